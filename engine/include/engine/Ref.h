@@ -1,0 +1,39 @@
+#pragma once
+// Reference counting. An object starts with one reference owned by its creator;
+// `autorelease` hands that reference to the pool, which gives it up at the end of the frame.
+
+namespace engine {
+
+class Ref {
+public:
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+
+    void retain();
+    // Deletes the object when the last reference goes.
+    void release();
+    // Queues one release for the next pool drain; returns this for chaining.
+    Ref* autorelease();
+    unsigned getReferenceCount() const { return _referenceCount; }
+
+protected:
+    Ref() = default;
+    virtual ~Ref();
+
+private:
+    unsigned _referenceCount = 1;
+};
+
+// Two-phase construction: allocate, run `init`, hand to the pool; null when init fails.
+template <typename T, typename... Args>
+T* createWith(bool (T::*init)(Args...), Args... args) {
+    T* object = new T();
+    if ((object->*init)(args...)) {
+        object->autorelease();
+        return object;
+    }
+    delete object;
+    return nullptr;
+}
+
+}  // namespace engine
