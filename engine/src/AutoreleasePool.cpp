@@ -7,8 +7,8 @@
 namespace engine {
 
 AutoreleasePool& AutoreleasePool::getInstance() {
-    static AutoreleasePool pool;
-    return pool;
+    static AutoreleasePool* pool = new AutoreleasePool();  // never destroyed: nodes may still call it at exit
+    return *pool;
 }
 
 void AutoreleasePool::add(Ref* object) { _objects.push_back(object); }

@@ -63,9 +63,9 @@ TEST(Ref, RetainedObjectSurvivesDrain) {
 
 TEST(Ref, TwoPhaseCreateDeletesOnFailedInit) {
     Failing::destroyed = 0;
-    EXPECT_EQ(engine::createWith(&Failing::init, false), nullptr);
+    EXPECT_EQ(engine::createObject<Failing>(false), nullptr);
     EXPECT_EQ(Failing::destroyed, 1);
-    Failing* made = engine::createWith(&Failing::init, true);
+    Failing* made = engine::createObject<Failing>(true);
     ASSERT_NE(made, nullptr);
     EXPECT_TRUE(engine::AutoreleasePool::getInstance().contains(made));
     engine::AutoreleasePool::getInstance().drain();

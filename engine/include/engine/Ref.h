@@ -1,4 +1,5 @@
 #pragma once
+#include <utility>
 // Reference counting. An object starts with one reference owned by its creator;
 // `autorelease` hands that reference to the pool, which gives it up at the end of the frame.
 
@@ -24,11 +25,11 @@ private:
     unsigned _referenceCount = 1;
 };
 
-// Two-phase construction: allocate, run `init`, hand to the pool; null when init fails.
+// Two-phase construction: allocate, run `init(args...)`, hand to the pool; null when init fails.
 template <typename T, typename... Args>
-T* createWith(bool (T::*init)(Args...), Args... args) {
+T* createObject(Args&&... args) {
     T* object = new T();
-    if ((object->*init)(args...)) {
+    if (object->init(std::forward<Args>(args)...)) {
         object->autorelease();
         return object;
     }

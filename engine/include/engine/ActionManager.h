@@ -1,0 +1,45 @@
+#pragma once
+// Runs the actions of every node. It keeps each target alive while the target has actions.
+// `runAction` does nothing synchronously: an action starts and takes its first step at the next
+// tick, and one added during a tick waits for the following one. Targets are updated in the order
+// in which they first got an action. Stopping actions or removing the target from inside a callback
+// of that target's own running action is safe.
+#include <cstddef>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Action;
+class Node;
+
+class ActionManager {
+public:
+    static ActionManager& getInstance();
+    void reset();
+
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsFromTarget(Node* target);
+    Action* getActionByTag(int tag, const Node* target) const;
+    size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+
+    void update(float dt);
+
+private:
+    struct TargetEntry;
+    ActionManager();
+    TargetEntry* entryFor(const Node* target) const;
+    void detach(TargetEntry& entry, size_t index);
+    void purge();
+
+    std::vector<std::unique_ptr<TargetEntry>> _entries;
+    std::unordered_map<const Node*, TargetEntry*> _byTarget;
+    bool _updating = false;
+};
+
+}  // namespace engine

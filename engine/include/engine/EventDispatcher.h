@@ -1,0 +1,65 @@
+#pragma once
+// Delivers input. Events injected by the platform (or a test) are queued and delivered at the start
+// of the next frame. Touches go first to one-by-one listeners, then to all-at-once listeners, each
+// top-most first in draw order; key releases go to keyboard listeners top-most first until one stops
+// them. Only listeners whose node is running take part, and nothing is delivered while a scene
+// transition runs.
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Event.h"
+#include "engine/Geometry.h"
+#include "engine/RefPtr.h"
+
+namespace engine {
+
+class EventListener;
+class Node;
+class Touch;
+
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
+class EventDispatcher {
+public:
+    static EventDispatcher& getInstance();
+    void reset();
+
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    void removeEventListener(EventListener* listener);
+    void removeEventListenersForTarget(const Node* node);
+
+    void queueTouch(TouchPhase phase, int id, const Vec2& location);
+    void queueKeyReleased(KeyCode key);
+    // Frame loop: delivers what was queued.
+    void dispatchQueued();
+
+    void setEnabled(bool enabled) { _enabled = enabled; }
+    bool isEnabled() const { return _enabled; }
+
+private:
+    EventDispatcher() = default;
+    struct Registration {
+        RefPtr<EventListener> listener;
+        Node* node;
+    };
+    struct QueuedInput {
+        bool isKey;
+        TouchPhase phase;
+        int id;
+        Vec2 location;
+        KeyCode key;
+    };
+    std::vector<Registration> listenersInPriorityOrder() const;
+    void dispatchTouch(TouchPhase phase, int id, const Vec2& location);
+    void dispatchKey(KeyCode key);
+
+    std::vector<Registration> _registrations;
+    std::vector<QueuedInput> _queue;
+    std::unordered_map<int, RefPtr<Touch>> _touches;
+    // Per touch id: the one-by-one listeners that claimed it, and whether one swallowed it.
+    std::unordered_map<int, std::vector<RefPtr<EventListener>>> _claims;
+    std::unordered_map<int, bool> _swallowed;
+    bool _enabled = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+// Drives the frame loop without a display: fixed time steps, injected touches and keys, and the
+// application's launch, background and foreground hooks. Used by tests and by the headless game.
+#include <functional>
+
+#include "engine/Director.h"
+#include "engine/Event.h"
+#include "engine/Geometry.h"
+
+namespace engine {
+
+class HeadlessRunner {
+public:
+    explicit HeadlessRunner(float frameTime = Director::kDefaultFrameTime) : _frameTime(frameTime) {}
+
+    float getFrameTime() const { return _frameTime; }
+
+    // The application hooks, as the platform calls them.
+    bool launch();
+    void enterBackground();
+    void enterForeground();
+
+    void step(unsigned frames = 1);
+    // Runs as many whole frames as fit in `seconds` (rounded to the nearest frame).
+    void advance(float seconds);
+    // Steps until `done` holds; false when it did not within `maxSeconds`.
+    bool runUntil(const std::function<bool()>& done, float maxSeconds);
+
+    // Touches take effect at the start of the next frame.
+    void touchDown(const Vec2& location, int id = 0);
+    void touchMove(const Vec2& location, int id = 0);
+    void touchUp(const Vec2& location, int id = 0);
+    void touchCancel(const Vec2& location, int id = 0);
+    // Down, one frame, up, one frame.
+    void tap(const Vec2& location);
+    void keyRelease(KeyCode key);
+
+private:
+    float _frameTime;
+};
+
+}  // namespace engine

@@ -1,0 +1,190 @@
+#include "engine/ActionManager.h"
+
+#include <algorithm>
+
+#include "engine/Action.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+
+namespace engine {
+
+struct ActionManager::TargetEntry {
+    Node* target = nullptr;             // retained while the entry exists
+    std::vector<Action*> actions;       // retained; null slots are removed actions awaiting purge
+    std::vector<Action*> pending;       // added during an update; join `actions` after it
+    bool paused = false;
+
+    size_t liveCount() const {
+        return pending.size() + static_cast<size_t>(std::count_if(actions.begin(), actions.end(),
+                                                                  [](Action* a) { return a != nullptr; }));
+    }
+};
+
+ActionManager& ActionManager::getInstance() {
+    static ActionManager* manager = new ActionManager();  // never destroyed: nodes may still call it at exit
+    return *manager;
+}
+
+ActionManager::ActionManager() = default;
+
+void ActionManager::reset() {
+    for (auto& entry : _entries) {
+        for (size_t i = 0; i < entry->actions.size(); ++i) detach(*entry, i);
+        for (Action* action : entry->pending) action->release();
+        entry->pending.clear();
+    }
+    purge();
+}
+
+ActionManager::TargetEntry* ActionManager::entryFor(const Node* target) const {
+    auto it = _byTarget.find(target);
+    return it == _byTarget.end() ? nullptr : it->second;
+}
+
+void ActionManager::addAction(Action* action, Node* target, bool paused) {
+    ENGINE_CHECK(action && target, "addAction needs an action and a target");
+    if (!action || !target) return;
+    TargetEntry* entry = entryFor(target);
+    if (!entry) {
+        auto created = std::make_unique<TargetEntry>();
+        created->target = target;
+        created->paused = paused;
+        target->retain();
+        entry = created.get();
+        _byTarget[target] = entry;
+        _entries.push_back(std::move(created));
+    }
+    action->retain();
+    (_updating ? entry->pending : entry->actions).push_back(action);
+}
+
+void ActionManager::detach(TargetEntry& entry, size_t index) {
+    Action* action = entry.actions[index];
+    if (!action) return;
+    entry.actions[index] = nullptr;
+    if (action->isRunning()) action->stop();
+    action->release();
+}
+
+void ActionManager::removeAction(Action* action) {
+    if (!action) return;
+    for (auto& entry : _entries) {
+        for (size_t i = 0; i < entry->actions.size(); ++i) {
+            if (entry->actions[i] == action) {
+                detach(*entry, i);
+                purge();
+                return;
+            }
+        }
+        auto it = std::find(entry->pending.begin(), entry->pending.end(), action);
+        if (it != entry->pending.end()) {
+            entry->pending.erase(it);
+            action->release();
+            purge();
+            return;
+        }
+    }
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    TargetEntry* entry = entryFor(target);
+    if (!entry) return;
+    for (size_t i = 0; i < entry->actions.size(); ++i) {
+        if (entry->actions[i] && entry->actions[i]->getTag() == tag) {
+            detach(*entry, i);
+            purge();
+            return;
+        }
+    }
+    for (auto it = entry->pending.begin(); it != entry->pending.end(); ++it) {
+        if ((*it)->getTag() == tag) {
+            Action* action = *it;
+            entry->pending.erase(it);
+            action->release();
+            purge();
+            return;
+        }
+    }
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+    TargetEntry* entry = entryFor(target);
+    if (!entry) return;
+    for (size_t i = 0; i < entry->actions.size(); ++i) detach(*entry, i);
+    for (Action* action : entry->pending) action->release();
+    entry->pending.clear();
+    purge();
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+    TargetEntry* entry = entryFor(target);
+    if (!entry) return nullptr;
+    for (Action* action : entry->actions) {
+        if (action && action->getTag() == tag) return action;
+    }
+    for (Action* action : entry->pending) {
+        if (action->getTag() == tag) return action;
+    }
+    return nullptr;
+}
+
+size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
+    TargetEntry* entry = entryFor(target);
+    return entry ? entry->liveCount() : 0;
+}
+
+void ActionManager::pauseTarget(Node* target) {
+    if (TargetEntry* entry = entryFor(target)) entry->paused = true;
+}
+
+void ActionManager::resumeTarget(Node* target) {
+    if (TargetEntry* entry = entryFor(target)) entry->paused = false;
+}
+
+void ActionManager::update(float dt) {
+    _updating = true;
+    const size_t targetCount = _entries.size();
+    for (size_t t = 0; t < targetCount; ++t) {
+        TargetEntry& entry = *_entries[t];
+        if (entry.paused) continue;
+        for (size_t i = 0; i < entry.actions.size(); ++i) {
+            Action* action = entry.actions[i];
+            if (!action) continue;
+            // Held for the step: a callback inside it may stop this very action.
+            action->retain();
+            if (!action->isRunning()) action->startWithTarget(entry.target);
+            action->step(dt);
+            if (entry.actions[i] == action && action->isDone()) detach(entry, i);
+            action->release();
+            if (entry.paused) break;
+        }
+    }
+    _updating = false;
+    for (auto& entry : _entries) {
+        entry->actions.insert(entry->actions.end(), entry->pending.begin(), entry->pending.end());
+        entry->pending.clear();
+    }
+    purge();
+}
+
+void ActionManager::purge() {
+    if (_updating) return;
+    std::vector<Node*> released;
+    std::vector<std::unique_ptr<TargetEntry>> kept;
+    kept.reserve(_entries.size());
+    for (auto& entry : _entries) {
+        entry->actions.erase(std::remove(entry->actions.begin(), entry->actions.end(), nullptr),
+                             entry->actions.end());
+        if (entry->actions.empty() && entry->pending.empty()) {
+            _byTarget.erase(entry->target);
+            released.push_back(entry->target);
+        } else {
+            kept.push_back(std::move(entry));
+        }
+    }
+    _entries.swap(kept);
+    // A released target may be destroyed and stop actions again from its destructor: do it last.
+    for (Node* target : released) target->release();
+}
+
+}  // namespace engine

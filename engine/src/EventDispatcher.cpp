@@ -1,0 +1,166 @@
+#include "engine/EventDispatcher.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "engine/Director.h"
+#include "engine/EventListener.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/Touch.h"
+
+namespace engine {
+
+EventDispatcher& EventDispatcher::getInstance() {
+    static EventDispatcher* dispatcher = new EventDispatcher();  // never destroyed: nodes may still call it at exit
+    return *dispatcher;
+}
+
+void EventDispatcher::reset() {
+    _registrations.clear();
+    _queue.clear();
+    _touches.clear();
+    _claims.clear();
+    _swallowed.clear();
+    _enabled = true;
+}
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
+    ENGINE_CHECK(listener && node, "a listener needs a node");
+    if (!listener || !node) return;
+    _registrations.push_back({RefPtr<EventListener>(listener), node});
+}
+
+void EventDispatcher::removeEventListener(EventListener* listener) {
+    _registrations.erase(std::remove_if(_registrations.begin(), _registrations.end(),
+                                        [&](const Registration& r) { return r.listener == listener; }),
+                         _registrations.end());
+}
+
+void EventDispatcher::removeEventListenersForTarget(const Node* node) {
+    _registrations.erase(std::remove_if(_registrations.begin(), _registrations.end(),
+                                        [&](const Registration& r) { return r.node == node; }),
+                         _registrations.end());
+}
+
+void EventDispatcher::queueTouch(TouchPhase phase, int id, const Vec2& location) {
+    _queue.push_back({false, phase, id, location, KeyCode::None});
+}
+
+void EventDispatcher::queueKeyReleased(KeyCode key) { _queue.push_back({true, TouchPhase::Began, 0, {}, key}); }
+
+void EventDispatcher::dispatchQueued() {
+    std::vector<QueuedInput> queue;
+    queue.swap(_queue);
+    for (const QueuedInput& input : queue) {
+        if (input.isKey) {
+            dispatchKey(input.key);
+        } else {
+            dispatchTouch(input.phase, input.id, input.location);
+        }
+    }
+}
+
+std::vector<EventDispatcher::Registration> EventDispatcher::listenersInPriorityOrder() const {
+    // Draw order: children below z 0, the node, the other children. The last drawn is top-most.
+    std::unordered_map<const Node*, size_t> drawIndex;
+    size_t next = 0;
+    std::function<void(const Node*)> walk = [&](const Node* node) {
+        const auto& children = node->getChildren();
+        size_t i = 0;
+        for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) walk(children[i]);
+        drawIndex[node] = next++;
+        for (; i < children.size(); ++i) walk(children[i]);
+    };
+    if (Scene* scene = Director::getInstance()->getRunningScene()) walk(scene);
+
+    std::vector<std::pair<size_t, Registration>> ordered;
+    for (const Registration& r : _registrations) {
+        auto it = drawIndex.find(r.node);
+        if (it == drawIndex.end() || !r.node->isRunning() || !r.listener->isEnabled()) continue;
+        ordered.emplace_back(it->second, r);
+    }
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<Registration> result;
+    for (auto& entry : ordered) result.push_back(entry.second);
+    return result;
+}
+
+void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& location) {
+    if (!_enabled) return;
+    RefPtr<Touch> touch;
+    if (phase == TouchPhase::Began) {
+        touch = Touch::create(id, location);
+        _touches[id] = touch;
+        _claims[id].clear();
+        _swallowed[id] = false;
+    } else {
+        auto it = _touches.find(id);
+        if (it == _touches.end()) return;  // never began (e.g. began during a transition)
+        touch = it->second;
+        touch->moveTo(location);
+    }
+
+    const std::vector<Registration> listeners = listenersInPriorityOrder();
+    Event event;
+    if (phase == TouchPhase::Began) {
+        for (const Registration& r : listeners) {
+            auto* oneByOne = dynamic_cast<EventListenerTouchOneByOne*>(r.listener.get());
+            if (!oneByOne || !oneByOne->onTouchBegan) continue;
+            if (oneByOne->onTouchBegan(touch.get(), &event)) {
+                _claims[id].push_back(r.listener);
+                if (oneByOne->isSwallowTouches()) {
+                    _swallowed[id] = true;
+                    break;
+                }
+            }
+            if (event.isStopped()) break;
+        }
+    } else {
+        const std::vector<RefPtr<EventListener>> claims = _claims[id];
+        for (const RefPtr<EventListener>& listener : claims) {
+            auto* oneByOne = static_cast<EventListenerTouchOneByOne*>(listener.get());
+            if (!oneByOne->isEnabled()) continue;
+            const auto& handler = phase == TouchPhase::Moved   ? oneByOne->onTouchMoved
+                                  : phase == TouchPhase::Ended ? oneByOne->onTouchEnded
+                                                               : oneByOne->onTouchCancelled;
+            if (handler) handler(touch.get(), &event);
+        }
+    }
+
+    if (!_swallowed[id] && !event.isStopped()) {
+        const std::vector<Touch*> set{touch.get()};
+        Event allEvent;
+        for (const Registration& r : listeners) {
+            auto* all = dynamic_cast<EventListenerTouchAllAtOnce*>(r.listener.get());
+            if (!all) continue;
+            const auto& handler = phase == TouchPhase::Began   ? all->onTouchesBegan
+                                  : phase == TouchPhase::Moved ? all->onTouchesMoved
+                                  : phase == TouchPhase::Ended ? all->onTouchesEnded
+                                                               : all->onTouchesCancelled;
+            if (handler) handler(set, &allEvent);
+            if (allEvent.isStopped()) break;
+        }
+    }
+
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
+        _touches.erase(id);
+        _claims.erase(id);
+        _swallowed.erase(id);
+    }
+}
+
+void EventDispatcher::dispatchKey(KeyCode key) {
+    if (!_enabled) return;
+    Event event;
+    for (const Registration& r : listenersInPriorityOrder()) {
+        auto* keyboard = dynamic_cast<EventListenerKeyboard*>(r.listener.get());
+        if (!keyboard || !keyboard->onKeyReleased) continue;
+        keyboard->onKeyReleased(key, &event);
+        if (event.isStopped()) break;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,10 @@
+#include "engine/FiniteTimeAction.h"
+
+namespace engine {
+
+void FiniteTimeAction::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    _done = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,301 @@
+#include "engine/Node.h"
+
+#include <algorithm>
+
+#include "engine/Action.h"
+#include "engine/ActionManager.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+
+namespace engine {
+namespace {
+unsigned long g_nextArrival = 1;
+}
+
+Node* Node::create() { return createObject<Node>(); }
+
+Node::Node() = default;
+
+Node::~Node() {
+    for (Node* child : _children) {
+        child->_parent = nullptr;
+        child->release();
+    }
+    Scheduler::getInstance().unscheduleAllForTarget(this);
+    EventDispatcher::getInstance().removeEventListenersForTarget(this);
+}
+
+bool Node::init() { return true; }
+
+// --- children ---
+
+void Node::addChild(Node* child) { addChild(child, child ? child->getLocalZOrder() : 0); }
+
+void Node::addChild(Node* child, int localZOrder) {
+    addChild(child, localZOrder, child ? child->getTag() : kInvalidTag);
+}
+
+void Node::addChild(Node* child, int localZOrder, int tag) {
+    ENGINE_CHECK(child, "addChild of null");
+    if (!child) return;
+    ENGINE_CHECK(!child->_parent, "addChild of a node that already has a parent");
+    if (child->_parent) return;
+    child->setTag(tag);
+    insertChild(child, localZOrder);
+}
+
+void Node::addChild(Node* child, int localZOrder, const std::string& name) {
+    ENGINE_CHECK(child, "addChild of null");
+    if (!child || child->_parent) return;
+    child->setName(name);
+    insertChild(child, localZOrder);
+}
+
+void Node::insertChild(Node* child, int z) {
+    child->retain();
+    child->_parent = this;
+    child->_localZOrder = z;
+    child->_orderOfArrival = g_nextArrival++;
+    // Kept sorted: a newcomer goes after every child of equal z.
+    auto position = std::upper_bound(_children.begin(), _children.end(), z,
+                                     [](int value, const Node* n) { return value < n->_localZOrder; });
+    _children.insert(position, child);
+    child->updateDisplayedOpacity(_cascadeOpacityEnabled ? _displayedOpacity : 255);
+    childAdded(child);
+    if (_running) {
+        child->onEnter();
+        child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::detachChild(Node* child, bool cleanup) {
+    if (child->_running) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup) child->cleanup();
+    auto it = std::find(_children.begin(), _children.end(), child);
+    if (it != _children.end()) _children.erase(it);
+    child->_parent = nullptr;
+    child->release();
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child || child->_parent != this) return;
+    detachChild(child, cleanup);
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    std::vector<Node*> children = _children;
+    for (Node* child : children) child->retain();
+    for (Node* child : children) {
+        if (child->_parent == this) detachChild(child, cleanup);
+    }
+    for (Node* child : children) child->release();
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (_parent) _parent->removeChild(this, cleanup);
+}
+
+void Node::reorderChild(Node* child, int localZOrder) {
+    if (!child || child->_parent != this) return;
+    auto it = std::find(_children.begin(), _children.end(), child);
+    _children.erase(it);
+    child->_localZOrder = localZOrder;
+    child->_orderOfArrival = g_nextArrival++;
+    auto position = std::upper_bound(_children.begin(), _children.end(), localZOrder,
+                                     [](int value, const Node* n) { return value < n->_localZOrder; });
+    _children.insert(position, child);
+}
+
+void Node::setLocalZOrder(int z) {
+    if (_parent) {
+        _parent->reorderChild(this, z);
+    } else {
+        _localZOrder = z;
+    }
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (Node* child : _children) {
+        if (child->getTag() == tag) return child;
+    }
+    return nullptr;
+}
+
+Node* Node::getChildByName(const std::string& name) const {
+    for (Node* child : _children) {
+        if (child->getName() == name) return child;
+    }
+    return nullptr;
+}
+
+Scene* Node::getScene() const {
+    const Node* node = this;
+    while (node->_parent) node = node->_parent;
+    return dynamic_cast<Scene*>(const_cast<Node*>(node));
+}
+
+// --- geometry ---
+
+void Node::setPosition(const Vec2& position) { _position = position; }
+
+Vec2 Node::getAnchorPointInPoints() const {
+    const Size& size = getContentSize();
+    const Vec2& anchor = getAnchorPoint();
+    return {anchor.x * size.width, anchor.y * size.height};
+}
+
+float Node::getScale() const {
+    ENGINE_CHECK(getScaleX() == getScaleY(), "getScale of a node with different x and y scales");
+    return getScaleX();
+}
+
+AffineTransform Node::getNodeToParentTransform() const {
+    const Vec2 anchor = getAnchorPointInPoints();
+    const Vec2& position = getPosition();
+    // Scale and rotation pivot about the anchor; the anchor lands on the position unless this node
+    // keeps its origin there (layers and scenes).
+    AffineTransform transform = AffineTransform::translation(-anchor.x, -anchor.y)
+                                    .then(AffineTransform::scaling(getScaleX(), getScaleY()))
+                                    .then(AffineTransform::rotationClockwise(getRotation()));
+    if (isIgnoreAnchorPointForPosition()) {
+        transform = transform.then(AffineTransform::translation(anchor.x, anchor.y));
+    }
+    return transform.then(AffineTransform::translation(position.x, position.y));
+}
+
+AffineTransform Node::getNodeToWorldTransform() const {
+    AffineTransform transform = getNodeToParentTransform();
+    for (const Node* p = _parent; p; p = p->_parent) transform = transform.then(p->getNodeToParentTransform());
+    return transform;
+}
+
+Rect Node::getBoundingBox() const {
+    const Size& size = getContentSize();
+    return getNodeToParentTransform().apply(Rect(0.f, 0.f, size.width, size.height));
+}
+
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+
+// --- look ---
+
+void Node::setOpacity(uint8_t opacity) {
+    _opacity = opacity;
+    updateDisplayedOpacity(_parent && _parent->isCascadeOpacityEnabled() ? _parent->getDisplayedOpacity() : 255);
+}
+
+void Node::setCascadeOpacityEnabled(bool enabled) {
+    _cascadeOpacityEnabled = enabled;
+    updateDisplayedOpacity(_parent && _parent->isCascadeOpacityEnabled() ? _parent->getDisplayedOpacity() : 255);
+}
+
+void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
+    _displayedOpacity = static_cast<uint8_t>(getOpacity() * parentOpacity / 255);
+    const uint8_t passed = _cascadeOpacityEnabled ? _displayedOpacity : 255;
+    for (Node* child : _children) child->updateDisplayedOpacity(passed);
+}
+
+// --- lifecycle ---
+
+void Node::onEnter() {
+    _running = true;
+    std::vector<Node*> children = _children;
+    for (Node* child : children) child->onEnter();
+    resumeSchedulerAndActions();
+}
+
+void Node::onEnterTransitionDidFinish() {
+    std::vector<Node*> children = _children;
+    for (Node* child : children) child->onEnterTransitionDidFinish();
+}
+
+void Node::onExitTransitionDidStart() {
+    std::vector<Node*> children = _children;
+    for (Node* child : children) child->onExitTransitionDidStart();
+}
+
+void Node::onExit() {
+    pauseSchedulerAndActions();
+    _running = false;
+    std::vector<Node*> children = _children;
+    for (Node* child : children) child->onExit();
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllSelectors();
+    std::vector<Node*> children = _children;
+    for (Node* child : children) child->cleanup();
+}
+
+void Node::pauseSchedulerAndActions() {
+    Scheduler::getInstance().pauseTarget(this);
+    ActionManager::getInstance().pauseTarget(this);
+}
+
+void Node::resumeSchedulerAndActions() {
+    Scheduler::getInstance().resumeTarget(this);
+    ActionManager::getInstance().resumeTarget(this);
+}
+
+// --- actions ---
+
+Action* Node::runAction(Action* action) {
+    ENGINE_CHECK(action, "runAction of null");
+    if (!action) return nullptr;
+    ActionManager::getInstance().addAction(action, this, !_running);
+    return action;
+}
+
+void Node::stopAllActions() { ActionManager::getInstance().removeAllActionsFromTarget(this); }
+
+void Node::stopAction(Action* action) { ActionManager::getInstance().removeAction(action); }
+
+void Node::stopActionByTag(int tag) { ActionManager::getInstance().removeActionByTag(tag, this); }
+
+Action* Node::getActionByTag(int tag) const { return ActionManager::getInstance().getActionByTag(tag, this); }
+
+size_t Node::getNumberOfRunningActions() const {
+    return ActionManager::getInstance().getNumberOfRunningActionsInTarget(this);
+}
+
+// --- schedules ---
+
+void Node::scheduleUpdate() {
+    Scheduler::getInstance().scheduleUpdate(this, [this](float dt) { update(dt); }, !_running);
+}
+
+void Node::unscheduleUpdate() { Scheduler::getInstance().unscheduleUpdate(this); }
+
+void Node::update(float) {}
+
+void Node::schedule(const Scheduler::Callback& callback, float interval, const std::string& key) {
+    Scheduler::getInstance().schedule(this, key, callback, interval, Scheduler::kRepeatForever, 0.f, !_running);
+}
+
+void Node::scheduleOnce(const Scheduler::Callback& callback, float delay, const std::string& key) {
+    Scheduler::getInstance().schedule(this, key, callback, 0.f, 0, delay, !_running);
+}
+
+void Node::unschedule(const std::string& key) { Scheduler::getInstance().unschedule(this, key); }
+
+void Node::unscheduleAllSelectors() { Scheduler::getInstance().unscheduleAllForTarget(this); }
+
+bool Node::isScheduled(const std::string& key) const { return Scheduler::getInstance().isScheduled(this, key); }
+
+void Node::visit(const std::function<void(Node*)>& drawVisitor) {
+    if (!isVisible()) return;
+    drawVisitor(this);
+    for (Node* child : _children) child->visit(drawVisitor);
+}
+
+}  // namespace engine

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include "EngineTest.h"
+#include "engine/Director.h"
+#include "engine/Layer.h"
+#include "engine/RefPtr.h"
+#include "engine/Scene.h"
+#include "engine/TransitionFade.h"
+#include "engine/TransitionMoveInR.h"
+#include "engine/TransitionSlideInR.h"
+
+using namespace engine;
+
+namespace {
+
+// A scene that records its lifecycle hooks into a shared log.
+class LoggedScene : public Scene {
+public:
+    static LoggedScene* create(std::vector<std::string>* log, const std::string& name) {
+        auto* s = createObject<LoggedScene>();
+        s->_log = log;
+        s->setName(name);
+        return s;
+    }
+    void onEnter() override { Scene::onEnter(); note("enter"); }
+    void onEnterTransitionDidFinish() override { Scene::onEnterTransitionDidFinish(); note("enterDone"); }
+    void onExitTransitionDidStart() override { Scene::onExitTransitionDidStart(); note("exitStart"); }
+    void onExit() override { Scene::onExit(); note("exit"); }
+    void cleanup() override { Scene::cleanup(); note("cleanup"); }
+
+private:
+    void note(const char* what) { _log->push_back(getName() + "." + what); }
+    std::vector<std::string>* _log = nullptr;
+};
+
+class DirectorTest : public engine::testing::EngineTest {
+protected:
+    std::vector<std::string> log;
+    Director* director() { return Director::getInstance(); }
+};
+
+TEST_F(DirectorTest, WindowAndVisibleArea) {
+    EXPECT_EQ(director()->getWinSize(), Size(720, 1280));
+    EXPECT_EQ(director()->getVisibleSize(), director()->getWinSize());
+    director()->setVisibleRect(Vec2(0, 40), Size(720, 1200));
+    EXPECT_EQ(director()->getVisibleOrigin(), Vec2(0, 40));
+    EXPECT_EQ(director()->getVisibleSize(), Size(720, 1200));
+}
+
+TEST_F(DirectorTest, SceneTakesOverAtTheNextFrame) {
+    RefPtr<Scene> a = LoggedScene::create(&log, "a");
+    director()->runWithScene(a.get());
+    EXPECT_EQ(director()->getRunningScene(), nullptr);
+    runner.step();
+    EXPECT_EQ(director()->getRunningScene(), a.get());
+    EXPECT_EQ(log, (std::vector<std::string>{"a.enter", "a.enterDone"}));
+}
+
+TEST_F(DirectorTest, ReplaceExitsAndCleansUpTheOldScene) {
+    RefPtr<Scene> a = LoggedScene::create(&log, "a");
+    RefPtr<Scene> b = LoggedScene::create(&log, "b");
+    director()->runWithScene(a.get());
+    runner.step();
+    log.clear();
+    director()->replaceScene(b.get());
+    runner.step();
+    EXPECT_EQ(log, (std::vector<std::string>{"a.exitStart", "a.exit", "a.cleanup", "b.enter", "b.enterDone"}));
+}
+
+TEST_F(DirectorTest, PushKeepsTheOldSceneAndPopReturnsToIt) {
+    RefPtr<Scene> a = LoggedScene::create(&log, "a");
+    RefPtr<Scene> b = LoggedScene::create(&log, "b");
+    director()->runWithScene(a.get());
+    runner.step();
+    log.clear();
+    director()->pushScene(b.get());
+    runner.step();
+    EXPECT_EQ(log, (std::vector<std::string>{"a.exitStart", "a.exit", "b.enter", "b.enterDone"}));
+    log.clear();
+    director()->popScene();
+    runner.step();
+    EXPECT_EQ(director()->getRunningScene(), a.get());
+    EXPECT_EQ(log, (std::vector<std::string>{"b.exitStart", "b.exit", "b.cleanup", "a.enter", "a.enterDone"}));
+}
+
+TEST_F(DirectorTest, FadeTransitionOrderAndRunningSceneMeanwhile) {
+    RefPtr<Scene> a = LoggedScene::create(&log, "a");
+    RefPtr<Scene> b = LoggedScene::create(&log, "b");
+    director()->runWithScene(a.get());
+    runner.step();
+    log.clear();
+    RefPtr<TransitionFade> fade = TransitionFade::create(0.3f, b.get());
+    director()->replaceScene(fade.get());
+    runner.step();
+    // Start: the outgoing scene is told the exit began, the incoming scene enters.
+    EXPECT_EQ(log, (std::vector<std::string>{"a.exitStart", "b.enter"}));
+    EXPECT_EQ(director()->getRunningScene(), fade.get());
+    log.clear();
+    runner.step(17);
+    EXPECT_EQ(director()->getRunningScene(), fade.get());
+    EXPECT_TRUE(log.empty());
+    runner.step(2);  // 0.3 s of transition, then the switch at the next frame
+    EXPECT_EQ(director()->getRunningScene(), b.get());
+    EXPECT_EQ(log, (std::vector<std::string>{"a.exit", "b.enterDone", "a.cleanup"}));
+    EXPECT_TRUE(b->isVisible());
+}
+
+TEST_F(DirectorTest, TouchesAreNotDeliveredDuringATransition) {
+    struct Toucher : Layer {
+        static Toucher* create() {
+            auto* t = createObject<Toucher>();
+            t->setTouchEnabled(true);
+            return t;
+        }
+        void onTouchesBegan(const std::vector<Touch*>&, Event*) override { ++began; }
+        int began = 0;
+    };
+    RefPtr<Scene> a = Scene::create();
+    RefPtr<Scene> b = Scene::create();
+    Toucher* toucher = Toucher::create();
+    b->addChild(toucher);
+    director()->runWithScene(a.get());
+    runner.step();
+    director()->replaceScene(TransitionMoveInR::create(0.5f, b.get()));
+    runner.step();
+    runner.touchDown(Vec2(10, 10));
+    runner.step();
+    EXPECT_EQ(toucher->began, 0);
+    runner.advance(0.6f);
+    runner.touchDown(Vec2(10, 10), 1);
+    runner.step();
+    EXPECT_EQ(toucher->began, 1);
+}
+
+TEST_F(DirectorTest, MoveInAndSlideInMoveTheScenesAcross) {
+    RefPtr<Scene> a = Scene::create();
+    RefPtr<Scene> b = Scene::create();
+    director()->runWithScene(a.get());
+    runner.step();
+    director()->replaceScene(TransitionSlideInR::create(1.f, b.get()));
+    runner.step();  // starts: b off to the right
+    EXPECT_FLOAT_EQ(b->getPositionX(), 720.f);
+    runner.step(30);
+    EXPECT_NEAR(b->getPositionX(), 360.f, 1.f);
+    EXPECT_NEAR(a->getPositionX(), -360.f, 1.f);
+    runner.advance(1.f);
+    EXPECT_EQ(director()->getRunningScene(), b.get());
+    EXPECT_FLOAT_EQ(b->getPositionX(), 0.f);
+}
+
+TEST_F(DirectorTest, EndStopsEverything) {
+    RefPtr<Scene> a = LoggedScene::create(&log, "a");
+    director()->runWithScene(a.get());
+    runner.step();
+    director()->end();
+    runner.step();
+    EXPECT_EQ(director()->getRunningScene(), nullptr);
+    EXPECT_TRUE(director()->isEnded());
+    EXPECT_EQ(log.back(), "a.cleanup");
+}
+
+}  // namespace

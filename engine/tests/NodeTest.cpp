@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include "EngineTest.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Director.h"
+#include "engine/Layer.h"
+#include "engine/Node.h"
+#include "engine/RefPtr.h"
+#include "engine/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+class NodeTest : public engine::testing::EngineTest {};
+
+std::vector<int> tagsOf(const Node* parent) {
+    std::vector<int> tags;
+    for (const Node* child : parent->getChildren()) tags.push_back(child->getTag());
+    return tags;
+}
+
+TEST_F(NodeTest, ChildrenOrderByZThenArrival) {
+    RefPtr<Node> parent = Node::create();
+    parent->addChild(Node::create(), 1, 1);
+    parent->addChild(Node::create(), 0, 2);
+    parent->addChild(Node::create(), 1, 3);
+    parent->addChild(Node::create(), -1, 4);
+    EXPECT_EQ(tagsOf(parent.get()), (std::vector<int>{4, 2, 1, 3}));
+    // Reordering refreshes arrival: the node moves behind its equals.
+    parent->getChildByTag(1)->setLocalZOrder(1);
+    EXPECT_EQ(tagsOf(parent.get()), (std::vector<int>{4, 2, 3, 1}));
+    parent->reorderChild(parent->getChildByTag(4), 5);
+    EXPECT_EQ(tagsOf(parent.get()), (std::vector<int>{2, 3, 1, 4}));
+}
+
+TEST_F(NodeTest, LookupByTagAndNameGivesFirstMatch) {
+    RefPtr<Node> parent = Node::create();
+    Node* a = Node::create();
+    Node* b = Node::create();
+    parent->addChild(a, 0, 7);
+    parent->addChild(b, 0, 7);
+    a->setName("x");
+    b->setName("x");
+    EXPECT_EQ(parent->getChildByTag(7), a);
+    EXPECT_EQ(parent->getChildByName("x"), a);
+    EXPECT_EQ(parent->getChildByName("missing"), nullptr);
+    parent->removeChildByTag(7);
+    EXPECT_EQ(parent->getChildByTag(7), b);
+}
+
+TEST_F(NodeTest, ParentOwnsChildren) {
+    Node* child = Node::create();
+    child->retain();
+    {
+        RefPtr<Node> parent = Node::create();
+        parent->addChild(child);
+        EXPECT_EQ(child->getParent(), parent.get());
+        EXPECT_EQ(child->getReferenceCount(), 3u);  // pool, test, parent
+    }
+    engine::AutoreleasePool::getInstance().drain();
+    EXPECT_EQ(child->getParent(), nullptr);
+    EXPECT_EQ(child->getReferenceCount(), 1u);
+    child->release();
+}
+
+TEST_F(NodeTest, SpriteLikeNodePlacesItsAnchorAtItsPosition) {
+    RefPtr<Node> node = Node::create();
+    node->setContentSize(Size(100, 50));
+    node->setAnchorPoint(Vec2(0.5f, 0.5f));
+    node->setPosition(200, 300);
+    const Rect box = node->getBoundingBox();
+    EXPECT_FLOAT_EQ(box.getMidX(), 200);
+    EXPECT_FLOAT_EQ(box.getMidY(), 300);
+    node->setScale(2.f);
+    EXPECT_FLOAT_EQ(node->getBoundingBox().size.width, 200);
+    node->setRotation(90.f);  // clockwise: the box turns on end
+    EXPECT_NEAR(node->getBoundingBox().size.width, 100, 1e-3);
+    EXPECT_NEAR(node->getBoundingBox().size.height, 200, 1e-3);
+}
+
+TEST_F(NodeTest, RotationIsClockwise) {
+    RefPtr<Node> node = Node::create();
+    node->setRotation(90.f);
+    const Vec2 p = node->convertToWorldSpace(Vec2(0, 10));  // straight up turns to the right
+    EXPECT_NEAR(p.x, 10, 1e-4);
+    EXPECT_NEAR(p.y, 0, 1e-4);
+}
+
+TEST_F(NodeTest, NegativeScaleMirrors) {
+    RefPtr<Node> node = Node::create();
+    node->setScaleX(-1.f);
+    EXPECT_NEAR(node->convertToWorldSpace(Vec2(5, 0)).x, -5, 1e-5);
+}
+
+TEST_F(NodeTest, LayerKeepsItsOriginAtItsPositionWhateverItsAnchor) {
+    RefPtr<Layer> layer = Layer::create();
+    layer->setPosition(10, 20);
+    EXPECT_EQ(layer->convertToWorldSpace(Vec2()), Vec2(10, 20));
+    layer->setScale(0.5f);  // pivots about the centre of the window-sized layer
+    const Vec2 centre(360, 640);
+    EXPECT_NEAR(layer->convertToWorldSpace(centre).x, 370, 1e-3);
+    EXPECT_NEAR(layer->convertToWorldSpace(centre).y, 660, 1e-3);
+}
+
+TEST_F(NodeTest, WorldAndNodeSpaceRoundTrip) {
+    RefPtr<Node> parent = Node::create();
+    Node* child = Node::create();
+    parent->addChild(child);
+    parent->setPosition(100, 100);
+    parent->setScale(2.f);
+    child->setPosition(10, 5);
+    const Vec2 world = child->convertToWorldSpace(Vec2(1, 1));
+    EXPECT_EQ(world, Vec2(122, 112));
+    const Vec2 back = child->convertToNodeSpace(world);
+    EXPECT_NEAR(back.x, 1, 1e-4);
+    EXPECT_NEAR(back.y, 1, 1e-4);
+}
+
+TEST_F(NodeTest, OpacityCascadesOnlyWhereAsked) {
+    RefPtr<Node> parent = Node::create();
+    Node* child = Node::create();
+    parent->addChild(child);
+    parent->setOpacity(128);
+    EXPECT_EQ(child->getDisplayedOpacity(), 255);
+    parent->setCascadeOpacityEnabled(true);
+    EXPECT_EQ(child->getDisplayedOpacity(), 128);
+    child->setOpacity(128);
+    EXPECT_EQ(child->getDisplayedOpacity(), 64);
+}
+
+class Recorder : public Node {
+public:
+    static Recorder* create(std::vector<std::string>* log, const std::string& name) {
+        auto* r = createObject<Recorder>();
+        r->_log = log;
+        r->setName(name);
+        return r;
+    }
+    void onEnter() override { Node::onEnter(); _log->push_back(getName() + ".enter"); }
+    void onEnterTransitionDidFinish() override {
+        Node::onEnterTransitionDidFinish();
+        _log->push_back(getName() + ".enterDone");
+    }
+    void onExitTransitionDidStart() override {
+        Node::onExitTransitionDidStart();
+        _log->push_back(getName() + ".exitStart");
+    }
+    void onExit() override { Node::onExit(); _log->push_back(getName() + ".exit"); }
+    void cleanup() override { Node::cleanup(); _log->push_back(getName() + ".cleanup"); }
+
+private:
+    std::vector<std::string>* _log = nullptr;
+};
+
+TEST_F(NodeTest, LifecycleHooksFollowTheTree) {
+    std::vector<std::string> log;
+    RefPtr<Scene> scene = Scene::create();
+    Director::getInstance()->runWithScene(scene.get());
+    runner.step();
+    RefPtr<Recorder> node = Recorder::create(&log, "n");
+    scene->addChild(node.get());
+    EXPECT_TRUE(node->isRunning());
+    node->removeFromParentAndCleanup(false);
+    EXPECT_FALSE(node->isRunning());
+    EXPECT_EQ(log, (std::vector<std::string>{"n.enter", "n.enterDone", "n.exitStart", "n.exit"}));
+}
+
+TEST_F(NodeTest, SceneSetSceneForwardsToItsFirstChild) {
+    struct Built : Layer {
+        static Built* create() { return createObject<Built>(); }
+        void setScene() override { built = true; }
+        bool built = false;
+    };
+    RefPtr<Scene> scene = Scene::create();
+    Built* back = Built::create();
+    Built* front = Built::create();
+    scene->addChild(front, 1);
+    scene->addChild(back, 0);
+    scene->setScene();
+    EXPECT_TRUE(back->built);
+    EXPECT_FALSE(front->built);
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "EngineTest.h"
+#include "engine/Director.h"
+#include "engine/Node.h"
+#include "engine/RefPtr.h"
+#include "engine/Scene.h"
+#include "engine/TaskQueue.h"
+
+using namespace engine;
+
+namespace {
+
+class Ticker : public Node {
+public:
+    static Ticker* create() { return createObject<Ticker>(); }
+    void tick(float) {
+        ++ticks;
+        firedAt.push_back(Director::getInstance()->getFrameCount());
+        if (stopAfter && ticks == stopAfter) unschedule(&Ticker::tick);
+    }
+    void update(float dt) override { updated += dt; }
+    int ticks = 0;
+    int stopAfter = 0;
+    float updated = 0.f;
+    std::vector<unsigned long> firedAt;
+};
+
+class SchedulerTest : public engine::testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        scene = Scene::create();
+        Director::getInstance()->runWithScene(scene.get());
+        runner.step();  // frame 1: the scene enters
+        ticker = Ticker::create();
+        scene->addChild(ticker.get());
+    }
+    void TearDown() override {
+        ticker.reset();
+        scene.reset();
+        EngineTest::TearDown();
+    }
+    RefPtr<Scene> scene;
+    RefPtr<Ticker> ticker;
+};
+
+TEST_F(SchedulerTest, TimerFiresWhenItsTimeIsReachedAndCarriesTheRemainder) {
+    ticker->schedule(&Ticker::tick, 0.022f);
+    runner.step(12);  // 0.2 s
+    // The remainder carried: 9 runs in 0.2 s, where restarting the count at each run would give 6.
+    EXPECT_EQ(ticker->ticks, 9);
+}
+
+TEST_F(SchedulerTest, TimerFiresAtMostOncePerFrame) {
+    ticker->schedule(&Ticker::tick, 0.001f);
+    runner.step(5);
+    EXPECT_EQ(ticker->ticks, 5);
+}
+
+TEST_F(SchedulerTest, OneShotAfterDelayFiresOnceAtTheDelay) {
+    ticker->scheduleOnce(&Ticker::tick, 1.0f);
+    runner.step(59);
+    EXPECT_EQ(ticker->ticks, 0);
+    runner.step();
+    EXPECT_EQ(ticker->ticks, 1);
+    runner.step(120);
+    EXPECT_EQ(ticker->ticks, 1);
+    EXPECT_FALSE(Scheduler::getInstance().isScheduled(ticker.get(), toSelector(&Ticker::tick)));
+}
+
+TEST_F(SchedulerTest, RepeatCountMeansExtraRuns) {
+    ticker->schedule(&Ticker::tick, 0.f, 2, 0.f);
+    runner.step(10);
+    EXPECT_EQ(ticker->ticks, 3);
+}
+
+TEST_F(SchedulerTest, UnscheduleFromInsideTheCallback) {
+    ticker->stopAfter = 2;
+    ticker->schedule(&Ticker::tick, 0.f);
+    runner.step(5);
+    EXPECT_EQ(ticker->ticks, 2);
+}
+
+TEST_F(SchedulerTest, SchedulingASelectorTwiceKeepsOneTimer) {
+    ticker->schedule(&Ticker::tick, 0.f);
+    ticker->schedule(&Ticker::tick, 0.f);
+    runner.step();
+    EXPECT_EQ(ticker->ticks, 1);
+}
+
+TEST_F(SchedulerTest, PerFrameUpdateGetsTheFrameTime) {
+    ticker->scheduleUpdate();
+    runner.step(3);
+    EXPECT_FLOAT_EQ(ticker->updated, 3.f / 60.f);
+}
+
+TEST_F(SchedulerTest, SchedulesPauseWhileDetachedAndResumeWhenBack) {
+    ticker->schedule(&Ticker::tick, 0.f);
+    runner.step();
+    scene->removeChild(ticker.get(), false);
+    runner.step(3);
+    EXPECT_EQ(ticker->ticks, 1);
+    scene->addChild(ticker.get());
+    runner.step();
+    EXPECT_EQ(ticker->ticks, 2);
+}
+
+TEST_F(SchedulerTest, AnyRefCanBeATarget) {
+    struct Service : Ref {
+        int checks = 0;
+        void check(float) { ++checks; }
+    };
+    auto* service = new Service();
+    Scheduler::getInstance().schedule(service, toSelector(&Service::check), 0.f, Scheduler::kRepeatForever, 0.f,
+                                      false);
+    runner.step(2);
+    EXPECT_EQ(service->checks, 2);
+    Scheduler::getInstance().unscheduleAllForTarget(service);
+    service->release();
+}
+
+TEST_F(SchedulerTest, CompletionsPostedFromAnotherThreadRunAtTheNextFrame) {
+    bool ran = false;
+    std::thread worker([&] { TaskQueue::getInstance().post([&] { ran = true; }); });
+    worker.join();
+    EXPECT_FALSE(ran);
+    runner.step();
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(SchedulerTest, StoppedAnimationDoesNotTick) {
+    ticker->schedule(&Ticker::tick, 0.f);
+    Director::getInstance()->stopAnimation();
+    runner.step(5);
+    EXPECT_EQ(ticker->ticks, 0);
+    Director::getInstance()->startAnimation();
+    runner.step();
+    EXPECT_EQ(ticker->ticks, 1);
+}
+
+}  // namespace
