@@ -7,7 +7,10 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/SpriteFrameCache.h"
 #include "engine/TaskQueue.h"
+#include "engine/Texture2D.h"
+#include "engine/TextureCache.h"
 #include "engine/TransitionScene.h"
 
 namespace engine {
@@ -26,6 +29,10 @@ void Director::resetInstance() {
         delete g_director;
         g_director = nullptr;
     }
+    // Before the queue is cleared: joining the loader thread ends its posts.
+    SpriteFrameCache::resetInstance();
+    TextureCache::resetInstance();
+    Texture2D::setDefaultAlphaPixelFormat(PixelFormat::RGBA8888);
     Scheduler::getInstance().reset();
     ActionManager::getInstance().reset();
     EventDispatcher::getInstance().reset();

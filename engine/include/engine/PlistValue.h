@@ -1,0 +1,50 @@
+#pragma once
+// One value of a property list: a string, number, boolean, array or dictionary. Dictionaries keep
+// the order of their keys. Reading a value as another type gives a neutral result (0, "", empty),
+// except that numbers and booleans convert between each other and from their text.
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class PlistValue {
+public:
+    enum class Type { Null, String, Integer, Real, Boolean, Array, Dictionary };
+    using Array = std::vector<PlistValue>;
+    using Dictionary = std::vector<std::pair<std::string, PlistValue>>;
+
+    PlistValue() = default;
+    static PlistValue string(std::string text);
+    static PlistValue integer(long long value);
+    static PlistValue real(double value);
+    static PlistValue boolean(bool value);
+    static PlistValue array(Array items);
+    static PlistValue dictionary(Dictionary entries);
+
+    Type getType() const { return _type; }
+    bool isNull() const { return _type == Type::Null; }
+
+    std::string asString() const;
+    long long asInteger() const;
+    double asReal() const;
+    bool asBool() const;
+    const Array& asArray() const;
+    const Dictionary& asDictionary() const;
+
+    // The entry of a dictionary; null when missing or when this is no dictionary.
+    const PlistValue* find(const std::string& key) const;
+    // As find, but a null value instead of a null pointer.
+    const PlistValue& operator[](const std::string& key) const;
+
+private:
+    Type _type = Type::Null;
+    std::string _text;
+    long long _integer = 0;
+    double _real = 0.0;
+    bool _boolean = false;
+    Array _array;
+    Dictionary _dictionary;
+};
+
+}  // namespace engine
