@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "AssetsTest.h"
+#include "LogCapture.h"
+#include "TestImages.h"
+#include "engine/Label.h"
+#include "engine/LabelAtlas.h"
+
+namespace {
+
+using namespace engine;
+using engine::testing::LogCapture;
+using engine::testing::TestImages;
+
+class LabelTest : public engine::testing::AssetsTest {};
+
+TEST_F(LabelTest, MetricsAndWrapping) {
+    // Font size 10: a character is 6 wide, a line 12 high.
+    const struct {
+        const char* text;
+        Size dimensions;
+        std::vector<std::string> lines;
+        Size size;
+    } cases[] = {
+        {"Skip", Size(), {"Skip"}, Size(24, 12)},
+        {"", Size(), {}, Size(0, 0)},
+        {"one\ntwo three", Size(), {"one", "two three"}, Size(54, 24)},
+        {"aa bb cc", Size(30, 0), {"aa bb", "cc"}, Size(30, 24)},
+        {"aa bb cc", Size(29, 0), {"aa", "bb", "cc"}, Size(29, 36)},
+        {"looooong word", Size(30, 0), {"looooong", "word"}, Size(30, 24)},  // a long word stays whole
+        {"aa    bb", Size(18, 0), {"aa ", "bb"}, Size(18, 24)},  // spaces past the width are dropped at the break
+        {"\xc3\xa9t\xc3\xa9", Size(), {"\xc3\xa9t\xc3\xa9"}, Size(18, 12)},  // code points, not bytes
+        {"fixed", Size(100, 50), {"fixed"}, Size(100, 50)},
+    };
+    for (const auto& c : cases) {
+        Label* label = Label::createWithTTF(c.text, "fonts/Foo.ttf", 10.f, c.dimensions);
+        ASSERT_NE(label, nullptr) << c.text;
+        EXPECT_EQ(label->getLines(), c.lines) << c.text;
+        EXPECT_EQ(label->getContentSize(), c.size) << c.text;
+        EXPECT_EQ(label->getString(), c.text);
+    }
+}
+
+TEST_F(LabelTest, TrueTypeSettings) {
+    TestImages::writeText(assets.file("fonts/Foo.ttf"), "font");
+    LogCapture logs;
+    Label* label = Label::createWithTTF("0", "fonts/Foo.ttf", 20.f, Size(), TextHAlignment::Center,
+                                        TextVAlignment::Bottom);
+    EXPECT_FALSE(logs.contains("not found"));
+    EXPECT_EQ(label->getAnchorPoint(), Vec2(0.5f, 0.5f));
+    EXPECT_EQ(label->getHorizontalAlignment(), TextHAlignment::Center);
+    EXPECT_EQ(label->getVerticalAlignment(), TextVAlignment::Bottom);
+    label->setString("1234");
+    EXPECT_EQ(label->getContentSize(), Size(48, 24));
+    label->setDimensions(30, 0);
+    EXPECT_EQ(label->getContentSize(), Size(30, 24));
+    label->setAlignment(TextHAlignment::Right, TextVAlignment::Top);
+    EXPECT_EQ(label->getHorizontalAlignment(), TextHAlignment::Right);
+
+    label->setTextColor(Color4B(255, 161, 0, 255));
+    EXPECT_EQ(label->getTextColor(), Color4B(255, 161, 0, 255));
+    label->setColor(Color3B(1, 2, 3));
+    EXPECT_EQ(label->getColor(), Color3B(1, 2, 3));
+    label->enableOutline(Color4B(0, 0, 0, 255), 2);
+    label->enableShadow();
+    EXPECT_TRUE(label->isOutlineEnabled());
+    EXPECT_EQ(label->getOutlineSize(), 2);
+    EXPECT_TRUE(label->isShadowEnabled());
+    EXPECT_EQ(label->getShadowOffset(), Size(2, -2));
+    label->disableEffect();
+    EXPECT_FALSE(label->isOutlineEnabled());
+    EXPECT_FALSE(label->isShadowEnabled());
+
+    Label::createWithTTF("x", "fonts/Missing.ttf", 12.f);
+    EXPECT_TRUE(logs.contains("font 'fonts/Missing.ttf' not found"));
+}
+
+TEST_F(LabelTest, BitmapFontSizeFromItsFileAndMaxLineWidth) {
+    TestImages::writeText(assets.file("tutorial.fnt"),
+                          "info face=\"Arial\" size=-20 bold=0\ncommon lineHeight=24 base=19\n");
+    Label* label = Label::createWithBMFont("tutorial.fnt", "ab cd", TextHAlignment::Center, 40.f);
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->isBMFont());
+    EXPECT_FLOAT_EQ(label->getFontSize(), 20.f);
+    EXPECT_EQ(label->getLines(), (std::vector<std::string>{"ab", "cd"}));  // "ab cd" is 60 wide
+    EXPECT_EQ(label->getContentSize(), Size(24, 48));
+
+    LogCapture logs;
+    Label* fallback = Label::createWithBMFont("none.fnt", "abc");
+    EXPECT_FLOAT_EQ(fallback->getFontSize(), Label::kDefaultBMFontSize);
+    EXPECT_TRUE(logs.contains("not found"));
+}
+
+TEST_F(LabelTest, AtlasLabelSize) {
+    TestImages::write(assets.file("bar_font.png"), TestImages::png(320, 50));
+    LabelAtlas* score = LabelAtlas::create("0", "bar_font.png", 32, 50, '0');
+    ASSERT_NE(score, nullptr);
+    EXPECT_EQ(score->getContentSize(), Size(32, 50));
+    score->setString("12345");
+    EXPECT_EQ(score->getString(), "12345");
+    EXPECT_EQ(score->getContentSize(), Size(160, 50));
+    score->setString("");
+    EXPECT_EQ(score->getContentSize(), Size(0, 50));
+    EXPECT_EQ(score->getTexture()->getContentSize(), Size(320, 50));
+    EXPECT_EQ(score->getStartChar(), '0');
+
+    LogCapture logs;
+    EXPECT_EQ(LabelAtlas::create("1", "bar_font.png", 0, 50, '0'), nullptr);
+    EXPECT_TRUE(logs.contains("refused"));
+}
+
+}  // namespace
