@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <sstream>
+#include <vector>
+
+#include "TempDir.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/UserDefault.h"
+
+namespace {
+
+using engine::UserDefault;
+
+class UserDefaultTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UserDefault::resetInstance();
+        engine::FileUtils::getInstance()->setWritablePath(dir.path());
+    }
+    void TearDown() override {
+        UserDefault::resetInstance();
+        engine::FileUtils::resetInstance();
+    }
+    UserDefault* store() { return UserDefault::getInstance(); }
+    // Closes (flushing) and reopens the store from its file.
+    UserDefault* reopen() {
+        UserDefault::resetInstance();
+        return UserDefault::getInstance();
+    }
+    std::string storePath() const { return dir.file("UserDefault.sqlite"); }
+
+    engine::testing::TempDir dir;
+};
+
+std::vector<engine::LogLine> captureLogs(const std::function<void()>& action) {
+    std::vector<engine::LogLine> lines;
+    auto previous = engine::setLogSink([&](const engine::LogLine& l) { lines.push_back(l); });
+    action();
+    engine::setLogSink(previous);
+    return lines;
+}
+
+TEST_F(UserDefaultTest, MissingKeysReadAsDefaults) {
+    EXPECT_FALSE(store()->getBoolForKey("none"));
+    EXPECT_TRUE(store()->getBoolForKey("none", true));
+    EXPECT_EQ(store()->getIntegerForKey("none"), 0);
+    EXPECT_EQ(store()->getIntegerForKey("none", -1), -1);
+    EXPECT_EQ(store()->getFloatForKey("none", 2.5f), 2.5f);
+    EXPECT_EQ(store()->getDoubleForKey("none", 0.25), 0.25);
+    EXPECT_EQ(store()->getStringForKey("none"), "");
+    EXPECT_EQ(store()->getStringForKey("none", "fallback"), "fallback");
+    EXPECT_FALSE(store()->hasKey("none"));
+}
+
+TEST_F(UserDefaultTest, TypedValuesRoundTripThroughTheFile) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    store()->setBoolForKey("isSound", true);
+    store()->setBoolForKey("isMusic", false);
+    store()->setIntegerForKey("min", INT_MIN);
+    store()->setIntegerForKey("max", INT_MAX);
+    store()->setFloatForKey("float", 0.1f);
+    store()->setFloatForKey("tiny", std::numeric_limits<float>::denorm_min());
+    store()->setDoubleForKey("double", 0.1);
+    store()->setDoubleForKey("infinity", -std::numeric_limits<double>::infinity());
+    store()->setDoubleForKey("nan", nan);
+    store()->setStringForKey("text", "hello\nworld");
+    store()->setStringForKey("empty", "");
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "before reopening" : "after reopening");
+        EXPECT_TRUE(store()->getBoolForKey("isSound"));
+        EXPECT_FALSE(store()->getBoolForKey("isMusic", true));
+        EXPECT_EQ(store()->getIntegerForKey("min"), INT_MIN);
+        EXPECT_EQ(store()->getIntegerForKey("max"), INT_MAX);
+        EXPECT_EQ(store()->getFloatForKey("float"), 0.1f);
+        EXPECT_EQ(store()->getFloatForKey("tiny"), std::numeric_limits<float>::denorm_min());
+        EXPECT_EQ(store()->getDoubleForKey("double"), 0.1);
+        EXPECT_EQ(store()->getDoubleForKey("infinity"), -std::numeric_limits<double>::infinity());
+        EXPECT_TRUE(std::isnan(store()->getDoubleForKey("nan")));
+        EXPECT_EQ(store()->getStringForKey("text", "x"), "hello\nworld");
+        EXPECT_EQ(store()->getStringForKey("empty", "x"), "");
+        EXPECT_TRUE(store()->hasKey("empty"));
+        reopen();
+    }
+}
+
+TEST_F(UserDefaultTest, ValueOfAnotherTypeReadsAsDefault) {
+    store()->setBoolForKey("b", true);
+    store()->setIntegerForKey("i", 5);
+    store()->setFloatForKey("f", 1.5f);
+    store()->setDoubleForKey("d", 2.5);
+    store()->setStringForKey("s", "x");
+    const char* keys[] = {"b", "i", "f", "d", "s"};
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int stored = 0; stored < 5; ++stored) {
+            const char* key = keys[stored];
+            SCOPED_TRACE(key);
+            EXPECT_EQ(store()->getBoolForKey(key, false), stored == 0);
+            EXPECT_EQ(store()->getIntegerForKey(key, 7), stored == 1 ? 5 : 7);
+            EXPECT_EQ(store()->getFloatForKey(key, 7.f), stored == 2 ? 1.5f : 7.f);
+            EXPECT_EQ(store()->getDoubleForKey(key, 7.0), stored == 3 ? 2.5 : 7.0);
+            EXPECT_EQ(store()->getStringForKey(key, "7"), stored == 4 ? "x" : "7");
+        }
+        reopen();
+    }
+}
+
+TEST_F(UserDefaultTest, WritingAnotherTypeReplacesTheValue) {
+    store()->setStringForKey("a", "x");
+    store()->flush();
+    store()->setIntegerForKey("a", 3);
+    EXPECT_EQ(store()->getStringForKey("a", "none"), "none");
+    EXPECT_EQ(reopen()->getIntegerForKey("a"), 3);
+    EXPECT_EQ(store()->getStringForKey("a", "none"), "none");
+}
+
+TEST_F(UserDefaultTest, OddKeysAndValuesAreStoredVerbatim) {
+    const std::vector<std::string> texts = {
+        "it's",        "\"quoted\"", "'); DROP TABLE entries; --", "100%s%d%n", "with  spaces ",
+        "ünïcødé 🎈", "",           "back\\slash",                 "?1 ?2 :name @x $y",
+        std::string(100000, 'k'),
+    };
+    for (size_t i = 0; i < texts.size(); ++i) store()->setStringForKey(texts[i].c_str(), texts[(i + 1) % texts.size()]);
+    store()->flush();
+    reopen();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(store()->getStringForKey(texts[i].c_str(), "missing"), texts[(i + 1) % texts.size()]) << i;
+    }
+}
+
+TEST_F(UserDefaultTest, ClosingFlushesAndDeletionsPersist) {
+    store()->setIntegerForKey("kept", 1);
+    store()->setIntegerForKey("gone", 2);
+    store()->flush();
+    store()->deleteValueForKey("gone");
+    store()->setIntegerForKey("unflushed", 3);
+    EXPECT_FALSE(store()->hasKey("gone"));
+    reopen();
+    EXPECT_EQ(store()->getIntegerForKey("kept"), 1);
+    EXPECT_FALSE(store()->hasKey("gone"));
+    EXPECT_EQ(store()->getIntegerForKey("unflushed"), 3);
+}
+
+TEST_F(UserDefaultTest, OpensInTheWritablePathCurrentAtFirstUse) {
+    store()->setIntegerForKey("here", 1);
+    engine::testing::TempDir other;
+    engine::FileUtils::getInstance()->setWritablePath(other.path());
+    EXPECT_EQ(store()->getIntegerForKey("here"), 1);  // the open store stays where it is
+    EXPECT_FALSE(reopen()->hasKey("here"));
+    EXPECT_TRUE(std::ifstream(other.file("UserDefault.sqlite")).good());
+}
+
+TEST_F(UserDefaultTest, NullKeyIsACheckedNoOp) {
+    const auto lines = captureLogs([&] {
+        store()->setIntegerForKey(nullptr, 1);
+        EXPECT_EQ(store()->getIntegerForKey(nullptr, 4), 4);
+    });
+    EXPECT_EQ(lines.size(), 2u);
+}
+
+TEST_F(UserDefaultTest, UnusableFileFallsBackToMemory) {
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> spoil;
+    } cases[] = {
+        {"garbage", [](const std::string& p) { std::ofstream(p, std::ios::binary) << std::string(8192, 'x'); }},
+        {"folder", [](const std::string& p) { std::filesystem::create_directory(p); }},
+        {"truncated", [](const std::string& p) {
+             UserDefault::getInstance()->setStringForKey("k", std::string(50000, 'v'));
+             UserDefault::resetInstance();
+             std::filesystem::resize_file(p, 4096 + 100);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UserDefault::resetInstance();
+        std::filesystem::remove_all(storePath());
+        std::filesystem::remove(storePath() + "-wal");
+        std::filesystem::remove(storePath() + "-shm");
+        c.spoil(storePath());
+        const auto lines = captureLogs([&] {
+            store()->setIntegerForKey("k", 9);
+            store()->flush();
+            EXPECT_EQ(store()->getIntegerForKey("k"), 9);
+        });
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front().level, engine::LogLevel::Error);
+        EXPECT_NE(lines.front().message.find("memory"), std::string::npos) << lines.front().message;
+    }
+}
+
+// Each batch rewrites every key with its own number and writes the marker last.
+constexpr int kBatchKeys = 1500;
+
+std::string batchText(int batch) { return std::to_string(batch) + std::string(600, '.'); }
+
+void writeBatch(UserDefault* store, int batch) {
+    for (int i = 0; i < kBatchKeys; ++i) {
+        const std::string key = "key_" + std::to_string(i);
+        store->setIntegerForKey(key.c_str(), batch);
+        store->setStringForKey(("text_" + std::to_string(i)).c_str(), batchText(batch));
+    }
+    store->setIntegerForKey("batch", batch);
+}
+
+// Where the child dies: this long after its n-th flush past commit A began. The delays spread the
+// kill over a whole batch cycle, so some land while the change set is built and some while the
+// log is written and synced.
+struct KillPoint {
+    int flushesStarted;
+    int delayMicros;
+};
+void PrintTo(const KillPoint& p, std::ostream* out) {
+    *out << p.delayMicros << " us after flush " << p.flushesStarted << " began";
+}
+
+class UserDefaultCrashTest : public UserDefaultTest, public ::testing::WithParamInterface<KillPoint> {};
+
+TEST_P(UserDefaultCrashTest, KillDuringFlushKeepsALastCompleteCommit) {
+    UserDefault::resetInstance();  // no connection may cross the fork
+    int channel[2];
+    ASSERT_EQ(pipe(channel), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(channel[0]);
+        UserDefault* s = UserDefault::getInstance();
+        writeBatch(s, 1);
+        s->flush();  // commit A
+        for (int batch = 2; batch < 10000; ++batch) {
+            writeBatch(s, batch);
+            if (write(channel[1], "f", 1) != 1) _exit(2);
+            s->flush();
+        }
+        _exit(3);  // never reached while the parent works
+    }
+    close(channel[1]);
+    char byte = 0;
+    for (int seen = 0; seen < GetParam().flushesStarted; ++seen) ASSERT_EQ(read(channel[0], &byte, 1), 1);
+    usleep(static_cast<useconds_t>(GetParam().delayMicros));
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    close(channel[0]);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    std::vector<engine::LogLine> lines = captureLogs([&] { store(); });
+    for (const auto& line : lines) EXPECT_NE(line.level, engine::LogLevel::Error) << line.message;
+    const int marker = store()->getIntegerForKey("batch");
+    EXPECT_GE(marker, 1);  // commit A survives
+    int inconsistent = 0;
+    for (int i = 0; i < kBatchKeys; ++i) {
+        if (store()->getIntegerForKey(("key_" + std::to_string(i)).c_str(), -1) != marker) ++inconsistent;
+        if (store()->getStringForKey(("text_" + std::to_string(i)).c_str()) != batchText(marker)) ++inconsistent;
+    }
+    EXPECT_EQ(inconsistent, 0) << "marker " << marker;
+}
+
+INSTANTIATE_TEST_SUITE_P(KillPoints, UserDefaultCrashTest,
+                         ::testing::Values(KillPoint{1, 0}, KillPoint{2, 0}, KillPoint{2, 3000},
+                                           KillPoint{2, 6000}, KillPoint{2, 9000}, KillPoint{2, 12000},
+                                           KillPoint{2, 15000}, KillPoint{2, 18000}),
+                         [](const ::testing::TestParamInfo<KillPoint>& info) {
+                             return "after" + std::to_string(info.param.flushesStarted) + "flushesPlus" +
+                                    std::to_string(info.param.delayMicros) + "us";
+                         });
+
+}  // namespace
