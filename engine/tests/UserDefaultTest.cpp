@@ -12,6 +12,7 @@
 #include <sstream>
 #include <vector>
 
+#include "FreshStore.h"
 #include "TempDir.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -23,23 +24,15 @@ using engine::UserDefault;
 
 class UserDefaultTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        UserDefault::resetInstance();
-        engine::FileUtils::getInstance()->setWritablePath(dir.path());
-    }
-    void TearDown() override {
-        UserDefault::resetInstance();
-        engine::FileUtils::resetInstance();
-    }
     UserDefault* store() { return UserDefault::getInstance(); }
     // Closes (flushing) and reopens the store from its file.
     UserDefault* reopen() {
         UserDefault::resetInstance();
         return UserDefault::getInstance();
     }
-    std::string storePath() const { return dir.file("UserDefault.sqlite"); }
+    std::string storePath() const { return fresh.path() + "/UserDefault.sqlite"; }
 
-    engine::testing::TempDir dir;
+    engine::testing::FreshStore fresh;
 };
 
 std::vector<engine::LogLine> captureLogs(const std::function<void()>& action) {

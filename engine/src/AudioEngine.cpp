@@ -1,0 +1,100 @@
+#include "engine/AudioEngine.h"
+
+#include <memory>
+
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+std::unique_ptr<AudioEngine>& instanceSlot() {
+    static std::unique_ptr<AudioEngine> slot;
+    return slot;
+}
+
+}  // namespace
+
+AudioEngine* AudioEngine::getInstance() {
+    auto& slot = instanceSlot();
+    if (!slot) slot.reset(new AudioEngine());
+    return slot.get();
+}
+
+void AudioEngine::resetInstance() { instanceSlot().reset(); }
+
+void AudioEngine::record(AudioEvent::Kind kind, const char* file) {
+    AudioEvent event{};
+    event.kind = kind;
+    if (file) event.file = file;
+    _events.push_back(std::move(event));
+}
+
+void AudioEngine::preloadBackgroundMusic(const char* file) {
+    ENGINE_CHECK(file != nullptr, "music file is null");
+    record(AudioEvent::Kind::PreloadMusic, file);
+}
+
+void AudioEngine::playBackgroundMusic(const char* file, bool loop) {
+    ENGINE_CHECK(file != nullptr, "music file is null");
+    record(AudioEvent::Kind::PlayMusic, file);
+    _events.back().loop = loop;
+    if (!file) return;
+    _music = file;
+    _musicPaused = false;
+}
+
+void AudioEngine::pauseBackgroundMusic() {
+    record(AudioEvent::Kind::PauseMusic);
+    if (!_music.empty()) _musicPaused = true;
+}
+
+void AudioEngine::resumeBackgroundMusic() {
+    record(AudioEvent::Kind::ResumeMusic);
+    _musicPaused = false;
+}
+
+void AudioEngine::stopBackgroundMusic() {
+    record(AudioEvent::Kind::StopMusic);
+    _music.clear();
+    _musicPaused = false;
+}
+
+bool AudioEngine::isBackgroundMusicPlaying() const { return !_music.empty() && !_musicPaused; }
+
+void AudioEngine::preloadEffect(const char* file) {
+    ENGINE_CHECK(file != nullptr, "effect file is null");
+    record(AudioEvent::Kind::PreloadEffect, file);
+}
+
+unsigned int AudioEngine::playEffect(const char* file, bool loop, float pitch, float pan, float gain) {
+    ENGINE_CHECK(file != nullptr, "effect file is null");
+    record(AudioEvent::Kind::PlayEffect, file);
+    AudioEvent& event = _events.back();
+    event.loop = loop;
+    event.pitch = pitch;
+    event.pan = pan;
+    event.gain = gain;
+    if (!file) return 0;
+    if (++_lastEffectId == 0) ++_lastEffectId;  // 0 means "no effect"
+    event.id = _lastEffectId;
+    return event.id;
+}
+
+void AudioEngine::stopEffect(unsigned int id) {
+    record(AudioEvent::Kind::StopEffect);
+    _events.back().id = id;
+}
+
+void AudioEngine::pauseAllEffects() { record(AudioEvent::Kind::PauseAllEffects); }
+void AudioEngine::resumeAllEffects() { record(AudioEvent::Kind::ResumeAllEffects); }
+void AudioEngine::stopAllEffects() { record(AudioEvent::Kind::StopAllEffects); }
+
+std::vector<std::string> AudioEngine::effectsPlayed() const {
+    std::vector<std::string> files;
+    for (const AudioEvent& event : _events) {
+        if (event.kind == AudioEvent::Kind::PlayEffect) files.push_back(event.file);
+    }
+    return files;
+}
+
+}  // namespace engine
