@@ -5,5 +5,5 @@ AdmobHelper* AdmobHelper::getInstance() {
     return &instance;
 }
 
-// No banner until the ad service reports the height of the one it shows.
+// The ad service fills this in with its banner's height; until then no banner shows.
 int AdmobHelper::GetBannerHeight() const { return 0; }
