@@ -6,8 +6,8 @@
 #include <iterator>
 #include <vector>
 
+#include "FreshStore.h"
 #include "TempDir.h"
-#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/ProtectedStorage.h"
 #include "engine/UserDefault.h"
@@ -21,16 +21,11 @@ const std::string kSecret = "EAAB-secret-token-4711";
 class ProtectedStorageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::FileUtils::getInstance()->setWritablePath(dir.path());
-        ProtectedStorage::resetInstance();
         previousSink = engine::setLogSink([this](const engine::LogLine& l) { logs.push_back(l); });
     }
     void TearDown() override {
         engine::setLogSink(previousSink);
         for (const auto& line : logs) EXPECT_EQ(line.message.find(kSecret), std::string::npos) << line.message;
-        ProtectedStorage::resetInstance();
-        engine::UserDefault::resetInstance();
-        engine::FileUtils::resetInstance();
     }
     ProtectedStorage* secrets() { return ProtectedStorage::getInstance(); }
     mode_t modeOf(const std::string& path) {
@@ -39,7 +34,9 @@ protected:
         return info.st_mode & 07777;
     }
 
-    engine::testing::TempDir dir;
+    std::string file(const std::string& name) const { return fresh.path() + "/" + name; }
+
+    engine::testing::FreshStore fresh;
     std::vector<engine::LogLine> logs;
     engine::LogSink previousSink;
 };
@@ -71,26 +68,26 @@ TEST_F(ProtectedStorageTest, FilesArePrivateWhateverTheUmask) {
     const bool stored = secrets()->store("token", kSecret);
     umask(previous);
     ASSERT_TRUE(stored);
-    EXPECT_EQ(modeOf(dir.file("protected")), 0700u);
-    EXPECT_EQ(modeOf(dir.file("protected/token")), 0600u);
+    EXPECT_EQ(modeOf(file("protected")), 0700u);
+    EXPECT_EQ(modeOf(file("protected/token")), 0600u);
     // Only the secret itself is left: the temporary file was renamed into place.
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir.file("protected"))) {
+    for (const auto& e : std::filesystem::directory_iterator(file("protected"))) {
         names.push_back(e.path().filename().string());
     }
     EXPECT_EQ(names, std::vector<std::string>{"token"});
 }
 
 TEST_F(ProtectedStorageTest, LooseFolderIsTightened) {
-    std::filesystem::create_directory(dir.file("protected"));
-    chmod(dir.file("protected").c_str(), 0755);
+    std::filesystem::create_directory(file("protected"));
+    chmod(file("protected").c_str(), 0755);
     ASSERT_TRUE(secrets()->store("token", kSecret));
-    EXPECT_EQ(modeOf(dir.file("protected")), 0700u);
+    EXPECT_EQ(modeOf(file("protected")), 0700u);
 }
 
 TEST_F(ProtectedStorageTest, SymlinkedFolderIsRefused) {
     engine::testing::TempDir elsewhere;
-    std::filesystem::create_directory_symlink(elsewhere.path(), dir.file("protected"));
+    std::filesystem::create_directory_symlink(elsewhere.path(), file("protected"));
     EXPECT_FALSE(secrets()->store("token", kSecret));
     EXPECT_TRUE(std::filesystem::is_empty(elsewhere.path()));
 }
@@ -109,15 +106,15 @@ TEST_F(ProtectedStorageTest, BadNamesAreRefusedWithoutEchoingThem) {
     }
     EXPECT_TRUE(secrets()->store(std::string(64, 'n'), "x"));
     EXPECT_TRUE(secrets()->store("Az09_.-", "x"));
-    EXPECT_FALSE(std::filesystem::exists(dir.file("x")));
+    EXPECT_FALSE(std::filesystem::exists(file("x")));
 }
 
 TEST_F(ProtectedStorageTest, EraseAlsoRemovesACopyLeftByAnInterruptedStore) {
     ASSERT_TRUE(secrets()->store("token", kSecret));
     ASSERT_TRUE(secrets()->store("token.b", "other"));
-    std::ofstream(dir.file("protected/.token.Ab12Cd")) << kSecret;
+    std::ofstream(file("protected/.token.Ab12Cd")) << kSecret;
     EXPECT_TRUE(secrets()->erase("token"));
-    EXPECT_FALSE(std::filesystem::exists(dir.file("protected/.token.Ab12Cd")));
+    EXPECT_FALSE(std::filesystem::exists(file("protected/.token.Ab12Cd")));
     EXPECT_EQ(secrets()->read("token.b"), "other");
 }
 
@@ -126,8 +123,8 @@ TEST_F(ProtectedStorageTest, SecretNeverReachesTheKeyValueStore) {
     ASSERT_TRUE(secrets()->store("last_logged_token", kSecret));
     engine::UserDefault::resetInstance();  // flushes and closes
     EXPECT_FALSE(engine::UserDefault::getInstance()->hasKey("last_logged_token"));
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
-        if (!entry.is_regular_file() || entry.path() == dir.file("protected/last_logged_token")) continue;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(fresh.path())) {
+        if (!entry.is_regular_file() || entry.path() == file("protected/last_logged_token")) continue;
         std::ifstream in(entry.path(), std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_EQ(bytes.find(kSecret), std::string::npos) << entry.path();

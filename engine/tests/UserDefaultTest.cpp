@@ -5,13 +5,15 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
-#include <sstream>
 #include <vector>
 
+#include "FreshStore.h"
 #include "TempDir.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -23,23 +25,15 @@ using engine::UserDefault;
 
 class UserDefaultTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        UserDefault::resetInstance();
-        engine::FileUtils::getInstance()->setWritablePath(dir.path());
-    }
-    void TearDown() override {
-        UserDefault::resetInstance();
-        engine::FileUtils::resetInstance();
-    }
     UserDefault* store() { return UserDefault::getInstance(); }
     // Closes (flushing) and reopens the store from its file.
     UserDefault* reopen() {
         UserDefault::resetInstance();
         return UserDefault::getInstance();
     }
-    std::string storePath() const { return dir.file("UserDefault.sqlite"); }
+    std::string storePath() const { return fresh.path() + "/UserDefault.sqlite"; }
 
-    engine::testing::TempDir dir;
+    engine::testing::FreshStore fresh;
 };
 
 std::vector<engine::LogLine> captureLogs(const std::function<void()>& action) {
@@ -150,6 +144,21 @@ TEST_F(UserDefaultTest, ClosingFlushesAndDeletionsPersist) {
     EXPECT_EQ(store()->getIntegerForKey("unflushed"), 3);
 }
 
+TEST_F(UserDefaultTest, CleanProcessExitFlushes) {
+    UserDefault::resetInstance();
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        UserDefault::getInstance()->setIntegerForKey("atExit", 5);
+        std::exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(store()->getIntegerForKey("atExit"), 5);
+}
+
 TEST_F(UserDefaultTest, OpensInTheWritablePathCurrentAtFirstUse) {
     store()->setIntegerForKey("here", 1);
     engine::testing::TempDir other;
@@ -187,6 +196,8 @@ TEST_F(UserDefaultTest, UnusableFileFallsBackToMemory) {
         std::filesystem::remove(storePath() + "-wal");
         std::filesystem::remove(storePath() + "-shm");
         c.spoil(storePath());
+        const bool isFile = std::filesystem::is_regular_file(storePath());
+        const auto sizeBefore = isFile ? std::filesystem::file_size(storePath()) : 0;
         const auto lines = captureLogs([&] {
             store()->setIntegerForKey("k", 9);
             store()->flush();
@@ -195,6 +206,10 @@ TEST_F(UserDefaultTest, UnusableFileFallsBackToMemory) {
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.front().level, engine::LogLevel::Error);
         EXPECT_NE(lines.front().message.find("memory"), std::string::npos) << lines.front().message;
+        if (isFile) {
+            UserDefault::resetInstance();
+            EXPECT_EQ(std::filesystem::file_size(storePath()), sizeBefore);  // left for recovery
+        }
     }
 }
 

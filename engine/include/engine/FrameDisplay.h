@@ -1,8 +1,10 @@
 #pragma once
-#include "engine/Ref.h"
 
 namespace engine {
 
+class Ref;
+
+// A node that shows one frame of a frame animation at a time; Animate drives it.
 class FrameDisplay {
 public:
     virtual ~FrameDisplay() = default;

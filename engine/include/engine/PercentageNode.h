@@ -2,6 +2,7 @@
 
 namespace engine {
 
+// A node that shows a percentage (a progress bar, a radial timer); the progress actions drive it.
 class PercentageNode {
 public:
     virtual ~PercentageNode() = default;

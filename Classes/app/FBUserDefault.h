@@ -1,0 +1,43 @@
+#pragma once
+// The per-user view of the key/value store. A name n is kept under "<id>_<n>" for the current
+// user and under n itself while no user is set (the anonymous player). Level results (0-based
+// index; index -1 keeps the last opened world in its score) read -1 while absent, and move to a
+// fresh set of keys whenever the player's data-reset count "resetData" is raised.
+// Only setUser flushes; other writers commit with FlushUserDefaults.
+#include <string>
+
+class FBUserDefault {
+public:
+    static FBUserDefault* getInstance();
+    static void resetInstance();
+
+    std::string getUserKey(const char* name) const;
+
+    bool getBoolForKey(const char* name, bool def) const;
+    void setBoolForKey(const char* name, bool value);
+    int getIntegerForKey(const char* name, int def) const;
+    void setIntegerForKey(const char* name, int value);
+
+    int getLevelStars(const int& index) const;
+    int getLevelScore(const int& index) const;
+    void setLevelStars(const int& index, const int& value);
+    void setLevelScore(const int& index, const int& value);
+    bool getTutorialDone(const int& index) const;
+    void setTutorialDone(const int& index, const int& value);
+
+    // Makes `id` the current user ("" or null: none). On a first login (no user before, one now)
+    // the anonymous results that beat the user's own are carried over, and with them the world
+    // tickets; a user without a stored coin count gets the anonymous coins on a first login,
+    // else 30. Flushes the store.
+    void setUser(const char* id);
+
+private:
+    FBUserDefault() = default;
+    // The player's data-reset count, which selects the keys of the level results.
+    int resetCount() const;
+
+    std::string _userId;
+};
+
+// Commits every pending write of the key/value store.
+void FlushUserDefaults();
