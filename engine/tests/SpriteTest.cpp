@@ -3,10 +3,13 @@
 #include "AssetsTest.h"
 #include "LogCapture.h"
 #include "TestImages.h"
+#include "engine/Animate.h"
+#include "engine/Animation.h"
 #include "engine/Director.h"
 #include "engine/GLView.h"
 #include "engine/LayerColor.h"
 #include "engine/ProgressTimer.h"
+#include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteBatchNode.h"
 #include "engine/TextureCache.h"
@@ -92,6 +95,26 @@ TEST_F(SpriteTest, TextureRectFrameFlipAndBlend) {
     sprite->setBlendFunc(BlendFunc::additive());
     EXPECT_EQ(sprite->getBlendFunc().src, BlendFunc::kSrcAlpha);
     EXPECT_EQ(sprite->getBlendFunc().dst, BlendFunc::kOne);
+}
+
+TEST_F(SpriteTest, FrameAnimationShowsEachFrameAndRestoresTheFirst) {
+    RefPtr<Scene> scene = Scene::create();
+    Director::getInstance()->runWithScene(scene.get());
+    runner.step();
+    Sprite* sprite = Sprite::create("bubble.png");
+    scene->addChild(sprite);
+    RefPtr<SpriteFrame> original = sprite->getSpriteFrame();
+    SpriteFrame* pop1 = SpriteFrame::create("bubble.png", Rect(0, 0, 10, 10));
+    SpriteFrame* pop2 = SpriteFrame::create("bubble.png", Rect(10, 0, 12, 12));
+    sprite->runAction(Animate::create(Animation::create({pop1, pop2}, 0.1f, 1, true)));
+    runner.step();
+    EXPECT_EQ(sprite->getSpriteFrame(), pop1);
+    runner.advance(0.1f);
+    EXPECT_EQ(sprite->getSpriteFrame(), pop2);
+    EXPECT_EQ(sprite->getContentSize(), Size(12, 12));
+    runner.advance(0.2f);
+    EXPECT_EQ(sprite->getSpriteFrame(), original.get());
+    EXPECT_EQ(sprite->getContentSize(), Size(48, 40));
 }
 
 TEST_F(SpriteTest, BatchTakesOnlySpritesOfItsTexture) {
