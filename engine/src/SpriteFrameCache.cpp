@@ -1,6 +1,7 @@
 #include "engine/SpriteFrameCache.h"
 
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <vector>
 

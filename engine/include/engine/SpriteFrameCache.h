@@ -1,7 +1,6 @@
 #pragma once
 // Sprite frames by name, filled from texture-packer sheets (XML property lists of format 0 to 3)
 // or one by one. A frame added under a taken name replaces the old one. Main thread only.
-#include <memory>
 #include <string>
 #include <unordered_map>
 
