@@ -1,0 +1,81 @@
+#include "app/GameApplication.h"
+
+#include <ctime>
+
+#include "app/FBUserDefault.h"
+#include "app/SharedConstants.h"
+#include "app/SharedFiles.h"
+#include "app/SharedMembers.h"
+#include "app/SplashScene.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/GLView.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/TextureCache.h"
+#include "engine/UserDefault.h"
+#include "scenes/frontend/LevelsMapLayer.h"
+#include "services/Analytics.h"
+#include "services/CrossPromoter.h"
+#include "services/CrossPromoterScene.h"
+#include "services/Notifications.h"
+
+GameApplication::GameApplication() { engine::Random::seed(static_cast<long>(std::time(nullptr))); }
+
+GameApplication::~GameApplication() = default;
+
+bool GameApplication::applicationDidFinishLaunching() {
+    const std::string lastUser = engine::UserDefault::getInstance()->getStringForKey("last_logged_user", "");
+    FBUserDefault::getInstance()->setUser(lastUser.c_str());
+    if (!lastUser.empty()) Analytics::getInstance()->setUser(lastUser.c_str());
+    Notifications::getInstance()->ClearAllNotifications();
+
+    SharedMembers* shared = SharedMembers::getInstance();
+    shared->m_lastStarsCount = -1;
+    shared->m_justLaunched = true;
+
+    engine::Director* director = engine::Director::getInstance();
+    if (!director->getOpenGLView()) director->setOpenGLView(engine::GLView::create("bubbles", director->getWinSize()));
+    engine::FileUtils::getInstance()->setSearchResolutionsOrder({"resources-high"});
+    director->runWithScene(SplashScene::createScene());
+    engine::TextureCache::getInstance()->setScheduledReleaseEnabled(true);
+    return true;
+}
+
+void GameApplication::applicationDidEnterBackground() {
+    engine::TextureCache::getInstance()->removeUnusedTextures();
+    engine::Director::getInstance()->stopAnimation();
+    engine::AudioEngine::getInstance()->pauseBackgroundMusic();
+    engine::AudioEngine::getInstance()->pauseAllEffects();
+}
+
+void GameApplication::applicationWillEnterForeground() {
+    Notifications::getInstance()->ClearAllNotifications();
+    engine::Director::getInstance()->startAnimation();
+    SharedMembers* shared = SharedMembers::getInstance();
+    if (shared->m_isMusic) engine::AudioEngine::getInstance()->resumeBackgroundMusic();
+    if (shared->m_isSound) engine::AudioEngine::getInstance()->resumeAllEffects();
+
+    if (!IsMapOrNoSceneShowing()) return;
+    if (shared->m_justLaunched) {
+        shared->m_justLaunched = false;
+        return;
+    }
+    SPromotionalAd ad;
+    if (CrossPromoter::getInstance()->gameResumed(false, ad) &&
+        !engine::UserDefault::getInstance()->getBoolForKey("did_buy", false)) {
+        CrossPromoterScene::Open(ECPSceneModeResumed, engine::Sprite::create("bg1.png"),
+                                 engine::Sprite::create("screenBeforeLevel_x.png"), ad,
+                                 SharedFiles::getInstance()->GetComboFont(),
+                                 SharedConstants::getInstance()->GetScoreColor(), nullptr);
+    }
+    shared->m_justLaunched = false;
+}
+
+bool GameApplication::IsMapOrNoSceneShowing() {
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    if (!running || running->getChildren().empty()) return true;
+    return dynamic_cast<LevelsMapLayer*>(running->getChildren().front()) != nullptr;
+}

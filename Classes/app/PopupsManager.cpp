@@ -1,0 +1,6 @@
+#include "app/PopupsManager.h"
+
+PopupsManager* PopupsManager::getInstance() {
+    static PopupsManager* instance = new PopupsManager();
+    return instance;
+}

@@ -1,0 +1,11 @@
+#pragma once
+#include "engine/Ref.h"
+
+// An engine object kept for the popups' bookkeeping; nothing calls it yet.
+class PopupsManager : public engine::Ref {
+public:
+    static PopupsManager* getInstance();
+
+private:
+    PopupsManager() = default;
+};

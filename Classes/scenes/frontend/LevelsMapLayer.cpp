@@ -1,0 +1,3 @@
+#include "scenes/frontend/LevelsMapLayer.h"
+
+LevelsMapLayer* LevelsMapLayer::create() { return engine::createObject<LevelsMapLayer>(); }

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "GameTest.h"
+#include "app/FBUserDefault.h"
+#include "app/GameApplication.h"
+#include "app/SharedMembers.h"
+#include "app/SplashScene.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Scene.h"
+#include "engine/TransitionFade.h"
+#include "engine/UserDefault.h"
+#include "scenes/frontend/LevelsMapLayer.h"
+#include "scenes/frontend/LoadingScene.h"
+
+using engine::AudioEvent;
+
+namespace {
+
+class GameApplicationTest : public GameTest {
+protected:
+    template <typename T>
+    bool firstChildIs() const {
+        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        return scene && !scene->getChildren().empty() && dynamic_cast<T*>(scene->getChildren().front());
+    }
+    bool audioEvent(AudioEvent::Kind kind) const {
+        for (const AudioEvent& e : engine::AudioEngine::getInstance()->events()) {
+            if (e.kind == kind) return true;
+        }
+        return false;
+    }
+    void showMap() {
+        engine::Scene* map = engine::Scene::create();
+        map->addChild(LevelsMapLayer::create());
+        engine::Director::getInstance()->replaceScene(map);
+        runner.step();
+    }
+    SharedMembers* shared() { return SharedMembers::getInstance(); }
+    GameApplication app;
+};
+
+TEST_F(GameApplicationTest, LaunchWithoutAStoredUserStaysAnonymousAndShowsTheSplash) {
+    ASSERT_TRUE(runner.launch());
+    EXPECT_EQ(FBUserDefault::getInstance()->getUserKey("coins"), "coins");
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("coins", -1), 30);
+    EXPECT_TRUE(shared()->m_justLaunched);
+    EXPECT_EQ(shared()->m_lastStarsCount, -1);
+    EXPECT_EQ(engine::FileUtils::getInstance()->getSearchResolutionsOrder(),
+              std::vector<std::string>{"resources-high"});
+    runner.step();
+    EXPECT_TRUE(firstChildIs<SplashScene>());
+}
+
+TEST_F(GameApplicationTest, LaunchRestoresTheLastLoggedUser) {
+    engine::UserDefault::getInstance()->setStringForKey("last_logged_user", "42");
+    ASSERT_TRUE(runner.launch());
+    EXPECT_EQ(FBUserDefault::getInstance()->getUserKey("coins"), "42_coins");
+}
+
+TEST_F(GameApplicationTest, SplashShowsOneSecondThenFadesToLoadingInAThirdOfASecond) {
+    runner.launch();
+    runner.step();  // the splash enters
+    const double shownAt = engine::Director::getInstance()->getTotalTime();
+    ASSERT_TRUE(runner.runUntil(
+        [] { return dynamic_cast<engine::TransitionFade*>(engine::Director::getInstance()->getRunningScene()); },
+        2.f));
+    EXPECT_NEAR(engine::Director::getInstance()->getTotalTime() - shownAt, 1.0, 1e-6);
+    const double fadeAt = engine::Director::getInstance()->getTotalTime();
+    ASSERT_TRUE(runner.runUntil([this] { return firstChildIs<LoadingScene>(); }, 1.f));
+    EXPECT_NEAR(engine::Director::getInstance()->getTotalTime() - fadeAt, 0.3, 1.0 / 60 + 1e-6);
+}
+
+TEST_F(GameApplicationTest, BackgroundStopsTheLoopAndPausesAudio) {
+    runner.launch();
+    runner.step();
+    runner.enterBackground();
+    EXPECT_FALSE(engine::Director::getInstance()->isAnimating());
+    EXPECT_TRUE(audioEvent(AudioEvent::Kind::PauseMusic));
+    EXPECT_TRUE(audioEvent(AudioEvent::Kind::PauseAllEffects));
+    const double before = engine::Director::getInstance()->getTotalTime();
+    runner.step(10);
+    EXPECT_EQ(engine::Director::getInstance()->getTotalTime(), before);
+}
+
+TEST_F(GameApplicationTest, ReturnDuringTheSplashKeepsTheJustLaunchedFlag) {
+    runner.launch();
+    runner.step();
+    runner.enterBackground();
+    runner.enterForeground();
+    EXPECT_TRUE(engine::Director::getInstance()->isAnimating());
+    EXPECT_TRUE(shared()->m_justLaunched);
+    // The first return while the map shows clears it, and shows no promotion.
+    showMap();
+    runner.enterBackground();
+    runner.enterForeground();
+    EXPECT_FALSE(shared()->m_justLaunched);
+    EXPECT_TRUE(firstChildIs<LevelsMapLayer>());
+}
+
+TEST_F(GameApplicationTest, ReturnResumesAudioAsTheSwitchesSay) {
+    struct Case {
+        bool music, sound;
+    };
+    for (const Case c : {Case{true, true}, Case{false, true}, Case{true, false}, Case{false, false}}) {
+        engine::AudioEngine::getInstance()->clearEvents();
+        shared()->m_isMusic = c.music;
+        shared()->m_isSound = c.sound;
+        runner.enterForeground();
+        EXPECT_EQ(audioEvent(AudioEvent::Kind::ResumeMusic), c.music) << c.music << c.sound;
+        EXPECT_EQ(audioEvent(AudioEvent::Kind::ResumeAllEffects), c.sound) << c.music << c.sound;
+    }
+}
+
+TEST_F(GameApplicationTest, ReturnWithNoSceneClearsTheJustLaunchedFlag) {
+    runner.launch();  // the splash is queued but not yet running
+    runner.enterForeground();
+    EXPECT_FALSE(shared()->m_justLaunched);
+}
+
+}  // namespace
