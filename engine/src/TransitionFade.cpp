@@ -5,14 +5,12 @@
 namespace engine {
 
 TransitionFade* TransitionFade::create(float duration, Scene* incoming, const Color3B& color) {
-    auto* transition = new TransitionFade();
-    transition->_color = color;
-    if (transition->initWithDuration(duration, incoming)) {
-        transition->autorelease();
-        return transition;
-    }
-    delete transition;
-    return nullptr;
+    return createObject<TransitionFade>(duration, incoming, color);
+}
+
+bool TransitionFade::init(float duration, Scene* incoming, const Color3B& color) {
+    _color = color;
+    return TransitionScene::init(duration, incoming);
 }
 
 void TransitionFade::onEnter() {

@@ -5,13 +5,7 @@
 namespace engine {
 
 TransitionMoveInR* TransitionMoveInR::create(float duration, Scene* incoming) {
-    auto* transition = new TransitionMoveInR();
-    if (transition->initWithDuration(duration, incoming)) {
-        transition->autorelease();
-        return transition;
-    }
-    delete transition;
-    return nullptr;
+    return createObject<TransitionMoveInR>(duration, incoming);
 }
 
 void TransitionMoveInR::onEnter() {

@@ -9,16 +9,10 @@
 namespace engine {
 
 TransitionScene* TransitionScene::create(float duration, Scene* incoming) {
-    auto* transition = new TransitionScene();
-    if (transition->initWithDuration(duration, incoming)) {
-        transition->autorelease();
-        return transition;
-    }
-    delete transition;
-    return nullptr;
+    return createObject<TransitionScene>(duration, incoming);
 }
 
-bool TransitionScene::initWithDuration(float duration, Scene* incoming) {
+bool TransitionScene::init(float duration, Scene* incoming) {
     ENGINE_CHECK(incoming, "a transition needs an incoming scene");
     if (!incoming || !Scene::init()) return false;
     _duration = std::max(0.f, duration);

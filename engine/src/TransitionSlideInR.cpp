@@ -5,13 +5,7 @@
 namespace engine {
 
 TransitionSlideInR* TransitionSlideInR::create(float duration, Scene* incoming) {
-    auto* transition = new TransitionSlideInR();
-    if (transition->initWithDuration(duration, incoming)) {
-        transition->autorelease();
-        return transition;
-    }
-    delete transition;
-    return nullptr;
+    return createObject<TransitionSlideInR>(duration, incoming);
 }
 
 void TransitionSlideInR::onEnter() {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineTest.h"
+#include "LifecycleRecorder.h"
 #include "engine/Director.h"
 #include "engine/Layer.h"
 #include "engine/RefPtr.h"
@@ -13,25 +14,7 @@ using namespace engine;
 
 namespace {
 
-// A scene that records its lifecycle hooks into a shared log.
-class LoggedScene : public Scene {
-public:
-    static LoggedScene* create(std::vector<std::string>* log, const std::string& name) {
-        auto* s = createObject<LoggedScene>();
-        s->_log = log;
-        s->setName(name);
-        return s;
-    }
-    void onEnter() override { Scene::onEnter(); note("enter"); }
-    void onEnterTransitionDidFinish() override { Scene::onEnterTransitionDidFinish(); note("enterDone"); }
-    void onExitTransitionDidStart() override { Scene::onExitTransitionDidStart(); note("exitStart"); }
-    void onExit() override { Scene::onExit(); note("exit"); }
-    void cleanup() override { Scene::cleanup(); note("cleanup"); }
-
-private:
-    void note(const char* what) { _log->push_back(getName() + "." + what); }
-    std::vector<std::string>* _log = nullptr;
-};
+using LoggedScene = engine::testing::LifecycleRecorder<Scene>;
 
 class DirectorTest : public engine::testing::EngineTest {
 protected:

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineTest.h"
+#include "LifecycleRecorder.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
 #include "engine/Layer.h"
@@ -129,29 +130,7 @@ TEST_F(NodeTest, OpacityCascadesOnlyWhereAsked) {
     EXPECT_EQ(child->getDisplayedOpacity(), 64);
 }
 
-class Recorder : public Node {
-public:
-    static Recorder* create(std::vector<std::string>* log, const std::string& name) {
-        auto* r = createObject<Recorder>();
-        r->_log = log;
-        r->setName(name);
-        return r;
-    }
-    void onEnter() override { Node::onEnter(); _log->push_back(getName() + ".enter"); }
-    void onEnterTransitionDidFinish() override {
-        Node::onEnterTransitionDidFinish();
-        _log->push_back(getName() + ".enterDone");
-    }
-    void onExitTransitionDidStart() override {
-        Node::onExitTransitionDidStart();
-        _log->push_back(getName() + ".exitStart");
-    }
-    void onExit() override { Node::onExit(); _log->push_back(getName() + ".exit"); }
-    void cleanup() override { Node::cleanup(); _log->push_back(getName() + ".cleanup"); }
-
-private:
-    std::vector<std::string>* _log = nullptr;
-};
+using Recorder = engine::testing::LifecycleRecorder<Node>;
 
 TEST_F(NodeTest, LifecycleHooksFollowTheTree) {
     std::vector<std::string> log;

@@ -13,9 +13,9 @@ public:
     void stop() override;
     float advance(float dt) override;
     void update(float t) override;
+    bool init(FiniteTimeAction* action, unsigned times);
 
 private:
-    bool init(FiniteTimeAction* action, unsigned times);
     RefPtr<FiniteTimeAction> _inner;
     unsigned _times = 1;
     unsigned _completed = 0;

@@ -19,9 +19,9 @@ public:
     void stop() override;
     float advance(float dt) override;
     void update(float t) override;
+    bool init(const std::vector<FiniteTimeAction*>& actions);
 
 private:
-    bool init(const std::vector<FiniteTimeAction*>& actions);
     std::vector<RefPtr<FiniteTimeAction>> _actions;
     size_t _current = 0;
     bool _currentStarted = false;

@@ -10,6 +10,7 @@ public:
     static TransitionFade* create(float duration, Scene* incoming, const Color3B& color = Color3B::black());
     // The colour overlay, for tests: its opacity follows the fade.
     Node* getOverlay() const { return _overlay; }
+    bool init(float duration, Scene* incoming, const Color3B& color);
 
 protected:
     void onEnter() override;

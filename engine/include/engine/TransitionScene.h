@@ -23,9 +23,9 @@ public:
     void visit(const std::function<void(Node*)>& drawVisitor) override;
     // Ends the transition: the incoming scene takes the director's place at the next frame.
     virtual void finish();
+    bool init(float duration, Scene* incoming);
 
 protected:
-    bool initWithDuration(float duration, Scene* incoming);
     // t runs from 0 to 1 over the duration.
     virtual void onProgress(float t);
 
