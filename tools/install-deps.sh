@@ -6,6 +6,7 @@ packages=(
   libbox2d-dev zlib1g-dev libcjson-dev libsqlite3-dev libcurl4-openssl-dev
   libpng-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  default-jdk-headless
 )
 missing=()
 for p in "${packages[@]}"; do
