@@ -6,13 +6,7 @@
 
 namespace {
 
-class GooglePlayServicesJvmTest : public JvmTest {
-protected:
-    void TearDown() override {
-        GooglePlayServices::resetInstance();
-        JvmTest::TearDown();
-    }
-};
+class GooglePlayServicesJvmTest : public JvmTest {};
 
 TEST_F(GooglePlayServicesJvmTest, EveryCallReachesItsJavaMethod) {
     GooglePlayServices* services = GooglePlayServices::getInstance();
