@@ -25,7 +25,8 @@ static void BM_FrameWith20ParticleSystems(benchmark::State& state) {
         system->setLife(2.f);
         system->setLifeVar(0.5f);
         system->setEmissionRate(1000.f);
-        system->setEmitterMode(i % 2 == 0 ? engine::ParticleSystem::Mode::Gravity : engine::ParticleSystem::Mode::Radius);
+        system->setEmitterMode(i % 2 == 0 ? engine::ParticleSystem::Mode::Gravity
+                                          : engine::ParticleSystem::Mode::Radius);
         system->setGravity({0.f, -200.f});
         system->setSpeed(150.f);
         system->setSpeedVar(50.f);

@@ -2,16 +2,11 @@
 
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
-#include "engine/TextureCache.h"
 
 namespace engine {
 namespace {
 constexpr const char* kTag = "ParticleBatchNode";
 }  // namespace
-
-ParticleBatchNode* ParticleBatchNode::create(const std::string& file, size_t capacity) {
-    return createWithTexture(TextureCache::getInstance()->addImage(file), capacity);
-}
 
 ParticleBatchNode* ParticleBatchNode::createWithTexture(Texture2D* texture, size_t capacity) {
     auto* batch = new ParticleBatchNode();

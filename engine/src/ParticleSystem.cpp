@@ -179,9 +179,12 @@ void ParticleSystem::resetSystem() {
 
 Vec2 ParticleSystem::emitterOrigin() const {
     switch (_positionType) {
-        case PositionType::Free: return convertToWorldSpace(Vec2::zero());
-        case PositionType::Relative: return getPosition();
-        case PositionType::Grouped: break;
+        case PositionType::Free:
+            return convertToWorldSpace(Vec2::zero());
+        case PositionType::Relative:
+            return getPosition();
+        case PositionType::Grouped:
+            break;
     }
     return Vec2::zero();
 }
@@ -230,7 +233,8 @@ void ParticleSystem::initParticle(Particle& p) const {
             p.deltaRadius = (endRadius - startRadius) * perSecond;
         }
         p.angle = angle;
-        p.radiansPerSecond = (_radius.rotatePerSecond + _radius.rotatePerSecondVar * randomMinus1To1()) * kRadiansPerDegree;
+        p.radiansPerSecond =
+            (_radius.rotatePerSecond + _radius.rotatePerSecondVar * randomMinus1To1()) * kRadiansPerDegree;
     }
 }
 

@@ -63,7 +63,9 @@ void ParticleSystemQuad::particlesChanged() {
             const float radians = -p.rotation * kRadiansPerDegree;
             const float cs = std::cos(radians);
             const float sn = std::sin(radians);
-            auto corner = [&](float x, float y) { return Vec2(centre.x + x * cs - y * sn, centre.y + x * sn + y * cs); };
+            auto corner = [&](float x, float y) {
+                return Vec2(centre.x + x * cs - y * sn, centre.y + x * sn + y * cs);
+            };
             q.bottomLeft = corner(-half, -half);
             q.bottomRight = corner(half, -half);
             q.topLeft = corner(-half, half);

@@ -31,7 +31,9 @@ std::vector<unsigned char> TestEncoding::gzip(const std::vector<unsigned char>& 
     return deflateWith(bytes, 15 + 16);
 }
 
-std::vector<unsigned char> TestEncoding::zlib(const std::vector<unsigned char>& bytes) { return deflateWith(bytes, 15); }
+std::vector<unsigned char> TestEncoding::zlib(const std::vector<unsigned char>& bytes) {
+    return deflateWith(bytes, 15);
+}
 
 std::string TestEncoding::base64(const std::vector<unsigned char>& bytes) {
     static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";

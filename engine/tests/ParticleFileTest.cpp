@@ -16,25 +16,27 @@ using engine::testing::TestImages;
 
 namespace {
 
-std::string entry(const std::string& key, const std::string& value) {
-    return "<key>" + key + "</key>" + value;
+std::string entry(const std::string& key, const std::string& value) { return "<key>" + key + "</key>" + value; }
+std::string real(const std::string& key, double value) {
+    return entry(key, "<real>" + std::to_string(value) + "</real>");
 }
-std::string real(const std::string& key, double value) { return entry(key, "<real>" + std::to_string(value) + "</real>"); }
 std::string text(const std::string& key, const std::string& value) {
     return entry(key, "<string>" + value + "</string>");
 }
 
 // A radius-mode description with a texture beside it unless told otherwise.
 std::string description(const std::string& extra) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>" + entry("maxParticles", "<integer>40</integer>") +
-           real("particleLifespan", 0.5) + real("particleLifespanVariance", 0.25) + real("duration", 2.0) +
-           real("angle", 45.0) + real("angleVariance", -10.0) + entry("blendFuncSource", "<integer>770</integer>") +
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>" +
+           entry("maxParticles", "<integer>40</integer>") + real("particleLifespan", 0.5) +
+           real("particleLifespanVariance", 0.25) + real("duration", 2.0) + real("angle", 45.0) +
+           real("angleVariance", -10.0) + entry("blendFuncSource", "<integer>770</integer>") +
            entry("blendFuncDestination", "<integer>1</integer>") + real("startColorRed", 0.25) +
            real("startColorVarianceAlpha", 0.5) + real("finishColorGreen", 0.75) + real("startParticleSize", 12.0) +
            real("finishParticleSize", -1.0) + real("sourcePositionx", 10.0) + real("sourcePositiony", 20.0) +
-           real("sourcePositionVariancex", 3.0) + real("rotationEnd", 90.0) + entry("emitterType", "<integer>1</integer>") +
-           real("maxRadius", 30.0) + real("minRadius", 5.0) + real("rotatePerSecond", 180.0) + real("gravityy", -9.0) +
-           entry("yCoordFlipped", "<integer>-1</integer>") + extra + "</dict></plist>";
+           real("sourcePositionVariancex", 3.0) + real("rotationEnd", 90.0) +
+           entry("emitterType", "<integer>1</integer>") + real("maxRadius", 30.0) + real("minRadius", 5.0) +
+           real("rotatePerSecond", 180.0) + real("gravityy", -9.0) + entry("yCoordFlipped", "<integer>-1</integer>") +
+           extra + "</dict></plist>";
 }
 
 class ParticleFileTest : public engine::testing::AssetsTest {};
@@ -84,7 +86,8 @@ TEST_F(ParticleFileTest, TakesTheEmbeddedTextureWhenTheFileIsMissing) {
 
 TEST_F(ParticleFileTest, RefusesACorruptEmbeddedTexture) {
     const std::string notAnImage = TestEncoding::base64(TestEncoding::gzip(TestEncoding::bytes("plain text")));
-    for (const std::string& data : {std::string("@@@@"), TestEncoding::base64(TestEncoding::bytes("\x1f\x8b junk")), notAnImage}) {
+    for (const std::string& data :
+         {std::string("@@@@"), TestEncoding::base64(TestEncoding::bytes("\x1f\x8b junk")), notAnImage}) {
         TestImages::writeText(assets.file("bad.plist"),
                               description(text("textureFileName", "gone.png") + text("textureImageData", data)));
         engine::testing::LogCapture log;

@@ -26,8 +26,8 @@
 #include "engine/Scene.h"
 #include "engine/TextureCache.h"
 
-using engine::RefPtr;
 using engine::ParticleSystemQuad;
+using engine::RefPtr;
 using engine::testing::LogCapture;
 using engine::testing::TestEncoding;
 using engine::testing::TestImages;
@@ -42,17 +42,18 @@ struct EffectClass {
 };
 
 const std::vector<EffectClass> kEffects = {
-    {"burn_anim", [] () -> ParticleSystemQuad* { return burn_anim::createGenerated(); }, true, false},
-    {"cannon_blow", [] () -> ParticleSystemQuad* { return cannon_blow::createGenerated(); }, true, false},
-    {"cannon_change", [] () -> ParticleSystemQuad* { return cannon_change::createGenerated(); }, true, false},
-    {"coin_part", [] () -> ParticleSystemQuad* { return coin_part::createGenerated(); }, true, false},
-    {"circ_stars", [] () -> ParticleSystemQuad* { return circ_stars::createGenerated(); }, false, false},
-    {"fireworks", [] () -> ParticleSystemQuad* { return fireworks::createGenerated(); }, false, false},
-    {"hearts_change_needfix", [] () -> ParticleSystemQuad* { return hearts_change_needfix::createGenerated(); }, false, true},
-    {"moving_magic", [] () -> ParticleSystemQuad* { return moving_magic::createGenerated(); }, true, false},
-    {"new_star_spark", [] () -> ParticleSystemQuad* { return new_star_spark::createGenerated(); }, true, false},
-    {"reg_cannon", [] () -> ParticleSystemQuad* { return reg_cannon::createGenerated(); }, true, true},
-    {"water_splash", [] () -> ParticleSystemQuad* { return water_splash::createGenerated(); }, true, false},
+    {"burn_anim", []() -> ParticleSystemQuad* { return burn_anim::createGenerated(); }, true, false},
+    {"cannon_blow", []() -> ParticleSystemQuad* { return cannon_blow::createGenerated(); }, true, false},
+    {"cannon_change", []() -> ParticleSystemQuad* { return cannon_change::createGenerated(); }, true, false},
+    {"coin_part", []() -> ParticleSystemQuad* { return coin_part::createGenerated(); }, true, false},
+    {"circ_stars", []() -> ParticleSystemQuad* { return circ_stars::createGenerated(); }, false, false},
+    {"fireworks", []() -> ParticleSystemQuad* { return fireworks::createGenerated(); }, false, false},
+    {"hearts_change_needfix", []() -> ParticleSystemQuad* { return hearts_change_needfix::createGenerated(); }, false,
+     true},
+    {"moving_magic", []() -> ParticleSystemQuad* { return moving_magic::createGenerated(); }, true, false},
+    {"new_star_spark", []() -> ParticleSystemQuad* { return new_star_spark::createGenerated(); }, true, false},
+    {"reg_cannon", []() -> ParticleSystemQuad* { return reg_cannon::createGenerated(); }, true, true},
+    {"water_splash", []() -> ParticleSystemQuad* { return water_splash::createGenerated(); }, true, false},
 };
 
 struct Sizes {
@@ -89,7 +90,8 @@ TEST_F(EffectsTest, SizesFollowTheBallDiameterWhereTheEffectIsScaled) {
 TEST_F(EffectsTest, EmissionRateIsTheParticleCountOverTheLife) {
     for (const EffectClass& effect : kEffects) {
         RefPtr<ParticleSystemQuad> made = effect.create();
-        EXPECT_EQ(made->getEmissionRate(), static_cast<float>(made->getTotalParticles()) / made->getLife()) << effect.name;
+        EXPECT_EQ(made->getEmissionRate(), static_cast<float>(made->getTotalParticles()) / made->getLife())
+            << effect.name;
     }
     EXPECT_FLOAT_EQ(RefPtr<ParticleSystemQuad>(moving_magic::createGenerated())->getEmissionRate(), 10.f);
     EXPECT_FLOAT_EQ(RefPtr<ParticleSystemQuad>(fireworks::createGenerated())->getEmissionRate(), 1840.f);
@@ -143,9 +145,11 @@ TEST_F(EffectsTest, EmbeddedImagesThatCannotBeReadFailWithTheirMessage) {
     const std::vector<EmbeddedFailure> failures = {
         {"H4sI!!!!", "error decoding textureImageData"},
         {"H4sIAAAAAAACAw", "error decoding textureImageData"},  // cut short of a whole group
-        {TestEncoding::base64(TestEncoding::bytes("\x1f\x8b\x08 not really gzip")), "error ungzipping textureImageData"},
+        {TestEncoding::base64(TestEncoding::bytes("\x1f\x8b\x08 not really gzip")),
+         "error ungzipping textureImageData"},
         {TestEncoding::base64(TestImages::png(4, 4)), "error ungzipping textureImageData"},  // not compressed
-        {TestEncoding::base64(TestEncoding::gzip(TestEncoding::bytes("no picture here"))), "error init image with Data"},
+        {TestEncoding::base64(TestEncoding::gzip(TestEncoding::bytes("no picture here"))),
+         "error init image with Data"},
     };
     for (const char* name : {"reg_cannon", "hearts_change_needfix"}) {
         for (const EmbeddedFailure& failure : failures) {

@@ -17,8 +17,6 @@ class ParticleBatchNode : public Node {
 public:
     static constexpr size_t kDefaultCapacity = 500;
 
-    // The texture through the texture cache (a stub, logged, for a missing file).
-    static ParticleBatchNode* create(const std::string& file, size_t capacity = kDefaultCapacity);
     // Null (logged) for a null texture.
     static ParticleBatchNode* createWithTexture(Texture2D* texture, size_t capacity = kDefaultCapacity);
 
