@@ -1,64 +1,80 @@
 #include "engine/Base64.h"
 
-#include <array>
-#include <cstdint>
+#include <string>
 
 namespace engine {
 namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-constexpr std::array<int8_t, 256> makeDecodeTable() {
-    std::array<int8_t, 256> table{};
-    for (auto& entry : table) entry = -1;
-    for (int i = 0; i < 64; ++i) table[static_cast<unsigned char>(kAlphabet[i])] = static_cast<int8_t>(i);
-    return table;
+int valueOf(char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
 }
 
-constexpr std::array<int8_t, 256> kDecode = makeDecodeTable();
+bool isBlank(char c) { return c == '\n' || c == '\r' || c == ' ' || c == '\t'; }
 
 }  // namespace
 
-std::string Base64::encode(const void* data, size_t length) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
+std::string Base64::encode(const unsigned char* data, size_t length) {
     std::string out;
     out.reserve((length + 2) / 3 * 4);
     size_t i = 0;
     for (; i + 3 <= length; i += 3) {
-        const uint32_t v = (uint32_t(bytes[i]) << 16) | (uint32_t(bytes[i + 1]) << 8) | bytes[i + 2];
-        out += kAlphabet[(v >> 18) & 63];
-        out += kAlphabet[(v >> 12) & 63];
-        out += kAlphabet[(v >> 6) & 63];
-        out += kAlphabet[v & 63];
+        const unsigned int group = (unsigned(data[i]) << 16) | (unsigned(data[i + 1]) << 8) | data[i + 2];
+        out += kAlphabet[(group >> 18) & 63u];
+        out += kAlphabet[(group >> 12) & 63u];
+        out += kAlphabet[(group >> 6) & 63u];
+        out += kAlphabet[group & 63u];
     }
     if (const size_t rest = length - i; rest > 0) {
-        const uint32_t v = (uint32_t(bytes[i]) << 16) | (rest == 2 ? uint32_t(bytes[i + 1]) << 8 : 0);
-        out += kAlphabet[(v >> 18) & 63];
-        out += kAlphabet[(v >> 12) & 63];
-        out += rest == 2 ? kAlphabet[(v >> 6) & 63] : '=';
+        const unsigned int group = (unsigned(data[i]) << 16) | (rest == 2 ? unsigned(data[i + 1]) << 8 : 0u);
+        out += kAlphabet[(group >> 18) & 63u];
+        out += kAlphabet[(group >> 12) & 63u];
+        out += rest == 2 ? kAlphabet[(group >> 6) & 63u] : '=';
         out += '=';
     }
     return out;
 }
 
 std::optional<std::vector<unsigned char>> Base64::decode(std::string_view text) {
-    if (text.size() % 4 != 0) return std::nullopt;
+    std::string symbols;
+    symbols.reserve(text.size());
+    for (char c : text) {
+        if (!isBlank(c)) symbols.push_back(c);
+    }
+    if (symbols.size() % 4 != 0) return std::nullopt;
+
     std::vector<unsigned char> out;
-    out.reserve(text.size() / 4 * 3);
-    for (size_t i = 0; i < text.size(); i += 4) {
-        const bool last = i + 4 == text.size();
-        const size_t padding = last ? (text[i + 3] == '=') + (text[i + 2] == '=' && text[i + 3] == '=') : 0;
-        uint32_t v = 0;
-        for (size_t k = 0; k < 4; ++k) {
-            const int8_t digit = k >= 4 - padding ? 0 : kDecode[static_cast<unsigned char>(text[i + k])];
-            if (digit < 0) return std::nullopt;
-            v = (v << 6) | static_cast<uint32_t>(digit);
+    out.reserve(symbols.size() / 4 * 3);
+    for (size_t i = 0; i < symbols.size(); i += 4) {
+        const bool last = i + 4 == symbols.size();
+        int padding = 0;
+        unsigned int group = 0;
+        for (size_t j = 0; j < 4; ++j) {
+            const char c = symbols[i + j];
+            int value = 0;
+            if (c == '=') {
+                // Padding only at the end of the last group, and at most two.
+                if (!last || j < 2) return std::nullopt;
+                ++padding;
+            } else {
+                if (padding > 0) return std::nullopt;
+                value = valueOf(c);
+                if (value < 0) return std::nullopt;
+            }
+            group = (group << 6) | static_cast<unsigned int>(value);
         }
-        out.push_back(static_cast<unsigned char>(v >> 16));
-        if (padding < 2) out.push_back(static_cast<unsigned char>(v >> 8));
-        if (padding < 1) out.push_back(static_cast<unsigned char>(v));
-        // Canonical text only: the bits that padding drops must be zero.
-        if ((padding == 1 && (v & 0xFF)) || (padding == 2 && (v & 0xFFFF))) return std::nullopt;
+        // Bits that padding leaves over must be zero in canonical text.
+        if (padding == 1 && (group & 0xffu) != 0) return std::nullopt;
+        if (padding == 2 && (group & 0xffffu) != 0) return std::nullopt;
+        out.push_back(static_cast<unsigned char>(group >> 16));
+        if (padding < 2) out.push_back(static_cast<unsigned char>((group >> 8) & 0xffu));
+        if (padding < 1) out.push_back(static_cast<unsigned char>(group & 0xffu));
     }
     return out;
 }

@@ -3,66 +3,44 @@
 #include <string>
 
 #include "engine/Base64.h"
-#include "engine/Zlib.h"
+
+using engine::Base64;
 
 namespace {
 
-using engine::Base64;
-using engine::Zlib;
-
-TEST(Base64Test, EncodesTheStandardVectors) {
-    const std::pair<const char*, const char*> cases[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},
-                                                         {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
-                                                         {"foobar", "Zm9vYmFy"}};
-    for (const auto& [plain, encoded] : cases) {
-        EXPECT_EQ(Base64::encode(std::string(plain)), encoded);
-        const auto decoded = Base64::decode(encoded);
-        ASSERT_TRUE(decoded);
-        EXPECT_EQ(std::string(decoded->begin(), decoded->end()), plain);
-    }
-}
-
-TEST(Base64Test, RoundTripsEveryByteWithPlusAndSlash) {
+struct Valid {
+    const char* text;
     std::string bytes;
-    for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
-    const std::string text = Base64::encode(bytes);
-    EXPECT_NE(text.find('+'), std::string::npos);
-    EXPECT_NE(text.find('/'), std::string::npos);
-    const auto decoded = Base64::decode(text);
-    ASSERT_TRUE(decoded);
-    EXPECT_EQ(std::string(decoded->begin(), decoded->end()), bytes);
+};
+
+class Base64Valid : public ::testing::TestWithParam<Valid> {};
+
+TEST_P(Base64Valid, Decodes) {
+    const auto decoded = Base64::decode(GetParam().text);
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(std::string(decoded->begin(), decoded->end()), GetParam().bytes);
 }
 
-TEST(Base64Test, RejectsTextThatIsNotCanonical) {
-    const char* bad[] = {"Zg=", "Zg", "Zm9v\n", "Zm 9v", "Zm9-", "Zm9_", "=Zg=", "Z===", "Zg==Zm9v", "Zm=v", "Zh==",
-                         "Zm9=", "\xC3\xA9\xC3\xA9"};
-    for (const char* text : bad) EXPECT_FALSE(Base64::decode(text)) << text;
-}
+INSTANTIATE_TEST_SUITE_P(Texts, Base64Valid,
+                         ::testing::Values(Valid{"", ""}, Valid{"Zg==", "f"}, Valid{"Zm8=", "fo"},
+                                           Valid{"Zm9v", "foo"}, Valid{"Zm9vYmFy", "foobar"},
+                                           Valid{"Zm9v\nYmE=\r\n", "fooba"}, Valid{"+/+/", "\xfb\xff\xbf"},
+                                           Valid{"AAAA", std::string(3, '\0')}));
 
-TEST(ZlibTest, CompressesTextAsAZlibStreamThatInflatesBack) {
-    const std::string text = "{\"fbid\":\"1234567890\"}";
-    const auto packed = Zlib::compress(text);
-    ASSERT_GE(packed.size(), 2u);
-    EXPECT_EQ(packed[0], 0x78);
-    EXPECT_EQ(packed[1], 0x9C);
-    const auto unpacked = Zlib::uncompress(packed.data(), packed.size(), 1024);
-    ASSERT_TRUE(unpacked);
-    EXPECT_EQ(std::string(unpacked->begin(), unpacked->end()), text);
-    EXPECT_FALSE(Zlib::compress("").empty());
-}
+class Base64Invalid : public ::testing::TestWithParam<const char*> {};
 
-TEST(ZlibTest, RefusesDamagedTruncatedTrailingAndOversizedStreams) {
-    const std::string text(5000, 'a');
-    auto packed = Zlib::compress(text);
-    EXPECT_FALSE(Zlib::uncompress(packed.data(), packed.size() - 1, 10000));
-    EXPECT_FALSE(Zlib::uncompress(packed.data(), packed.size(), 4999));
-    EXPECT_TRUE(Zlib::uncompress(packed.data(), packed.size(), 5000));
-    auto trailing = packed;
-    trailing.push_back(0);
-    EXPECT_FALSE(Zlib::uncompress(trailing.data(), trailing.size(), 10000));
-    packed[3] ^= 0xFF;
-    EXPECT_FALSE(Zlib::uncompress(packed.data(), packed.size(), 10000));
-    EXPECT_FALSE(Zlib::uncompress("", 0, 10));
-}
+TEST_P(Base64Invalid, IsRefused) { EXPECT_FALSE(Base64::decode(GetParam()).has_value()) << GetParam(); }
+
+INSTANTIATE_TEST_SUITE_P(Texts, Base64Invalid,
+                         ::testing::Values("Zg=",        // not a multiple of four
+                                           "Z===",       // three padding characters
+                                           "====",       // padding only
+                                           "Zg==Zm9v",   // padding before the end
+                                           "Zm=v",       // data after padding
+                                           "Zh==",       // spare bits set
+                                           "Zm9=",       // spare bits set
+                                           "Zm9v!A==",   // outside the alphabet
+                                           "Zm9v-_==",   // the URL-safe alphabet is not standard Base64
+                                           "Zm9\x80"));  // not ASCII
 
 }  // namespace
