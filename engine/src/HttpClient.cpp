@@ -30,7 +30,7 @@ void HttpClient::resetInstance() {
     g_client = nullptr;
 }
 
-HttpClient::HttpClient() = default;
+HttpClient::HttpClient() : _transfer(std::make_unique<HttpTransfer>()) {}
 
 HttpClient::~HttpClient() {
     {
@@ -38,7 +38,7 @@ HttpClient::~HttpClient() {
         _stopping = true;
         _jobs.clear();
     }
-    _abort = true;
+    _transfer->abort();
     _wake.notify_all();
     if (_thread.joinable()) _thread.join();
 }
@@ -80,7 +80,7 @@ void HttpClient::run() {
         _jobs.pop_front();
         _busy = true;
         lock.unlock();
-        HttpResponse::Result result = HttpTransfer::perform(*job, _abort);
+        HttpResponse::Result result = _transfer->perform(*job);
         const uint64_t id = job->id;
         TaskQueue::getInstance().post([id, result = std::move(result)]() mutable {
             if (g_client) g_client->deliver(id, std::move(result));

@@ -9,6 +9,8 @@
 namespace engine {
 namespace {
 
+constexpr int kPollMilliseconds = 1000;
+
 struct Sink {
     std::vector<char>* data;
     bool overflow = false;
@@ -23,10 +25,6 @@ size_t writeBody(char* bytes, size_t size, size_t count, void* user) {
     }
     sink->data->insert(sink->data->end(), bytes, bytes + length);
     return length;
-}
-
-int checkAbort(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
 }
 
 void initCurlOnce() {
@@ -50,19 +48,52 @@ bool startsWithNoCase(const std::string& text, const char* prefix) {
 
 }  // namespace
 
+HttpTransfer::HttpTransfer() {
+    initCurlOnce();
+    _multi = curl_multi_init();
+}
+
+HttpTransfer::~HttpTransfer() {
+    if (_multi) curl_multi_cleanup(_multi);
+}
+
+void HttpTransfer::abort() {
+    _aborted = true;
+    if (_multi) curl_multi_wakeup(_multi);
+}
+
 bool HttpTransfer::isAllowedUrl(const std::string& url) {
     return startsWithNoCase(url, "http://") || startsWithNoCase(url, "https://");
 }
 
-HttpResponse::Result HttpTransfer::perform(const HttpJob& job, const std::atomic<bool>& abort) {
+CURLcode HttpTransfer::run(CURL* handle) {
+    if (curl_multi_add_handle(_multi, handle) != CURLM_OK) return CURLE_FAILED_INIT;
+    CURLcode code = CURLE_ABORTED_BY_CALLBACK;
+    int running = 1;
+    while (running > 0 && !_aborted) {
+        if (curl_multi_perform(_multi, &running) != CURLM_OK) {
+            code = CURLE_FAILED_INIT;
+            break;
+        }
+        // Sleeps until the socket is ready, a time-out is due, or abort() wakes it.
+        if (running > 0) curl_multi_poll(_multi, nullptr, 0, kPollMilliseconds, nullptr);
+    }
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(_multi, &left)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == handle) code = message->data.result;
+    }
+    curl_multi_remove_handle(_multi, handle);
+    return code;
+}
+
+HttpResponse::Result HttpTransfer::perform(const HttpJob& job) {
     HttpResponse::Result result;
     if (!isAllowedUrl(job.url)) {
         result.error = "only http and https URLs are fetched";
         return result;
     }
-    initCurlOnce();
     std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
-    if (!curl) {
+    if (!curl || !_multi) {
         result.error = "could not start a transfer";
         return result;
     }
@@ -83,9 +114,6 @@ HttpResponse::Result HttpTransfer::perform(const HttpJob& job, const std::atomic
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, writeBody);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, checkAbort);
-    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &abort);
 
     switch (job.type) {
         case HttpRequest::Type::GET:
@@ -118,12 +146,14 @@ HttpResponse::Result HttpTransfer::perform(const HttpJob& job, const std::atomic
     headers.reset(list);
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
 
-    const CURLcode code = curl_easy_perform(handle);
+    const CURLcode code = run(handle);
     long status = 0;
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
     if (code == CURLE_OK) {
         result.transferred = true;
         result.statusCode = status;
+    } else if (code == CURLE_ABORTED_BY_CALLBACK && _aborted) {
+        result.error = "transfer aborted";
     } else if (sink.overflow) {
         result.error = "reply too large";
     } else {

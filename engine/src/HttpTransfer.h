@@ -1,6 +1,8 @@
 #pragma once
-// One blocking transfer with libcurl, run on the HTTP client's worker thread. It works on plain
-// copies of the request, never on the reference-counted request itself.
+// Blocking transfers with libcurl, run one at a time on the HTTP client's worker thread. They work
+// on plain copies of the requests, never on the reference-counted requests themselves.
+#include <curl/curl.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -27,10 +29,23 @@ public:
     // Replies beyond this size are cut off and count as failed transfers.
     static constexpr size_t kMaxResponseBytes = 32u << 20;
 
+    HttpTransfer();
+    ~HttpTransfer();
+    HttpTransfer(const HttpTransfer&) = delete;
+    HttpTransfer& operator=(const HttpTransfer&) = delete;
+
     // Whether the URL's scheme is http or https (any letter case); nothing else is ever fetched.
     static bool isAllowedUrl(const std::string& url);
-    // Runs the job; returns early, as a failed transfer, once `abort` is raised.
-    static HttpResponse::Result perform(const HttpJob& job, const std::atomic<bool>& abort);
+    // Worker thread: runs the job to its end, or until `abort`.
+    HttpResponse::Result perform(const HttpJob& job);
+    // Any thread: the transfer under way, and every later one, ends at once as failed.
+    void abort();
+
+private:
+    CURLcode run(CURL* handle);
+
+    CURLM* _multi = nullptr;
+    std::atomic<bool> _aborted{false};
 };
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 // the TaskQueue, at the start of a later frame. The client holds the request until then.
 // Only http and https URLs are fetched, redirects included; TLS peers and host names are verified.
 // A request that cannot be sent (another scheme, method unset) completes the same way, as failed.
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -21,6 +20,7 @@
 namespace engine {
 
 struct HttpJob;
+class HttpTransfer;
 
 class HttpClient {
 public:
@@ -68,7 +68,7 @@ private:
     std::deque<std::unique_ptr<HttpJob>> _jobs;
     bool _busy = false;
     bool _stopping = false;
-    std::atomic<bool> _abort{false};
+    std::unique_ptr<HttpTransfer> _transfer;
     std::thread _thread;
 };
 
