@@ -138,11 +138,12 @@ std::optional<JavaResult> JniJavaBridge::call(const JavaCall& call, const std::v
 }
 
 // The app's Java side loads this library with System.loadLibrary("bubbles"); linked into a
-// program, the JDK finds it through JNI_OnLoad_bubbles instead. Either way the VM is kept and calls
-// go to Java from then on.
+// program, the JDK finds it through JNI_OnLoad_bubbles instead. Either way the VM and the app's
+// class loader are kept, and calls go to Java from then on.
 namespace {
 jint onLoad(JavaVM* vm) {
     JniHelper::setJavaVM(vm);
+    if (JNIEnv* env = JniHelper::getEnv()) JniHelper::setClassLoaderFrom(env, "plinkora/JubravaActivity");
     JavaBridge::setInstance(std::make_unique<JniJavaBridge>());
     return JNI_VERSION_1_8;
 }

@@ -14,11 +14,27 @@ namespace {
 constexpr const char* kTag = "JniHelper";
 
 std::atomic<JavaVM*> g_vm{nullptr};
+// Global references, set once by the load hook.
+jobject g_classLoader = nullptr;
+jmethodID g_loadClass = nullptr;
 pthread_key_t g_detachKey;
 std::once_flag g_keyOnce;
 
 void detachThread(void*) {
     if (JavaVM* vm = g_vm.load()) vm->DetachCurrentThread();
+}
+
+// A local reference to the class, through the kept loader when there is one; null on a miss.
+jclass findClass(JNIEnv* env, const char* className) {
+    if (!g_classLoader) return env->FindClass(className);
+    std::string dotted = className;
+    for (char& c : dotted) {
+        if (c == '/') c = '.';
+    }
+    jstring name = env->NewStringUTF(dotted.c_str());
+    auto found = static_cast<jclass>(env->CallObjectMethod(g_classLoader, g_loadClass, name));
+    env->DeleteLocalRef(name);
+    return found;
 }
 
 }  // namespace
@@ -48,6 +64,33 @@ JNIEnv* JniHelper::getEnv() {
     return env;
 }
 
+bool JniHelper::setClassLoaderFrom(JNIEnv* env, const char* className) {
+    jclass anchor = env->FindClass(className);
+    if (clearException(env) || !anchor) return false;
+    jclass classClass = env->GetObjectClass(anchor);
+    jmethodID getClassLoader = env->GetMethodID(classClass, "getClassLoader", "()Ljava/lang/ClassLoader;");
+    jobject loader = nullptr;
+    if (!clearException(env) && getClassLoader) loader = env->CallObjectMethod(anchor, getClassLoader);
+    jclass loaderClass = nullptr;
+    jmethodID loadClass = nullptr;
+    if (!clearException(env) && loader) {
+        loaderClass = env->FindClass("java/lang/ClassLoader");
+        if (!clearException(env) && loaderClass)
+            loadClass = env->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
+    }
+    const bool found = !clearException(env) && loader && loadClass;
+    if (found) {
+        if (g_classLoader) env->DeleteGlobalRef(g_classLoader);
+        g_classLoader = env->NewGlobalRef(loader);
+        g_loadClass = loadClass;
+    }
+    for (jobject local : {static_cast<jobject>(anchor), static_cast<jobject>(classClass), loader,
+                          static_cast<jobject>(loaderClass)}) {
+        if (local) env->DeleteLocalRef(local);
+    }
+    return found;
+}
+
 bool JniHelper::clearException(JNIEnv* env) {
     if (!env->ExceptionCheck()) return false;
     env->ExceptionClear();
@@ -59,7 +102,7 @@ bool JniHelper::getStaticMethodInfo(StaticMethod& info, const char* className, c
     info = StaticMethod{};
     JNIEnv* env = getEnv();
     if (!env || !className || !methodName || !signature) return false;
-    jclass classID = env->FindClass(className);
+    jclass classID = findClass(env, className);
     if (clearException(env) || !classID) {
         log(LogLevel::Warning, kTag, "Java class %s not found", className);
         return false;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "JvmTest.h"
 #include "engine/JniHelper.h"
 #include "services/GooglePlayServices.h"
@@ -74,6 +76,23 @@ TEST_F(JniJavaBridgeTest, ObjectFieldsAreReadAndNullsBecomeDefaults) {
     EXPECT_TRUE(std::holds_alternative<std::monostate>(record->at("button_image_arr")));
     EXPECT_TRUE(std::holds_alternative<std::monostate>(record->at("noSuchField")));
     EXPECT_FALSE(TestJvm::env()->ExceptionCheck());
+}
+
+TEST_F(JniJavaBridgeTest, LookupsGoThroughTheAppsClassLoaderAlsoFromAttachedThreads) {
+    JNIEnv* env = TestJvm::env();
+    EXPECT_FALSE(engine::JniHelper::setClassLoaderFrom(env, "plinkora/NoSuchActivity"));
+    EXPECT_FALSE(env->ExceptionCheck());
+    ASSERT_TRUE(engine::JniHelper::setClassLoaderFrom(env, "plinkora/JubravaActivity"));
+    bool reached = false;
+    bool missed = true;
+    std::thread native([&] {
+        reached = bridge()->callVoid("plinkora/JubravaActivity", "submitLevel", "(I)V", {9});
+        missed = bridge()->callVoid("plinkora/NoSuchClass", "x", "()V");
+    });
+    native.join();
+    EXPECT_TRUE(reached);
+    EXPECT_FALSE(missed);
+    EXPECT_EQ(takeCalls(), std::vector<std::string>{"JubravaActivity.submitLevel 9"});
 }
 
 TEST_F(JniJavaBridgeTest, NullObjectGivesNoRecord) {

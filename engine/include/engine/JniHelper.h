@@ -17,6 +17,10 @@ public:
 
     static void setJavaVM(JavaVM* vm);
     static JavaVM* getJavaVM();
+    // Keeps the class loader of `className`, found from a Java thread (the load hook's): threads
+    // that native code attached see only the system classes through FindClass, so later lookups go
+    // through this loader. False (and lookups keep using FindClass) when the class is missing.
+    static bool setClassLoaderFrom(JNIEnv* env, const char* className);
     // The calling thread's environment; a thread not yet known to the VM is attached (and detached
     // when it ends). Null without a VM.
     static JNIEnv* getEnv();
