@@ -57,6 +57,7 @@ void HttpClient::send(HttpRequest* request) {
     job->headers = request->getHeaders();
     job->connectTimeout = _connectTimeout;
     job->totalTimeout = _transferTimeout;
+    job->caFile = _caFile;
     if (!HttpTransfer::isAllowedUrl(job->url)) log(LogLevel::Warning, kTag, "refused a URL that is not http or https");
     {
         std::lock_guard<std::mutex> lock(_mutex);

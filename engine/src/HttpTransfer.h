@@ -22,6 +22,7 @@ struct HttpJob {
     std::vector<std::string> headers;
     std::chrono::milliseconds connectTimeout{0};
     std::chrono::milliseconds totalTimeout{0};
+    std::string caFile;  // empty: the system's certificates
 };
 
 class HttpTransfer {

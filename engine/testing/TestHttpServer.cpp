@@ -1,6 +1,7 @@
 #include "TestHttpServer.h"
 
 #include <arpa/inet.h>
+#include <openssl/ssl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -8,21 +9,44 @@
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <cstdlib>
 #include <sstream>
+
+#include "TestCertificate.h"
 
 namespace engine::testing {
 namespace {
 
-bool sendAll(int socket, const std::string& bytes) {
-    size_t sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t n = ::send(socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) return false;
-        sent += static_cast<size_t>(n);
+// One accepted connection, plain or TLS.
+class Connection {
+public:
+    Connection(int socket, SSL* ssl) : _socket(socket), _ssl(ssl) {}
+    ~Connection() {
+        if (_ssl) {
+            SSL_shutdown(_ssl);
+            SSL_free(_ssl);
+        }
     }
-    return true;
-}
+    ssize_t receive(char* buffer, size_t size) {
+        if (_ssl) return SSL_read(_ssl, buffer, static_cast<int>(size));
+        return ::recv(_socket, buffer, size, 0);
+    }
+    bool sendAll(const std::string& bytes) {
+        size_t sent = 0;
+        while (sent < bytes.size()) {
+            const ssize_t n = _ssl ? SSL_write(_ssl, bytes.data() + sent, static_cast<int>(bytes.size() - sent))
+                                   : ::send(_socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) return false;
+            sent += static_cast<size_t>(n);
+        }
+        return true;
+    }
+
+private:
+    int _socket;
+    SSL* _ssl;
+};
 
 std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -47,12 +71,12 @@ const char* reason(int status) {
 }
 
 // Reads one request; false when the peer closed or sent something unreadable.
-bool readRequest(int socket, TestHttpServer::Request* request) {
+bool readRequest(Connection& connection, TestHttpServer::Request* request) {
     std::string data;
     char buffer[4096];
     size_t headerEnd;
     while ((headerEnd = data.find("\r\n\r\n")) == std::string::npos) {
-        const ssize_t n = ::recv(socket, buffer, sizeof buffer, 0);
+        const ssize_t n = connection.receive(buffer, sizeof buffer);
         if (n <= 0) return false;
         data.append(buffer, static_cast<size_t>(n));
     }
@@ -70,7 +94,7 @@ bool readRequest(int socket, TestHttpServer::Request* request) {
         length = std::strtoul(it->second.c_str(), nullptr, 10);
     request->body = data.substr(headerEnd + 4);
     while (request->body.size() < length) {
-        const ssize_t n = ::recv(socket, buffer, sizeof buffer, 0);
+        const ssize_t n = connection.receive(buffer, sizeof buffer);
         if (n <= 0) return false;
         request->body.append(buffer, static_cast<size_t>(n));
     }
@@ -80,7 +104,14 @@ bool readRequest(int socket, TestHttpServer::Request* request) {
 
 }  // namespace
 
-TestHttpServer::TestHttpServer() {
+TestHttpServer::TestHttpServer(const TestCertificate* tls) {
+    if (tls) {
+        // A client that hangs up mid-reply must not end the test program (TLS writes raise SIGPIPE).
+        std::signal(SIGPIPE, SIG_IGN);
+        _tls = SSL_CTX_new(TLS_server_method());
+        SSL_CTX_use_certificate_file(_tls, tls->certificateFile().c_str(), SSL_FILETYPE_PEM);
+        SSL_CTX_use_PrivateKey_file(_tls, tls->keyFile().c_str(), SSL_FILETYPE_PEM);
+    }
     _listener = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -111,10 +142,11 @@ TestHttpServer::~TestHttpServer() {
         workers.swap(_workers);
     }
     for (std::thread& worker : workers) worker.join();
+    if (_tls) SSL_CTX_free(_tls);
 }
 
 std::string TestHttpServer::url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(_port) + path;
+    return (_tls ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(_port) + path;
 }
 
 void TestHttpServer::setHandler(Handler handler) {
@@ -165,26 +197,38 @@ void TestHttpServer::acceptLoop() {
 }
 
 void TestHttpServer::serve(int socket) {
-    Request request;
-    if (readRequest(socket, &request)) {
-        Handler handler;
-        {
-            std::unique_lock<std::mutex> lock(_mutex);
-            _requests.push_back(request);
-            _changed.notify_all();
-            _changed.wait(lock, [this] { return !_held || _stopping; });
-            handler = _handler;
-        }
-        Reply reply = handler ? handler(request) : Reply{};
-        if (!_stopping && reply.kind != Reply::Kind::Drop) {
-            std::string text = "HTTP/1.1 " + std::to_string(reply.status) + " " + reason(reply.status) + "\r\n";
-            text += "Content-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n";
-            for (const std::string& line : reply.headers) text += line + "\r\n";
-            text += "\r\n";
-            text += reply.kind == Reply::Kind::CutBody ? reply.body.substr(0, reply.body.size() / 2) : reply.body;
-            sendAll(socket, text);
+    SSL* ssl = nullptr;
+    if (_tls) {
+        ssl = SSL_new(_tls);
+        SSL_set_fd(ssl, socket);
+        if (SSL_accept(ssl) <= 0) {
+            SSL_free(ssl);
+            ssl = nullptr;
         }
     }
+    {
+        Connection connection(socket, ssl);
+        Request request;
+        if ((!_tls || ssl) && readRequest(connection, &request)) {
+            Handler handler;
+            {
+                std::unique_lock<std::mutex> lock(_mutex);
+                _requests.push_back(request);
+                _changed.notify_all();
+                _changed.wait(lock, [this] { return !_held || _stopping; });
+                handler = _handler;
+            }
+            Reply reply = handler ? handler(request) : Reply{};
+            if (!_stopping && reply.kind != Reply::Kind::Drop) {
+                std::string text = "HTTP/1.1 " + std::to_string(reply.status) + " " + reason(reply.status) + "\r\n";
+                text += "Content-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n";
+                for (const std::string& line : reply.headers) text += line + "\r\n";
+                text += "\r\n";
+                text += reply.kind == Reply::Kind::CutBody ? reply.body.substr(0, reply.body.size() / 2) : reply.body;
+                connection.sendAll(text);
+            }
+        }
+    }  // the TLS session ends before its socket closes
     std::lock_guard<std::mutex> lock(_mutex);
     _sockets.erase(std::remove(_sockets.begin(), _sockets.end(), socket), _sockets.end());
     ::shutdown(socket, SHUT_RDWR);

@@ -1,7 +1,7 @@
 #pragma once
 // A small HTTP/1.1 server on 127.0.0.1 for tests: it listens on a free port from construction to
 // destruction, reads each request on its own thread and answers what the handler returns, one
-// request per connection. Replies can be held back (slow servers), dropped before a byte is sent,
+// request per connection. Given a certificate it speaks HTTPS (a failed handshake is no request). Replies can be held back (slow servers), dropped before a byte is sent,
 // or cut off in the middle of the body.
 #include <atomic>
 #include <condition_variable>
@@ -13,7 +13,11 @@
 #include <utility>
 #include <vector>
 
+struct ssl_ctx_st;
+
 namespace engine::testing {
+
+class TestCertificate;
 
 class TestHttpServer {
 public:
@@ -35,13 +39,13 @@ public:
     using Handler = std::function<Reply(const Request&)>;
 
     // Every request gets an empty 200 reply until a handler is set.
-    TestHttpServer();
+    explicit TestHttpServer(const TestCertificate* tls = nullptr);
     ~TestHttpServer();
     TestHttpServer(const TestHttpServer&) = delete;
     TestHttpServer& operator=(const TestHttpServer&) = delete;
 
     int port() const { return _port; }
-    // "http://127.0.0.1:<port>" followed by `path`.
+    // "http://127.0.0.1:<port>" (https with a certificate) followed by `path`.
     std::string url(const std::string& path) const;
     // Runs on the server's threads.
     void setHandler(Handler handler);
@@ -57,6 +61,7 @@ private:
     void acceptLoop();
     void serve(int socket);
 
+    ssl_ctx_st* _tls = nullptr;
     int _listener = -1;
     int _port = 0;
     std::atomic<bool> _stopping{false};

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "engine/HttpRequest.h"
@@ -40,6 +41,8 @@ public:
     std::chrono::milliseconds getConnectTimeout() const { return _connectTimeout; }
     void setTransferTimeout(std::chrono::milliseconds timeout) { _transferTimeout = timeout; }
     std::chrono::milliseconds getTransferTimeout() const { return _transferTimeout; }
+    // The certificates trusted for later https requests, a PEM file; empty for the system's.
+    void setCaFile(const std::string& path) { _caFile = path; }
 
     // Blocks until every request sent so far has been posted to the main thread (tests: then one
     // frame delivers them).
@@ -58,6 +61,7 @@ private:
 
     std::chrono::milliseconds _connectTimeout = kDefaultConnectTimeout;
     std::chrono::milliseconds _transferTimeout = kDefaultTransferTimeout;
+    std::string _caFile;
     // Main thread only: the requests by id until their callbacks have run.
     std::map<uint64_t, RefPtr<HttpRequest>> _inFlight;
 
