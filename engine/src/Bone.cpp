@@ -32,7 +32,9 @@ bool Bone::setParentBone(Bone* parent) {
 
 void Bone::changeDisplayWithIndex(int index) {
     if (index == _displayIndex) return;
-    if (Node* shown = getDisplayNode()) removeChild(shown);
+    // Without clean-up: a display keeps its own actions and schedules (a particle system's) for
+    // when it is shown again.
+    if (Node* shown = getDisplayNode()) removeChild(shown, false);
     const bool exists = index >= 0 && static_cast<size_t>(index) < _displays.size();
     if (index >= 0 && !exists) {
         log(LogLevel::Warning, "armature", "bone '%s' has no display %d", getName().c_str(), index);

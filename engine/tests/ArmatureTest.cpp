@@ -78,6 +78,9 @@ void registerRobot() {
          track("Head Bone", {key(0)})}));
     animation->addMovement(movement("Loop", 10, true,
                                     {track("body", {key(0, at(0.f)), key(10, at(50.f))}), track("tail", {key(0)})}));
+    FrameData* held = key(0, at(0.f));
+    held->isTween = false;
+    animation->addMovement(movement("Step", 10, false, {track("body", {held, key(5, at(50.f))})}));
 
     ArmatureDataManager* manager = ArmatureDataManager::getInstance();
     manager->addArmatureData("Robot", armature);
@@ -180,8 +183,8 @@ TEST_F(ArmatureTest, BonesKeepRecordOrderDrawByZAndHangFromTheirParents) {
 
 TEST_F(ArmatureTest, AnimationListsItsMovements) {
     ArmatureAnimation* animation = robot->getAnimation();
-    EXPECT_EQ(animation->getMovementCount(), 2u);
-    EXPECT_EQ(animation->getAnimationData()->getMovementNames(), (std::vector<std::string>{"Wave", "Loop"}));
+    EXPECT_EQ(animation->getMovementCount(), 3u);
+    EXPECT_EQ(animation->getAnimationData()->getMovementNames(), (std::vector<std::string>{"Wave", "Loop", "Step"}));
     EXPECT_EQ(animation->getAnimationData()->getMovement("Wave")->duration, 20);
     EXPECT_EQ(animation->getAnimationData()->getMovement("wave"), nullptr);
     EXPECT_FALSE(animation->isPlaying());
@@ -204,6 +207,14 @@ TEST_F(ArmatureTest, KeyFramesTweenWithTheirEasing) {
         EXPECT_NEAR(x("body"), c.bodyX, 1e-3);
         EXPECT_EQ(robot->getBone("body")->getDisplayNode()->getOpacity(), c.alpha);
     }
+}
+
+TEST_F(ArmatureTest, AKeyFrameWithoutTweenHoldsUntilTheNext) {
+    robot->getAnimation()->play("Step");
+    step(4);
+    EXPECT_FLOAT_EQ(x("body"), 10.f);
+    step(1);
+    EXPECT_FLOAT_EQ(x("body"), 60.f);
 }
 
 TEST_F(ArmatureTest, KeyFrameScalesMultiplyTheBonesOwnAndSkewsDoNotWrap) {
