@@ -10,6 +10,7 @@
 #include "engine/ArmatureDataManager.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
+#include "engine/ParticleSystemQuad.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
@@ -368,6 +369,35 @@ TEST_F(ArmatureTest, DisplaysThatCannotBeMadeAreMissingNotFatal) {
     EXPECT_EQ(odd->getBoundingBox().size, Size());
     odd->getAnimation()->play("anything");
     EXPECT_TRUE(capture.contains("no movement 'anything'"));
+}
+
+TEST_F(ArmatureTest, AParticleDisplayKeepsEmittingAcrossADisplaySwitch) {
+    ArmatureData* data = ArmatureData::create();
+    data->name = "Sparkler";
+    BoneData* b = bone("b", "", 0, at(0.f), {"body.png"});
+    b->addDisplayData(DisplayData::create(DisplayType::Particle, "sparks.plist"));
+    data->addBoneData(b);
+    ArmatureDataManager::getInstance()->addArmatureData("Sparkler", data);
+    ArmatureDataManager::getInstance()->setParticleDisplayFactory([](const std::string&) -> Node* {
+        ParticleSystemQuad* sparks = ParticleSystemQuad::createWithTotalParticles(100);
+        sparks->setDuration(-1.f);
+        sparks->setLife(10.f);
+        sparks->setEmissionRate(60.f);
+        return sparks;
+    });
+    RefPtr<Armature> sparkler = Armature::create("Sparkler");
+    scene->addChild(sparkler.get());
+    Bone* only = sparkler->getBone("b");
+    only->changeDisplayWithIndex(1);
+    auto* sparks = dynamic_cast<ParticleSystem*>(only->getDisplayNode());
+    ASSERT_NE(sparks, nullptr);
+    step(10);
+    const size_t emitted = sparks->getParticleCount();
+    EXPECT_GT(emitted, 0u);
+    only->changeDisplayWithIndex(0);
+    only->changeDisplayWithIndex(1);
+    step(10);
+    EXPECT_GT(sparks->getParticleCount(), emitted);
 }
 
 TEST_F(ArmatureTest, BoundingBoxCoversTheVisibleDisplays) {
