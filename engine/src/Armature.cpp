@@ -37,6 +37,12 @@ bool Armature::init(const std::string& name) {
         }
         bone->setParentBone(parent);
     }
+    const Rect rest = displayBox();
+    _contentOrigin = rest.origin;
+    setContentSize(rest.size);
+    if (rest.size.width > 0.f && rest.size.height > 0.f) {
+        setAnchorPoint(Vec2(-rest.origin.x / rest.size.width, -rest.origin.y / rest.size.height));
+    }
     scheduleUpdate();
     return true;
 }
@@ -51,7 +57,7 @@ void Armature::setBlendFunc(const BlendFunc& blendFunc) {
     for (Bone* bone : _bones) bone->setBlendFunc(blendFunc);
 }
 
-Rect Armature::getBoundingBox() const {
+Rect Armature::displayBox() const {
     bool any = false;
     float minX = 0.f, minY = 0.f, maxX = 0.f, maxY = 0.f;
     for (const Bone* bone : _bones) {
@@ -71,7 +77,14 @@ Rect Armature::getBoundingBox() const {
             maxY = std::max(maxY, box.getMaxY());
         }
     }
-    return getNodeToParentTransform().apply(Rect(minX, minY, maxX - minX, maxY - minY));
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+Rect Armature::getBoundingBox() const { return getNodeToParentTransform().apply(displayBox()); }
+
+AffineTransform Armature::getNodeToParentTransform() const {
+    // The node transform places the content box; the bones live in the armature's own space.
+    return AffineTransform::translation(-_contentOrigin.x, -_contentOrigin.y).then(Node::getNodeToParentTransform());
 }
 
 void Armature::update(float dt) { _animation->update(dt); }

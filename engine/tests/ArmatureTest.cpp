@@ -412,6 +412,20 @@ TEST_F(ArmatureTest, BoundingBoxCoversTheVisibleDisplays) {
     EXPECT_FLOAT_EQ(robot->getBoundingBox().getMinX(), 75.f);
 }
 
+TEST_F(ArmatureTest, AnchorPointRefersToTheBoxOfTheDisplaysAtRest) {
+    // At rest all four bones show: x from -25 (arm) to 55, y from -60 (arm) to 100.
+    EXPECT_EQ(robot->getContentSize(), Size(80.f, 160.f));
+    robot->setPosition(100.f, 200.f);
+    // By default the armature's origin sits on its position.
+    Vec2 body = robot->getBone("body")->getArmatureTransform().apply(Vec2());
+    EXPECT_EQ(robot->convertToWorldSpace(body), Vec2(110.f, 220.f));
+    robot->setAnchorPoint(Vec2(0.f, 0.f));
+    EXPECT_EQ(robot->getBoundingBox().origin, Vec2(100.f, 200.f));
+    robot->setScale(2.f);
+    EXPECT_EQ(robot->getBoundingBox().origin, Vec2(100.f, 200.f));
+    EXPECT_EQ(robot->getBoundingBox().size, Size(160.f, 320.f));
+}
+
 TEST(TweenEasingTest, EveryCodeStartsAndEndsOnItsValues) {
     for (int code = -1; code <= 31; ++code) {
         SCOPED_TRACE(code);

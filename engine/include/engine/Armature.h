@@ -3,6 +3,9 @@
 // bone record, hung from its parent bone by name, each a child of the armature at its z order,
 // and an animation that plays the movements of the animation data of the same name. The
 // armature advances on the virtual clock (a per-frame update) while it runs in a scene.
+// Its content size is the box around its displays as first built; the anchor point refers to
+// that box, and starts where the armature's own origin lies in it, so by default bone positions
+// are relative to the armature's position.
 #include <map>
 #include <memory>
 #include <string>
@@ -36,15 +39,21 @@ public:
 
     // The box around the displays of the visible bones, in the parent's space.
     Rect getBoundingBox() const override;
+    AffineTransform getNodeToParentTransform() const override;
     void update(float dt) override;
 
 private:
+    // In the armature's own space; empty when nothing shows.
+    Rect displayBox() const;
+
     RefPtr<ArmatureData> _data;
     std::unique_ptr<ArmatureAnimation> _animation;
     // Children of this node, which keeps them alive.
     std::vector<Bone*> _bones;
     std::map<std::string, Bone*> _bonesByName;
     BlendFunc _blendFunc;
+    // Where the content box of the anchor point starts in the armature's own space.
+    Vec2 _contentOrigin;
 };
 
 }  // namespace engine
