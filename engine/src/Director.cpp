@@ -1,6 +1,7 @@
 #include "engine/Director.h"
 
 #include "engine/ActionManager.h"
+#include "engine/ArmatureDataManager.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/EventDispatcher.h"
 #include "engine/GLView.h"
@@ -32,6 +33,7 @@ void Director::resetInstance() {
     }
     // Before the queue is cleared: joining the loader and HTTP threads ends their posts.
     SpriteFrameCache::resetInstance();
+    ArmatureDataManager::resetInstance();
     TextureCache::resetInstance();
     HttpClient::resetInstance();
     Texture2D::setDefaultAlphaPixelFormat(PixelFormat::RGBA8888);
