@@ -52,8 +52,8 @@ void Achievements::publishNamed(const char* format, int number) {
     publishName(name);
 }
 
-void Achievements::publishStreak(int value, int& count, int& last, const char* countFormat, int step,
-                                 const char* inRow, const char* threeInRow) {
+void Achievements::publishStreak(int value, int& count, int& last, const char* countFormat, int step, const char* inRow,
+                                 const char* threeInRow) {
     ++count;
     if (count <= kMaxCountedInLevel) publishNamed(countFormat, count);
     if (last == 0) {

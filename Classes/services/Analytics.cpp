@@ -20,14 +20,15 @@ void Analytics::trackScreen(const char* screen) {
 }
 
 void Analytics::trackEvent(const char* category, const char* action, const char* label, int value) {
-    JavaBridge::getInstance()->callVoid(kClass, "trackEvent",
-                                        "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V",
-                                        {JavaBridge::text(category), JavaBridge::text(action), JavaBridge::text(label), value});
+    JavaBridge::getInstance()->callVoid(
+        kClass, "trackEvent", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V",
+        {JavaBridge::text(category), JavaBridge::text(action), JavaBridge::text(label), value});
 }
 
 void Analytics::trackEvent(const char* category, const char* action, const char* label) {
-    JavaBridge::getInstance()->callVoid(kClass, "trackEvent", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-                                        {JavaBridge::text(category), JavaBridge::text(action), JavaBridge::text(label)});
+    JavaBridge::getInstance()->callVoid(
+        kClass, "trackEvent", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+        {JavaBridge::text(category), JavaBridge::text(action), JavaBridge::text(label)});
 }
 
 void Analytics::FirebaseEvent(const char*, const char*) {}

@@ -14,8 +14,9 @@ constexpr const char* kTwoTexts = "(Ljava/lang/String;Ljava/lang/String;)";
 constexpr const char* kString = "Ljava/lang/String;";
 
 const std::vector<JavaField>& promotionFields() {
-    static const std::vector<JavaField> fields = {{"promoName", kString}, {"link", kString},  {"ad", kString},
-                                                  {"button", kString},    {"ad_image_arr", "[B"}, {"button_image_arr", "[B"}};
+    static const std::vector<JavaField> fields = {{"promoName", kString}, {"link", kString},
+                                                  {"ad", kString},        {"button", kString},
+                                                  {"ad_image_arr", "[B"}, {"button_image_arr", "[B"}};
     return fields;
 }
 
@@ -57,7 +58,8 @@ CrossPromoter* CrossPromoter::getInstance() {
 }
 
 bool CrossPromoter::hasAdForUnit(const char* unit) {
-    return JavaBridge::getInstance()->callBool(kClass, "hasAdForUnit", "(Ljava/lang/String;)Z", {JavaBridge::text(unit)});
+    return JavaBridge::getInstance()->callBool(kClass, "hasAdForUnit", "(Ljava/lang/String;)Z",
+                                               {JavaBridge::text(unit)});
 }
 
 bool CrossPromoter::adForUnit(const char* unit, bool flag, SPromotionalAd& ad) {

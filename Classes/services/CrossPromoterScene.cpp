@@ -89,14 +89,16 @@ bool CrossPromoterScene::init(ECPSceneMode mode, engine::Sprite* background, eng
         const float fontSize = (height - adSize.height) * kTitleFontShare;
         engine::Label* title = engine::Label::createWithTTF(kMoreGamesTitle, text, fontSize);
         const float labelWidth = title->getContentSize().width;
-        if (labelWidth > adSize.width) title = engine::Label::createWithTTF(kMoreGamesTitle, text, fontSize * adSize.width / labelWidth);
+        if (labelWidth > adSize.width)
+            title = engine::Label::createWithTTF(kMoreGamesTitle, text, fontSize * adSize.width / labelWidth);
         title->setAnchorPoint(engine::Vec2(0.5f, 1.f));
         title->setColor(color);
         title->setPosition(engine::Vec2(0.5f * width, kTitleTop * height));
         addChild(title);
     }
 
-    auto* close = engine::MenuItemSprite::create(closeButton, closeButton, [this](engine::Ref*) { closeButtonClicked(); });
+    auto* close =
+        engine::MenuItemSprite::create(closeButton, closeButton, [this](engine::Ref*) { closeButtonClicked(); });
     const float closeWidth = close->getContentSize().width;
     if (closeWidth > 0) close->setScale(kCloseWidthShare * adSize.width / closeWidth);
     close->setPosition(adButton->getPosition() + engine::Vec2(adSize.width / 2.f, adSize.height / 2.f));

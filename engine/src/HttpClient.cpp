@@ -100,7 +100,8 @@ void HttpClient::deliver(uint64_t id, HttpResponse::Result result) {
     RefPtr<HttpRequest> request = std::move(it->second);
     _inFlight.erase(it);
     RefPtr<HttpResponse> response = HttpResponse::create(request.get(), std::move(result));
-    if (!response->isTransferred()) log(LogLevel::Info, kTag, "transfer failed: %s", response->getErrorBuffer().c_str());
+    if (!response->isTransferred())
+        log(LogLevel::Info, kTag, "transfer failed: %s", response->getErrorBuffer().c_str());
     HttpRequest::Callback callback = request->takeResponseCallback();
     if (callback) callback(this, response.get());
 }

@@ -84,8 +84,8 @@ bool JniHelper::setClassLoaderFrom(JNIEnv* env, const char* className) {
         g_classLoader = env->NewGlobalRef(loader);
         g_loadClass = loadClass;
     }
-    for (jobject local : {static_cast<jobject>(anchor), static_cast<jobject>(classClass), loader,
-                          static_cast<jobject>(loaderClass)}) {
+    for (jobject local :
+         {static_cast<jobject>(anchor), static_cast<jobject>(classClass), loader, static_cast<jobject>(loaderClass)}) {
         if (local) env->DeleteLocalRef(local);
     }
     return found;

@@ -51,8 +51,8 @@ void TestCertificate::write(const std::vector<std::string>& dnsNames, const std:
     X509_set_pubkey(cert, key.get());
     X509_NAME* name = X509_get_subject_name(cert);
     const std::string commonName = dnsNames.empty() ? "test server" : dnsNames.front();
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName.c_str()),
-                               -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName.c_str()), -1,
+                               -1, 0);
     X509_set_issuer_name(cert, name);
     std::string alternatives;
     for (const std::string& dns : dnsNames) alternatives += (alternatives.empty() ? "DNS:" : ",DNS:") + dns;

@@ -1,8 +1,8 @@
 #include "TestHttpServer.h"
 
 #include <arpa/inet.h>
-#include <openssl/ssl.h>
 #include <netinet/in.h>
+#include <openssl/ssl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -61,12 +61,18 @@ std::string trim(const std::string& text) {
 
 const char* reason(int status) {
     switch (status) {
-        case 200: return "OK";
-        case 302: return "Found";
-        case 400: return "Bad Request";
-        case 404: return "Not Found";
-        case 500: return "Internal Server Error";
-        default: return "Status";
+        case 200:
+            return "OK";
+        case 302:
+            return "Found";
+        case 400:
+            return "Bad Request";
+        case 404:
+            return "Not Found";
+        case 500:
+            return "Internal Server Error";
+        default:
+            return "Status";
     }
 }
 
@@ -87,7 +93,8 @@ bool readRequest(Connection& connection, TestHttpServer::Request* request) {
     requestLine >> request->method >> request->target;
     while (std::getline(head, line)) {
         const size_t colon = line.find(':');
-        if (colon != std::string::npos) request->headers[lower(trim(line.substr(0, colon)))] = trim(line.substr(colon + 1));
+        if (colon != std::string::npos)
+            request->headers[lower(trim(line.substr(0, colon)))] = trim(line.substr(colon + 1));
     }
     size_t length = 0;
     if (auto it = request->headers.find("content-length"); it != request->headers.end())

@@ -1,8 +1,9 @@
 #pragma once
 // A small HTTP/1.1 server on 127.0.0.1 for tests: it listens on a free port from construction to
 // destruction, reads each request on its own thread and answers what the handler returns, one
-// request per connection. Given a certificate it speaks HTTPS (a failed handshake is no request). Replies can be held back (slow servers), dropped before a byte is sent,
-// or cut off in the middle of the body.
+// request per connection. Replies can be held back (slow servers), dropped before a byte is sent,
+// or cut off in the middle of the body. Given a certificate it speaks HTTPS (a failed handshake is
+// no request).
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -23,7 +24,7 @@ class TestHttpServer {
 public:
     struct Request {
         std::string method;
-        std::string target;  // path and query as sent
+        std::string target;                          // path and query as sent
         std::map<std::string, std::string> headers;  // names in lower case
         std::string body;
     };

@@ -142,7 +142,9 @@ TEST_F(HttpClientTest, ReportsStatusBodyAndFailureOfEachReplyKind) {
 }
 
 TEST_F(HttpClientTest, BodyCutOffByADroppedConnectionIsAFailedTransfer) {
-    server.setHandler([](const TestHttpServer::Request&) { return Reply{200, "0123456789", {}, Reply::Kind::CutBody}; });
+    server.setHandler([](const TestHttpServer::Request&) {
+        return Reply{200, "0123456789", {}, Reply::Kind::CutBody};
+    });
     auto outcome = send(server.url("/cut"));
     deliver();
     ASSERT_EQ(outcome->calls, 1);
@@ -175,8 +177,8 @@ TEST_F(HttpClientTest, TransferTimeOutEndsAReplyThatNeverComes) {
 }
 
 TEST_F(HttpClientTest, RefusesEverySchemeButHttpAndHttps) {
-    const char* urls[] = {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://127.0.0.1/", "", "127.0.0.1/x",
-                          "dict://127.0.0.1:1/"};
+    const char* urls[] = {"file:///etc/passwd", "ftp://127.0.0.1/x",  "gopher://127.0.0.1/", "",
+                          "127.0.0.1/x",        "dict://127.0.0.1:1/"};
     std::vector<std::shared_ptr<Outcome>> outcomes;
     for (const char* url : urls) outcomes.push_back(send(url));
     for (const auto& outcome : outcomes) EXPECT_EQ(outcome->calls, 0);

@@ -1,11 +1,10 @@
-#include "services/Achievements.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
 #include "ServicesTest.h"
+#include "services/Achievements.h"
 #include "services/CEnumMap.h"
 #include "services/CStringPairHandle.h"
 
@@ -31,12 +30,10 @@ TEST_F(AchievementsTest, NameTableHas105DistinctRowsAndAnEndRow) {
     for (size_t i = 0; i + 1 < CEnumMap::kPairCount; ++i) ids.insert(CEnumMap::_pairList[i].value);
     EXPECT_EQ(ids.size(), 105u);
     using Names = CStringPairHandle<EAchievementType, CEnumMap>;
-    const std::pair<const char*, int> cases[] = {{"END_TUTORIAL", 0},        {"UNLOCK_EPISODE_11", 93},
-                                                 {"STARS_6_90", 56},         {"STARS_7_10", 88},
-                                                 {"STARS_8_10", 57},         {"STARS_10_90", 71},
-                                                 {"LEVEL_3_STARS_19", 72},   {"LEVEL_3_STARS_48", 84},
-                                                 {"BUBBLE_DROP_3_IN_ROW", 95}, {"WORLD_11_ALL_STARS", 106},
-                                                 {"NO_SUCH_NAME", 0},        {"", 0}};
+    const std::pair<const char*, int> cases[] = {
+        {"END_TUTORIAL", 0},          {"UNLOCK_EPISODE_11", 93},   {"STARS_6_90", 56},       {"STARS_7_10", 88},
+        {"STARS_8_10", 57},           {"STARS_10_90", 71},         {"LEVEL_3_STARS_19", 72}, {"LEVEL_3_STARS_48", 84},
+        {"BUBBLE_DROP_3_IN_ROW", 95}, {"WORLD_11_ALL_STARS", 106}, {"NO_SUCH_NAME", 0},      {"", 0}};
     for (const auto& [name, id] : cases) EXPECT_EQ(Names::findValue(name), id) << name;
 }
 

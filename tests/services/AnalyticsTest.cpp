@@ -1,8 +1,7 @@
-#include "services/Analytics.h"
-
 #include <gtest/gtest.h>
 
 #include "ServicesTest.h"
+#include "services/Analytics.h"
 
 namespace {
 
@@ -14,9 +13,13 @@ TEST_F(AnalyticsTest, CallsCarryTheJavaSignaturesAndNullTextsBecomeEmpty) {
     Analytics::getInstance()->trackEvent("Stats", "Lost", "Score");
     const std::vector<JavaCall> expected = {
         {"plinkora/Analytics", "setUser", "(Ljava/lang/String;)V", {std::string()}},
-        {"plinkora/Analytics", "trackEvent", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V",
+        {"plinkora/Analytics",
+         "trackEvent",
+         "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V",
          {std::string("Stats"), std::string("Lost"), std::string("Score"), -1}},
-        {"plinkora/Analytics", "trackEvent", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+        {"plinkora/Analytics",
+         "trackEvent",
+         "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
          {std::string("Stats"), std::string("Lost"), std::string("Score")}},
     };
     EXPECT_EQ(java->calls(), expected);

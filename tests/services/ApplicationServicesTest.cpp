@@ -48,8 +48,10 @@ TEST_F(ApplicationServicesTest, LaunchSetsTheStoredUserAndClearsNotifications) {
 
 TEST_F(ApplicationServicesTest, ReturnOnTheMapShowsTheResumedPromotion) {
     java->answer(kBridge, "gameResumed",
-                 JavaRecord{{"promoName", std::string("Farm")}, {"link", std::string("market://farm")},
-                            {"ad", std::string("farm_ad")}, {"ad_image_arr", engine::testing::TestImages::png(300, 200)}});
+                 JavaRecord{{"promoName", std::string("Farm")},
+                            {"link", std::string("market://farm")},
+                            {"ad", std::string("farm_ad")},
+                            {"ad_image_arr", engine::testing::TestImages::png(300, 200)}});
     returnToTheMap();
     EXPECT_EQ(java->callsOf("plinkora/Notifications", "ClearAllNotifications").size(), 1u);
     EXPECT_EQ(java->callsOf(kBridge, "gameResumed").size(), 1u);
@@ -62,8 +64,9 @@ TEST_F(ApplicationServicesTest, ReturnOnTheMapShowsTheResumedPromotion) {
 TEST_F(ApplicationServicesTest, NoPromotionAfterAPurchaseOrWithoutOne) {
     returnToTheMap();
     EXPECT_FALSE(promotionShowing());
-    java->answer(kBridge, "gameResumed",
-                 JavaRecord{{"ad", std::string("farm_ad")}, {"ad_image_arr", engine::testing::TestImages::png(30, 20)}});
+    java->answer(
+        kBridge, "gameResumed",
+        JavaRecord{{"ad", std::string("farm_ad")}, {"ad_image_arr", engine::testing::TestImages::png(30, 20)}});
     engine::UserDefault::getInstance()->setBoolForKey("did_buy", true);
     returnToTheMap();
     EXPECT_FALSE(promotionShowing());

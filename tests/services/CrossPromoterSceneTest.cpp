@@ -1,5 +1,3 @@
-#include "services/CrossPromoterScene.h"
-
 #include <gtest/gtest.h>
 
 #include "ServicesTest.h"
@@ -10,6 +8,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
+#include "services/CrossPromoterScene.h"
 
 namespace {
 
@@ -43,9 +42,7 @@ protected:
         return dynamic_cast<CrossPromoterScene*>(running->getChildren().front());
     }
 
-    engine::Menu* menuOf(CrossPromoterScene* layer) {
-        return dynamic_cast<engine::Menu*>(layer->getChildren().back());
-    }
+    engine::Menu* menuOf(CrossPromoterScene* layer) { return dynamic_cast<engine::Menu*>(layer->getChildren().back()); }
 
     size_t reports(const char* method) { return java->callsOf(kBridge, method).size(); }
 
@@ -58,7 +55,9 @@ TEST_F(CrossPromoterSceneTest, LaysOutBackgroundPictureTitleAndCloseButton) {
     CrossPromoterScene* layer = shown();
     ASSERT_TRUE(layer);
     EXPECT_EQ(java->callsOf(kBridge, "adShown"),
-              (std::vector<JavaCall>{{kBridge, "adShown", "(Ljava/lang/String;Ljava/lang/String;)V",
+              (std::vector<JavaCall>{{kBridge,
+                                      "adShown",
+                                      "(Ljava/lang/String;Ljava/lang/String;)V",
                                       {std::string("Farm"), std::string("moregames")}}}));
     ASSERT_EQ(layer->getChildrenCount(), 3u);
     engine::Node* background = layer->getChildren()[0];
@@ -139,9 +138,8 @@ TEST_F(CrossPromoterSceneTest, NoPictureMeansNoScene) {
 
 TEST_F(CrossPromoterSceneTest, TheLayerHoldsItsReturnSceneAndPromotion) {
     engine::RefPtr<engine::Scene> other = engine::Scene::create();
-    CrossPromoterScene* layer = CrossPromoterScene::create(ECPSceneModeResumed, nullptr,
-                                                           engine::Sprite::create("close.png"), ad, "",
-                                                           engine::Color3B(), other.get());
+    CrossPromoterScene* layer = CrossPromoterScene::create(
+        ECPSceneModeResumed, nullptr, engine::Sprite::create("close.png"), ad, "", engine::Color3B(), other.get());
     ASSERT_TRUE(layer);
     EXPECT_EQ(layer->getReturnScene(), other.get());
     EXPECT_EQ(layer->getPromotion().promoName, "Farm");

@@ -1,17 +1,16 @@
-#include "services/CrossPromoter.h"
-
 #include <gtest/gtest.h>
 
 #include "ServicesTest.h"
 #include "TestImages.h"
+#include "services/CrossPromoter.h"
 
 namespace {
 
 constexpr const char* kBridge = "com/quendor/crosspromotion/CrossPromotionBridge";
 
 JavaRecord promotion(std::vector<unsigned char> adImage, JavaFieldValue buttonImage) {
-    return JavaRecord{{"promoName", std::string("Farm")}, {"link", std::string("market://farm")},
-                      {"ad", std::string("farm_ad")},     {"button", std::string("farm_button")},
+    return JavaRecord{{"promoName", std::string("Farm")},   {"link", std::string("market://farm")},
+                      {"ad", std::string("farm_ad")},       {"button", std::string("farm_button")},
                       {"ad_image_arr", std::move(adImage)}, {"button_image_arr", std::move(buttonImage)}};
 }
 
@@ -27,9 +26,10 @@ TEST_F(CrossPromoterTest, NoPromotionClearsBothSprites) {
     EXPECT_FALSE(promoter()->adForUnit("moregames", false, ad));
     EXPECT_FALSE(ad.adSprite);
     EXPECT_FALSE(ad.buttonSprite);
-    const std::vector<JavaCall> expected = {
-        {kBridge, "adForUnit", "(Ljava/lang/String;Z)Lcom/quendor/crosspromotion/PromotionalAd;",
-         {std::string("moregames"), false}}};
+    const std::vector<JavaCall> expected = {{kBridge,
+                                             "adForUnit",
+                                             "(Ljava/lang/String;Z)Lcom/quendor/crosspromotion/PromotionalAd;",
+                                             {std::string("moregames"), false}}};
     EXPECT_EQ(java->calls(), expected);
 }
 
@@ -75,8 +75,8 @@ TEST_F(CrossPromoterTest, ResumedPromotionIsPausedAndKeepsTheButton) {
 }
 
 TEST_F(CrossPromoterTest, MissingJavaMethodsAnswerFalse) {
-    for (const char* method : {"hasAdForUnit", "adForUnit", "showButtonAd", "getPromotionalAdsEnabled",
-                               "getVersionUpdateData"})
+    for (const char* method :
+         {"hasAdForUnit", "adForUnit", "showButtonAd", "getPromotionalAdsEnabled", "getVersionUpdateData"})
         java->removeMethod(kBridge, method);
     java->answer(kBridge, "hasAdForUnit", JavaResult(true));
     SPromotionalAd ad;

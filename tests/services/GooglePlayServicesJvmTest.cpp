@@ -20,12 +20,12 @@ TEST_F(GooglePlayServicesJvmTest, EveryCallReachesItsJavaMethod) {
     services->showQuests();
     TestJvm::callVoid("plinkora/GooglePlayServices", "setPrizeCount", "(I)V", 12);
     EXPECT_EQ(services->getCompetedQuestsPrize(), 12);
-    EXPECT_EQ(takeCalls(), (std::vector<std::string>{
-                               "GooglePlayServices.connect", "GooglePlayServices.submitAchievement 85",
-                               "GooglePlayServices.submitAchieveProgress 20|3", "GooglePlayServices.submitLvl 77",
-                               "GooglePlayServices.submitEvent 4|9", "GooglePlayServices.showAchievements",
-                               "GooglePlayServices.showLeaderBoard", "GooglePlayServices.showQuests",
-                               "GooglePlayServices.getPrizeCount"}));
+    EXPECT_EQ(takeCalls(),
+              (std::vector<std::string>{"GooglePlayServices.connect", "GooglePlayServices.submitAchievement 85",
+                                        "GooglePlayServices.submitAchieveProgress 20|3",
+                                        "GooglePlayServices.submitLvl 77", "GooglePlayServices.submitEvent 4|9",
+                                        "GooglePlayServices.showAchievements", "GooglePlayServices.showLeaderBoard",
+                                        "GooglePlayServices.showQuests", "GooglePlayServices.getPrizeCount"}));
 }
 
 TEST_F(GooglePlayServicesJvmTest, QuestAnswerFromAJavaThreadIsDeliveredByTheFrameCheck) {

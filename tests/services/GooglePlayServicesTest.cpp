@@ -1,5 +1,3 @@
-#include "services/GooglePlayServices.h"
-
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -7,14 +5,15 @@
 #include "ServicesTest.h"
 #include "engine/Scheduler.h"
 #include "engine/UserDefault.h"
+#include "services/GooglePlayServices.h"
 
 namespace {
 
 class GooglePlayServicesTest : public ServicesTest {
 protected:
     bool checking() const {
-        return engine::Scheduler::getInstance().isScheduled(GooglePlayServices::getInstance(),
-                                                            engine::toSelector(&GooglePlayServices::CheckQuestsChanged));
+        return engine::Scheduler::getInstance().isScheduled(
+            GooglePlayServices::getInstance(), engine::toSelector(&GooglePlayServices::CheckQuestsChanged));
     }
 };
 

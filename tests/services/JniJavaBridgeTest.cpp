@@ -1,5 +1,3 @@
-#include "services/JniJavaBridge.h"
-
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -7,6 +5,7 @@
 #include "JvmTest.h"
 #include "engine/JniHelper.h"
 #include "services/GooglePlayServices.h"
+#include "services/JniJavaBridge.h"
 
 namespace {
 
@@ -25,8 +24,11 @@ TEST_F(JniJavaBridgeTest, TextsTravelBothWaysBeyondPlainAscii) {
 }
 
 TEST_F(JniJavaBridgeTest, MalformedUtf8ArrivesAsReplacementCharacters) {
-    bridge()->callVoid("plinkora/Analytics", "setUser", "(Ljava/lang/String;)V", {std::string("a\xFF" "b\xC3")});
-    EXPECT_EQ(takeCalls(), std::vector<std::string>{"Analytics.setUser a\xEF\xBF\xBD" "b\xEF\xBF\xBD"});
+    bridge()->callVoid("plinkora/Analytics", "setUser", "(Ljava/lang/String;)V",
+                       {std::string("a\xFF"
+                                    "b\xC3")});
+    EXPECT_EQ(takeCalls(), std::vector<std::string>{"Analytics.setUser a\xEF\xBF\xBD"
+                                                    "b\xEF\xBF\xBD"});
 }
 
 TEST_F(JniJavaBridgeTest, MissesAndThrowsGiveTheDefaultAndLeaveNoPendingException) {
@@ -62,13 +64,14 @@ TEST_F(JniJavaBridgeTest, ManyCallsLeaveNoLocalReferencesBehind) {
 TEST_F(JniJavaBridgeTest, ObjectFieldsAreReadAndNullsBecomeDefaults) {
     TestJvm::callVoid("com/quendor/crosspromotion/CrossPromotionBridge", "prepareAd",
                       "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;[B[B)V", nullptr,
-                      TestJvm::env()->NewStringUTF("https://x"), nullptr, nullptr, TestJvm::bytes({1, 2, 3}),
-                      nullptr);
-    const auto record = bridge()->callObject(
-        "com/quendor/crosspromotion/CrossPromotionBridge", "gameResumed",
-        "(Z)Lcom/quendor/crosspromotion/PromotionalAd;", {true},
-        {{"promoName", "Ljava/lang/String;"}, {"link", "Ljava/lang/String;"}, {"ad_image_arr", "[B"},
-         {"button_image_arr", "[B"}, {"noSuchField", "I"}});
+                      TestJvm::env()->NewStringUTF("https://x"), nullptr, nullptr, TestJvm::bytes({1, 2, 3}), nullptr);
+    const auto record = bridge()->callObject("com/quendor/crosspromotion/CrossPromotionBridge", "gameResumed",
+                                             "(Z)Lcom/quendor/crosspromotion/PromotionalAd;", {true},
+                                             {{"promoName", "Ljava/lang/String;"},
+                                              {"link", "Ljava/lang/String;"},
+                                              {"ad_image_arr", "[B"},
+                                              {"button_image_arr", "[B"},
+                                              {"noSuchField", "I"}});
     ASSERT_TRUE(record);
     EXPECT_EQ(std::get<std::string>(record->at("promoName")), "");
     EXPECT_EQ(std::get<std::string>(record->at("link")), "https://x");

@@ -1,9 +1,8 @@
-#include "services/Notifications.h"
-
 #include <gtest/gtest.h>
 
 #include "ServicesTest.h"
 #include "engine/UserDefault.h"
+#include "services/Notifications.h"
 
 namespace {
 
@@ -27,7 +26,9 @@ TEST_F(NotificationsTest, ClearingAndSchedulingGoToJavaTheOthersDoNothing) {
     notifications->AskPermission();
     const std::vector<JavaCall> expected = {
         {"plinkora/Notifications", "ClearAllNotifications", "()V", {}},
-        {"plinkora/Notifications", "ScheduleNotification", "(ILjava/lang/String;Ljava/lang/String;)V",
+        {"plinkora/Notifications",
+         "ScheduleNotification",
+         "(ILjava/lang/String;Ljava/lang/String;)V",
          {3600, std::string("Title"), std::string()}},
     };
     EXPECT_EQ(java->calls(), expected);

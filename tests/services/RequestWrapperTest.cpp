@@ -1,5 +1,3 @@
-#include "services/RequestWrapper.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,6 +8,7 @@
 #include "LogCapture.h"
 #include "TestHttpServer.h"
 #include "engine/HttpClient.h"
+#include "services/RequestWrapper.h"
 
 namespace {
 
@@ -64,7 +63,8 @@ TEST_F(RequestWrapperTest, PostsTheBodyWithTheDeflateHeaderOnlyWhenThereIsABody)
         };
     };
     server.setHandler([](const TestHttpServer::Request& r) { return Reply(200, "got " + r.body); });
-    RequestWrapper::sendRequest(server.url("/up").c_str(), record(&withBody), false, HttpRequest::Type::POST, "eJw=", true);
+    RequestWrapper::sendRequest(server.url("/up").c_str(), record(&withBody), false, HttpRequest::Type::POST,
+                                "eJw=", true);
     RequestWrapper::sendRequest(server.url("/get").c_str(), record(&empty), false, HttpRequest::Type::GET, "", true);
     deliver();
     const auto requests = server.requests();
@@ -169,7 +169,8 @@ TEST_F(RequestWrapperTest, LogNeverCarriesTheAccessToken) {
         {"https://graph.example/me?access_token=SECRET", "https://graph.example/me?access_token=<hidden>"},
         {"https://g/me?fields=id&access_token=SECRET&limit=5", "https://g/me?fields=id&access_token=<hidden>&limit=5"},
         {"https://g//me/friends?access_token=SECRET#frag", "https://g//me/friends?access_token=<hidden>#frag"},
-        {"https://g/a?access_token=S1&b=1&access_token=S2", "https://g/a?access_token=<hidden>&b=1&access_token=<hidden>"},
+        {"https://g/a?access_token=S1&b=1&access_token=S2",
+         "https://g/a?access_token=<hidden>&b=1&access_token=<hidden>"},
         {"https://g/me", "https://g/me"},
     };
     for (const auto& [url, masked] : cases) EXPECT_EQ(RequestWrapper::maskedUrl(url), masked);

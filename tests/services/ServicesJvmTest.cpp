@@ -21,7 +21,8 @@ TEST_F(ServicesJvmTest, EveryServiceCallReachesItsJavaStubWithItsArguments) {
     const std::pair<std::function<void()>, std::string> cases[] = {
         {[] { Analytics::getInstance()->setUser("1234"); }, "Analytics.setUser 1234"},
         {[] { Analytics::getInstance()->trackScreen("level_7"); }, "Analytics.trackScreen level_7"},
-        {[] { Analytics::getInstance()->trackEvent("Stats", "Won", "Moves", 12); }, "Analytics.trackEvent Stats|Won|Moves|12"},
+        {[] { Analytics::getInstance()->trackEvent("Stats", "Won", "Moves", 12); },
+         "Analytics.trackEvent Stats|Won|Moves|12"},
         {[] { Analytics::getInstance()->trackEvent("Map", "Tap", nullptr); }, "Analytics.trackEvent Map|Tap|"},
         {[] { Notifications::getInstance()->ClearAllNotifications(); }, "Notifications.ClearAllNotifications"},
         {[] { Notifications::getInstance()->ScheduleNotification(60, "Lives", "Full again"); },
