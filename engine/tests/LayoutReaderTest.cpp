@@ -13,6 +13,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/LoadingBar.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/TextField.h"
@@ -183,6 +184,19 @@ TEST_F(LayoutReaderTest, CloneCopiesTheSubtree) {
     auto* digits = dynamic_cast<TextAtlas*>(Helper::seekWidgetByName(copy, "digits"));
     ASSERT_NE(digits, nullptr);
     EXPECT_EQ(digits->getStringValue(), "42");
+}
+
+TEST_F(LayoutReaderTest, AScrollViewHoldsItsChildrenInItsContainer) {
+    Widget* root = read(R"({"kind": "ScrollView", "size": [100, 100], "innerSize": [100, 400],
+        "direction": "horizontal", "bounce": false, "children": [{"kind": "Panel", "name": "row"}]})");
+    auto* view = dynamic_cast<ScrollView*>(root);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getContainer()->getContentSize(), Size(100, 400));
+    EXPECT_EQ(view->getDirection(), ScrollView::Direction::Horizontal);
+    EXPECT_FALSE(view->isBounceable());
+    ASSERT_NE(Helper::seekWidgetByName(root, "row"), nullptr);
+    EXPECT_EQ(Helper::seekWidgetByName(root, "row")->getParent(), view->getContainer());
+    EXPECT_EQ(read(R"({"kind": "ScrollView", "direction": "up"})"), nullptr);
 }
 
 TEST_F(LayoutReaderTest, ImageViewRemovesItsPictureAndLoadingBarClamps) {

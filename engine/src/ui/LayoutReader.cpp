@@ -11,6 +11,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LoadingBar.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/TextField.h"
@@ -42,7 +43,10 @@ public:
             cJSON_ArrayForEach(child, children) {
                 Widget* built = build(child, depth + 1);
                 if (!built) return nullptr;
-                widget->addChild(built, built->getLocalZOrder());
+                // A scroll view's children scroll with its container.
+                Node* holder = widget;
+                if (auto* scroll = dynamic_cast<ScrollView*>(widget)) holder = scroll->getContainer();
+                holder->addChild(built, built->getLocalZOrder());
             }
         }
         return widget;
@@ -200,6 +204,28 @@ private:
             box->loadTextures(background, cross, type);
             box->setSelected(selected);
             return box;
+        }
+        if (kind == "ScrollView") {
+            std::string direction = "vertical";
+            bool bounce = true, hasInner = false;
+            float iw = 0, ih = 0;
+            if (!text(o, "direction", direction) || !flag(o, "bounce", bounce) ||
+                !pair(o, "innerSize", iw, ih, hasInner)) {
+                return nullptr;
+            }
+            ScrollView* view = ScrollView::create();
+            if (direction == "vertical") {
+                view->setDirection(ScrollView::Direction::Vertical);
+            } else if (direction == "horizontal") {
+                view->setDirection(ScrollView::Direction::Horizontal);
+            } else if (direction == "both") {
+                view->setDirection(ScrollView::Direction::Both);
+            } else {
+                return fail("\"direction\" must be \"vertical\", \"horizontal\" or \"both\"");
+            }
+            view->setBounceable(bounce);
+            if (hasInner) view->setContainerSize(Size(iw, ih));
+            return view;
         }
         return fail("unknown widget kind \"" + kind + "\"");
     }

@@ -15,7 +15,8 @@ bool UILayer::init() {
 }
 
 Widget* UILayer::widgetAt(Node* node, const Vec2& location) const {
-    if (!node->isVisible()) return nullptr;
+    // A UI layer inside this one handles its own widgets.
+    if (!node->isVisible() || (node != this && dynamic_cast<UILayer*>(node))) return nullptr;
     const auto& children = node->getChildren();
     // Children drawn later lie on top, and children lie above their parent.
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
@@ -45,6 +46,17 @@ bool UILayer::onTouchBegan(Touch* touch, Event*) {
 void UILayer::onTouchMoved(Touch* touch, Event*) {
     if (!_tracked || touch->getId() != _trackedTouch) return;
     RefPtr<Widget> keep = _tracked;
+    // An enclosing widget (a scroll view being dragged) may take the touch over.
+    for (Node* n = keep->getParent(); n && n != this; n = n->getParent()) {
+        auto* outer = dynamic_cast<Widget*>(n);
+        if (!outer || !outer->isEnabled() || !outer->isTouchEnabled() || !outer->interceptsTouch(touch)) continue;
+        _tracked = outer;
+        keep->onTouchCancelled(touch);
+        RefPtr<Widget> taker(outer);
+        taker->onTouchBegan(touch);
+        taker->onTouchMoved(touch);
+        return;
+    }
     keep->onTouchMoved(touch);
 }
 

@@ -56,6 +56,10 @@ public:
     // A deep copy of the widget and its widget children; plain nodes are not copied.
     Widget* clone() const;
 
+    // Whether this widget takes over a touch that a widget inside it is following (a scroll view
+    // once the drag has gone far enough). Asked by the hosting UILayer on every move.
+    virtual bool interceptsTouch(Touch*) const { return false; }
+
     // Called by the hosting UILayer.
     virtual bool onTouchBegan(Touch* touch);
     virtual void onTouchMoved(Touch* touch);
