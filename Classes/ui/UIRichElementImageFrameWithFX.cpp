@@ -4,7 +4,7 @@ namespace bubbles_gui {
 
 UIRichElementImageFrameWithFX* UIRichElementImageFrameWithFX::create(uint8_t opacity, const std::string& frameName,
                                                                      float scaleX, float scaleY,
-                                                                     engine::Node* particles,
+                                                                     engine::ParticleSystem* particles,
                                                                      engine::Node* effectSprite,
                                                                      engine::FiniteTimeAction* sequence,
                                                                      int lineHeight, float x, float y) {
@@ -12,7 +12,7 @@ UIRichElementImageFrameWithFX* UIRichElementImageFrameWithFX::create(uint8_t opa
                                                                effectSprite, sequence, lineHeight, x, y);
 }
 
-bool UIRichElementImageFrameWithFX::init(uint8_t o, const std::string& f, float sx, float sy, engine::Node* p,
+bool UIRichElementImageFrameWithFX::init(uint8_t o, const std::string& f, float sx, float sy, engine::ParticleSystem* p,
                                          engine::Node* e, engine::FiniteTimeAction* s, int lh, float px, float py) {
     initFrame(IMAGE_FRAME_WITH_FX, o, f, sx, sy, lh, px, py);
     particles = p;

@@ -5,6 +5,7 @@
 
 #include "engine/Label.h"
 #include "engine/Log.h"
+#include "engine/ParticleSystem.h"
 #include "engine/RepeatForever.h"
 #include "engine/Sprite.h"
 #include "ui/UIRichElementCustomNode.h"
@@ -166,12 +167,26 @@ Node* UIRichText::makeNode(UIRichElement* element, bool wrapped) {
                 const Size size = sprite->getContentSize();
                 const Vec2 place = wrapped ? Vec2(size.height, size.height)
                                            : Vec2(size.width / 3.f + 4.f, size.height / 3.f + 4.f);
-                for (Node* effect : {frame->particles, frame->effectSprite}) {
+                if (engine::ParticleSystem* particles = frame->particles) {
+                    // The effect's size follows the picture's width (doubled for the 160-point pictures).
+                    const float w = size.width;
+                    const float k = !wrapped && w == 160.f ? 2.f : 1.f;
+                    if (particles->getEmitterMode() == engine::ParticleSystem::Mode::Radius) {
+                        const float r = (wrapped ? 0.3f : 0.9f) * w * k;
+                        particles->setStartRadius(r);
+                        particles->setEndRadius(r);
+                    } else {
+                        particles->setStartSize((wrapped ? 0.2f : 0.7f) * w * k);
+                        particles->setEndSize((wrapped ? 0.2f : 0.8f) * w * k);
+                    }
+                }
+                for (Node* effect : {static_cast<Node*>(frame->particles), frame->effectSprite}) {
                     if (!effect) continue;
                     effect->removeFromParentAndCleanup(false);
                     effect->setPosition(place);
                     sprite->addChild(effect);
                 }
+                if (frame->particles) frame->particles->resetSystem();
                 if (frame->sequence) sprite->runAction(engine::RepeatForever::create(frame->sequence));
             }
             node = sprite;

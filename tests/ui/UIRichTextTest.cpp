@@ -5,6 +5,11 @@
 #include "UiTest.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
+#include "engine/ParticleSystemQuad.h"
+#include "engine/SpriteFrame.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/Texture2D.h"
+#include "ui/UIRichElementImageFrameWithFX.h"
 #include "ui/UIRichElementCustomNode.h"
 #include "ui/UIRichElementNewLine.h"
 #include "ui/UIRichElementText.h"
@@ -113,6 +118,21 @@ TEST_F(UIRichTextTest, TheRendererLaysOutBeforeDrawingAndADisabledOneDrawsNothin
     rich->getRenderer()->setEnabled(true);
     runner.step();
     EXPECT_NEAR(rich->getContentSize().height, 40.f, 1e-3);
+}
+
+TEST_F(UIRichTextTest, AnEffectFrameSizesItsParticlesByThePicture) {
+    engine::RefPtr<engine::Texture2D> texture = engine::Texture2D::create("icons.png", 200, 200);
+    engine::SpriteFrameCache::getInstance()->addSpriteFrame(
+        engine::SpriteFrame::createWithTexture(texture.get(), engine::Rect(0, 0, 100, 50)), "gem.png");
+    engine::RefPtr<engine::ParticleSystemQuad> particles = engine::ParticleSystemQuad::createWithTotalParticles(10);
+    engine::RefPtr<UIRichText> rich = UIRichText::create();
+    rich->pushBackElement(bubbles_gui::UIRichElementImageFrameWithFX::create(255, "gem.png", 1.f, 1.f,
+                                                                             particles.get(), nullptr, nullptr, 0,
+                                                                             0.f, 0.f));
+    rich->formatText();
+    EXPECT_FLOAT_EQ(particles->getStartSize(), 70.f);
+    EXPECT_FLOAT_EQ(particles->getEndSize(), 80.f);
+    EXPECT_EQ(particles->getPosition(), engine::Vec2(100.f / 3.f + 4.f, 50.f / 3.f + 4.f));
 }
 
 }  // namespace
