@@ -304,8 +304,16 @@ void BasePopUp::MoveBackAfterSecondaryPopupClose() {
 
 void BasePopUp::ShowError(const std::string& title, const std::string& text, bool closeParentToo) {
     if (!m_errorPopup) {
-        Callback back = closeParentToo ? Callback([this] { CloseWithPresetCallback(); })
-                                       : Callback([this] { MoveBackAfterSecondaryPopupClose(); });
+        // The error may still be open when this popup is torn down from code.
+        std::weak_ptr<bool> alive = aliveToken();
+        Callback back = [this, alive, closeParentToo] {
+            if (alive.expired()) return;
+            if (closeParentToo) {
+                CloseWithPresetCallback();
+            } else {
+                MoveBackAfterSecondaryPopupClose();
+            }
+        };
         m_errorPopup = ErrorPopup::Create(m_parent, title, text, back, true, false);
         if (!m_errorPopup) return;
         m_errorPopup->getDimLayer()->setVisible(false);
@@ -316,7 +324,10 @@ void BasePopUp::ShowError(const std::string& title, const std::string& text, boo
 
 void BasePopUp::GetCoins() {
     if (!m_coinsPopup) {
-        m_coinsPopup = CoinsPopup::Create(m_parent, [this] { MoveBackAfterSecondaryPopupClose(); });
+        std::weak_ptr<bool> alive = aliveToken();
+        m_coinsPopup = CoinsPopup::Create(m_parent, [this, alive] {
+            if (!alive.expired()) MoveBackAfterSecondaryPopupClose();
+        });
         if (!m_coinsPopup) return;
         m_coinsPopup->getDimLayer()->setVisible(false);
     }

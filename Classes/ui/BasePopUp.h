@@ -4,6 +4,7 @@
 // dimming layer on the same parent. It closes from its close button, the Back key or code, and then
 // stays for the next opening, is detached, or is torn down, as its creator chose.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/Geometry.h"
@@ -100,6 +101,8 @@ protected:
     }
 
     engine::Node* getPopupParent() const { return m_parent; }
+    // Expires when the popup is destroyed: callbacks that may outlive it check it first.
+    std::weak_ptr<bool> aliveToken() const { return m_alive; }
 
 private:
     bool opensAtVisibleCentre() const;
@@ -118,4 +121,5 @@ private:
     BasePopUp** m_ownerSlot = nullptr;
     // Between the start of a close and Closed: Back and the close button do not start it again.
     bool m_isClosing = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>();
 };

@@ -168,7 +168,8 @@ void PurchaseBoostPopup::PurchaseButtonClicked(engine::Ref*, engine::ui::TouchEv
     Wallet* wallet = Wallet::getInstance();
     const std::string report = std::string("Buy_Boost_") + wallet->GetProductName(m_product);
     Ulvaris::getInstance()->ReportCustomClickedCallToAction(report.c_str(), "Purchase_Clicked");
-    std::weak_ptr<bool> alive = m_alive;
+    // The answer may come after the popup is gone.
+    std::weak_ptr<bool> alive = aliveToken();
     wallet->BuyProduct(
         m_product,
         [this, alive](ECoinsPurchaseStatus status) {

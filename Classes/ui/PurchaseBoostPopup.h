@@ -5,7 +5,6 @@
 // (the error popup or the coin shop opens over it). An answer that arrives after the popup is gone
 // is dropped.
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "engine/Label.h"
@@ -56,6 +55,4 @@ private:
     // The parent holds this popup, so it is not retained back (that would keep both alive for ever).
     engine::Node* m_counterParent = nullptr;
     engine::ui::Widget* m_priceLabel = nullptr;
-    // Watched by pending wallet answers: they do nothing once the popup is gone.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>();
 };

@@ -202,6 +202,22 @@ TEST_F(BasePopUpTest, BackWithAnErrorOverThePopupClosesOnlyTheError) {
     EXPECT_EQ(closes, 1);
 }
 
+TEST_F(BasePopUpTest, AnErrorClosedAfterItsPopupIsGoneTouchesNothing) {
+    make(Vertical, nullptr, false, true);
+    auto* popup = static_cast<BasePopUp*>(parent->getChildren().back());
+    popup->Open();
+    runner.advance(1.f);
+    popup->ShowError("A", "b", false);
+    engine::RefPtr<ErrorPopup> error = popup->getErrorPopup();
+    runner.advance(1.f);
+    popup->CloseWithPresetCallback();
+    runner.advance(0.5f);
+    EXPECT_EQ(closes, 1);
+    error->CloseWithPresetCallback();
+    runner.advance(0.5f);
+    EXPECT_FALSE(error->m_isOpen);
+}
+
 TEST_F(BasePopUpTest, ShowErrorReusesItsPopupAndTheFirstFlagDecides) {
     BasePopUp* popup = make(Horizontal);
     popup->Open();
