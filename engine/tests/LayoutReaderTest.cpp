@@ -196,6 +196,13 @@ TEST_F(LayoutReaderTest, AScrollViewHoldsItsChildrenInItsContainer) {
     EXPECT_FALSE(view->isBounceable());
     ASSERT_NE(Helper::seekWidgetByName(root, "row"), nullptr);
     EXPECT_EQ(Helper::seekWidgetByName(root, "row")->getParent(), view->getContainer());
+    auto* copy = dynamic_cast<ScrollView*>(view->clone());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getChildrenCount(), 1u) << "only its own container";
+    EXPECT_EQ(copy->getContainer()->getContentSize(), Size(100, 400));
+    ASSERT_NE(Helper::seekWidgetByName(copy, "row"), nullptr);
+    EXPECT_EQ(Helper::seekWidgetByName(copy, "row")->getParent(), copy->getContainer());
+    EXPECT_EQ(copy->getDirection(), ScrollView::Direction::Horizontal);
     EXPECT_EQ(read(R"({"kind": "ScrollView", "direction": "up"})"), nullptr);
 }
 

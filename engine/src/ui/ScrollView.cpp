@@ -133,4 +133,19 @@ void ScrollView::onTouchCancelled(Touch* touch) {
     Widget::onTouchCancelled(touch);
 }
 
+Widget* ScrollView::createCloneInstance() const { return ScrollView::create(); }
+
+void ScrollView::copySpecialProperties(const Widget* source) {
+    const auto* view = static_cast<const ScrollView*>(source);
+    _direction = view->_direction;
+    _bounceable = view->_bounceable;
+    setContainerSize(view->_container->getContentSize());
+    placeContainer(view->getContentOffset());
+}
+
+void ScrollView::copyClonedChildren(Widget* copy) const {
+    // The container is the copy's own; only what it holds is copied.
+    cloneWidgetsInto(_container.get(), static_cast<ScrollView*>(copy)->getContainer());
+}
+
 }  // namespace engine::ui

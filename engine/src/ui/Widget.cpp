@@ -145,12 +145,18 @@ Widget* Widget::clone() const {
     Widget* copy = createCloneInstance();
     if (!copy) return nullptr;
     copy->copyProperties(this);
-    for (Node* child : getChildren()) {
+    copyClonedChildren(copy);
+    return copy;
+}
+
+void Widget::copyClonedChildren(Widget* copy) const { cloneWidgetsInto(this, copy); }
+
+void Widget::cloneWidgetsInto(const Node* from, Node* to) {
+    for (Node* child : from->getChildren()) {
         auto* widget = dynamic_cast<Widget*>(child);
         if (!widget) continue;
-        if (Widget* childCopy = widget->clone()) copy->addChild(childCopy, childCopy->getLocalZOrder());
+        if (Widget* childCopy = widget->clone()) to->addChild(childCopy, childCopy->getLocalZOrder());
     }
-    return copy;
 }
 
 }  // namespace engine::ui

@@ -61,6 +61,9 @@ protected:
     virtual void onScrolled();
     void update(float dt) override;
     void onSizeChanged() override;
+    Widget* createCloneInstance() const override;
+    void copySpecialProperties(const Widget* source) override;
+    void copyClonedChildren(Widget* copy) const override;
 
 private:
     Vec2 clamped(const Vec2& offset) const;

@@ -77,6 +77,9 @@ protected:
     void fitRenderer(Node* renderer) const;
     virtual Widget* createCloneInstance() const;
     virtual void copySpecialProperties(const Widget* source);
+    // Adds copies of the widget children to the copy; containers with inner nodes choose which.
+    virtual void copyClonedChildren(Widget* copy) const;
+    static void cloneWidgetsInto(const Node* from, Node* to);
     void setHighlighted(bool highlighted);
     // Shows the named picture on the sprite, texture and rectangle; an empty name hides it.
     static void loadPicture(Sprite* sprite, const std::string& name, TextureResType type);
