@@ -151,7 +151,8 @@ void Director::mainLoop(float dt) {
     } else if (_nextScene) {
         setNextScene();
     }
-    if (_runningScene) _runningScene->visit([](Node*) {});
+    _frameRecorder.clear();
+    if (_runningScene) _frameRecorder.drawTree(_runningScene.get());
     AutoreleasePool::getInstance().drain();
 }
 
