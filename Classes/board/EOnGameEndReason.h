@@ -1,0 +1,9 @@
+#pragma once
+
+// Why a level ended.
+enum EOnGameEndReason {
+    EOnGameEndWon = 0,
+    EOnGameEndLost = 1,
+    EOnGameEndOutOfShots = 2,
+    EOnGameEndOutOfTime = 3,
+};
