@@ -49,20 +49,22 @@ const ColorEntry& entryFor(int color) {
 bool isPlain(int color) { return color >= ColorDarkBlue && color <= ColorRed; }
 
 engine::SpriteFrame* frameNamed(const std::string& name) {
-    auto* cache = engine::SpriteFrameCache::getInstance();
-    return cache->hasSpriteFrame(name) ? cache->getSpriteFrameByName(name) : nullptr;
+    return engine::SpriteFrameCache::getInstance()->findSpriteFrame(name);
 }
 
 // A sprite of the frame, or an empty sprite (logged) when the sheets are not loaded, so that a
 // bubble always has all its pictures.
-engine::Sprite* spriteNamed(const std::string& name) {
-    if (engine::SpriteFrame* frame = frameNamed(name)) return engine::Sprite::createWithSpriteFrame(frame);
-    engine::log(engine::LogLevel::Warning, "Ball", "missing sprite frame %s", name.c_str());
+engine::Sprite* spriteOf(engine::SpriteFrame* frame, const char* name) {
+    if (frame) return engine::Sprite::createWithSpriteFrame(frame);
+    engine::log(engine::LogLevel::Warning, "Ball", "missing sprite frame %s", name);
     return engine::Sprite::create();
 }
 
+engine::Sprite* spriteNamed(const char* name) { return spriteOf(frameNamed(name), name); }
+
 void showFrame(engine::Sprite* sprite, const std::string& name) {
-    if (engine::SpriteFrame* frame = frameNamed(name)) sprite->setSpriteFrame(frame);
+    engine::SpriteFrame* frame = frameNamed(name);
+    if (frame && sprite->getSpriteFrame() != frame) sprite->setSpriteFrame(frame);
 }
 
 float widthOf(const engine::Node* node) {
@@ -89,6 +91,11 @@ Ball::Ball(b2World* world, float x, float y, float w, float h, int color, int co
 }
 
 Ball::~Ball() {
+    // The aura turns for ever and the bomb pulse too: running actions would keep the pictures alive.
+    for (engine::Node* node : {static_cast<engine::Node*>(m_sprite.get()), static_cast<engine::Node*>(m_auraSprite.get()),
+                               static_cast<engine::Node*>(m_underlaySprite.get())}) {
+        node->stopAllActions();
+    }
     if (m_body) {
         // The sprite may outlive the bubble in the node tree; it must not read a destroyed body.
         m_sprite->SetUsePhysics(false);
@@ -104,9 +111,8 @@ void Ball::Init(b2World* world, float x, float y, float w, float h, int color) {
     m_board = nullptr;
     m_world = world;
 
-    auto* cache = engine::SpriteFrameCache::getInstance();
-    m_sprite = cache->hasSpriteFrame("none.png") ? TrackableSprite::createWithSpriteFrameName("none.png")
-                                                 : TrackableSprite::create();
+    engine::SpriteFrame* none = frameNamed("none.png");
+    m_sprite = none ? TrackableSprite::createWithSpriteFrame(none) : TrackableSprite::create();
 
     if (world) {
         const float r = SharedConstants::getInstance()->GetPTRatio();
@@ -142,7 +148,7 @@ void Ball::Init(b2World* world, float x, float y, float w, float h, int color) {
         m_sprite->setIgnoreBodyRotation(true);
     }
 
-    m_halfSprite = spriteNamed("none.png");
+    m_halfSprite = spriteOf(none, "none.png");
     engine::Vec2 centre;
     if (engine::SpriteFrame* red = frameNamed("red.png")) {
         centre = engine::Vec2(red->getOriginalSize().width * 0.5f, red->getOriginalSize().height * 0.5f);
@@ -150,8 +156,8 @@ void Ball::Init(b2World* world, float x, float y, float w, float h, int color) {
     m_halfSprite->setPosition(centre);
 
     m_slimeSprite = spriteNamed("slime.png");
-    m_spreadingSprite = spriteNamed("none.png");
-    m_iceSprite = spriteNamed("none.png");
+    m_spreadingSprite = spriteOf(none, "none.png");
+    m_iceSprite = spriteOf(none, "none.png");
     for (engine::Sprite* s : {m_slimeSprite.get(), m_spreadingSprite.get(), m_iceSprite.get()}) {
         s->setVisible(false);
         s->setPosition(centre);
@@ -177,12 +183,13 @@ void Ball::Init(b2World* world, float x, float y, float w, float h, int color) {
     m_auraSprite->setScale((w / widthOf(m_auraSprite.get())) * 1.37f);
     m_auraSprite->setOpacity(180);
 
-    m_underlaySprite = spriteNamed("none2.png");
+    engine::SpriteFrame* none2 = frameNamed("none2.png");
+    m_underlaySprite = spriteOf(none2, "none2.png");
     m_underlaySprite->setScale(m_sprite->getBoundingBox().size.width * 1.07f / widthOf(m_underlaySprite.get()));
     m_underlaySprite->setVisible(false);
     m_underlaySprite->setPosition(m_sprite->getPosition());
 
-    m_snowSprite = spriteNamed("none2.png");
+    m_snowSprite = spriteOf(none2, "none2.png");
     m_snowSprite->setScale(m_underlaySprite->getScaleX());
     m_snowSprite->setVisible(false);
     m_snowSprite->setPosition(m_sprite->getPosition());

@@ -18,15 +18,39 @@ bool occupied(BoardProtocol* board, int row, int col) {
     return ball && ball->GetColor() > 0;
 }
 
-bool touches(BoardProtocol* board, int row, int col, int columns, double x, double y, double limitSquared) {
-    if (col < 0 || col >= columns) return false;
-    Ball* ball = board->GetBubbleAtIndex(row, col, false);
-    if (!ball || ball->GetColor() <= 0) return false;
-    const engine::Vec2 p = ball->GetSprite()->getPosition();
-    const double dx = p.x - x;
-    const double dy = p.y - y;
-    return dx * dx + dy * dy < limitSquared;
-}
+// What a trace needs to know of the cell it is passing: whether it is taken, and where the
+// bubbles of the two touching cells above it are. The board does not change during a trace, so
+// it is looked up once per cell rather than once per step.
+struct CellProbe {
+    int row = -1;
+    int col = -1;
+    bool taken = false;
+    int aboveCount = 0;
+    engine::Vec2 above[2];
+
+    void look(BoardProtocol* board, int r, int c, int columns) {
+        row = r;
+        col = c;
+        taken = occupied(board, r, c);
+        aboveCount = 0;
+        if (r <= 0) return;
+        const int left = r % 2 != 0 ? c : c - 1;
+        for (int k = left; k <= left + 1; ++k) {
+            if (k < 0 || k >= columns) continue;
+            Ball* ball = board->GetBubbleAtIndex(r - 1, k, false);
+            if (ball && ball->GetColor() > 0) above[aboveCount++] = ball->GetSprite()->getPosition();
+        }
+    }
+
+    bool touches(double x, double y, double limitSquared) const {
+        for (int i = 0; i < aboveCount; ++i) {
+            const double dx = above[i].x - x;
+            const double dy = above[i].y - y;
+            if (dx * dx + dy * dy < limitSquared) return true;
+        }
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -66,6 +90,9 @@ engine::Vec2 BubblesAlgorithm::CalculateMove(BoardProtocol* board) const {
     const double contactSquared = (kContactFactor * d) * (kContactFactor * d);
     const float cannonY = bubblesNode ? bubblesNode->convertToNodeSpace(board->GetCannonPosition()).y
                                       : board->GetCannonPosition().y;
+    const engine::AffineTransform toWorld =
+        bubblesNode ? bubblesNode->getNodeToWorldTransform() : engine::AffineTransform();
+    CellProbe probe;
 
     for (int step = 0; step < kMaxSteps; ++step) {
         const float x = static_cast<float>(shared->m_pathPoint.x + shared->m_pathStepX);
@@ -80,8 +107,7 @@ engine::Vec2 BubblesAlgorithm::CalculateMove(BoardProtocol* board) const {
             shared->m_hitSideWall = true;
             return engine::Vec2(x, y);
         }
-        const float worldY = bubblesNode ? bubblesNode->convertToWorldSpace(engine::Vec2(x, y)).y : y;
-        if (worldY >= shared->m_boardTopY + d) {
+        if (toWorld.apply(engine::Vec2(x, y)).y >= shared->m_boardTopY + d) {
             shared->m_hitTop = true;
             return engine::Vec2(x, y);
         }
@@ -97,14 +123,9 @@ engine::Vec2 BubblesAlgorithm::CalculateMove(BoardProtocol* board) const {
             shared->m_pathBelowCannon = true;
             return land(board, row, col, x, y);
         }
-        if (occupied(board, row, col)) return land(board, shared->m_pathRow, shared->m_pathCol, x, y);
-        if (row > 0) {
-            const int left = row % 2 != 0 ? col : col - 1;
-            if (touches(board, row - 1, left, columns, x, y, contactSquared) ||
-                touches(board, row - 1, left + 1, columns, x, y, contactSquared)) {
-                return land(board, row, col, x, y);
-            }
-        }
+        if (row != probe.row || col != probe.col) probe.look(board, row, col, columns);
+        if (probe.taken) return land(board, shared->m_pathRow, shared->m_pathCol, x, y);
+        if (row > 0 && probe.touches(x, y, contactSquared)) return land(board, row, col, x, y);
         if (row == 0) return land(board, row, col, x, y);
         shared->m_pathRow = row;
         shared->m_pathCol = col;

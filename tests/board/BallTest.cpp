@@ -10,7 +10,7 @@ namespace {
 class BallTest : public BoardTest {
 protected:
     static bool shows(engine::Sprite* sprite, const char* frame) {
-        return sprite->isFrameDisplayed(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame));
+        return sprite->getSpriteFrame() == engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
     }
 };
 

@@ -26,6 +26,11 @@ public:
 
     // Null (logged) when there is no such frame.
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
+    // Null, without a log line, when there is no such frame.
+    SpriteFrame* findSpriteFrame(const std::string& name) const {
+        auto it = _frames.find(name);
+        return it == _frames.end() ? nullptr : it->second.get();
+    }
     bool hasSpriteFrame(const std::string& name) const { return _frames.count(name) != 0; }
     size_t getSpriteFrameCount() const { return _frames.size(); }
     void removeSpriteFrameByName(const std::string& name) { _frames.erase(name); }
