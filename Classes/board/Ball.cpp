@@ -52,6 +52,42 @@ engine::SpriteFrame* frameNamed(const std::string& name) {
     return engine::SpriteFrameCache::getInstance()->findSpriteFrame(name);
 }
 
+// The frames a bubble shows, found by name once for each state of the frame cache: a bubble
+// changes its pictures often, and a look-up by name is the dearest part of it.
+struct FrameTable {
+    unsigned long generation = 0;
+    engine::SpriteFrame* plain[ColorAbsorber + 1] = {};
+    engine::SpriteFrame* half[ColorAbsorber + 1] = {};
+    engine::SpriteFrame* candy[ColorAbsorber + 1] = {};
+    engine::SpriteFrame* none = nullptr;
+    engine::SpriteFrame* none2 = nullptr;
+    engine::SpriteFrame* warp = nullptr;
+    engine::SpriteFrame* iceSpread = nullptr;
+    engine::SpriteFrame* blackHole = nullptr;
+    engine::SpriteFrame* water = nullptr;
+};
+
+const FrameTable& frames() {
+    static FrameTable table;
+    engine::SpriteFrameCache::getInstance();
+    if (table.generation == engine::SpriteFrameCache::getGeneration()) return table;
+    table.generation = engine::SpriteFrameCache::getGeneration();
+    for (int code = 0; code <= ColorAbsorber; ++code) {
+        table.plain[code] = frameNamed(kColors[code].plain);
+        table.half[code] = frameNamed(kColors[code].half);
+        table.candy[code] = frameNamed(kColors[code].candy);
+    }
+    table.none = frameNamed("none.png");
+    table.none2 = frameNamed("none2.png");
+    table.warp = frameNamed("warp.png");
+    table.iceSpread = frameNamed("ice_spread.png");
+    table.blackHole = frameNamed("black_hole.png");
+    table.water = frameNamed("water.png");
+    return table;
+}
+
+int tableIndex(int color) { return color < 0 || color > ColorAbsorber ? ColorEmpty : color; }
+
 // A sprite of the frame, or an empty sprite (logged) when the sheets are not loaded, so that a
 // bubble always has all its pictures.
 engine::Sprite* spriteOf(engine::SpriteFrame* frame, const char* name) {
@@ -62,8 +98,7 @@ engine::Sprite* spriteOf(engine::SpriteFrame* frame, const char* name) {
 
 engine::Sprite* spriteNamed(const char* name) { return spriteOf(frameNamed(name), name); }
 
-void showFrame(engine::Sprite* sprite, const std::string& name) {
-    engine::SpriteFrame* frame = frameNamed(name);
+void showFrame(engine::Sprite* sprite, engine::SpriteFrame* frame) {
     if (frame && sprite->getSpriteFrame() != frame) sprite->setSpriteFrame(frame);
 }
 
@@ -111,7 +146,8 @@ void Ball::Init(b2World* world, float x, float y, float w, float h, int color) {
     m_board = nullptr;
     m_world = world;
 
-    engine::SpriteFrame* none = frameNamed("none.png");
+    const FrameTable& table = frames();
+    engine::SpriteFrame* none = table.none;
     m_sprite = none ? TrackableSprite::createWithSpriteFrame(none) : TrackableSprite::create();
 
     if (world) {
@@ -150,7 +186,7 @@ void Ball::Init(b2World* world, float x, float y, float w, float h, int color) {
 
     m_halfSprite = spriteOf(none, "none.png");
     engine::Vec2 centre;
-    if (engine::SpriteFrame* red = frameNamed("red.png")) {
+    if (engine::SpriteFrame* red = table.plain[ColorRed]) {
         centre = engine::Vec2(red->getOriginalSize().width * 0.5f, red->getOriginalSize().height * 0.5f);
     }
     m_halfSprite->setPosition(centre);
@@ -183,7 +219,7 @@ void Ball::Init(b2World* world, float x, float y, float w, float h, int color) {
     m_auraSprite->setScale((w / widthOf(m_auraSprite.get())) * 1.37f);
     m_auraSprite->setOpacity(180);
 
-    engine::SpriteFrame* none2 = frameNamed("none2.png");
+    engine::SpriteFrame* none2 = table.none2;
     m_underlaySprite = spriteOf(none2, "none2.png");
     m_underlaySprite->setScale(m_sprite->getBoundingBox().size.width * 1.07f / widthOf(m_underlaySprite.get()));
     m_underlaySprite->setVisible(false);
@@ -309,7 +345,7 @@ void Ball::SetSpreadingType(const int& type) {
     m_spreadingType = type;
     if (m_board && type != 0) m_board->AddSpreading(this);
     m_spreadingSprite->setVisible(type != 0);
-    if (type == 1) showFrame(m_spreadingSprite.get(), "water.png");
+    if (type == 1) showFrame(m_spreadingSprite.get(), frames().water);
 }
 
 const bool& Ball::GetIsSnow() const { return m_isSnow; }
@@ -360,49 +396,52 @@ void Ball::SetBoard(BoardProtocol* board) {
 }
 
 void Ball::updateSprite() {
+    const FrameTable& table = frames();
     m_slimeSprite->setVisible(m_isSlime);
     m_snowSprite->setVisible(m_isSnow || m_shield > 0);
-    showFrame(m_sprite.get(), entryFor(m_color).plain);
-    showFrame(m_halfSprite.get(), entryFor(m_secondaryColor).half);
-    showFrame(m_iceSprite.get(), "warp.png");
+    showFrame(m_sprite.get(), table.plain[tableIndex(m_color)]);
+    showFrame(m_halfSprite.get(), table.half[tableIndex(m_secondaryColor)]);
+    showFrame(m_iceSprite.get(), table.warp);
     updateIceSwampPlanetSprite();
 }
 
 void Ball::updateIceSwampPlanetSprite() {
+    const FrameTable& table = frames();
     m_snowSprite->setVisible(m_isSnow || m_shield > 0);
     if (m_isSnow) {
         m_sprite->setVisible(true);
         m_underlaySprite->setVisible(false);
-        showFrame(m_underlaySprite.get(), "none2.png");
-        showFrame(m_snowSprite.get(), "ice_spread.png");
+        showFrame(m_underlaySprite.get(), table.none2);
+        showFrame(m_snowSprite.get(), table.iceSpread);
     } else {
-        showFrame(m_snowSprite.get(), "none2.png");
+        showFrame(m_snowSprite.get(), table.none2);
     }
     if (m_color == ColorAbsorber) {
         m_sprite->setVisible(false);
         m_underlaySprite->setVisible(true);
-        showFrame(m_underlaySprite.get(), "black_hole.png");
+        showFrame(m_underlaySprite.get(), table.blackHole);
         return;
     }
     if (m_isCandy && isPlain(m_color)) {
         m_sprite->setVisible(true);
-        showFrame(m_sprite.get(), "none.png");
+        showFrame(m_sprite.get(), table.none);
         m_underlaySprite->setVisible(true);
-        showFrame(m_underlaySprite.get(), entryFor(m_color).candy);
+        showFrame(m_underlaySprite.get(), table.candy[tableIndex(m_color)]);
         return;
     }
     if (!m_isSnow) {
         m_sprite->setVisible(true);
         m_underlaySprite->setVisible(false);
-        showFrame(m_underlaySprite.get(), "none2.png");
+        showFrame(m_underlaySprite.get(), table.none2);
     }
 }
 
 void Ball::setNone(const bool&, const bool& newUid) {
+    const FrameTable& table = frames();
     if (newUid) SetUID(takeUid());
-    showFrame(m_sprite.get(), "none.png");
-    showFrame(m_halfSprite.get(), "none.png");
-    showFrame(m_iceSprite.get(), "none.png");
+    showFrame(m_sprite.get(), table.none);
+    showFrame(m_halfSprite.get(), table.none);
+    showFrame(m_iceSprite.get(), table.none);
     // Every registered property goes through its setter: an iced or watered bubble that is cleared
     // must leave the board's lists.
     SetColor(0);

@@ -33,14 +33,24 @@ public:
     }
     bool hasSpriteFrame(const std::string& name) const { return _frames.count(name) != 0; }
     size_t getSpriteFrameCount() const { return _frames.size(); }
-    void removeSpriteFrameByName(const std::string& name) { _frames.erase(name); }
-    void removeSpriteFrames() { _frames.clear(); }
+    void removeSpriteFrameByName(const std::string& name) {
+        _frames.erase(name);
+        ++s_generation;
+    }
+    void removeSpriteFrames() {
+        _frames.clear();
+        ++s_generation;
+    }
+    // Changes with every frame added or removed, and with every new cache: callers that keep frames
+    // found by name know when to look them up again.
+    static unsigned long getGeneration() { return s_generation; }
 
 private:
-    SpriteFrameCache() = default;
+    SpriteFrameCache() { ++s_generation; }
     void addFrames(const PlistValue& sheet, Texture2D* texture, const std::string& plist);
 
     std::unordered_map<std::string, RefPtr<SpriteFrame>> _frames;
+    static unsigned long s_generation;
 };
 
 }  // namespace engine
