@@ -45,6 +45,17 @@ TEST_F(FillTest, PickCountsRoundUp) {
     }
 }
 
+TEST_F(FillTest, PercentageStepsMakeTheirPicksFromTheGenerator) {
+    // 15 rows: 165 bubbles, one colour so no second-colour picks; 40 % slime is 66 picks of two draws.
+    auto level = record(15, {2});
+    level->m_slimePercent = 40;
+    level->SetLevel(&scene());
+    const long next = lrand48();
+    srand48(kSeed);
+    for (int i = 0; i < 6 + 165 + 66 * 2; ++i) lrand48();
+    EXPECT_EQ(next, lrand48());
+}
+
 TEST_F(FillTest, ShuffleIsAPermutationThatLayoutCodesAndColoursShare) {
     auto level = record(1, {0, 1, 2, 3, 4, 5});
     std::set<int> targets;
