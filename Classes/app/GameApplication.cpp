@@ -16,6 +16,7 @@
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 #include "engine/UserDefault.h"
+#include "engine/ui/Button.h"
 #include "scenes/frontend/LevelsMapLayer.h"
 #include "services/Analytics.h"
 #include "services/CrossPromoter.h"
@@ -35,6 +36,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     SharedMembers* shared = SharedMembers::getInstance();
     shared->m_lastStarsCount = -1;
     shared->m_justLaunched = true;
+    // Buttons click only while the game's sound setting is on.
+    engine::ui::Button::setSoundSwitch([] { return SharedMembers::getInstance()->GetIfSound(); });
 
     engine::Director* director = engine::Director::getInstance();
     if (!director->getOpenGLView()) director->setOpenGLView(engine::GLView::create("bubbles", director->getWinSize()));

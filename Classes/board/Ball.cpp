@@ -135,8 +135,8 @@ Ball::~Ball() {
         // The sprite may outlive the bubble in the node tree; it must not read a destroyed body.
         m_sprite->SetUsePhysics(false);
         m_sprite->setB2Body(nullptr);
-        m_sprite->m_positionHook = [](const engine::Vec2&) {};
-        m_sprite->m_scaleHook = [](const float&) {};
+        m_sprite->SetPositionHook(nullptr);
+        m_sprite->SetScaleHook(nullptr);
         m_world->DestroyBody(m_body);
     }
 }
@@ -181,7 +181,6 @@ void Ball::Init(b2World* world, float x, float y, float w, float h, int color) {
 
         m_sprite->setB2Body(m_body);
         m_sprite->setPTMRatio(r);
-        m_sprite->setIgnoreBodyRotation(true);
     }
 
     m_halfSprite = spriteOf(none, "none.png");
@@ -230,8 +229,8 @@ void Ball::Init(b2World* world, float x, float y, float w, float h, int color) {
     m_snowSprite->setVisible(false);
     m_snowSprite->setPosition(m_sprite->getPosition());
 
-    m_sprite->m_positionHook = [this](const engine::Vec2& p) { OnSpriteMoved(p); };
-    m_sprite->m_scaleHook = [this](const float& s) { OnSpriteScaled(s); };
+    m_sprite->SetPositionHook([this](const engine::Vec2& p) { OnSpriteMoved(p); });
+    m_sprite->SetScaleHook([this](const float& s) { OnSpriteScaled(s); });
 
     m_color = color;
     m_secondaryColor = 0;

@@ -5,4 +5,6 @@ Ulvaris* Ulvaris::getInstance() {
     return instance;
 }
 
+void Ulvaris::ReportCustomClickedCallToAction(const char*, const char*) {}
+
 void Ulvaris::ReportLevelLost(int, int, EOnGameEndReason) {}

@@ -1,54 +1,60 @@
 #include "ui/TrackableSprite.h"
 
 #include <algorithm>
-#include <box2d/box2d.h>
 
 #include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
 
-namespace {
-constexpr float kRadiansToDegrees = 57.29577951308232f;
+template <typename Init>
+TrackableSprite* TrackableSprite::make(Init&& init) {
+    auto* sprite = new TrackableSprite();
+    if (!init(sprite)) {
+        delete sprite;
+        return nullptr;
+    }
+    sprite->autorelease();
+    return sprite;
 }
 
 TrackableSprite* TrackableSprite::createWithSpriteFrameName(const std::string& name) {
-    auto* cache = engine::SpriteFrameCache::getInstance();
-    if (!cache->hasSpriteFrame(name)) {
+    engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+    if (!frame) {
         const std::string message = "Invalid spriteFrameName: " + name;
         ENGINE_CHECK(false, message.c_str());
         return nullptr;
     }
-    return createWithSpriteFrame(cache->getSpriteFrameByName(name));
+    return createWithSpriteFrame(frame);
 }
 
 TrackableSprite* TrackableSprite::createWithSpriteFrame(engine::SpriteFrame* frame) {
     if (!frame) return nullptr;
-    auto* sprite = new TrackableSprite();
-    if (!sprite->initWithSpriteFrame(frame)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return make([frame](TrackableSprite* s) { return s->initWithSpriteFrame(frame); });
 }
 
-TrackableSprite* TrackableSprite::create() { return engine::createObject<TrackableSprite>(); }
+TrackableSprite* TrackableSprite::create() {
+    return make([](TrackableSprite* s) { return s->init(); });
+}
 
 TrackableSprite* TrackableSprite::create(const std::string& file) {
-    auto* sprite = new TrackableSprite();
-    if (!sprite->initWithFile(file)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return make([&](TrackableSprite* s) { return s->initWithFile(file); });
 }
 
-const bool& TrackableSprite::GetUsePhysics() const { return m_usePhysics; }
+TrackableSprite* TrackableSprite::create(const std::string& file, const engine::Rect& rect) {
+    return make([&](TrackableSprite* s) { return s->initWithFile(file, rect); });
+}
 
-void TrackableSprite::SetUsePhysics(const bool& usePhysics) {
-    const engine::Vec2 position = getPosition();
-    m_usePhysics = usePhysics;
-    setPosition(position);
+TrackableSprite* TrackableSprite::createWithTexture(engine::Texture2D* texture) {
+    return make([&](TrackableSprite* s) { return s->initWithTexture(texture); });
+}
+
+TrackableSprite* TrackableSprite::createWithTexture(engine::Texture2D* texture, const engine::Rect& rect) {
+    return make([&](TrackableSprite* s) { return s->initWithTexture(texture, rect, false); });
+}
+
+void TrackableSprite::SetUsePhysics(const bool& flag) {
+    const engine::Vec2 where = getPosition();
+    m_usePhysics = flag;
+    setPosition(where);
 }
 
 void TrackableSprite::AddTrackerNode(engine::Node* node) {
@@ -85,22 +91,19 @@ void TrackableSprite::setScale(float scaleX, float scaleY) {
 }
 
 void TrackableSprite::setPosition(const engine::Vec2& position) {
-    if (physicsPlaced()) {
-        m_body->SetTransform(b2Vec2(position.x / m_ptmRatio, position.y / m_ptmRatio), m_body->GetAngle());
+    if (m_usePhysics) {
+        PhysicsSprite::setPosition(position);
     } else {
         Sprite::setPosition(position);
     }
     m_positionHook(position);
-    // A follower may stop following from inside its own placement, so walk a copy.
+    // A copy: a follower's own hooks may change the list.
     const std::vector<engine::Node*> followers = m_trackerNodes;
-    for (engine::Node* node : followers) node->setPosition(position);
+    for (engine::Node* follower : followers) follower->setPosition(position);
 }
 
 const engine::Vec2& TrackableSprite::getPosition() const {
-    if (!physicsPlaced()) return Sprite::getPosition();
-    const b2Vec2& p = m_body->GetPosition();
-    m_bodyPosition = engine::Vec2(p.x * m_ptmRatio, p.y * m_ptmRatio);
-    return m_bodyPosition;
+    return m_usePhysics ? PhysicsSprite::getPosition() : Sprite::getPosition();
 }
 
 void TrackableSprite::getPosition(float* x, float* y) const {
@@ -109,11 +112,14 @@ void TrackableSprite::getPosition(float* x, float* y) const {
     if (y) *y = p.y;
 }
 
-float TrackableSprite::getPositionX() const { return getPosition().x; }
-
-float TrackableSprite::getPositionY() const { return getPosition().y; }
+void TrackableSprite::setRotation(float degrees) {
+    if (m_usePhysics) {
+        PhysicsSprite::setRotation(degrees);
+    } else {
+        Sprite::setRotation(degrees);
+    }
+}
 
 float TrackableSprite::getRotation() const {
-    if (!physicsPlaced() || m_ignoreBodyRotation) return Sprite::getRotation();
-    return -m_body->GetAngle() * kRadiansToDegrees;
+    return m_usePhysics ? PhysicsSprite::getRotation() : Sprite::getRotation();
 }

@@ -1,64 +1,58 @@
 #pragma once
-// The sprite of every bubble. It can take its position from a physics body (physics placement) or
-// from the node (plain placement), reports every change of position and scale to its owner through
-// two hooks, and moves its follower nodes to its position whenever it is placed.
+// The sprite of every bubble. Placement is plain, or follows its physics body once SetUsePhysics(true);
+// every change of position and of scale is reported to the owner's hooks, and follower nodes are
+// placed at the sprite's position (the same point, in the same parent space) whenever it is placed.
+// Followers are not retained: remove one from the list before it is destroyed.
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "engine/Sprite.h"
+#include "ui/PhysicsSprite.h"
 
-class b2Body;
-
-class TrackableSprite : public engine::Sprite {
+class TrackableSprite : public PhysicsSprite {
 public:
-    // Null (a failed check "Invalid spriteFrameName: <name>") when the frame cache has no such frame.
+    using PositionHook = std::function<void(const engine::Vec2&)>;
+    using ScaleHook = std::function<void(const float&)>;
+
+    // Null (a failed check "Invalid spriteFrameName: <name>") when the cache has no such frame.
     static TrackableSprite* createWithSpriteFrameName(const std::string& name);
     static TrackableSprite* createWithSpriteFrame(engine::SpriteFrame* frame);
     static TrackableSprite* create();
-    // The whole image of the file.
     static TrackableSprite* create(const std::string& file);
+    static TrackableSprite* create(const std::string& file, const engine::Rect& rect);
+    static TrackableSprite* createWithTexture(engine::Texture2D* texture);
+    static TrackableSprite* createWithTexture(engine::Texture2D* texture, const engine::Rect& rect);
 
-    virtual const bool& GetUsePhysics() const;
-    // Keeps the sprite where it is on screen: the position read under the old mode is set under the new.
-    virtual void SetUsePhysics(const bool& usePhysics);
-
-    // The body that physics placement reads and writes (not owned), and the points per physics unit.
-    void setB2Body(b2Body* body) { m_body = body; }
-    b2Body* getB2Body() const { return m_body; }
-    void setPTMRatio(float ratio) { m_ptmRatio = ratio; }
-    float getPTMRatio() const { return m_ptmRatio; }
-    void setIgnoreBodyRotation(bool ignore) { m_ignoreBodyRotation = ignore; }
-
-    // Places the node at the sprite's position now, then on every later placement; no duplicate test.
+    virtual const bool& GetUsePhysics() const { return m_usePhysics; }
+    // The sprite keeps its place on screen: the new mode is placed where the old one was.
+    virtual void SetUsePhysics(const bool& flag);
     void AddTrackerNode(engine::Node* node);
     // Removes the first occurrence; nothing when absent.
     void DeleteTrackerNode(engine::Node* node);
     const std::vector<engine::Node*>& GetTrackerNodes() const { return m_trackerNodes; }
+    void SetPositionHook(PositionHook hook) { m_positionHook = hook ? std::move(hook) : [](const engine::Vec2&) {}; }
+    void SetScaleHook(ScaleHook hook) { m_scaleHook = hook ? std::move(hook) : [](const float&) {}; }
 
     void setScaleX(float scaleX) override;
     void setScaleY(float scaleY) override;
     void setScale(float scale) override;
+    // Reports only the x value.
     void setScale(float scaleX, float scaleY);
-    using engine::Node::setPosition;
     void setPosition(const engine::Vec2& position) override;
+    using Node::setPosition;
     const engine::Vec2& getPosition() const override;
     void getPosition(float* x, float* y) const;
-    float getPositionX() const override;
-    float getPositionY() const override;
+    float getPositionX() const override { return getPosition().x; }
+    float getPositionY() const override { return getPosition().y; }
+    void setRotation(float degrees) override;
     float getRotation() const override;
 
-    std::function<void(const engine::Vec2&)> m_positionHook = [](const engine::Vec2&) {};
-    std::function<void(const float&)> m_scaleHook = [](const float&) {};
-
 private:
-    bool physicsPlaced() const { return m_usePhysics && m_body; }
+    template <typename Init>
+    static TrackableSprite* make(Init&& init);
 
     bool m_usePhysics = false;
-    // Followers are not retained: whoever adds one deletes it before the node goes.
     std::vector<engine::Node*> m_trackerNodes;
-    b2Body* m_body = nullptr;
-    float m_ptmRatio = 1.f;
-    bool m_ignoreBodyRotation = false;
-    mutable engine::Vec2 m_bodyPosition;
+    PositionHook m_positionHook = [](const engine::Vec2&) {};
+    ScaleHook m_scaleHook = [](const float&) {};
 };

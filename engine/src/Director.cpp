@@ -1,6 +1,7 @@
 #include "engine/Director.h"
 
 #include "engine/ActionManager.h"
+#include "engine/ArmatureDataManager.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/EventDispatcher.h"
 #include "engine/GLView.h"
@@ -31,6 +32,7 @@ void Director::resetInstance() {
     }
     // Before the queue is cleared: joining the loader thread ends its posts.
     SpriteFrameCache::resetInstance();
+    ArmatureDataManager::resetInstance();
     TextureCache::resetInstance();
     Texture2D::setDefaultAlphaPixelFormat(PixelFormat::RGBA8888);
     Scheduler::getInstance().reset();
@@ -147,7 +149,8 @@ void Director::mainLoop(float dt) {
     } else if (_nextScene) {
         setNextScene();
     }
-    if (_runningScene) _runningScene->visit([](Node*) {});
+    _frameRecorder.clear();
+    if (_runningScene) _frameRecorder.drawTree(_runningScene.get());
     AutoreleasePool::getInstance().drain();
 }
 

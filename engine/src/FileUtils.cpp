@@ -131,10 +131,20 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return "";
     std::lock_guard<std::mutex> lock(_mutex);
     std::string found = findFile(name);
-    if (found.empty() && _reportedMissing.insert(name).second) {
+    if (found.empty() && _missingFileNotice && _reportedMissing.insert(name).second) {
         log(LogLevel::Debug, kTag, "not found on the search paths: %s", name.c_str());
     }
     return found;
+}
+
+void FileUtils::setMissingFileNoticeEnabled(bool enabled) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _missingFileNotice = enabled;
+}
+
+bool FileUtils::isMissingFileNoticeEnabled() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _missingFileNotice;
 }
 
 std::string FileUtils::findFile(const std::string& name) const {

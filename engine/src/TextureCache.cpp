@@ -68,6 +68,22 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     return createTexture(path, key, header, std::nullopt);
 }
 
+Texture2D* TextureCache::addImageIfAvailable(const std::string& path) {
+    if (path.empty()) return nullptr;
+    std::string fullPath;
+    const std::string key = keyFor(path, &fullPath);
+    if (auto it = _textures.find(key); it != _textures.end()) return it->second.get();
+    std::optional<Image::Header> header;
+    if (!fullPath.empty()) {
+        const std::vector<unsigned char> data = FileUtils::getInstance()->getDataFromFile(fullPath);
+        if (Image::detectFormat(data.data(), data.size()) != ImageFormat::Unknown) {
+            header = Image::readHeader(data.data(), data.size());
+        }
+    }
+    if (!header && !manifest().find(path)) return nullptr;
+    return createTexture(path, key, header, std::nullopt);
+}
+
 Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
     ENGINE_CHECK(image, "addImage of a null image");
     if (!image) return nullptr;

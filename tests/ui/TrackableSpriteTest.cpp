@@ -1,54 +1,131 @@
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
-#include "GameTest.h"
-#include "engine/RefPtr.h"
+#include <vector>
+
+#include "LogCapture.h"
+#include "UiTest.h"
+#include "engine/MoveTo.h"
+#include "engine/SpriteFrame.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/Texture2D.h"
 #include "ui/TrackableSprite.h"
+
+using engine::Vec2;
 
 namespace {
 
-class TrackableSpriteTest : public GameTest {
+class TrackableSpriteTest : public UiTest {
 protected:
-    engine::RefPtr<TrackableSprite> sprite = TrackableSprite::create();
+    void SetUp() override {
+        UiTest::SetUp();
+        engine::RefPtr<engine::Texture2D> texture = engine::Texture2D::create("bubbles.png", 64, 64);
+        engine::SpriteFrameCache::getInstance()->addSpriteFrame(
+            engine::SpriteFrame::createWithTexture(texture.get(), engine::Rect(0, 0, 64, 64)), "ball_1.png");
+        sprite = TrackableSprite::createWithSpriteFrameName("ball_1.png");
+        parent->addChild(sprite);
+        sprite->SetPositionHook([this](const Vec2& p) { positions.push_back(p); });
+        sprite->SetScaleHook([this](const float& s) { scales.push_back(s); });
+    }
+
+    TrackableSprite* sprite = nullptr;
+    std::vector<Vec2> positions;
+    std::vector<float> scales;
 };
 
-TEST_F(TrackableSpriteTest, SwitchingToPhysicsKeepsThePlaceOnScreen) {
+TEST_F(TrackableSpriteTest, AMissingFrameGivesNull) {
+    engine::testing::LogCapture log;
+    EXPECT_EQ(TrackableSprite::createWithSpriteFrameName("nope.png"), nullptr);
+    EXPECT_TRUE(log.contains("Invalid spriteFrameName: nope.png"));
+    EXPECT_EQ(TrackableSprite::createWithSpriteFrame(nullptr), nullptr);
+}
+
+TEST_F(TrackableSpriteTest, FollowersAndTheHookTrackAMoveAction) {
+    engine::Node* follower = engine::Node::create();
+    parent->addChild(follower);
+    sprite->AddTrackerNode(follower);
+    sprite->runAction(engine::MoveTo::create(1.f, Vec2(100, 200)));
+    runner.advance(0.5f);
+    EXPECT_EQ(follower->getPosition(), sprite->getPosition());
+    runner.advance(0.6f);
+    EXPECT_EQ(follower->getPosition(), Vec2(100, 200));
+    ASSERT_FALSE(positions.empty());
+    EXPECT_EQ(positions.back(), Vec2(100, 200));
+}
+
+TEST_F(TrackableSpriteTest, AFollowerAddedTwiceMustBeDeletedTwice) {
+    struct Counting : engine::Node {
+        void setPosition(const Vec2& p) override {
+            ++moves;
+            Node::setPosition(p);
+        }
+        int moves = 0;
+    };
+    engine::RefPtr<Counting> follower(new Counting());
+    follower->release();
+    sprite->AddTrackerNode(follower.get());
+    sprite->AddTrackerNode(follower.get());
+    follower->moves = 0;
+    sprite->setPosition(Vec2(5, 5));
+    EXPECT_EQ(follower->moves, 2);
+    sprite->DeleteTrackerNode(follower.get());
+    sprite->DeleteTrackerNode(engine::Node::create());  // not a follower: nothing
+    sprite->setPosition(Vec2(6, 6));
+    EXPECT_EQ(follower->moves, 3);
+    sprite->DeleteTrackerNode(follower.get());
+    sprite->setPosition(Vec2(7, 7));
+    EXPECT_EQ(follower->moves, 3);
+    EXPECT_TRUE(sprite->GetTrackerNodes().empty());
+}
+
+TEST_F(TrackableSpriteTest, ScaleHookGetsTheValueSetAndOnlyXForTwoValues) {
+    sprite->setScale(2.f);
+    sprite->setScale(3.f, 4.f);
+    sprite->setScaleY(5.f);
+    EXPECT_EQ(scales, (std::vector<float>{2.f, 3.f, 5.f}));
+    EXPECT_FLOAT_EQ(sprite->getScaleY(), 5.f);
+    EXPECT_FLOAT_EQ(sprite->getScaleX(), 3.f);
+}
+
+TEST_F(TrackableSpriteTest, UnderPhysicsThePositionComesFromTheFallingBody) {
     b2World world(b2Vec2(0.f, -10.f));
     b2BodyDef def;
-    def.position.Set(1.f, 1.f);
+    def.type = b2_dynamicBody;
     b2Body* body = world.CreateBody(&def);
+    b2CircleShape circle;
+    circle.m_radius = 0.5f;
+    body->CreateFixture(&circle, 1.f);
     sprite->setB2Body(body);
-    sprite->setPTMRatio(40.f);
-    sprite->setPosition(engine::Vec2(100.f, 200.f));
+    sprite->setPTMRatio(32.f);
+
+    sprite->setPosition(Vec2(320, 640));
+    EXPECT_EQ(sprite->getPosition(), Vec2(320, 640)) << "plain placement: the body is not used";
+    EXPECT_FLOAT_EQ(body->GetPosition().y, 0.f);
+
+    engine::Node* follower = engine::Node::create();
+    parent->addChild(follower);
+    sprite->AddTrackerNode(follower);
+    positions.clear();
     sprite->SetUsePhysics(true);
-    EXPECT_FLOAT_EQ(body->GetPosition().x, 2.5f);
-    EXPECT_FLOAT_EQ(body->GetPosition().y, 5.f);
-    EXPECT_FLOAT_EQ(sprite->getPositionX(), 100.f);
-    body->SetTransform(b2Vec2(3.f, 4.f), 0.f);
-    EXPECT_FLOAT_EQ(sprite->getPositionY(), 160.f);
+    EXPECT_TRUE(sprite->GetUsePhysics());
+    EXPECT_NEAR(body->GetPosition().x, 10.f, 1e-5);
+    EXPECT_NEAR(body->GetPosition().y, 20.f, 1e-5);
+    EXPECT_EQ(sprite->getPosition(), Vec2(320, 640)) << "switching does not move the sprite on screen";
+    EXPECT_EQ(positions, (std::vector<Vec2>{Vec2(320, 640)}));
+
+    for (int i = 0; i < 30; ++i) world.Step(1.f / 60.f, 8, 1);
+    EXPECT_LT(sprite->getPositionY(), 640.f);
+    float x = 0, y = 0;
+    sprite->getPosition(&x, &y);
+    EXPECT_FLOAT_EQ(y, sprite->getPositionY());
+    EXPECT_EQ(follower->getPosition(), Vec2(320, 640)) << "the body alone does not move followers";
+    const engine::Rect box = sprite->getBoundingBox();
+    EXPECT_NEAR(box.getMidY(), sprite->getPositionY(), 1e-3) << "the transform follows the body";
+
+    body->SetTransform(body->GetPosition(), 3.14159265f / 2.f);
+    EXPECT_NEAR(sprite->getRotation(), -90.f, 1e-3);
     sprite->SetUsePhysics(false);
-    EXPECT_FLOAT_EQ(sprite->getPositionX(), 120.f);
+    EXPECT_FLOAT_EQ(sprite->getRotation(), 0.f);
 }
-
-TEST_F(TrackableSpriteTest, FollowersAndHooks) {
-    engine::RefPtr<engine::Node> follower = engine::Node::create();
-    std::vector<engine::Vec2> moves;
-    std::vector<float> scales;
-    sprite->m_positionHook = [&](const engine::Vec2& p) { moves.push_back(p); };
-    sprite->m_scaleHook = [&](const float& s) { scales.push_back(s); };
-    sprite->AddTrackerNode(follower.get());
-    sprite->AddTrackerNode(follower.get());
-    sprite->setPosition(engine::Vec2(5.f, 6.f));
-    EXPECT_EQ(follower->getPosition(), engine::Vec2(5.f, 6.f));
-    EXPECT_EQ(moves.size(), 1u);
-    sprite->DeleteTrackerNode(follower.get());
-    EXPECT_EQ(sprite->GetTrackerNodes().size(), 1u);
-    sprite->DeleteTrackerNode(engine::Node::create());
-    EXPECT_EQ(sprite->GetTrackerNodes().size(), 1u);
-    sprite->setScale(2.f, 3.f);
-    EXPECT_EQ(scales, std::vector<float>{2.f});
-}
-
-TEST_F(TrackableSpriteTest, MissingFrameGivesNull) { EXPECT_EQ(TrackableSprite::createWithSpriteFrameName("nope.png"), nullptr); }
 
 }  // namespace

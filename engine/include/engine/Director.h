@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/DrawRecorder.h"
 #include "engine/Geometry.h"
 #include "engine/RefPtr.h"
 
@@ -58,6 +59,8 @@ public:
     // Seconds of virtual time ticked so far.
     double getTotalTime() const { return _totalTime; }
     unsigned long getFrameCount() const { return _frames; }
+    // What the last frame drew.
+    const DrawRecorder& getFrameRecorder() const { return _frameRecorder; }
 
 private:
     Director();
@@ -79,6 +82,7 @@ private:
     float _deltaTime = 0.f;
     double _totalTime = 0.0;
     unsigned long _frames = 0;
+    DrawRecorder _frameRecorder;
 };
 
 }  // namespace engine

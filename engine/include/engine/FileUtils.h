@@ -27,6 +27,10 @@ public:
     // <root>/<entry>/<name> for each resolution entry, then <root>/<name>, root by root. "" if none.
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
+    // Whether a name not found is logged (once per name). On by default; callers that probe for
+    // optional files switch it off around the probe.
+    void setMissingFileNoticeEnabled(bool enabled);
+    bool isMissingFileNoticeEnabled() const;
     // The file's bytes; empty when it cannot be found or read.
     std::vector<unsigned char> getDataFromFile(const std::string& name) const;
     std::string getStringFromFile(const std::string& name) const;
@@ -47,6 +51,7 @@ private:
     std::string _defaultWritablePath;
     std::string _writablePath;
     mutable std::set<std::string> _reportedMissing;  // each missing name is logged once
+    bool _missingFileNotice = true;
 };
 
 }  // namespace engine

@@ -35,6 +35,9 @@ public:
 
     // Null (logged) only for an empty name.
     Texture2D* addImage(const std::string& path);
+    // As addImage(path), but null instead of a stub: when there is neither a readable image file nor
+    // a manifest entry for the name, nothing is cached and nothing is logged by the cache.
+    Texture2D* addImageIfAvailable(const std::string& path);
     // Under `key` as given; the texture already under `key` when there is one. Null for a null image.
     Texture2D* addImage(Image* image, const std::string& key);
     // Completes inside the call when the texture is cached; otherwise the file is read on the loader

@@ -1,0 +1,40 @@
+#pragma once
+// The player's coin balance: "coins" plus "offline_coins" in the per-user store. Purchases with coins
+// answer through their callback, exactly once. The game-server side of the balance arrives with the
+// online services; until then a purchase is decided locally.
+#include <functional>
+#include <vector>
+
+#include "services/ECoinsPurchaseStatus.h"
+#include "services/ICoinsCountChanged.h"
+
+class Wallet {
+public:
+    using PurchaseCallback = std::function<void(ECoinsPurchaseStatus)>;
+    // Decides a purchase in place of the wallet (tests): it gets the product and the callback, which
+    // it may call at once or keep to call later.
+    using PurchaseAnswer = std::function<void(int product, const PurchaseCallback& callback)>;
+
+    static Wallet* getInstance();
+    static void resetInstance();
+
+    int GetCoinsCount() const;
+    void SetCoinsCount(const int& count);
+    void FoundCoins(const int& amount, const char* source);
+    void BuyProduct(const int& product, const PurchaseCallback& callback, const char* source);
+    int GetProductPrice(const int& product) const;
+    const char* GetProductName(const int& product) const;
+    const std::vector<int>& GetPacksQuantity() const { return m_packs; }
+    void AddDelegate(ICoinsCountChanged* delegate);
+    bool RemoveDelegate(ICoinsCountChanged* delegate);
+
+    void SetPurchaseAnswerForTesting(PurchaseAnswer answer) { m_testAnswer = std::move(answer); }
+
+private:
+    Wallet();
+    void notify(int count);
+
+    std::vector<ICoinsCountChanged*> m_delegates;
+    std::vector<int> m_packs;
+    PurchaseAnswer m_testAnswer;
+};

@@ -1,0 +1,125 @@
+#pragma once
+// The base of every dialog: a UI layer hosting one widget tree loaded from a layout file, standing
+// off screen until it opens, coming in and leaving with the motion of its direction, over a black
+// dimming layer on the same parent. It closes from its close button, the Back key or code, and then
+// stays for the next opening, is detached, or is torn down, as its creator chose.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/Geometry.h"
+#include "engine/LayerColor.h"
+#include "engine/RefPtr.h"
+#include "engine/ui/UILayer.h"
+#include "engine/ui/Widget.h"
+#include "ui/PopupDirection.h"
+
+class CoinsPopup;
+class ErrorPopup;
+
+class BasePopUp : public engine::ui::UILayer {
+public:
+    using Callback = std::function<void()>;
+    // A member function of the parent with no arguments, called when an opening starts.
+    using OpenedSelector = void (engine::Node::*)();
+
+    static constexpr int kPopupZOrder = 100;
+    static constexpr int kPurchaseSpinTag = 1112;
+
+    static BasePopUp* CreateHorizontal(engine::Node* parent, const std::string& layoutFile,
+                                       const std::string& closeButtonName, const Callback& closeCallback,
+                                       BasePopUp** ownerSlot, bool attachOnOpen, bool closeButtonAnimated);
+    static BasePopUp* CreateVertical(engine::Node* parent, const std::string& layoutFile,
+                                     const std::string& closeButtonName, const Callback& closeCallback,
+                                     BasePopUp** ownerSlot, bool attachOnOpen, bool destroyOnClose,
+                                     bool closeButtonAnimated);
+    static BasePopUp* CreateCentral(engine::Node* parent, const std::string& layoutFile,
+                                    const std::string& closeButtonName, const Callback& closeCallback,
+                                    BasePopUp** ownerSlot, bool attachOnOpen, bool destroyOnClose,
+                                    bool closeButtonAnimated);
+
+    // False when the layout cannot be read.
+    virtual bool Create(engine::Node* parent, const std::string& layoutFile, PopupDirection direction,
+                        const std::string& closeButtonName, const Callback& closeCallback, BasePopUp** ownerSlot,
+                        bool attachOnOpen, bool destroyOnClose, bool closeButtonAnimated);
+
+    virtual void Open(OpenedSelector openedSelector = nullptr);
+    // The same opening without the dimming fade.
+    virtual void OpenSecondary(OpenedSelector openedSelector = nullptr);
+    void OpenNoAnimate();
+    virtual void Close(const Callback& startCallback);
+    virtual void CloseWithEndCallback(const Callback& startCallback, const Callback& endCallback);
+    void CloseWithPresetCallback();
+    void CancelLevelClicked(engine::Ref* sender, engine::ui::TouchEventType touchEvent);
+    // The last step of every close.
+    void Closed();
+    void SetCloseCallback(const Callback& callback) { m_closeCallback = callback; }
+
+    engine::ui::Widget* getChildByName(const std::string& name) const;
+    engine::ui::Widget* getChildByTag(int tag) const;
+    engine::Size GetPopupSize() const;
+    virtual void ResizeThePopupDueToLackOfSpace(float marginWidth, float marginHeight);
+    void DisableCancel();
+    void EnableCancel();
+
+    void ShowError(const std::string& title, const std::string& text, bool closeParentToo);
+    void GetCoins();
+    void MoveForSecondaryPopupOpen();
+    void MoveBackAfterSecondaryPopupClose();
+    void PurchasingAction(const std::string& buttonName, engine::ui::Widget* container = nullptr);
+    void BeforePurchasingAction(const std::string& buttonName, engine::ui::Widget* container = nullptr);
+
+    void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
+
+    bool isClosing() const { return m_isClosing; }
+    engine::LayerColor* getDimLayer() const { return m_dimLayer.get(); }
+    engine::ui::Widget* getRootWidget() const { return m_rootWidget.get(); }
+    engine::ui::Widget* getCloseButton() const { return m_closeButton; }
+    PopupDirection getDirection() const { return m_direction; }
+    ErrorPopup* getErrorPopup() const;
+    CoinsPopup* getCoinsPopup() const;
+
+    bool m_isOpen = false;
+    engine::Vec2 m_openPos;
+    engine::Vec2 m_closedPos;
+    engine::Vec2 m_secondaryPos;
+
+    BasePopUp();
+    ~BasePopUp() override;
+
+protected:
+    // Allocates, initialises the layer, runs `create` and autoreleases; null when either fails.
+    template <typename T, typename CreateFn>
+    static T* build(CreateFn&& create) {
+        T* popup = new T();
+        if (!popup->init() || !create(popup)) {
+            delete popup;
+            return nullptr;
+        }
+        popup->autorelease();
+        return popup;
+    }
+
+    engine::Node* getPopupParent() const { return m_parent; }
+    // Expires when the popup is destroyed: callbacks that may outlive it check it first.
+    std::weak_ptr<bool> aliveToken() const { return m_alive; }
+
+private:
+    bool opensAtVisibleCentre() const;
+    engine::ui::Widget* findIn(engine::ui::Widget* container, const std::string& name) const;
+
+    engine::ui::Widget* m_closeButton = nullptr;
+    Callback m_closeCallback;
+    engine::Node* m_parent = nullptr;
+    PopupDirection m_direction = Horizontal;
+    engine::RefPtr<engine::ui::Widget> m_rootWidget;
+    engine::RefPtr<engine::LayerColor> m_dimLayer;
+    engine::RefPtr<ErrorPopup> m_errorPopup;
+    engine::RefPtr<CoinsPopup> m_coinsPopup;
+    bool m_attachOnOpen = false;
+    bool m_destroyOnClose = false;
+    BasePopUp** m_ownerSlot = nullptr;
+    // Between the start of a close and Closed: Back and the close button do not start it again.
+    bool m_isClosing = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>();
+};

@@ -1,0 +1,30 @@
+#include "ui/WebSpriteCache.h"
+
+#include <memory>
+
+namespace {
+std::unique_ptr<WebSpriteCache>& instance() {
+    static std::unique_ptr<WebSpriteCache> cache;
+    return cache;
+}
+}  // namespace
+
+WebSpriteCache* WebSpriteCache::getInstance() {
+    if (!instance()) instance().reset(new WebSpriteCache());
+    return instance().get();
+}
+
+void WebSpriteCache::resetInstance() { instance().reset(); }
+
+engine::Texture2D* WebSpriteCache::get(const std::string& key) const {
+    auto it = m_textures.find(key);
+    return it == m_textures.end() ? nullptr : it->second.get();
+}
+
+void WebSpriteCache::put(const std::string& key, engine::Texture2D* texture) {
+    if (!texture) return;
+    if (m_textures.find(key) == m_textures.end() && m_textures.size() >= kCapacity) {
+        m_textures.erase(m_textures.begin());
+    }
+    m_textures[key] = texture;
+}

@@ -1,0 +1,28 @@
+#include "ui/WidgetUtils.h"
+
+#include "engine/EventListener.h"
+#include "engine/Node.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UILayer.h"
+
+namespace utils {
+
+void SetListenerSwallow(engine::Ref* object, bool swallow) {
+    auto* node = dynamic_cast<engine::Node*>(object);
+    if (!node) return;
+    if (auto* layer = dynamic_cast<engine::ui::UILayer*>(node)) {
+        if (auto* listener = dynamic_cast<engine::EventListenerTouchOneByOne*>(layer->getTouchListener())) {
+            listener->setSwallowTouches(swallow);
+        }
+    }
+    for (engine::Node* child : node->getChildren()) SetListenerSwallow(child, swallow);
+}
+
+void EnableAllWidgets(engine::Ref* object, bool enable) {
+    auto* node = dynamic_cast<engine::Node*>(object);
+    if (!node) return;
+    if (auto* button = dynamic_cast<engine::ui::Button*>(node)) button->setTouchEnabled(enable);
+    for (engine::Node* child : node->getChildren()) EnableAllWidgets(child, enable);
+}
+
+}  // namespace utils

@@ -1,0 +1,15 @@
+#pragma once
+// Walks over node and widget trees.
+namespace engine {
+class Ref;
+}
+
+namespace utils {
+
+// Sets touch swallowing on the touch listener of every UI layer in the tree (the object included).
+// Table cells use it so that touches on a cell's own UI layer also reach the table.
+void SetListenerSwallow(engine::Ref* object, bool swallow);
+// Switches touch on or off for every button in the tree (the object included).
+void EnableAllWidgets(engine::Ref* object, bool enable);
+
+}  // namespace utils

@@ -1,0 +1,42 @@
+#pragma once
+// What one drawing pass drew: the nodes in draw order, the textures of the sprites among them and
+// the triangle commands of nodes that draw themselves. The director keeps one for the frame just
+// drawn; a render target keeps one for what was drawn into it.
+#include <string>
+#include <vector>
+
+#include "engine/Node.h"
+#include "engine/TrianglesCommand.h"
+
+namespace engine {
+
+class DrawRecorder;
+
+// A node that draws its own triangles: called in its place in the draw order.
+class CustomDrawable {
+public:
+    virtual void draw(DrawRecorder& recorder) = 0;
+
+protected:
+    ~CustomDrawable() = default;
+};
+
+class DrawRecorder {
+public:
+    void clear();
+    // Draws a node and its visible descendants, in draw order.
+    void drawTree(Node* root);
+    void addCommand(const TrianglesCommand& command) { _commands.push_back(command); }
+
+    size_t getNodeCount() const { return _nodeCount; }
+    // The texture paths of the sprites drawn, in draw order.
+    const std::vector<std::string>& getSpriteTextures() const { return _spriteTextures; }
+    const std::vector<TrianglesCommand>& getCommands() const { return _commands; }
+
+private:
+    size_t _nodeCount = 0;
+    std::vector<std::string> _spriteTextures;
+    std::vector<TrianglesCommand> _commands;
+};
+
+}  // namespace engine

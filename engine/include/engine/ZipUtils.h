@@ -1,0 +1,25 @@
+#pragma once
+// Inflation of gzip and zlib data (zlib). The wrapper is detected from the header; anything else is
+// refused. The inflated size is capped, so a small hostile input cannot exhaust memory.
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+namespace engine {
+
+class ZipUtils {
+public:
+    static constexpr size_t kDefaultMaxInflatedSize = 16u * 1024u * 1024u;
+
+    ZipUtils() = delete;
+
+    static bool isGzip(const unsigned char* data, size_t length);
+    static bool isZlib(const unsigned char* data, size_t length);
+
+    // The inflated bytes of one complete gzip or zlib stream; empty (logged) when the data is neither,
+    // is damaged or truncated, has bytes after the stream, or inflates to more than `maxSize` bytes.
+    static std::optional<std::vector<unsigned char>> inflate(const unsigned char* data, size_t length,
+                                                             size_t maxSize = kDefaultMaxInflatedSize);
+};
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#include "engine/ArmatureDataManager.h"
+
+#include <memory>
+
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+std::unique_ptr<ArmatureDataManager> g_instance;
+
+template <typename Record>
+bool addRecord(std::map<std::string, RefPtr<Record>>& records, const std::string& name, Record* data) {
+    ENGINE_CHECK(data, "armature data manager: null record");
+    if (!data) return false;
+    return records.emplace(name, data).second;
+}
+
+template <typename Record>
+Record* findRecord(const std::map<std::string, RefPtr<Record>>& records, const std::string& name) {
+    auto it = records.find(name);
+    return it == records.end() ? nullptr : it->second.get();
+}
+}  // namespace
+
+ArmatureDataManager* ArmatureDataManager::getInstance() {
+    if (!g_instance) g_instance.reset(new ArmatureDataManager());
+    return g_instance.get();
+}
+
+void ArmatureDataManager::resetInstance() { g_instance.reset(); }
+
+bool ArmatureDataManager::addArmatureData(const std::string& name, ArmatureData* data) {
+    return addRecord(_armatures, name, data);
+}
+
+bool ArmatureDataManager::addAnimationData(const std::string& name, AnimationData* data) {
+    return addRecord(_animations, name, data);
+}
+
+bool ArmatureDataManager::addTextureData(const std::string& name, TextureData* data) {
+    return addRecord(_textures, name, data);
+}
+
+ArmatureData* ArmatureDataManager::getArmatureData(const std::string& name) const {
+    return findRecord(_armatures, name);
+}
+
+AnimationData* ArmatureDataManager::getAnimationData(const std::string& name) const {
+    return findRecord(_animations, name);
+}
+
+TextureData* ArmatureDataManager::getTextureData(const std::string& name) const {
+    return findRecord(_textures, name);
+}
+
+}  // namespace engine

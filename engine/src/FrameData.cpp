@@ -1,0 +1,7 @@
+#include "engine/FrameData.h"
+
+namespace engine {
+
+FrameData* FrameData::create() { return createObject<FrameData>(); }
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#include "engine/ParticleSystemQuad.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+constexpr float kRadiansPerDegree = 3.14159265358979323846f / 180.f;
+
+uint8_t channel(float value) { return static_cast<uint8_t>(std::lround(std::min(1.f, std::max(0.f, value)) * 255.f)); }
+
+}  // namespace
+
+ParticleSystemQuad* ParticleSystemQuad::createWithTotalParticles(int totalParticles) {
+    auto* system = new ParticleSystemQuad();
+    if (system->initWithTotalParticles(totalParticles)) {
+        system->autorelease();
+        return system;
+    }
+    delete system;
+    return nullptr;
+}
+
+ParticleSystemQuad* ParticleSystemQuad::create(const std::string& plistFile) {
+    auto* system = new ParticleSystemQuad();
+    if (system->initWithFile(plistFile)) {
+        system->autorelease();
+        return system;
+    }
+    delete system;
+    return nullptr;
+}
+
+void ParticleSystemQuad::particlesChanged() {
+    const std::vector<Particle>& particles = getParticles();
+    _quads.resize(particles.size());
+    if (particles.empty()) return;
+
+    // Free and relative particles stay where they were born while the emitter moves on.
+    Vec2 origin;
+    if (getPositionType() == PositionType::Free) {
+        origin = convertToWorldSpace(Vec2::zero());
+    } else if (getPositionType() == PositionType::Relative) {
+        origin = getPosition();
+    }
+    const bool grouped = getPositionType() == PositionType::Grouped;
+    const bool premultiply = isOpacityModifyRGB();
+    const bool flipped = getYCoordFlipped() == -1;
+
+    for (size_t i = 0; i < particles.size(); ++i) {
+        const Particle& p = particles[i];
+        Quad& q = _quads[i];
+        const Vec2 centre = grouped ? p.position : p.position + (p.startPosition - origin);
+        const float half = p.size * 0.5f;
+        if (p.rotation == 0.f) {
+            q.bottomLeft = {centre.x - half, centre.y - half};
+            q.bottomRight = {centre.x + half, centre.y - half};
+            q.topLeft = {centre.x - half, centre.y + half};
+            q.topRight = {centre.x + half, centre.y + half};
+        } else {
+            // Clockwise, as node rotations turn.
+            const float radians = -p.rotation * kRadiansPerDegree;
+            const float cs = std::cos(radians);
+            const float sn = std::sin(radians);
+            auto corner = [&](float x, float y) {
+                return Vec2(centre.x + x * cs - y * sn, centre.y + x * sn + y * cs);
+            };
+            q.bottomLeft = corner(-half, -half);
+            q.bottomRight = corner(half, -half);
+            q.topLeft = corner(-half, half);
+            q.topRight = corner(half, half);
+        }
+        const float alpha = std::min(1.f, std::max(0.f, p.color.a));
+        const float scale = premultiply ? alpha : 1.f;
+        q.color = {channel(p.color.r * scale), channel(p.color.g * scale), channel(p.color.b * scale), channel(alpha)};
+        q.left = 0.f;
+        q.right = 1.f;
+        q.top = flipped ? 1.f : 0.f;
+        q.bottom = flipped ? 0.f : 1.f;
+    }
+}
+
+}  // namespace engine

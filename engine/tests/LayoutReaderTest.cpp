@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "AssetsTest.h"
+#include "LogCapture.h"
+#include "TestImages.h"
+#include "engine/TextureCache.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/Helper.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/LayoutReader.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextAtlas.h"
+#include "engine/ui/TextField.h"
+
+namespace {
+
+using namespace engine;
+using namespace engine::ui;
+using engine::testing::TestImages;
+
+const char* const kDialog = R"({
+  "kind": "Panel", "name": "root", "size": [400, 300], "position": [10, 20], "anchor": [0, 0],
+  "children": [
+    {"kind": "Button", "name": "ok", "tag": 7, "normal": "ok.png", "pressed": "ok_on.png",
+     "text": "OK", "font": "f.ttf", "fontSize": 30, "position": [200, 50], "idlePulse": true,
+     "closeButton": true, "pressedZoom": false,
+     "children": [{"kind": "Text", "name": "price", "text": "12", "z": 3}]},
+    {"kind": "ImageView", "name": "icon", "image": "icon.png", "scale": 2, "rotation": 45},
+    {"kind": "Text", "name": "title", "text": "Hello", "font": "f.ttf", "fontSize": 10, "visible": false},
+    {"kind": "TextAtlas", "name": "digits", "text": "42",
+     "atlas": {"charMap": "digits.png", "itemWidth": 12, "itemHeight": 20, "startChar": "0"}},
+    {"kind": "LoadingBar", "name": "bar", "texture": "bar.png", "percent": 25},
+    {"kind": "CheckBox", "name": "box", "background": "b.png", "cross": "c.png", "selected": true},
+    {"kind": "TextField", "name": "field", "placeholder": "name", "text": "Ann", "touchEnabled": false,
+     "bright": false, "focused": true, "opacity": 100}
+  ]
+})";
+
+class LayoutReaderTest : public engine::testing::AssetsTest {
+protected:
+    void SetUp() override {
+        AssetsTest::SetUp();
+        TestImages::write(assets.file("ok.png"), TestImages::png(80, 40));
+        TestImages::write(assets.file("icon.png"), TestImages::png(16, 16));
+        TestImages::write(assets.file("bar.png"), TestImages::png(200, 10));
+    }
+    Widget* read(const std::string& json) {
+        TestImages::writeText(assets.file("dialog.json"), json);
+        return LayoutReader::widgetFromJsonFile("dialog.json");
+    }
+};
+
+TEST_F(LayoutReaderTest, ReadsEveryKindWithItsProperties) {
+    Widget* root = read(kDialog);
+    ASSERT_NE(root, nullptr);
+    EXPECT_NE(dynamic_cast<Layout*>(root), nullptr);
+    EXPECT_EQ(root->getContentSize(), Size(400, 300));
+    EXPECT_EQ(root->getPosition(), Vec2(10, 20));
+    EXPECT_EQ(root->getAnchorPoint(), Vec2(0, 0));
+    EXPECT_EQ(root->getTag(), -1);
+
+    auto* ok = dynamic_cast<Button*>(Helper::seekWidgetByName(root, "ok"));
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->getTag(), 7);
+    EXPECT_EQ(ok->getContentSize(), Size(80, 40));
+    EXPECT_EQ(ok->getTitleText(), "OK");
+    EXPECT_FLOAT_EQ(ok->getTitleRenderer()->getFontSize(), 30.f);
+    EXPECT_TRUE(ok->isIdlePulseEnabled());
+    EXPECT_TRUE(ok->isCloseButton());
+    EXPECT_FALSE(ok->isPressedActionEnabled());
+    EXPECT_TRUE(ok->isTouchEnabled());
+    auto* price = dynamic_cast<Text*>(Helper::seekWidgetByName(ok, "price"));
+    ASSERT_NE(price, nullptr);
+    EXPECT_EQ(price->getLocalZOrder(), 3);
+
+    auto* icon = dynamic_cast<ImageView*>(Helper::seekWidgetByName(root, "icon"));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->getContentSize(), Size(16, 16));
+    EXPECT_FLOAT_EQ(icon->getScaleX(), 2.f);
+    EXPECT_FLOAT_EQ(icon->getScaleY(), 2.f);
+    EXPECT_FLOAT_EQ(icon->getRotation(), 45.f);
+
+    auto* title = dynamic_cast<Text*>(Helper::seekWidgetByName(root, "title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getString(), "Hello");
+    EXPECT_FALSE(title->isVisible());
+    EXPECT_EQ(title->getContentSize(), Size(30, 12));  // 5 x 0.6 x 10 by 1.2 x 10
+
+    auto* digits = dynamic_cast<TextAtlas*>(Helper::seekWidgetByName(root, "digits"));
+    ASSERT_NE(digits, nullptr);
+    EXPECT_EQ(digits->getStringValue(), "42");
+    EXPECT_EQ(digits->getContentSize(), Size(24, 20));
+
+    auto* bar = dynamic_cast<LoadingBar*>(Helper::seekWidgetByName(root, "bar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FLOAT_EQ(bar->getPercent(), 25.f);
+    EXPECT_EQ(bar->getContentSize(), Size(200, 10));
+
+    auto* box = dynamic_cast<CheckBox*>(Helper::seekWidgetByName(root, "box"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isSelected());
+
+    auto* field = dynamic_cast<TextField*>(Helper::seekWidgetByName(root, "field"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->getString(), "Ann");
+    EXPECT_EQ(field->getPlaceHolder(), "name");
+    EXPECT_FALSE(field->isTouchEnabled());
+    EXPECT_FALSE(field->isBright());
+    EXPECT_TRUE(field->isFocused());
+    EXPECT_EQ(field->getOpacity(), 100);
+}
+
+TEST_F(LayoutReaderTest, BadFilesGiveNullAndNameTheFileAndTheProblem) {
+    struct Case {
+        const char* json;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"{\"kind\": \"Panel\", ", "malformed JSON"},
+        {"[1, 2]", "a widget must be a JSON object"},
+        {"{\"name\": \"x\"}", "without a \"kind\""},
+        {"{\"kind\": \"Slider\"}", "unknown widget kind \"Slider\""},
+        {"{\"kind\": \"Panel\", \"children\": [{\"kind\": \"Text\", \"name\": \"t\", \"tag\": \"3\"}]}",
+         "Text 't': \"tag\" must be a number"},
+        {"{\"kind\": \"Panel\", \"position\": [1]}", "\"position\" must be [number, number]"},
+        {"{\"kind\": \"Panel\", \"children\": {}}", "\"children\" must be an array"},
+        {"{\"kind\": \"TextAtlas\"}", "needs an \"atlas\" object"},
+        {"{\"kind\": \"TextAtlas\", \"atlas\": {\"charMap\": \"d.png\", \"itemWidth\": 0, \"itemHeight\": 2}}",
+         "atlas cells must be positive"},
+    };
+    for (const Case& c : cases) {
+        engine::testing::LogCapture log;
+        EXPECT_EQ(read(c.json), nullptr) << c.json;
+        EXPECT_TRUE(log.contains("layout 'dialog.json'")) << c.json;
+        EXPECT_TRUE(log.contains(c.problem)) << c.json;
+    }
+}
+
+TEST_F(LayoutReaderTest, MissingFileGivesNullAndALogLine) {
+    engine::testing::LogCapture log;
+    EXPECT_EQ(LayoutReader::widgetFromJsonFile("nowhere.json"), nullptr);
+    EXPECT_TRUE(log.contains("layout 'nowhere.json': file not found"));
+}
+
+TEST_F(LayoutReaderTest, LookupIsDepthFirstRootIncludedFirstMatchInChildOrder) {
+    Widget* root = read(R"({"kind": "Panel", "name": "a", "tag": 1, "children": [
+        {"kind": "Panel", "name": "b", "tag": 2, "children": [{"kind": "Panel", "name": "dup", "tag": 5}]},
+        {"kind": "Panel", "name": "dup", "tag": 5, "z": -1}]})");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(Helper::seekWidgetByName(root, "a"), root);
+    EXPECT_EQ(Helper::seekWidgetByTag(root, 1), root);
+    // The z -1 panel comes first in child order.
+    Widget* dup = Helper::seekWidgetByName(root, "dup");
+    ASSERT_NE(dup, nullptr);
+    EXPECT_EQ(dup->getParent(), root);
+    EXPECT_EQ(Helper::seekWidgetByTag(root, 5), dup);
+    EXPECT_EQ(Helper::seekWidgetByName(root, "missing"), nullptr);
+    EXPECT_EQ(Helper::seekWidgetByTag(root, 99), nullptr);
+    EXPECT_EQ(Helper::seekWidgetByName(nullptr, "a"), nullptr);
+}
+
+TEST_F(LayoutReaderTest, CloneCopiesTheSubtree) {
+    Widget* root = read(kDialog);
+    ASSERT_NE(root, nullptr);
+    Widget* copy = root->clone();
+    ASSERT_NE(copy, nullptr);
+    auto* ok = dynamic_cast<Button*>(Helper::seekWidgetByName(copy, "ok"));
+    ASSERT_NE(ok, nullptr);
+    EXPECT_NE(ok, Helper::seekWidgetByName(root, "ok"));
+    EXPECT_EQ(ok->getTitleText(), "OK");
+    EXPECT_EQ(ok->getNormalTextureName(), "ok.png");
+    EXPECT_TRUE(ok->isCloseButton());
+    EXPECT_NE(Helper::seekWidgetByName(ok, "price"), nullptr);
+    auto* field = dynamic_cast<TextField*>(Helper::seekWidgetByName(copy, "field"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->getString(), "Ann");
+    EXPECT_FALSE(field->isBright());
+    auto* digits = dynamic_cast<TextAtlas*>(Helper::seekWidgetByName(copy, "digits"));
+    ASSERT_NE(digits, nullptr);
+    EXPECT_EQ(digits->getStringValue(), "42");
+}
+
+TEST_F(LayoutReaderTest, AScrollViewHoldsItsChildrenInItsContainer) {
+    Widget* root = read(R"({"kind": "ScrollView", "size": [100, 100], "innerSize": [100, 400],
+        "direction": "horizontal", "bounce": false, "children": [{"kind": "Panel", "name": "row"}]})");
+    auto* view = dynamic_cast<ScrollView*>(root);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getContainer()->getContentSize(), Size(100, 400));
+    EXPECT_EQ(view->getDirection(), ScrollView::Direction::Horizontal);
+    EXPECT_FALSE(view->isBounceable());
+    ASSERT_NE(Helper::seekWidgetByName(root, "row"), nullptr);
+    EXPECT_EQ(Helper::seekWidgetByName(root, "row")->getParent(), view->getContainer());
+    auto* copy = dynamic_cast<ScrollView*>(view->clone());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getChildrenCount(), 1u) << "only its own container";
+    EXPECT_EQ(copy->getContainer()->getContentSize(), Size(100, 400));
+    ASSERT_NE(Helper::seekWidgetByName(copy, "row"), nullptr);
+    EXPECT_EQ(Helper::seekWidgetByName(copy, "row")->getParent(), copy->getContainer());
+    EXPECT_EQ(copy->getDirection(), ScrollView::Direction::Horizontal);
+    EXPECT_EQ(read(R"({"kind": "ScrollView", "direction": "up"})"), nullptr);
+}
+
+TEST_F(LayoutReaderTest, ImageViewRemovesItsPictureAndLoadingBarClamps) {
+    Widget* root = read(kDialog);
+    ASSERT_NE(root, nullptr);
+    auto* icon = static_cast<ImageView*>(Helper::seekWidgetByName(root, "icon"));
+    icon->removeTexture();
+    EXPECT_FALSE(icon->getVirtualRenderer()->isVisible());
+    EXPECT_EQ(icon->getTextureName(), "");
+    auto* bar = static_cast<LoadingBar*>(Helper::seekWidgetByName(root, "bar"));
+    bar->setPercent(150.f);
+    EXPECT_FLOAT_EQ(bar->getPercent(), 100.f);
+    bar->setPercent(-3.f);
+    EXPECT_FLOAT_EQ(bar->getPercent(), 0.f);
+    bar->setPercent(50.f);
+    EXPECT_FLOAT_EQ(static_cast<Sprite*>(bar->getVirtualRenderer())->getTextureRect().size.width, 100.f);
+    auto* digits = static_cast<TextAtlas*>(Helper::seekWidgetByName(root, "digits"));
+    digits->setStringValue("12345");
+    EXPECT_EQ(digits->getContentSize(), Size(60, 20));
+}
+
+}  // namespace
