@@ -2,7 +2,6 @@
 // One bubble: a colour code with an optional second colour, layers (ice, shield, snow, spreading
 // water), flags, a unique id, the sprites that show all of it and a static physics body. A bubble
 // attached to a board (SetBoard) keeps that board's registries in step through its setters.
-#include <climits>
 #include <string>
 
 #include "engine/Color.h"

@@ -66,15 +66,18 @@ const char* DollsBubbleManager::getTeddyFrameName(Ball* ball) const {
 
 int DollsBubbleManager::getAllDolls() const { return static_cast<int>(m_dolls.size()); }
 
-void DollsBubbleManager::runRandomBlink(engine::Sprite* sprite) {
+void DollsBubbleManager::runRandomBlink(engine::Sprite* sprite) { blink(sprite); }
+
+void DollsBubbleManager::blink(engine::Sprite* sprite) {
     auto* cache = engine::SpriteFrameCache::getInstance();
     std::vector<engine::Ref*> frames;
     for (const char* name : {"baby.png", "baby2.png", "baby1.png", "baby2.png", "baby.png"}) {
-        if (cache->hasSpriteFrame(name)) frames.push_back(cache->getSpriteFrameByName(name));
+        if (engine::SpriteFrame* frame = cache->findSpriteFrame(name)) frames.push_back(frame);
     }
     const float delay = 7.f + static_cast<float>(lrand48() % 3);
     std::vector<engine::FiniteTimeAction*> steps{engine::DelayTime::create(delay)};
     if (!frames.empty()) steps.push_back(engine::Animate::create(engine::Animation::create(frames, 0.2f)));
-    steps.push_back(engine::CallFunc::create([this, sprite] { runRandomBlink(sprite); }));
+    // The sprite's own action: it may outlive the manager.
+    steps.push_back(engine::CallFunc::create([sprite] { blink(sprite); }));
     sprite->runAction(engine::Sequence::create(steps));
 }

@@ -30,6 +30,7 @@ public:
     void runRandomBlink(engine::Sprite* sprite);
 
 private:
+    static void blink(engine::Sprite* sprite);
     void dropDoll(int uid, const SBallToFont& doll);
 
     engine::RefPtr<engine::Node> m_container;
