@@ -65,6 +65,9 @@ struct FrameTable {
     engine::SpriteFrame* iceSpread = nullptr;
     engine::SpriteFrame* blackHole = nullptr;
     engine::SpriteFrame* water = nullptr;
+    engine::SpriteFrame* slime = nullptr;
+    engine::SpriteFrame* ribbon = nullptr;
+    engine::SpriteFrame* aura = nullptr;
 };
 
 const FrameTable& frames() {
@@ -83,6 +86,9 @@ const FrameTable& frames() {
     table.iceSpread = frameNamed("ice_spread.png");
     table.blackHole = frameNamed("black_hole.png");
     table.water = frameNamed("water.png");
+    table.slime = frameNamed("slime.png");
+    table.ribbon = frameNamed("ribbon.png");
+    table.aura = frameNamed("aura.png");
     return table;
 }
 
@@ -95,8 +101,6 @@ engine::Sprite* spriteOf(engine::SpriteFrame* frame, const char* name) {
     engine::log(engine::LogLevel::Warning, "Ball", "missing sprite frame %s", name);
     return engine::Sprite::create();
 }
-
-engine::Sprite* spriteNamed(const char* name) { return spriteOf(frameNamed(name), name); }
 
 void showFrame(engine::Sprite* sprite, engine::SpriteFrame* frame) {
     if (frame && sprite->getSpriteFrame() != frame) sprite->setSpriteFrame(frame);
@@ -190,14 +194,14 @@ void Ball::Init(b2World* world, float x, float y, float w, float h, int color) {
     }
     m_halfSprite->setPosition(centre);
 
-    m_slimeSprite = spriteNamed("slime.png");
+    m_slimeSprite = spriteOf(table.slime, "slime.png");
     m_spreadingSprite = spriteOf(none, "none.png");
     m_iceSprite = spriteOf(none, "none.png");
     for (engine::Sprite* s : {m_slimeSprite.get(), m_spreadingSprite.get(), m_iceSprite.get()}) {
         s->setVisible(false);
         s->setPosition(centre);
     }
-    m_ice2Sprite = spriteNamed("ribbon.png");
+    m_ice2Sprite = spriteOf(table.ribbon, "ribbon.png");
     m_ice2Sprite->setPosition(centre);
     m_iceSprite->addChild(m_ice2Sprite.get());
 
@@ -210,7 +214,7 @@ void Ball::Init(b2World* world, float x, float y, float w, float h, int color) {
     m_sprite->setScaleY(h / heightOf(m_sprite.get()));
     m_sprite->setPosition(engine::Vec2(x, y));
 
-    m_auraSprite = spriteNamed("aura.png");
+    m_auraSprite = spriteOf(table.aura, "aura.png");
     m_auraSprite->runAction(engine::RepeatForever::create(engine::RotateBy::create(0.000005f, 1.f)));
     engine::ScaleBy* pulse = engine::ScaleBy::create(1.f, 1.1f);
     m_auraSprite->runAction(engine::RepeatForever::create(engine::Sequence::create({pulse, pulse->reverse()})));
