@@ -73,6 +73,14 @@ void FBUserDefault::setIntegerForKey(const char* name, int value) {
     store()->setIntegerForKey(getUserKey(name).c_str(), value);
 }
 
+double FBUserDefault::getDoubleForKey(const char* name, double def) const {
+    return store()->getDoubleForKey(getUserKey(name).c_str(), def);
+}
+
+void FBUserDefault::setDoubleForKey(const char* name, double value) {
+    store()->setDoubleForKey(getUserKey(name).c_str(), value);
+}
+
 int FBUserDefault::resetCount() const { return getIntegerForKey(kResetCountKey, 0); }
 
 int FBUserDefault::getLevelStars(const int& index) const {

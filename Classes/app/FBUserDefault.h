@@ -17,6 +17,8 @@ public:
     void setBoolForKey(const char* name, bool value);
     int getIntegerForKey(const char* name, int def) const;
     void setIntegerForKey(const char* name, int value);
+    double getDoubleForKey(const char* name, double def) const;
+    void setDoubleForKey(const char* name, double value);
 
     int getLevelStars(const int& index) const;
     int getLevelScore(const int& index) const;

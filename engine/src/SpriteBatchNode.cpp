@@ -25,6 +25,7 @@ bool SpriteBatchNode::initWithTexture(Texture2D* texture, size_t capacity) {
     if (!texture || !Node::init()) return false;
     _texture = texture;
     _capacity = capacity;
+    reserveChildren(capacity);
     return true;
 }
 

@@ -107,6 +107,8 @@ std::string withPngExtension(const std::string& path) {
 
 }  // namespace
 
+unsigned long SpriteFrameCache::s_generation = 0;
+
 SpriteFrameCache* SpriteFrameCache::getInstance() {
     auto& slot = instanceSlot();
     if (!slot) slot.reset(new SpriteFrameCache());
@@ -158,6 +160,7 @@ void SpriteFrameCache::addFrames(const PlistValue& sheet, Texture2D* texture, co
         RefPtr<SpriteFrame> sprite =
             SpriteFrame::createWithTexture(texture, g->rect, g->rotated, g->offset, g->originalSize);
         _frames[name] = sprite;
+        ++s_generation;
         for (const PlistValue& alias : frame["aliases"].asArray()) {
             if (!alias.asString().empty()) _frames[alias.asString()] = sprite;
         }
@@ -166,7 +169,9 @@ void SpriteFrameCache::addFrames(const PlistValue& sheet, Texture2D* texture, co
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
     ENGINE_CHECK(frame, "addSpriteFrame of null");
-    if (frame) _frames[name] = frame;
+    if (!frame) return;
+    _frames[name] = frame;
+    ++s_generation;
 }
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {

@@ -140,3 +140,22 @@ TEST_F(SpriteFrameCacheTest, SpriteFromAFrameName) {
 }
 
 }  // namespace
+
+TEST_F(SpriteFrameCacheTest, FindWithoutLogAndGenerationFollowsChanges) {
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    LogCapture logs;
+    EXPECT_EQ(cache->findSpriteFrame("absent.png"), nullptr);
+    EXPECT_TRUE(logs.lines().empty());
+    const unsigned long start = SpriteFrameCache::getGeneration();
+    SpriteFrame* frame = SpriteFrame::createWithTexture(TextureCache::getInstance()->addImage("x.png"), Rect(0, 0, 4, 4));
+    cache->addSpriteFrame(frame, "x.png");
+    EXPECT_EQ(cache->findSpriteFrame("x.png"), frame);
+    const unsigned long added = SpriteFrameCache::getGeneration();
+    EXPECT_NE(added, start);
+    cache->removeSpriteFrameByName("x.png");
+    EXPECT_NE(SpriteFrameCache::getGeneration(), added);
+    const unsigned long removed = SpriteFrameCache::getGeneration();
+    SpriteFrameCache::resetInstance();
+    SpriteFrameCache::getInstance();
+    EXPECT_NE(SpriteFrameCache::getGeneration(), removed);
+}

@@ -83,6 +83,8 @@ struct AffineTransform {
 };
 
 inline AffineTransform AffineTransform::rotationClockwise(float degrees) {
+    // Most nodes never turn: skip the trigonometry (cos 0 and sin 0 are exact anyway).
+    if (degrees == 0.f) return identity();
     const double rad = degrees * 3.14159265358979323846 / 180.0;
     const float cs = static_cast<float>(std::cos(rad));
     const float sn = static_cast<float>(std::sin(rad));

@@ -154,6 +154,8 @@ public:
 protected:
     // Called when a child is attached or detached, for containers that keep derived state.
     virtual void childAdded(Node*) {}
+    // Room for that many children without growing; for containers that know their size.
+    void reserveChildren(size_t count) { _children.reserve(count); }
 
 private:
     void insertChild(Node* child, int z);

@@ -26,7 +26,7 @@ public:
     void addChild(Node* child, int localZOrder, const std::string& name) override;
 
     Texture2D* getTexture() const { return _texture.get(); }
-    // The number of sprites expected (a sizing hint; more are taken).
+    // The number of sprites expected (room is made for them; more are taken).
     size_t getCapacity() const { return _capacity; }
     void setBlendFunc(const BlendFunc& blendFunc) { _blendFunc = blendFunc; }
     const BlendFunc& getBlendFunc() const { return _blendFunc; }

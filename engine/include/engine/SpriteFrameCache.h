@@ -26,16 +26,31 @@ public:
 
     // Null (logged) when there is no such frame.
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
+    // Null, without a log line, when there is no such frame.
+    SpriteFrame* findSpriteFrame(const std::string& name) const {
+        auto it = _frames.find(name);
+        return it == _frames.end() ? nullptr : it->second.get();
+    }
     bool hasSpriteFrame(const std::string& name) const { return _frames.count(name) != 0; }
     size_t getSpriteFrameCount() const { return _frames.size(); }
-    void removeSpriteFrameByName(const std::string& name) { _frames.erase(name); }
-    void removeSpriteFrames() { _frames.clear(); }
+    void removeSpriteFrameByName(const std::string& name) {
+        _frames.erase(name);
+        ++s_generation;
+    }
+    void removeSpriteFrames() {
+        _frames.clear();
+        ++s_generation;
+    }
+    // Changes with every frame added or removed, and with every new cache: callers that keep frames
+    // found by name know when to look them up again.
+    static unsigned long getGeneration() { return s_generation; }
 
 private:
-    SpriteFrameCache() = default;
+    SpriteFrameCache() { ++s_generation; }
     void addFrames(const PlistValue& sheet, Texture2D* texture, const std::string& plist);
 
     std::unordered_map<std::string, RefPtr<SpriteFrame>> _frames;
+    static unsigned long s_generation;
 };
 
 }  // namespace engine

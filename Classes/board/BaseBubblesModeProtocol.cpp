@@ -1,0 +1,4 @@
+#include "board/BaseBubblesModeProtocol.h"
+
+// The registries start empty.
+BaseBubblesModeProtocol::BaseBubblesModeProtocol() = default;

@@ -1,0 +1,70 @@
+#include "levels/LevelsFactory.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "app/ABTests.h"
+#include "app/FBUserDefault.h"
+#include "board/LevelInitializer.h"
+#include "levels/LevelCase.h"
+
+namespace {
+
+std::unique_ptr<LevelsFactory>& instance() {
+    static std::unique_ptr<LevelsFactory> factory;
+    return factory;
+}
+
+constexpr int kWorldEnds[] = {92, 123, 154, 204, 256, 311, 406};
+constexpr int kLastOpenedWorldIndex = -1;
+
+}  // namespace
+
+LevelsFactory* LevelsFactory::getInstance() {
+    if (!instance()) instance().reset(new LevelsFactory());
+    return instance().get();
+}
+
+void LevelsFactory::resetInstance() { instance().reset(); }
+
+int LevelsFactory::GetLevelWorld(int level) const {
+    int world = 1;
+    for (int end : kWorldEnds) {
+        if (level <= end) return world;
+        ++world;
+    }
+    return world;
+}
+
+int LevelsFactory::GetGreatestLevel() const {
+    const FBUserDefault* store = FBUserDefault::getInstance();
+    const int last = LevelCase::getInstance()->GetGreatestLevel();
+    for (int index = 0; index <= last; ++index) {
+        if (store->getLevelStars(index) == -1) return index;
+    }
+    return last + 1;
+}
+
+int LevelsFactory::GetCurrentLevel() const {
+    const int found = m_currentLevel >= 0 ? m_currentLevel : GetGreatestLevel() + 1;
+    return std::min(found, LevelCase::getInstance()->GetGreatestLevel() + 1);
+}
+
+void LevelsFactory::SetCurrentLevel(int level) { m_currentLevel = level; }
+
+LevelInitializer* LevelsFactory::GetSelectedLevel() const {
+    return LevelCase::getInstance()->GetLevelByIndex(GetCurrentLevel(), ABTests::getInstance()->GetLevelsTestGroup());
+}
+
+int LevelsFactory::GetLastOpenedWorld() const {
+    FlushUserDefaults();
+    FBUserDefault* store = FBUserDefault::getInstance();
+    int stored = store->getLevelScore(kLastOpenedWorldIndex);
+    const int world = GetLevelWorld(GetGreatestLevel());
+    if (stored == -1 || stored < world - 1 || stored > world) {
+        stored = world - 1;
+        store->setLevelScore(kLastOpenedWorldIndex, stored);
+        FlushUserDefaults();
+    }
+    return stored;
+}

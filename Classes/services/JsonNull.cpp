@@ -1,0 +1,3 @@
+#include "services/JsonNull.h"
+
+JsonNull* JsonNull::create() { return engine::createObject<JsonNull>(); }

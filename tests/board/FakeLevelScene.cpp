@@ -1,0 +1,181 @@
+#include "FakeLevelScene.h"
+
+#include <box2d/box2d.h>
+#include <algorithm>
+#include <cmath>
+
+#include "app/IPositioner.h"
+#include "app/SharedMembers.h"
+#include "board/Ball.h"
+#include "engine/CallFunc.h"
+#include "engine/Director.h"
+#include "engine/MoveTo.h"
+#include "engine/Sequence.h"
+
+FakeLevelScene::FakeLevelScene() : m_world(std::make_unique<b2World>(b2Vec2(0.f, -10.f))) {
+    SharedMembers* shared = SharedMembers::getInstance();
+    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    m_root = engine::Node::create();
+    m_cannon = engine::Node::create();
+    m_cannon->setPosition(engine::Vec2(window.width / 2.f, window.height * 0.12f));
+    m_root->addChild(m_cannon.get());
+
+    shared->m_columns = 11;
+    shared->m_screenRows = 17;
+    shared->m_ballDiameter = IPositioner::getInstance()->GetBallWidth(m_cannon.get());
+    const double d = shared->m_ballDiameter;
+    const double m = (window.width - (shared->m_columns + 0.5) * d) / 2;
+    shared->m_boardLeftX = static_cast<float>(m + d / 2);
+    shared->m_boardRightX = static_cast<float>(window.width - m - d / 2);
+    shared->m_boardTopY = window.height - 1.7 * d - d / 30;
+    shared->m_ballToBoardRows = 8;
+    m_cannonPosition = m_cannon->getPosition();
+
+    m_bubblesNode = BubblesNode::create();
+    m_dollsNode = engine::Node::create();
+    m_turnsNode = engine::Node::create();
+    m_explosionsNode = engine::Node::create();
+    m_motionStreak = engine::Node::create();
+    m_ropeBatch = engine::SpriteBatchNode::create("rope_texture.png", 29);
+    m_tieBatch = engine::SpriteBatchNode::create("tie_texture.png", 29);
+    for (engine::Node* node : {static_cast<engine::Node*>(m_bubblesNode.get()), m_dollsNode.get(), m_turnsNode.get(),
+                               m_explosionsNode.get(), m_motionStreak.get(),
+                               static_cast<engine::Node*>(m_ropeBatch.get()),
+                               static_cast<engine::Node*>(m_tieBatch.get())}) {
+        m_root->addChild(node);
+    }
+    m_dolls = std::make_unique<DollsBubbleManager>(m_dollsNode.get(), this);
+    m_ropes = std::make_unique<BallRopeManager>(m_world.get(), m_ropeBatch.get(), m_tieBatch.get());
+    m_turns = std::make_unique<TurnBubbleManager>(m_turnsNode.get(), this);
+
+    m_myBall = makeLooseBall(1);
+    m_nextBall = makeLooseBall(2);
+    m_boostBall = makeLooseBall(0);
+}
+
+FakeLevelScene::~FakeLevelScene() {
+    // Ropes and bubbles destroy their bodies in the world, so they go first.
+    m_ropes.reset();
+    m_dolls.reset();
+    m_turns.reset();
+    for (Ball* ball : m_allBalls) ball->release();
+    m_allBalls.clear();
+    m_root->removeAllChildrenWithCleanup(true);
+}
+
+Ball* FakeLevelScene::makeLooseBall(int color) {
+    const float d = static_cast<float>(SharedMembers::getInstance()->m_ballDiameter);
+    auto* ball = new Ball(m_world.get(), m_cannonPosition.x, m_cannonPosition.y, d, d, color);
+    m_allBalls.push_back(ball);
+    m_root->addChild(ball->GetSprite());
+    return ball;
+}
+
+Ball* FakeLevelScene::createBallAt(int row, int col) {
+    const float d = static_cast<float>(SharedMembers::getInstance()->m_ballDiameter);
+    const engine::Vec2 at = GetBallPosAt(row, col);
+    auto* ball = new Ball(m_world.get(), at.x, at.y, d, d, 0, col, row);
+    m_allBalls.push_back(ball);
+    ball->SetColor(0);
+    ball->SetSecondaryColor(0);
+    ball->SetBoard(this);
+    m_bubblesNode->addBubble(ball);
+    m_store[row][col] = ball;
+    return ball;
+}
+
+void FakeLevelScene::ClearStore() {
+    for (auto& [row, columns] : m_store) {
+        for (auto& [col, ball] : columns) {
+            ball->SetBoard(nullptr);
+            for (engine::Node* s : {static_cast<engine::Node*>(ball->GetSprite()), static_cast<engine::Node*>(ball->GetUnderlaySprite()),
+                                    static_cast<engine::Node*>(ball->GetSnowSprite()), static_cast<engine::Node*>(ball->GetAuraSprite())}) {
+                s->removeFromParentAndCleanup(true);
+            }
+            auto it = std::find(m_allBalls.begin(), m_allBalls.end(), ball);
+            if (it != m_allBalls.end()) m_allBalls.erase(it);
+            ball->release();
+        }
+    }
+    m_store.clear();
+}
+
+void FakeLevelScene::ScoreAdded(int points, int total) { m_scores.push_back(SScore{points, total}); }
+
+void FakeLevelScene::OnGameEnd(bool won, EOnGameEndReason reason) { m_gameEnds.emplace_back(won, reason); }
+
+void FakeLevelScene::AllocBallsToFall(int count, std::vector<Ball*>& out) {
+    for (SPoolEntry& entry : m_fallPool) {
+        if (count == 0) return;
+        if (entry.inUse) continue;
+        entry.inUse = true;
+        entry.ball->GetSprite()->setVisible(true);
+        out.push_back(entry.ball);
+        --count;
+    }
+    const float d = static_cast<float>(SharedMembers::getInstance()->m_ballDiameter);
+    for (; count > 0; --count) {
+        auto* ball = new Ball(m_world.get(), 0.f, 0.f, d, d, 0);
+        m_allBalls.push_back(ball);
+        m_bubblesNode->addBubble(ball);
+        m_fallPool.push_back(SPoolEntry{ball, true});
+        out.push_back(ball);
+    }
+}
+
+void FakeLevelScene::ReleaseBallToFall(Ball* spare) {
+    if (b2Body* body = spare->GetBody()) {
+        body->SetType(b2_staticBody);
+        if (m_myBall && m_myBall->GetBody()) body->SetLinearDamping(m_myBall->GetBody()->GetLinearDamping());
+    }
+    spare->GetSprite()->SetUsePhysics(false);
+    spare->GetSprite()->setVisible(false);
+    spare->GetUnderlaySprite()->setVisible(false);
+    spare->setNone(true, true);
+    for (SPoolEntry& entry : m_fallPool) {
+        if (entry.ball == spare) entry.inUse = false;
+    }
+}
+
+engine::Node* FakeLevelScene::RunParticles(const std::string& file, const engine::Vec2& at, bool inBubblesNode, int z) {
+    m_particles.push_back(file);
+    engine::Node* effect = engine::Node::create();
+    effect->setPosition(inBubblesNode ? m_bubblesNode->convertToWorldSpace(at) : at);
+    m_explosionsNode->setLocalZOrder(z);
+    m_explosionsNode->addChild(effect);
+    return effect;
+}
+
+engine::Node* FakeLevelScene::RunExplosionParticles(const std::string& file, const engine::Vec2& at, int z,
+                                                    const engine::Color3B& tint) {
+    engine::Node* effect = RunParticles(file, at, true, z);
+    effect->setColor(tint);
+    return effect;
+}
+
+void FakeLevelScene::SetCannonRotation(const float& degrees) {
+    m_cannonRotation = degrees;
+    m_cannon->setRotation(degrees);
+}
+
+void FakeLevelScene::SwitchCannon(const std::string& image, const std::function<void()>& then) {
+    m_cannonImage = image;
+    if (then) then();
+}
+
+void FakeLevelScene::MoveBoard(int row, const std::function<void()>& then) {
+    const SharedMembers* shared = SharedMembers::getInstance();
+    const double d = shared->m_ballDiameter;
+    const float target = static_cast<float>(std::max(0.0, (row - shared->m_ballToBoardRows) * static_cast<double>(0.85f) * d));
+    const engine::Vec2 to(0.f, target);
+    if (m_bubblesNode->getPosition().distanceSquared(to) < std::ldexp(1.f, -46)) {
+        if (then) then();
+        return;
+    }
+    const double g = std::fabs(target - m_bubblesNode->getPositionY()) / d;
+    const float duration = static_cast<float>(g <= 5 ? g * 0.2 : g * 0.1);
+    std::function<void()> done = then;
+    m_bubblesNode->runAction(engine::Sequence::create({engine::MoveTo::create(duration, to), engine::CallFunc::create([done] {
+                                                            if (done) done();
+                                                        })}));
+}

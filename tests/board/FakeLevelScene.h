@@ -1,0 +1,136 @@
+#pragma once
+// A level scene without a screen, for board and rules tests: it writes the board geometry into
+// SharedMembers for the running window as the level scene does, owns a physics world, the bubble
+// store, the three managers and the cannon bubbles, and records the scene callbacks.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/BaseBubblesModeProtocol.h"
+#include "board/BallRopeManager.h"
+#include "board/BubblesNode.h"
+#include "board/DollsBubbleManager.h"
+#include "board/TurnBubbleManager.h"
+#include "engine/RefPtr.h"
+#include "engine/SpriteBatchNode.h"
+
+class b2World;
+
+class FakeLevelScene : public BaseBubblesModeProtocol {
+public:
+    FakeLevelScene();
+    ~FakeLevelScene();
+    FakeLevelScene(const FakeLevelScene&) = delete;
+    FakeLevelScene& operator=(const FakeLevelScene&) = delete;
+
+    // --- BoardProtocol ---
+    BubblesNode* GetBubblesNode() const override { return m_bubblesNode.get(); }
+    Ball* createBallAt(int row, int col) override;
+    const BallStore& GetBubbles() const override { return m_store; }
+    BallRopeManager* GetRopeManager() override { return m_ropes.get(); }
+    TurnBubbleManager* GetTurnBubbleManager() override { return m_turns.get(); }
+    DollsBubbleManager* GetDollsBubbleManager() override { return m_dolls.get(); }
+    engine::Vec2 GetCannonPosition() const override { return m_cannonPosition; }
+
+    // --- scene callbacks ---
+    void DrawGoodJob(int) override {}
+    void WinArmature(int) override { m_winArmatureFinished = true; }
+    bool IsWinArmatureFinished() override { return m_winArmatureFinished; }
+    void DrawCombo(int count) override { m_combos.push_back(count); }
+    void DrawMagicTime() override { ++m_magicTimes; }
+    void DrawBurstSequence(int n) override { m_burst = n; }
+    void DrawMultiColorSequence(int n) override { m_multiColor = n; }
+    void DrawDeathRowSequence(int n) override { m_deathRow = n; }
+    void DrawLife(int, int) override {}
+    void ScoreAdded(int points, int total) override;
+    void OnGameEnd(bool won, EOnGameEndReason reason) override;
+    void FoundGift() override { ++m_giftsFound; }
+    void AllocBallsToFall(int count, std::vector<Ball*>& out) override;
+    void ReleaseBallToFall(Ball* spare) override;
+    void OnGameOverAnimEnd() override { ++m_gameOverAnimEnds; }
+    engine::Node* RunParticles(const std::string& file, const engine::Vec2& at, bool inBubblesNode, int z) override;
+    engine::Node* RunExplosionParticles(const std::string& file, const engine::Vec2& at, int z,
+                                        const engine::Color3B& tint) override;
+    engine::Vec2 GetCottonPosition() const override { return engine::Vec2(-1.f, -1.f); }
+    void HideCottonFromCannon() const override {}
+    engine::Node* GetCannon() override { return m_cannon.get(); }
+    float GetCannonInitialScale() const override { return 1.f; }
+    float GetCannonRotation() const override { return m_cannonRotation; }
+    void SetCannonRotation(const float& degrees) override;
+    engine::Vec2 GetTargetPosition() const override { return engine::Vec2(); }
+    engine::Node* getDollsNode() override { return m_dollsNode.get(); }
+    void SetTargetVisibility(const bool& visible) override { m_targetVisible = visible; }
+    engine::Sprite* GetTarget() override { return nullptr; }
+    engine::Node* GetExplosionsNode() override { return m_explosionsNode.get(); }
+    Ball* GetMyBall() override { return m_myBall; }
+    Ball* GetNextBall() override { return m_nextBall; }
+    Ball* GetAfterNextBall() override { return m_afterNextBall; }
+    Ball* GetBoostBall() override { return m_boostBall; }
+    bool GetSuperSwapIsActive() override { return false; }
+    engine::Node* GetMotionStreak() override { return m_motionStreak.get(); }
+    void SwitchCannon(const std::string& image, const std::function<void()>& then) override;
+    void SwitchEyesight(const std::string& image) override { m_eyesight = image; }
+    void BallFired() override {}
+    void TurnEnded(Ball* landed) override { m_turnsEnded.push_back(landed); }
+    // Scrolls the bubbles node so that `row` stays in reach, then calls `then` (at once when it is there).
+    void MoveBoard(int row, const std::function<void()>& then) override;
+
+    b2World* GetWorld() const { return m_world.get(); }
+    engine::Node* GetRoot() const { return m_root.get(); }
+    void SetCannonPosition(const engine::Vec2& p) { m_cannonPosition = p; }
+    // Drops every bubble of the store (the bodies go too) and empties it.
+    void ClearStore();
+
+    // What the callbacks were given, for tests to read.
+    struct SScore {
+        int points;
+        int total;
+    };
+    std::vector<SScore> m_scores;
+    std::vector<std::pair<bool, EOnGameEndReason>> m_gameEnds;
+    std::vector<int> m_combos;
+    std::vector<std::string> m_particles;
+    std::vector<Ball*> m_turnsEnded;
+    std::string m_cannonImage;
+    std::string m_eyesight;
+    int m_magicTimes = 0;
+    int m_burst = 0;
+    int m_multiColor = 0;
+    int m_deathRow = 0;
+    int m_giftsFound = 0;
+    int m_gameOverAnimEnds = 0;
+    bool m_targetVisible = true;
+    bool m_winArmatureFinished = false;
+    float m_cannonRotation = 0.f;
+
+private:
+    Ball* makeLooseBall(int color);
+
+    std::unique_ptr<b2World> m_world;
+    engine::RefPtr<engine::Node> m_root;
+    engine::RefPtr<BubblesNode> m_bubblesNode;
+    engine::RefPtr<engine::Node> m_dollsNode;
+    engine::RefPtr<engine::Node> m_turnsNode;
+    engine::RefPtr<engine::Node> m_explosionsNode;
+    engine::RefPtr<engine::Node> m_motionStreak;
+    engine::RefPtr<engine::Node> m_cannon;
+    engine::RefPtr<engine::SpriteBatchNode> m_ropeBatch;
+    engine::RefPtr<engine::SpriteBatchNode> m_tieBatch;
+    std::unique_ptr<DollsBubbleManager> m_dolls;
+    std::unique_ptr<BallRopeManager> m_ropes;
+    std::unique_ptr<TurnBubbleManager> m_turns;
+    BallStore m_store;
+    // Every bubble the scene made (store, cannon and falling pool); the scene holds the creator's
+    // reference of each and releases it when it goes.
+    std::vector<Ball*> m_allBalls;
+    struct SPoolEntry {
+        Ball* ball;
+        bool inUse;
+    };
+    std::vector<SPoolEntry> m_fallPool;
+    engine::Vec2 m_cannonPosition;
+    Ball* m_myBall = nullptr;
+    Ball* m_nextBall = nullptr;
+    Ball* m_afterNextBall = nullptr;
+    Ball* m_boostBall = nullptr;
+};
