@@ -1,8 +1,10 @@
 #include "services/RequestWrapper.h"
 
+#include "engine/Dictionary.h"
 #include "engine/HttpClient.h"
 #include "engine/HttpResponse.h"
 #include "engine/Log.h"
+#include "services/JsonConverter.h"
 
 namespace {
 
@@ -28,21 +30,37 @@ bool RequestWrapper::init() {
     return true;
 }
 
-void RequestWrapper::sendRequest(const char* url, Callback callback, bool useCache, engine::HttpRequest::Type method,
-                                 const std::string& body, bool compressed) {
+RequestWrapper* RequestWrapper::prepare(const char* url, bool useCache, engine::HttpRequest::Type method,
+                                        const std::string& body, bool compressed) {
     RequestWrapper* wrapper = create();
-    const std::string address = url ? url : "";
-    wrapper->m_url = address;
-    wrapper->m_request->setUrl(address);
+    wrapper->m_url = url ? url : "";
+    wrapper->m_request->setUrl(wrapper->m_url);
     wrapper->m_request->setRequestType(method);
-    wrapper->m_callback = std::move(callback);
     wrapper->m_useCache = useCache;
     if (!body.empty()) {
         wrapper->m_request->setRequestData(body.data(), body.size());
         if (compressed) wrapper->m_request->setHeaders({"Content-Encoding: deflate"});
     }
-    wrapper->send();
-    engine::log(engine::LogLevel::Info, kTag, "Send Http: %s", firstChars(maskedUrl(address)).c_str());
+    return wrapper;
+}
+
+void RequestWrapper::start() {
+    send();
+    engine::log(engine::LogLevel::Info, kTag, "Send Http: %s", firstChars(maskedUrl(m_url)).c_str());
+}
+
+void RequestWrapper::sendRequest(const char* url, Callback callback, bool useCache, engine::HttpRequest::Type method,
+                                 const std::string& body, bool compressed) {
+    RequestWrapper* wrapper = prepare(url, useCache, method, body, compressed);
+    wrapper->m_callback = std::move(callback);
+    wrapper->start();
+}
+
+void RequestWrapper::sendRequestHandleJson(const char* url, JsonCallback callback, bool useCache,
+                                           engine::HttpRequest::Type method, const std::string& body, bool compressed) {
+    RequestWrapper* wrapper = prepare(url, useCache, method, body, compressed);
+    wrapper->m_jsonCallback = std::move(callback);
+    wrapper->start();
 }
 
 void RequestWrapper::send() {
@@ -64,10 +82,21 @@ void RequestWrapper::onHttpRequestCompleted(engine::HttpClient*, engine::HttpRes
 }
 
 void RequestWrapper::onCompleteRequest(const std::string& body, bool transferFailed) {
-    const bool isError = transferFailed || body.find("error") != std::string::npos;
+    engine::Dictionary* reply = nullptr;
+    bool isError;
+    if (m_jsonCallback) {
+        reply = JsonConverter::sharedConverter()->dictionaryFrom(body.c_str());
+        isError = transferFailed || !reply || reply->objectForKey("error");
+    } else {
+        isError = transferFailed || body.find("error") != std::string::npos;
+    }
     if (m_useCache && !isError && s_cached.size() < kMaxCachedReplies) s_cached.emplace(m_url, body);
     engine::log(engine::LogLevel::Info, kTag, "Received Http: %s", firstChars(body).c_str());
-    if (m_callback) m_callback(body, isError);
+    if (m_jsonCallback) {
+        m_jsonCallback(reply, isError);
+    } else if (m_callback) {
+        m_callback(body, isError);
+    }
 }
 
 std::string RequestWrapper::maskedUrl(const std::string& url) {

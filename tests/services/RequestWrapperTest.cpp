@@ -7,7 +7,9 @@
 #include "EngineTest.h"
 #include "LogCapture.h"
 #include "TestHttpServer.h"
+#include "engine/Dictionary.h"
 #include "engine/HttpClient.h"
+#include "engine/String.h"
 #include "services/RequestWrapper.h"
 
 namespace {
@@ -182,6 +184,78 @@ TEST_F(RequestWrapperTest, LogNeverCarriesTheAccessToken) {
     EXPECT_FALSE(log.contains("SECRET"));
     EXPECT_TRUE(log.contains("access_token=<hidden>"));
     for (const auto& line : log.lines()) EXPECT_LE(line.message.size(), std::string("Received Http: ").size() + 1024);
+}
+
+struct JsonDelivery {
+    int calls = 0;
+    bool isNull = true;
+    size_t members = 0;
+    std::string id;
+    bool isError = false;
+};
+
+TEST_F(RequestWrapperTest, JsonRepliesAreObjectsAndErrorsAreTopLevelOrFailedTransfers) {
+    struct Case {
+        const char* path;
+        Reply reply;
+        bool isNull;
+        bool isError;
+        size_t members;
+    };
+    const Case cases[] = {
+        {"/object", Reply(200, "{\"id\":\"42\",\"note\":\"no error here\"}"), false, false, 2},
+        {"/empty", Reply(200, "{}"), false, false, 0},
+        {"/nested", Reply(200, "{\"data\":{\"error\":1}}"), false, false, 1},
+        {"/error", Reply(200, "{\"error\":{\"code\":190}}"), false, true, 1},
+        {"/array", Reply(200, "[1,2]"), true, true, 0},
+        {"/text", Reply(200, "not json"), true, true, 0},
+        {"/nothing", Reply(200, ""), true, true, 0},
+        {"/status", Reply(503, "{\"busy\":true}"), false, true, 1},
+        {"/dropped", Reply(200, "{}", {}, Reply::Kind::Drop), true, true, 0},
+    };
+    server.setHandler([&](const TestHttpServer::Request& r) {
+        for (const Case& c : cases)
+            if (r.target == c.path) return c.reply;
+        return Reply(404);
+    });
+    std::vector<JsonDelivery> deliveries(std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        JsonDelivery* d = &deliveries[i];
+        RequestWrapper::sendRequestHandleJson(
+            server.url(cases[i].path).c_str(),
+            [d](engine::Dictionary* reply, bool isError) {
+                ++d->calls;
+                d->isNull = reply == nullptr;
+                d->members = reply ? reply->count() : 0;
+                d->isError = isError;
+            },
+            true, HttpRequest::Type::GET, "", false);
+    }
+    deliver();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].path);
+        EXPECT_EQ(deliveries[i].calls, 1);
+        EXPECT_EQ(deliveries[i].isNull, cases[i].isNull);
+        EXPECT_EQ(deliveries[i].isError, cases[i].isError);
+        EXPECT_EQ(deliveries[i].members, cases[i].members);
+    }
+    // Only the good objects were kept.
+    EXPECT_EQ(RequestWrapper::cached().size(), 3u);
+}
+
+TEST_F(RequestWrapperTest, CachedJsonReplyIsParsedAgainInsideTheCall) {
+    server.setHandler([](const TestHttpServer::Request&) { return Reply(200, "{\"id\":\"42\"}"); });
+    std::vector<std::string> ids;
+    auto record = [&](engine::Dictionary* reply, bool isError) {
+        ASSERT_TRUE(reply);
+        EXPECT_FALSE(isError);
+        ids.push_back(static_cast<engine::String*>(reply->objectForKey("id"))->getString());
+    };
+    RequestWrapper::sendRequestHandleJson(server.url("/me").c_str(), record, true, HttpRequest::Type::GET, "", false);
+    deliver();
+    RequestWrapper::sendRequestHandleJson(server.url("/me").c_str(), record, true, HttpRequest::Type::GET, "", false);
+    EXPECT_EQ(ids, (std::vector<std::string>{"42", "42"}));
+    EXPECT_EQ(server.requests().size(), 1u);
 }
 
 }  // namespace
