@@ -12,6 +12,8 @@ public:
     static void resetInstance();
 
     std::string getUserKey(const char* name) const;
+    // The current user's id; empty while none is set.
+    const std::string& getUserId() const { return _userId; }
 
     bool getBoolForKey(const char* name, bool def) const;
     void setBoolForKey(const char* name, bool value);

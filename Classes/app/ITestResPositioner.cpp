@@ -90,7 +90,7 @@ double ITestResPositioner::GetBallWidth(engine::Node* cannon) const {
     if (!cannon) {
         const double byWidth = engine::Director::getInstance()->getVisibleSize().width / (columns + 0.5);
         // Rows, two diameters for the cannon and the bottom gap, above the banner.
-        const double byHeight = (visibleHeight - AdmobHelper::getInstance()->GetBannerHeight()) /
+        const double byHeight = (visibleHeight - AdmobHelper::getInstance()->getBannerHeight()) /
                                 (shared->m_screenRows * 0.85 + 2.0 + 0.8);
         return std::min(byWidth, byHeight);
     }

@@ -1,12 +1,22 @@
 #pragma once
 // The client of the social network and the game server. Picture downloads go nowhere until the
-// network services arrive: their callbacks are not called.
+// network services arrive: their callbacks are not called. The internet check, the access token and
+// the rating call ask the app's Java side.
+// Game-server requests are JSON, compressed and Base64-encoded, with the access token encrypted
+// under the token key (ServiceSettings). Each callback runs once, on the main thread. The token of
+// the last successful update is kept in protected storage only.
 #include <functional>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/Image.h"
 #include "engine/Ref.h"
 #include "engine/Sprite.h"
+#include "services/buSLevelData.h"
+#include "services/buSMyLevelsData.h"
+#include "services/buUpdateData.h"
+#include "services/fbEErrorCode.h"
 #include "services/fbEProfileImageType.h"
 
 class RazuzezEvuder : public engine::Ref {
@@ -24,6 +34,34 @@ public:
     void fbGetFriendProfileImage(const std::string& id, const fbEProfileImageType& type,
                                  const SpriteCallback& callback);
     void buGetImageFromUrl(const std::string& url, const ImageCallback& callback);
+
+    // False when the Java side cannot tell.
+    bool buHasInternetConnection() const;
+    // The empty text when there is none.
+    std::string fbAccessToken() const;
+    void rateUsClicked() const;
+
+    static constexpr const char* kLastUserKey = "last_logged_user";
+    static constexpr const char* kLastTokenKey = "last_logged_token";
+    using UpdateCallback = std::function<void(const buUpdateData&, const fbEErrorCode&)>;
+    using LevelsCallback = std::function<void(const buSMyLevelsData&, const fbEErrorCode&)>;
+
+    // Uploads level results and a coin difference, plus the current user's offline coins not yet
+    // carried by another update. No token (or no token key): (empty, 0) and nothing is sent.
+    void buUpdateServerData(const std::vector<buSLevelData>& rows, const int& resetCount, const int& coinDiff,
+                            const UpdateCallback& callback);
+    // The current user's levels, reset count and coins; no user: (empty, 0) and nothing is sent.
+    void buGetServersData(const LevelsCallback& callback);
+    // 0 on any failure.
+    void buGetServerTime(const std::function<void(uint64_t)>& callback);
+
+    // The token, encrypted under the token key and Base64-encoded; empty without a key.
+    static std::string Encrypt(const std::string& token);
+    // A request body: the JSON text compressed as a zlib stream and Base64-encoded.
+    static std::string ZipData(const std::string& json);
+    // The token of the last successful update; one left in the plain store by an earlier version is
+    // moved to protected storage first.
+    static std::string storedToken();
 
     void SetPictureAnswerForTesting(PictureAnswer answer) { m_pictureAnswer = std::move(answer); }
     void SetImageAnswerForTesting(ImageAnswer answer) { m_imageAnswer = std::move(answer); }

@@ -4,6 +4,9 @@
 #include <memory>
 
 #include "app/FBUserDefault.h"
+#include "services/InAppPurchases.h"
+#include "services/RazuzezEvuder.h"
+#include "services/Ulvaris.h"
 
 namespace {
 constexpr int kDefaultCoins = 30;
@@ -19,6 +22,8 @@ std::unique_ptr<Wallet>& instance() {
     static std::unique_ptr<Wallet> wallet;
     return wallet;
 }
+
+bool hasUser() { return !FBUserDefault::getInstance()->getUserId().empty(); }
 }  // namespace
 
 Wallet* Wallet::getInstance() {
@@ -40,24 +45,81 @@ void Wallet::SetCoinsCount(const int& count) {
     if (store->getIntegerForKey(kCoinsKey, kDefaultCoins) == count) return;
     store->setIntegerForKey(kCoinsKey, count);
     FlushUserDefaults();
-    notify(count);
+    notify();
 }
 
-void Wallet::FoundCoins(const int& amount, const char*) { SetCoinsCount(GetCoinsCount() + amount); }
+void Wallet::FoundCoins(const int& amount, const char* source) {
+    Ulvaris::getInstance()->ReportWalletOperation(EWalletOperationCoinsFound, "SingleItem", "", amount, "Coins",
+                                                  source ? source : "", "Coins Buy", "", "Coins",
+                                                  EWalletResultSuccess, "");
+    if (!hasUser()) {
+        SetCoinsCount(GetCoinsCount() + amount);
+        return;
+    }
+    FBUserDefault* store = FBUserDefault::getInstance();
+    store->setIntegerForKey(kOfflineCoinsKey, store->getIntegerForKey(kOfflineCoinsKey, 0) + amount);
+    FlushUserDefaults();
+    notify();
+    // The client adds the offline coins to the update and settles them when the server confirms.
+    RazuzezEvuder::getInstance()->buUpdateServerData({}, 0, 0, [](const buUpdateData&, const fbEErrorCode&) {});
+}
 
-void Wallet::BuyProduct(const int& product, const PurchaseCallback& callback, const char*) {
+void Wallet::BuyProduct(const int& product, const PurchaseCallback& callback, const char* source) {
     if (m_testAnswer) {
         m_testAnswer(product, callback);
         return;
     }
     const int price = GetProductPrice(product);
     const int balance = GetCoinsCount();
-    if (balance < price) {
+    if (price <= 0) {
+        // Only products with a coin price are sold for coins.
+        reportPurchase(product, source, "Not for sale");
         if (callback) callback(CoinsPurchaseNotEnoughCoins);
         return;
     }
-    SetCoinsCount(balance - price);
-    if (callback) callback(CoinsPurchaseBought);
+    if (balance < price) {
+        reportPurchase(product, source, "Not enough coins");
+        if (callback) callback(CoinsPurchaseNotEnoughCoins);
+        return;
+    }
+    if (!hasUser()) {
+        InAppPurchases::getInstance()->ProvideContent(product, true, nullptr);
+        SetCoinsCount(balance - price);
+        reportPurchase(product, source, nullptr);
+        if (callback) callback(CoinsPurchaseBought);
+        return;
+    }
+    RazuzezEvuder* client = RazuzezEvuder::getInstance();
+    if (!client->buHasInternetConnection()) {
+        reportPurchase(product, source, "No internet connection");
+        if (callback) callback(CoinsPurchaseNoConnection);
+        return;
+    }
+    const std::string from = source ? source : "";
+    // The client's reply handling has already brought the stored balance in line with the server.
+    client->buUpdateServerData({}, 0, -price, [product, from, callback](const buUpdateData& data,
+                                                                              const fbEErrorCode& code) {
+        const Wallet* wallet = Wallet::getInstance();
+        ECoinsPurchaseStatus status = CoinsPurchaseBought;
+        if (code != fbErrorSuccess) {
+            wallet->reportPurchase(product, from.c_str(), "No internet connection");
+            status = CoinsPurchaseNoConnection;
+        } else if (data.legal) {
+            InAppPurchases::getInstance()->ProvideContent(product, true, nullptr);
+            wallet->reportPurchase(product, from.c_str(), nullptr);
+        } else {
+            wallet->reportPurchase(product, from.c_str(), "Not enough coins");
+            status = CoinsPurchaseNotEnoughCoins;
+        }
+        if (callback) callback(status);
+    });
+}
+
+void Wallet::reportPurchase(int product, const char* source, const char* failure) const {
+    Ulvaris::getInstance()->ReportWalletOperation(
+        EWalletOperationCoinsSpent, "SingleItem", "", GetProductPrice(product), "Coins", source ? source : "",
+        "Boost Buy", "", GetProductName(product), failure ? EWalletResultFailure : EWalletResultSuccess,
+        failure ? failure : "");
 }
 
 int Wallet::GetProductPrice(const int& product) const {
@@ -81,7 +143,8 @@ bool Wallet::RemoveDelegate(ICoinsCountChanged* delegate) {
     return true;
 }
 
-void Wallet::notify(int count) {
+void Wallet::notify() {
+    const int balance = GetCoinsCount();
     const std::vector<ICoinsCountChanged*> delegates = m_delegates;
-    for (ICoinsCountChanged* delegate : delegates) delegate->OnCoinsCountChanged(this, count);
+    for (ICoinsCountChanged* delegate : delegates) delegate->OnCoinsCountChanged(this, balance);
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The player's coin balance: "coins" plus "offline_coins" in the per-user store. Purchases with coins
-// answer through their callback, exactly once. The game-server side of the balance arrives with the
-// online services; until then a purchase is decided locally.
+// The player's coin balance: "coins" plus "offline_coins" in the per-user store. Without a user the
+// balance is local. With one, the game server keeps the authoritative balance: "coins" is the last
+// balance it confirmed, "offline_coins" the coins found since, and every change goes to the server.
+// Purchases with coins answer through their callback, exactly once.
 #include <functional>
 #include <vector>
 
@@ -19,8 +20,10 @@ public:
     static void resetInstance();
 
     int GetCoinsCount() const;
+    // Sets the confirmed part of the balance; delegates hear the whole balance.
     void SetCoinsCount(const int& count);
     void FoundCoins(const int& amount, const char* source);
+    // Products without a coin price are not sold for coins (status 2).
     void BuyProduct(const int& product, const PurchaseCallback& callback, const char* source);
     int GetProductPrice(const int& product) const;
     const char* GetProductName(const int& product) const;
@@ -32,7 +35,8 @@ public:
 
 private:
     Wallet();
-    void notify(int count);
+    void notify();
+    void reportPurchase(int product, const char* source, const char* failure) const;
 
     std::vector<ICoinsCountChanged*> m_delegates;
     std::vector<int> m_packs;

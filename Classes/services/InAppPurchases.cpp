@@ -1,0 +1,181 @@
+#include "services/InAppPurchases.h"
+
+#include <jni.h>
+
+#include <algorithm>
+
+#include "app/FBUserDefault.h"
+#include "board/Boost.h"
+#include "engine/Log.h"
+#include "engine/Scheduler.h"
+#include "engine/UserDefault.h"
+#include "services/AdmobHelper.h"
+#include "services/JavaBridge.h"
+#include "services/RazuzezEvuder.h"
+#include "services/Ulvaris.h"
+#include "services/Wallet.h"
+
+namespace {
+
+constexpr const char* kClass = "plinkora/InAppPurchases";
+constexpr const char* kTag = "Purchase_Callback";
+constexpr int kFirstCoinPack = 9;
+constexpr int kLastCoinPack = 13;
+InAppPurchases* g_instance = nullptr;
+
+BoostTypes boostOf(int product) {
+    switch (product) {
+        case 3: return BoostMagicBubbles;
+        case 4: return BoostSniper;
+        case 5: return BoostFireball;
+        case 6: return BoostMulticolor;
+        case 8: return BoostDeathRow;
+        case 15: return BoostBomb;
+        default: return BoostNone;
+    }
+}
+
+bool online() { return RazuzezEvuder::getInstance()->buHasInternetConnection(); }
+
+}  // namespace
+
+JavaHandoff<InAppPurchases::Result> InAppPurchases::s_results;
+
+InAppPurchases* InAppPurchases::getInstance() {
+    if (!g_instance) g_instance = new InAppPurchases();
+    return g_instance;
+}
+
+void InAppPurchases::resetInstance() {
+    s_results.clear();
+    if (!g_instance) return;
+    engine::Scheduler::getInstance().unscheduleAllForTarget(g_instance);
+    g_instance->release();
+    g_instance = nullptr;
+}
+
+void InAppPurchases::startChecking() {
+    engine::Scheduler::getInstance().schedule(this, engine::toSelector(&InAppPurchases::CheckBillingChanged), 0.f,
+                                              engine::Scheduler::kRepeatForever, 0.f, false);
+}
+
+bool InAppPurchases::Buy(const int& product) {
+    if (!online()) return false;
+    startChecking();
+    m_tryingProduct = product;
+    JavaBridge::getInstance()->callVoid(kClass, "Buy", "(I)V", {product});
+    return true;
+}
+
+void InAppPurchases::RestorePurchases() {
+    if (!online()) return;
+    startChecking();
+    JavaBridge::getInstance()->callVoid(kClass, "RestorePurchases", "()V");
+}
+
+std::string InAppPurchases::GetLocalePrice(const int& product) {
+    if (!online()) return "Buy";
+    return JavaBridge::getInstance()->callString(kClass, "GetLocalePrice", "(I)Ljava/lang/String;", {product});
+}
+
+int InAppPurchases::GetStPackCoinsAmount() { return JavaBridge::getInstance()->callInt(kClass, "GetStPackCoinsAmount", "()I"); }
+
+int InAppPurchases::GetStPackPercentage() { return JavaBridge::getInstance()->callInt(kClass, "GetStPackPercentage", "()I"); }
+
+int InAppPurchases::GetStPackTiming() { return JavaBridge::getInstance()->callInt(kClass, "GetStPackTiming", "()I"); }
+
+void InAppPurchases::CheckBillingChanged(float) {
+    engine::log(engine::LogLevel::Info, kTag, "Purchase_Callback BillingChanged");
+    std::optional<Result> result = s_results.take();
+    if (!result) return;
+    engine::log(engine::LogLevel::Info, kTag, "Purchase_Callback purchaseChanged");
+    engine::Scheduler::getInstance().unschedule(this, engine::toSelector(&InAppPurchases::CheckBillingChanged));
+    // A restore may report several purchases at once: each is delivered, none waits for a later check.
+    retain();
+    do {
+        deliver(*result);
+    } while (g_instance == this && (result = s_results.take()));
+    release();
+}
+
+void InAppPurchases::deliver(Result result) {
+    if (result.status == TransactionComplete || result.status == TransactionCompleteAgain) {
+        engine::log(engine::LogLevel::Info, kTag, "Purchase_Callback ProvideContent");
+        ProvideContent(result.product, true, nullptr);
+    } else if (result.product == 0 || result.status == TransactionFailed || result.status == TransactionCancelled) {
+        result.product = m_tryingProduct;
+    }
+    const std::vector<ITransactionObserver*> observers = m_observers;
+    const ETransactionStatus status = static_cast<ETransactionStatus>(result.status);
+    for (ITransactionObserver* observer : observers) observer->TransactionStatusChanged(result.product, status);
+}
+
+void InAppPurchases::firstPurchase() {
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    if (store->getBoolForKey(kDidBuyKey, false)) return;
+    store->setBoolForKey(kDidBuyKey, true);
+    AdmobHelper::getInstance()->removeAds();
+}
+
+void InAppPurchases::ProvideContent(const int& product, bool, ICountChanged* listener) {
+    const int amount = GetProductAmount(product);
+    const BoostTypes boost = boostOf(product);
+    if (boost != BoostNone) {
+        Boost record(boost, listener, Boost::KeyFor(boost));
+        record.Load();
+        Ulvaris::getInstance()->ReportCustomInventory("Increase", amount, boost, "Boost Buy");
+        record.SetCount(record.GetCount() + amount);
+        record.Save();
+    } else if (product == 7) {
+        FBUserDefault::getInstance()->setDoubleForKey("life_level", 100.0);
+        FlushUserDefaults();
+    } else if (product >= kFirstCoinPack && product <= kLastCoinPack) {
+        firstPurchase();
+        const int coins = Wallet::getInstance()->GetPacksQuantity().at(static_cast<size_t>(product - kFirstCoinPack));
+        engine::log(engine::LogLevel::Info, kTag, "Purchase_Callback FoundCoins");
+        Wallet::getInstance()->FoundCoins(coins, "Store");
+    } else if (product == 16 || product == 17) {
+        firstPurchase();
+        engine::UserDefault::getInstance()->setBoolForKey(kDidBuyStarterKey, true);
+        const int coins = GetStPackCoinsAmount();
+        engine::log(engine::LogLevel::Info, kTag, "Purchase_Callback FoundCoins");
+        Wallet::getInstance()->FoundCoins(coins, "Store");
+    }
+}
+
+int InAppPurchases::GetProductAmount(int product) const {
+    if (product == 4) return 3;
+    if (product == 2 || product == 14 || product < 0 || product > 17) return 0;
+    return 1;
+}
+
+int InAppPurchases::ConvertBoostToProduct(const BoostTypes& boost) const {
+    switch (boost) {
+        case BoostBomb: return 15;
+        case BoostFireball: return 5;
+        case BoostSniper: return 4;
+        case BoostMulticolor: return 6;
+        case BoostMagicBubbles: return 3;
+        case BoostDeathRow: return 8;
+        default: return 0;
+    }
+}
+
+void InAppPurchases::AddObserver(ITransactionObserver* observer) {
+    if (std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end()) {
+        m_observers.push_back(observer);
+    }
+}
+
+void InAppPurchases::RemoveObserver(ITransactionObserver* observer) {
+    auto it = std::find(m_observers.begin(), m_observers.end(), observer);
+    if (it != m_observers.end()) m_observers.erase(it);
+}
+
+void InAppPurchases::purchaseFinished(int product, int status) { s_results.post(Result{product, status}); }
+
+extern "C" JNIEXPORT void JNICALL Java_plinkora_InAppPurchases_callBackPurchaseSuccess(JNIEnv*, jclass, jint product,
+                                                                                       jint status) {
+    engine::log(engine::LogLevel::Info, "Purchase_Callback", "Purchase_Callback callback called");
+    InAppPurchases::purchaseFinished(product, status);
+}

@@ -1,0 +1,11 @@
+#pragma once
+#include <vector>
+
+#include "services/buSLevelData.h"
+
+// The player's data as the game server keeps it.
+struct buSMyLevelsData {
+    std::vector<buSLevelData> levels;
+    int resetCount = 0;
+    int coins = 0;
+};
