@@ -123,6 +123,17 @@ std::string RazuzezEvuder::storedToken() {
     return secrets->read(kLastTokenKey).value_or(legacy);
 }
 
+std::string RazuzezEvuder::updateUserJson(const std::string& sealedToken, const std::vector<buSLevelData>& rows,
+                                          int resetCount, int coins) {
+    std::string json = "{\"token\":\"" + sealedToken + "\",\"scores\":[";
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0) json += ",";
+        json += "{\"c\":" + std::to_string(rows[i].score) + ",\"t\":" + std::to_string(rows[i].stars) +
+                ",\"l\":" + std::to_string(rows[i].level) + "}";
+    }
+    return json + "],\"r\":\"" + std::to_string(resetCount) + "\",\"c_diff\":\"" + std::to_string(coins) + "\"}";
+}
+
 void RazuzezEvuder::buUpdateServerData(const std::vector<buSLevelData>& rows, const int& resetCount,
                                        const int& coinDiff, const UpdateCallback& callback) {
     std::string token = fbAccessToken();
@@ -132,12 +143,6 @@ void RazuzezEvuder::buUpdateServerData(const std::vector<buSLevelData>& rows, co
         if (callback) callback(buUpdateData{}, fbErrorFailed);
         return;
     }
-    std::string scores;
-    for (const buSLevelData& row : rows) {
-        if (!scores.empty()) scores += ",";
-        scores += "{\"c\":" + std::to_string(row.score) + ",\"t\":" + std::to_string(row.stars) +
-                  ",\"l\":" + std::to_string(row.level) + "}";
-    }
     // Offline coins belong to the user the per-user store holds; they travel with one update at a time.
     FBUserDefault* users = FBUserDefault::getInstance();
     const std::string offlineKey = users->getUserKey("offline_coins");
@@ -146,10 +151,7 @@ void RazuzezEvuder::buUpdateServerData(const std::vector<buSLevelData>& rows, co
         offline = std::max(0, users->getIntegerForKey("offline_coins", 0) - offlineInFlight()[offlineKey]);
         offlineInFlight()[offlineKey] += offline;
     }
-    const std::string body = "{\"token\":\"" + sealed + "\",\"scores\":[" + scores + "],\"r\":\"" +
-                             std::to_string(resetCount) + "\",\"c_diff\":\"" + std::to_string(coinDiff + offline) +
-                             "\"}";
-    post("updateUser", body, [callback, token, offline, offlineKey](engine::Dictionary* reply, bool isError) {
+    post("updateUser", updateUserJson(sealed, rows, resetCount, coinDiff + offline), [callback, token, offline, offlineKey](engine::Dictionary* reply, bool isError) {
         int& inFlight = offlineInFlight()[offlineKey];
         inFlight = std::max(0, inFlight - offline);
         const engine::String* fbid = member<engine::String>(reply, "fbid");

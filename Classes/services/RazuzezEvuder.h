@@ -59,6 +59,9 @@ public:
     static std::string Encrypt(const std::string& token);
     // A request body: the JSON text compressed as a zlib stream and Base64-encoded.
     static std::string ZipData(const std::string& json);
+    // The JSON text of an update; the token is already sealed (Base64 text, nothing to escape).
+    static std::string updateUserJson(const std::string& sealedToken, const std::vector<buSLevelData>& rows,
+                                      int resetCount, int coins);
     // The token of the last successful update; one left in the plain store by an earlier version is
     // moved to protected storage first.
     static std::string storedToken();

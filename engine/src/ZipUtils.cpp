@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <memory>
 
 #include "engine/Log.h"
 
@@ -13,17 +15,59 @@ namespace {
 constexpr const char* kTag = "ZipUtils";
 constexpr size_t kChunk = 64u * 1024u;
 
+// Deflate's working memory (about 260 KiB at the default settings), kept per thread: fresh blocks
+// of that size come from the system as new pages on every call, which costs more than compressing
+// a small text. Requests beyond the arena go to malloc.
+class DeflateArena {
+public:
+    static voidpf allocate(voidpf opaque, uInt items, uInt size) {
+        auto* arena = static_cast<DeflateArena*>(opaque);
+        const size_t bytes = (static_cast<size_t>(items) * size + 15u) & ~size_t{15};
+        if (arena->_used + bytes <= sizeof(arena->_memory)) {
+            voidpf block = arena->_memory + arena->_used;
+            arena->_used += bytes;
+            return block;
+        }
+        return std::malloc(bytes);
+    }
+    static void release(voidpf opaque, voidpf block) {
+        auto* arena = static_cast<DeflateArena*>(opaque);
+        auto* bytes = static_cast<unsigned char*>(block);
+        if (bytes < arena->_memory || bytes >= arena->_memory + sizeof(arena->_memory)) std::free(block);
+    }
+    void reset() { _used = 0; }
+
+private:
+    alignas(16) unsigned char _memory[320u * 1024u];
+    size_t _used = 0;
+};
+
 }  // namespace
 
 std::vector<unsigned char> ZipUtils::compress(std::string_view text) {
-    uLongf size = compressBound(static_cast<uLong>(text.size()));
-    std::vector<unsigned char> out(size);
-    if (::compress(out.data(), &size, reinterpret_cast<const Bytef*>(text.data()), static_cast<uLong>(text.size())) !=
-        Z_OK) {
+    thread_local std::unique_ptr<DeflateArena> arena = std::make_unique<DeflateArena>();
+    arena->reset();
+    // The same stream as zlib's compress(): default level, 32 KiB window, default memory level.
+    z_stream stream{};
+    stream.zalloc = &DeflateArena::allocate;
+    stream.zfree = &DeflateArena::release;
+    stream.opaque = arena.get();
+    if (deflateInit(&stream, Z_DEFAULT_COMPRESSION) != Z_OK) {
         log(LogLevel::Error, kTag, "compression failed");
         return {};
     }
-    out.resize(size);
+    std::vector<unsigned char> out(deflateBound(&stream, static_cast<uLong>(text.size())));
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int result = deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    if (result != Z_STREAM_END) {
+        log(LogLevel::Error, kTag, "compression failed");
+        return {};
+    }
     return out;
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <string>
+#include <vector>
 
 #include "engine/ZipUtils.h"
 
@@ -19,6 +22,20 @@ TEST(ZipUtilsCompressTest, CompressesTextAsAZlibStreamThatInflatesBack) {
         const auto unpacked = ZipUtils::inflate(packed.data(), packed.size());
         ASSERT_TRUE(unpacked);
         EXPECT_EQ(std::string(unpacked->begin(), unpacked->end()), text);
+    }
+}
+
+TEST(ZipUtilsCompressTest, GivesTheSameBytesAsZlibsCompress) {
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += std::to_string(i * 7919 % 1000) + ",";
+    for (const std::string& sample : {text, std::string("x"), std::string(300000, 'q')}) {
+        uLongf size = compressBound(static_cast<uLong>(sample.size()));
+        std::vector<unsigned char> expected(size);
+        ASSERT_EQ(::compress(expected.data(), &size, reinterpret_cast<const Bytef*>(sample.data()),
+                             static_cast<uLong>(sample.size())),
+                  Z_OK);
+        expected.resize(size);
+        EXPECT_EQ(ZipUtils::compress(sample), expected);
     }
 }
 
