@@ -1,6 +1,7 @@
 #include "services/RazuzezEvuder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <map>
 
@@ -231,4 +232,156 @@ void RazuzezEvuder::buGetServerTime(const std::function<void(uint64_t)>& callbac
             if (callback) callback(time);
         },
         false, engine::HttpRequest::Type::GET, "", false);
+}
+
+namespace {
+
+// The query value of the token: URL-safe characters pass, anything else is percent-encoded.
+std::string queryValue(const std::string& text) {
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+// The Graph address of a path: the base, "/", then the path (which starts with its own "/").
+std::string graphUrl(const std::string& path, const std::string& token) {
+    return ServiceSettings::graphUrl() + "/" + path + "access_token=" + queryValue(token);
+}
+
+std::string textOf(engine::Dictionary* object, const char* key) {
+    const engine::String* text = member<engine::String>(object, key);
+    return text ? text->getString() : "";
+}
+
+fbEErrorCode graphErrorCode(engine::Dictionary* reply) {
+    const JsonNumber* subcode = number(member<engine::Dictionary>(reply, "error"), "error_subcode");
+    if (!subcode) return fbErrorFailed;
+    switch (subcode->m_intValue) {
+        case 463: return fbErrorSessionExpired;
+        case 458: return fbErrorNotLoggedIn;
+        case 467: return fbErrorTokenInvalid;
+        default: return fbErrorFailed;
+    }
+}
+
+// JSON strings of ids that were checked to be digits: nothing in them needs escaping.
+std::string quotedIds(const std::vector<std::string>& ids) {
+    std::string out;
+    for (const std::string& id : ids) out += (out.empty() ? "\"" : ",\"") + id + "\"";
+    return out;
+}
+
+}  // namespace
+
+void RazuzezEvuder::fbGetBasicUserInfo(const std::string& id, const UserInfoCallback& callback) {
+    if (id != "me" && !isId(id)) {
+        if (callback) callback(fbSBasicUserInfo{}, fbErrorFailed);
+        return;
+    }
+    RequestWrapper::sendRequestHandleJson(
+        graphUrl("/" + id + "?", fbAccessToken()).c_str(),
+        [callback](engine::Dictionary* reply, bool isError) {
+            if (isError) {
+                if (callback) callback(fbSBasicUserInfo{}, graphErrorCode(reply));
+                return;
+            }
+            fbSBasicUserInfo info;
+            info.id = textOf(reply, "id");
+            info.firstName = textOf(reply, "first_name");
+            info.lastName = textOf(reply, "last_name");
+            info.locale = textOf(reply, "locale");
+            info.name = textOf(reply, "name");
+            info.username = textOf(reply, "username");
+            const std::string gender = textOf(reply, "gender");
+            info.gender = gender == "male" ? 0 : gender == "female" ? 1 : 2;
+            if (callback) callback(info, fbErrorSuccess);
+        },
+        true, engine::HttpRequest::Type::GET, "", false);
+}
+
+void RazuzezEvuder::fbGetMyBasicUserInfo(const UserInfoCallback& callback) { fbGetBasicUserInfo("me", callback); }
+
+void RazuzezEvuder::fbGetPlayingFriends(const FriendsCallback& callback) {
+    RequestWrapper::sendRequestHandleJson(
+        graphUrl("/v2.2/me/friends?", fbAccessToken()).c_str(),
+        [callback](engine::Dictionary* reply, bool isError) {
+            std::vector<fbSFriendsList> friends;
+            const engine::Array* data = isError ? nullptr : member<engine::Array>(reply, "data");
+            for (size_t i = 0; data && i < data->count(); ++i) {
+                auto* element = dynamic_cast<engine::Dictionary*>(data->getObjectAtIndex(i));
+                fbSFriendsList friendEntry{textOf(element, "id"), textOf(element, "name")};
+                // A friend without a usable id cannot be asked about or shown.
+                if (isId(friendEntry.id)) friends.push_back(std::move(friendEntry));
+            }
+            if (callback) callback(friends);
+        },
+        true, engine::HttpRequest::Type::GET, "", false);
+}
+
+void RazuzezEvuder::buGetFriendsHighScores(
+    int level, const std::function<void(const std::vector<buSFriendsScoreForLevel>&)>& callback) {
+    using Scores = std::vector<buSFriendsScoreForLevel>;
+    fbGetMyBasicUserInfo([level, callback](const fbSBasicUserInfo& me, const fbEErrorCode& code) {
+        if (code == fbErrorFailed) {
+            if (callback) callback(Scores{});
+            return;
+        }
+        const std::string myId = me.id;
+        RazuzezEvuder::getInstance()->fbGetPlayingFriends([level, callback, myId](const std::vector<fbSFriendsList>& friends) {
+            if (friends.empty()) {
+                if (callback) callback(Scores{});
+                return;
+            }
+            std::vector<std::string> ids;
+            if (isId(myId)) ids.push_back(myId);
+            for (const fbSFriendsList& entry : friends) ids.push_back(entry.id);
+            const std::string json = "{\"level\":" + std::to_string(level) + ",\"from\":0,\"to\":20,\"friends\":[" +
+                                     quotedIds(ids) + "]}";
+            post("getListHighScores", json, [callback](engine::Dictionary* reply, bool isError) {
+                Scores scores;
+                const engine::Array* data = isError ? nullptr : member<engine::Array>(reply, "data");
+                for (size_t i = 0; data && i < data->count(); ++i) {
+                    auto* element = dynamic_cast<engine::Dictionary*>(data->getObjectAtIndex(i));
+                    const engine::String* fbid = member<engine::String>(element, "fbid");
+                    const engine::String* name = member<engine::String>(element, "name");
+                    const JsonNumber* score = number(element, "score");
+                    if (fbid && name && score) scores.push_back({fbid->getString(), name->getString(), score->m_intValue});
+                }
+                if (callback) callback(scores);
+            });
+        });
+    });
+}
+
+void RazuzezEvuder::buGetFriendsLevels(const std::function<void(const std::vector<buSFriendsLevels>&)>& callback) {
+    using Levels = std::vector<buSFriendsLevels>;
+    fbGetPlayingFriends([callback](const std::vector<fbSFriendsList>& friends) {
+        if (friends.empty()) {
+            if (callback) callback(Levels{});
+            return;
+        }
+        std::vector<std::string> ids;
+        for (const fbSFriendsList& entry : friends) ids.push_back(entry.id);
+        post("getListCurrentLevel", "{\"fbid\":[" + quotedIds(ids) + "]}",
+             [callback](engine::Dictionary* reply, bool isError) {
+                 Levels levels;
+                 const engine::Array* data = isError ? nullptr : member<engine::Array>(reply, "data");
+                 for (size_t i = 0; data && i < data->count(); ++i) {
+                     auto* element = dynamic_cast<engine::Dictionary*>(data->getObjectAtIndex(i));
+                     const engine::String* fbid = member<engine::String>(element, "fbid");
+                     const JsonNumber* level = number(element, "level");
+                     if (fbid && level) levels.push_back({fbid->getString(), level->m_intValue});
+                 }
+                 if (callback) callback(levels);
+             });
+    });
 }

@@ -13,11 +13,15 @@
 #include "engine/Image.h"
 #include "engine/Ref.h"
 #include "engine/Sprite.h"
+#include "services/buSFriendsLevels.h"
+#include "services/buSFriendsScoreForLevel.h"
 #include "services/buSLevelData.h"
 #include "services/buSMyLevelsData.h"
 #include "services/buUpdateData.h"
 #include "services/fbEErrorCode.h"
 #include "services/fbEProfileImageType.h"
+#include "services/fbSBasicUserInfo.h"
+#include "services/fbSFriendsList.h"
 
 class RazuzezEvuder : public engine::Ref {
 public:
@@ -52,8 +56,22 @@ public:
                             const UpdateCallback& callback);
     // The current user's levels, reset count and coins; no user: (empty, 0) and nothing is sent.
     void buGetServersData(const LevelsCallback& callback);
+    // The scores of the player and the playing friends for a level, in the server's order; empty on
+    // any failure.
+    void buGetFriendsHighScores(int level, const std::function<void(const std::vector<buSFriendsScoreForLevel>&)>& callback);
+    // The playing friends' current levels; empty on any failure or without friends.
+    void buGetFriendsLevels(const std::function<void(const std::vector<buSFriendsLevels>&)>& callback);
     // 0 on any failure.
     void buGetServerTime(const std::function<void(uint64_t)>& callback);
+
+    using UserInfoCallback = std::function<void(const fbSBasicUserInfo&, const fbEErrorCode&)>;
+    using FriendsCallback = std::function<void(const std::vector<fbSFriendsList>&)>;
+    // Graph requests (base address: ServiceSettings), answered from the reply cache when they can be.
+    // `id` is a numeric user id or "me"; any other id fails at once (code 0).
+    void fbGetBasicUserInfo(const std::string& id, const UserInfoCallback& callback);
+    void fbGetMyBasicUserInfo(const UserInfoCallback& callback);
+    // The first page of the friends who play; friends without an id are left out.
+    void fbGetPlayingFriends(const FriendsCallback& callback);
 
     // The token, encrypted under the token key and Base64-encoded; empty without a key.
     static std::string Encrypt(const std::string& token);
