@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <map>
 
 #include "app/FBUserDefault.h"
@@ -384,4 +385,122 @@ void RazuzezEvuder::buGetFriendsLevels(const std::function<void(const std::vecto
                  if (callback) callback(levels);
              });
     });
+}
+
+namespace {
+
+constexpr size_t kFirstNameLength = 10;
+
+std::string jsonEscaped(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+fbERequestType requestType(const std::string& kind) {
+    if (kind == "askfor") return fbRequestAskFor;
+    if (kind == "turn") return fbRequestTurn;
+    if (kind == "send") return fbRequestSend;
+    return fbRequestOther;
+}
+
+// A raw Graph reply: only a completed transfer with a body that is not an error counts.
+RequestWrapper::Callback doneWhenConfirmed(const RazuzezEvuder::DoneCallback& callback) {
+    return [callback](const std::string& body, bool isError) {
+        if (callback) callback(!isError && !body.empty() ? fbErrorSuccess : fbErrorFailed);
+    };
+}
+
+}  // namespace
+
+std::string RazuzezEvuder::firstNameOf(const std::string& name, size_t limit) {
+    size_t end = 0;
+    size_t characters = 0;
+    while (end < name.size() && name[end] != ' ' && characters < limit) {
+        size_t next = end + 1;
+        while (next < name.size() && (static_cast<unsigned char>(name[next]) & 0xC0) == 0x80) ++next;
+        end = next;
+        ++characters;
+    }
+    return name.substr(0, end);
+}
+
+void RazuzezEvuder::fbGetRequests(const RequestsCallback& callback) {
+    RequestWrapper::sendRequestHandleJson(
+        graphUrl("/me/apprequests?fields=id,to,data,from,action_type,object.id&", fbAccessToken()).c_str(),
+        [callback](engine::Dictionary* reply, bool isError) {
+            std::vector<fbSRequest> requests;
+            if (isError) {
+                if (callback) callback(requests, fbErrorFailed);
+                return;
+            }
+            const engine::Array* data = member<engine::Array>(reply, "data");
+            for (size_t i = 0; data && i < data->count(); ++i) {
+                auto* element = dynamic_cast<engine::Dictionary*>(data->getObjectAtIndex(i));
+                const engine::String* id = member<engine::String>(element, "id");
+                auto* from = member<engine::Dictionary>(element, "from");
+                auto* object = member<engine::Dictionary>(element, "object");
+                if (!id || !from || (element->objectForKey("object") && !member<engine::String>(object, "id"))) {
+                    continue;
+                }
+                fbSRequest request;
+                request.id = id->getString();
+                auto* to = member<engine::Dictionary>(element, "to");
+                request.toId = textOf(to, "id");
+                request.toName = textOf(to, "name");
+                request.fromId = textOf(from, "id");
+                request.fromFirstName = firstNameOf(textOf(from, "name"), kFirstNameLength);
+                request.data = textOf(element, "data");
+                request.objectId = textOf(object, "id");
+                request.actionType = requestType(textOf(element, "action_type"));
+                requests.push_back(std::move(request));
+            }
+            if (callback) callback(requests, fbErrorSuccess);
+        },
+        false, engine::HttpRequest::Type::GET, "", false);
+}
+
+void RazuzezEvuder::fbUploadFeed(const fbSFeedData& feed, const DoneCallback& callback) {
+    const std::string body = "caption=" + queryValue(feed.caption) + "&message=" + queryValue(feed.message) +
+                             "&description=" + queryValue(feed.description) + "&name=" + queryValue(feed.name) +
+                             "&picture=" + queryValue(feed.picture) + "&link=" + queryValue(feed.link);
+    RequestWrapper::sendRequest(graphUrl("/me/feed?", fbAccessToken()).c_str(), doneWhenConfirmed(callback), false,
+                                engine::HttpRequest::Type::POST, body, false);
+}
+
+void RazuzezEvuder::fbDeleteRequest(const std::string& id, const DoneCallback& callback) {
+    if (!isId(id)) {
+        if (callback) callback(fbErrorFailed);
+        return;
+    }
+    RequestWrapper::sendRequest(
+        graphUrl("/" + id + "?", fbAccessToken()).c_str(),
+        [callback](const std::string& body, bool isError) {
+            if (callback) callback(!isError && body == "true" ? fbErrorSuccess : fbErrorFailed);
+        },
+        false, engine::HttpRequest::Type::DELETE, "", false);
+}
+
+void RazuzezEvuder::fbDeleteBatchRequest(const std::vector<std::string>& ids, const DoneCallback& callback) {
+    const std::string token = fbAccessToken();
+    std::string items;
+    for (const std::string& id : ids) {
+        if (!isId(id)) continue;
+        if (!items.empty()) items += ",";
+        items += "{\"method\":\"DELETE\",\"relative_url\":\"" + id + "?access_token=" + jsonEscaped(token) + "\"}";
+    }
+    const std::string body = "access_token=" + queryValue(token) + "&batch=" + queryValue("[" + items + "]");
+    RequestWrapper::sendRequest((ServiceSettings::graphUrl() + "/").c_str(), doneWhenConfirmed(callback), false,
+                                engine::HttpRequest::Type::POST, body, false);
 }

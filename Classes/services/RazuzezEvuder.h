@@ -21,7 +21,9 @@
 #include "services/fbEErrorCode.h"
 #include "services/fbEProfileImageType.h"
 #include "services/fbSBasicUserInfo.h"
+#include "services/fbSFeedData.h"
 #include "services/fbSFriendsList.h"
+#include "services/fbSRequest.h"
 
 class RazuzezEvuder : public engine::Ref {
 public:
@@ -72,6 +74,18 @@ public:
     void fbGetMyBasicUserInfo(const UserInfoCallback& callback);
     // The first page of the friends who play; friends without an id are left out.
     void fbGetPlayingFriends(const FriendsCallback& callback);
+
+    using RequestsCallback = std::function<void(const std::vector<fbSRequest>&, const fbEErrorCode&)>;
+    using DoneCallback = std::function<void(const fbEErrorCode&)>;
+    void fbGetRequests(const RequestsCallback& callback);
+    // 4 only when the network confirmed; a failed transfer or an empty reply is 0.
+    void fbUploadFeed(const fbSFeedData& feed, const DoneCallback& callback);
+    void fbDeleteRequest(const std::string& id, const DoneCallback& callback);
+    // Ids that are not numeric are left out of the batch.
+    void fbDeleteBatchRequest(const std::vector<std::string>& ids, const DoneCallback& callback);
+    // The first name of a sender: up to the first space, at most `limit` characters, never cutting
+    // a UTF-8 character apart.
+    static std::string firstNameOf(const std::string& name, size_t limit);
 
     // The token, encrypted under the token key and Base64-encoded; empty without a key.
     static std::string Encrypt(const std::string& token);
