@@ -14,6 +14,7 @@
 #include "engine/ProtectedStorage.h"
 #include "engine/RefPtr.h"
 #include "engine/String.h"
+#include "engine/TextureCache.h"
 #include "engine/UserDefault.h"
 #include "engine/ZipUtils.h"
 #include "services/JavaBridge.h"
@@ -54,14 +55,6 @@ void RazuzezEvuder::resetInstance() {
     offlineInFlight().clear();
 }
 
-void RazuzezEvuder::fbGetFriendProfileImage(const std::string& id, const fbEProfileImageType&,
-                                            const SpriteCallback& callback) {
-    if (m_pictureAnswer) m_pictureAnswer(id, callback);
-}
-
-void RazuzezEvuder::buGetImageFromUrl(const std::string& url, const ImageCallback& callback) {
-    if (m_imageAnswer) m_imageAnswer(url, callback);
-}
 
 bool RazuzezEvuder::buHasInternetConnection() const {
     return JavaBridge::getInstance()->callBool(kActivityClass, "HasInternetConnection", "()Z");
@@ -292,7 +285,10 @@ void RazuzezEvuder::fbGetBasicUserInfo(const std::string& id, const UserInfoCall
         graphUrl("/" + id + "?", fbAccessToken()).c_str(),
         [callback](engine::Dictionary* reply, bool isError) {
             if (isError) {
-                if (callback) callback(fbSBasicUserInfo{}, graphErrorCode(reply));
+                const fbEErrorCode code = graphErrorCode(reply);
+                // A token the network refuses must not be sent again.
+                if (code != fbErrorFailed) engine::ProtectedStorage::getInstance()->erase(kLastTokenKey);
+                if (callback) callback(fbSBasicUserInfo{}, code);
                 return;
             }
             fbSBasicUserInfo info;
@@ -503,4 +499,82 @@ void RazuzezEvuder::fbDeleteBatchRequest(const std::vector<std::string>& ids, co
     const std::string body = "access_token=" + queryValue(token) + "&batch=" + queryValue("[" + items + "]");
     RequestWrapper::sendRequest((ServiceSettings::graphUrl() + "/").c_str(), doneWhenConfirmed(callback), false,
                                 engine::HttpRequest::Type::POST, body, false);
+}
+
+namespace {
+
+const char* typeText(fbEProfileImageType type) {
+    switch (type) {
+        case fbProfileImageSquare: return "square";
+        case fbProfileImageSmall: return "small";
+        case fbProfileImageNormal: return "normal";
+        case fbProfileImageLarge: return "large";
+    }
+    return "";
+}
+
+// A decoded picture of bounded size, or null.
+engine::RefPtr<engine::Image> pictureOf(const std::string& bytes) {
+    auto* raw = new engine::Image();
+    engine::RefPtr<engine::Image> image(raw);
+    raw->release();
+    if (bytes.empty() || !image->initWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) ||
+        image->getWidth() > RazuzezEvuder::kMaxPictureSide || image->getHeight() > RazuzezEvuder::kMaxPictureSide) {
+        return nullptr;
+    }
+    return image;
+}
+
+bool isWebUrl(const std::string& url) {
+    std::string scheme = url.substr(0, url.find("://"));
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+    return url.find("://") != std::string::npos && (scheme == "http" || scheme == "https");
+}
+
+}  // namespace
+
+void RazuzezEvuder::fbGetFriendProfileImage(const std::string& id, const fbEProfileImageType& type,
+                                            const SpriteCallback& callback) {
+    if (m_pictureAnswer) {
+        m_pictureAnswer(id, callback);
+        return;
+    }
+    if (id != "me" && !isId(id)) {
+        if (callback) callback(nullptr);
+        return;
+    }
+    std::string url = ServiceSettings::graphUrl() + "//" + id + "/picture?type=" + typeText(type);
+    if (id == "me") url += "&access_token=" + queryValue(fbAccessToken());
+    const bool own = id == FBUserDefault::getInstance()->getUserId();
+    RequestWrapper::sendRequest(
+        url.c_str(),
+        [callback, id](const std::string& body, bool isError) {
+            engine::RefPtr<engine::Image> image = isError ? nullptr : pictureOf(body);
+            engine::Texture2D* texture = image ? engine::TextureCache::getInstance()->addImage(image.get(), id) : nullptr;
+            engine::Sprite* sprite = texture ? engine::Sprite::createWithTexture(texture) : nullptr;
+            if (callback) callback(sprite);
+        },
+        own, engine::HttpRequest::Type::GET, "", false);
+}
+
+void RazuzezEvuder::fbGetMyProfileImage(const fbEProfileImageType& type, const SpriteCallback& callback) {
+    fbGetFriendProfileImage("me", type, callback);
+}
+
+void RazuzezEvuder::buGetImageFromUrl(const std::string& url, const ImageCallback& callback) {
+    if (m_imageAnswer) {
+        m_imageAnswer(url, callback);
+        return;
+    }
+    if (!isWebUrl(url)) {
+        if (callback) callback(nullptr);
+        return;
+    }
+    RequestWrapper::sendRequest(
+        url.c_str(),
+        [callback](const std::string& body, bool isError) {
+            engine::RefPtr<engine::Image> image = isError ? nullptr : pictureOf(body);
+            if (callback) callback(image.get());
+        },
+        false, engine::HttpRequest::Type::GET, "", false);
 }

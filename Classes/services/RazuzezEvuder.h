@@ -1,6 +1,5 @@
 #pragma once
-// The client of the social network and the game server. Picture downloads go nowhere until the
-// network services arrive: their callbacks are not called. The internet check, the access token and
+// The client of the social network and the game server. The internet check, the access token and
 // the rating call ask the app's Java side.
 // Game-server requests are JSON, compressed and Base64-encoded, with the access token encrypted
 // under the token key (ServiceSettings). Each callback runs once, on the main thread. The token of
@@ -29,6 +28,8 @@ class RazuzezEvuder : public engine::Ref {
 public:
     using SpriteCallback = std::function<void(engine::Sprite*)>;
     using ImageCallback = std::function<void(engine::Image*)>;
+    // Pictures are bounded in size; anything larger, or bytes that are not an image, give null.
+    static constexpr int kMaxPictureSide = 4096;
     // Answers picture requests in place of the network (tests): called with the id or URL and the
     // callback, which it may call at once, later, or never.
     using PictureAnswer = std::function<void(const std::string& id, const SpriteCallback& callback)>;
@@ -37,8 +38,13 @@ public:
     static RazuzezEvuder* getInstance();
     static void resetInstance();
 
+    // A sprite of the user's picture (numeric id or "me"), or null; the player's own is fetched once
+    // per process. An id that is empty or not numeric answers null at once.
     void fbGetFriendProfileImage(const std::string& id, const fbEProfileImageType& type,
                                  const SpriteCallback& callback);
+    void fbGetMyProfileImage(const fbEProfileImageType& type, const SpriteCallback& callback);
+    // The image at an http or https URL, or null (other schemes are refused). The image lives until
+    // the callback returns.
     void buGetImageFromUrl(const std::string& url, const ImageCallback& callback);
 
     // False when the Java side cannot tell.

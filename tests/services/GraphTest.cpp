@@ -9,6 +9,7 @@
 #include "TestHttpServer.h"
 #include "app/FBUserDefault.h"
 #include "engine/HttpClient.h"
+#include "engine/ProtectedStorage.h"
 #include "services/RazuzezEvuder.h"
 #include "services/RequestWrapper.h"
 #include "services/ServiceSettings.h"
@@ -95,6 +96,7 @@ TEST_F(GraphTest, ErrorSubcodesBecomeTokenCodesAndErrorsAreNotCached) {
         {"not json", fbErrorFailed},
     };
     for (const auto& [body, code] : cases) {
+        engine::ProtectedStorage::getInstance()->store(RazuzezEvuder::kLastTokenKey, "old");
         server.replyJson(body);
         Info result;
         userInfo("2002", &result);
@@ -102,6 +104,10 @@ TEST_F(GraphTest, ErrorSubcodesBecomeTokenCodesAndErrorsAreNotCached) {
         EXPECT_EQ(result.calls, 1) << body;
         EXPECT_EQ(result.code, code) << body;
         EXPECT_EQ(result.info.id, "") << body;
+        // A refused token is forgotten; other failures keep it.
+        EXPECT_EQ(engine::ProtectedStorage::getInstance()->read(RazuzezEvuder::kLastTokenKey).has_value(),
+                  code == fbErrorFailed)
+            << body;
     }
     EXPECT_EQ(server.received().size(), std::size(cases));
     EXPECT_EQ(server.received().at(0).path, "//2002?access_token=EAAB%2Btok%2Fen");
