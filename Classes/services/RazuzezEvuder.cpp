@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdlib>
+#include <jni.h>
 #include <cstdio>
 #include <map>
 
@@ -11,16 +13,26 @@
 #include "engine/Base64.h"
 #include "engine/Bool.h"
 #include "engine/Dictionary.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/LayerColor.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
 #include "engine/ProtectedStorage.h"
 #include "engine/RefPtr.h"
 #include "engine/String.h"
 #include "engine/TextureCache.h"
 #include "engine/UserDefault.h"
 #include "engine/ZipUtils.h"
+#include "services/Analytics.h"
 #include "services/JavaBridge.h"
+#include "services/JavaHandoff.h"
+#include "services/JsonConverter.h"
 #include "services/JsonNumber.h"
 #include "services/RequestWrapper.h"
 #include "services/ServiceSettings.h"
+#include "services/Ulvaris.h"
 #include "services/Wallet.h"
 #include "services/Xxtea.h"
 
@@ -39,6 +51,22 @@ engine::RefPtr<RazuzezEvuder>& shared() {
     static engine::RefPtr<RazuzezEvuder> instance;
     return instance;
 }
+JavaHandoff<bool>& loginAnswers() {
+    static JavaHandoff<bool> answers;
+    return answers;
+}
+
+JavaHandoff<std::pair<bool, fbSSendRequest>>& requestAnswers() {
+    static JavaHandoff<std::pair<bool, fbSSendRequest>> answers;
+    return answers;
+}
+
+// Retained while it dims the scene, so the scene can never leave us a dangling layer.
+engine::RefPtr<engine::LayerColor>& dimmingLayer() {
+    static engine::RefPtr<engine::LayerColor> layer;
+    return layer;
+}
+
 }  // namespace
 
 RazuzezEvuder* RazuzezEvuder::getInstance() {
@@ -51,8 +79,12 @@ RazuzezEvuder* RazuzezEvuder::getInstance() {
 }
 
 void RazuzezEvuder::resetInstance() {
+    if (shared()) engine::Scheduler::getInstance().unscheduleAllForTarget(shared().get());
     shared().reset();
     offlineInFlight().clear();
+    loginAnswers().clear();
+    requestAnswers().clear();
+    dimmingLayer() = nullptr;
 }
 
 
@@ -577,4 +609,277 @@ void RazuzezEvuder::buGetImageFromUrl(const std::string& url, const ImageCallbac
             if (callback) callback(image.get());
         },
         false, engine::HttpRequest::Type::GET, "", false);
+}
+
+namespace {
+
+constexpr int kDimmingZOrder = 100;
+
+std::optional<JavaResult> callFacebook(const char* method, const char* signature, std::vector<JavaArg> args = {}) {
+    return JavaBridge::getInstance()->call(JavaCall{kFacebookClass, method, signature, std::move(args)}, {});
+}
+
+std::string idList(const std::vector<fbSFriendsList>& friends) {
+    std::string ids;
+    for (const fbSFriendsList& entry : friends) {
+        if (!isId(entry.id)) continue;
+        if (!ids.empty()) ids += ",";
+        ids += entry.id;
+    }
+    return "[" + ids + "]";
+}
+
+}  // namespace
+
+void RazuzezEvuder::fbLoginWrapper(const char* permissions, const LoginCallback& callback) {
+    fbLogin(permissions, [callback](const fbEErrorCode& code) {
+        if (code != fbErrorSuccess) {
+            if (callback) callback(fbErrorFailed);
+            Ulvaris::getInstance()->trackSocialLoginFailed(false);
+            return;
+        }
+        engine::Dictionary* parameters = engine::Dictionary::create();
+        parameters->setObject(engine::String::create("fb_loggin"), "sign_up_method");
+        if (char* printed = JsonConverter::sharedConverter()->strFrom(parameters)) {
+            Analytics::getInstance()->FirebaseEvent("Sign_up", printed);
+            std::free(printed);
+        }
+        RazuzezEvuder::getInstance()->buUpdateServerData(
+            {}, 0, 0, [callback](const buUpdateData& data, const fbEErrorCode& synced) {
+                if (synced == fbErrorSuccess) {
+                    FBUserDefault::getInstance()->setUser(data.fbid.c_str());
+                    Analytics::getInstance()->setUser(data.fbid.c_str());
+                    Ulvaris::getInstance()->trackSocialLogin(false, data.fbid.c_str());
+                    Wallet* wallet = Wallet::getInstance();
+                    if (data.isNew) {
+                        engine::log(engine::LogLevel::Info, "RazuzezEvuder", "New user give him prize!");
+                        wallet->FoundCoins(wallet->GetCoinsCount() + 30, "ServerUpdate");
+                        wallet->SetCoinsCount(0);
+                    } else {
+                        wallet->SetCoinsCount(data.coins);
+                        FBUserDefault::getInstance()->setIntegerForKey("offline_coins", 0);
+                        FlushUserDefaults();
+                    }
+                }
+                if (callback) callback(synced);
+            });
+    });
+}
+
+void RazuzezEvuder::fbLogin(const char* permissions, const LoginCallback& callback) {
+    m_loginCallback = callback;
+    m_loginWaited = 0.f;
+    loginAnswers().clear();
+    SetRunningSceneEnabled(false);
+    engine::Scheduler::getInstance().schedule(this, engine::toSelector(&RazuzezEvuder::CheckLoginChanged), 0.f,
+                                              engine::Scheduler::kRepeatForever, 0.f, false);
+    callFacebook("Login", "(Ljava/lang/String;)V", {JavaBridge::text(permissions)});
+}
+
+void RazuzezEvuder::stopLoginCheck() {
+    engine::Scheduler::getInstance().unschedule(this, engine::toSelector(&RazuzezEvuder::CheckLoginChanged));
+}
+
+void RazuzezEvuder::CheckLoginChanged(float dt) {
+    std::optional<bool> success = loginAnswers().take();
+    m_loginWaited += dt;
+    if (!success && m_loginWaited < kJavaAnswerTimeout) return;
+    // A dialog that never answers must not leave the screen dimmed and deaf.
+    if (!success) engine::log(engine::LogLevel::Warning, "RazuzezEvuder", "the login did not answer");
+    engine::RefPtr<RazuzezEvuder> keep(this);
+    stopLoginCheck();
+    LoginCallback callback = std::move(m_loginCallback);
+    m_loginCallback = nullptr;
+    if (callback) callback(success.value_or(false) ? fbErrorSuccess : fbErrorFailed);
+    SetRunningSceneEnabled(true);
+}
+
+void RazuzezEvuder::fbLogout(const LoginCallback& callback) {
+    // Whatever Java says, the token of this session is not used again.
+    engine::ProtectedStorage::getInstance()->erase(kLastTokenKey);
+    const std::optional<JavaResult> closed = callFacebook("Logout", "()Z");
+    if (!closed) return;
+    const bool* done = std::get_if<bool>(&*closed);
+    if (callback) callback(done && *done ? fbErrorSuccess : fbErrorFailed);
+    SetRunningSceneEnabled(true);
+}
+
+void RazuzezEvuder::fbIsLoggedIn(const StatusCallback& callback) {
+    if (!buHasInternetConnection()) {
+        if (callback) callback(fbNotLoggedIn);
+        return;
+    }
+    const std::optional<JavaResult> answer = callFacebook("IsLoggedIn", "()Z");
+    if (!answer) return;
+    const bool* loggedIn = std::get_if<bool>(&*answer);
+    if (callback) callback(loggedIn && *loggedIn ? fbLoggedIn : fbNotLoggedIn);
+}
+
+void RazuzezEvuder::fbShare(const char* title, const char* description, const char* pictureUrl,
+                            const buSGraphActionStory& story) {
+    callFacebook("ShareOnFacebook",
+                 "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/"
+                 "lang/String;)V",
+                 {JavaBridge::text(title), JavaBridge::text(description), JavaBridge::text(pictureUrl), story.action,
+                  story.object, story.appNamespace});
+}
+
+void RazuzezEvuder::fbOpenShareDialog(const char* name, const char* caption, const char* description,
+                                      const char* link, const char* picture, const LoginCallback& callback) {
+    const std::optional<JavaResult> shared = callFacebook(
+        "ShareOnFacebook",
+        "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)Z",
+        {JavaBridge::text(name), JavaBridge::text(caption), JavaBridge::text(description), JavaBridge::text(link),
+         JavaBridge::text(picture)});
+    if (!shared) return;
+    const bool* done = std::get_if<bool>(&*shared);
+    if (callback) callback(done && *done ? fbErrorSuccess : fbErrorFailed);
+}
+
+void RazuzezEvuder::fbInviteFriends(const char*, const char*, const LoginCallback&) {
+    callFacebook("InviteFriends", "()V");
+}
+
+void RazuzezEvuder::fbSendRequestToFriends(const char* title, const char* message, const char* data,
+                                           const fbERequestType& type, const char* objectId,
+                                           const fbERequestFilter& filter, const std::vector<fbSFriendsList>& to,
+                                           const std::vector<fbSFriendsList>& suggested,
+                                           const SendRequestCallback& callback) {
+    m_requestCallback = callback;
+    m_requestWaited = 0.f;
+    requestAnswers().clear();
+    SetRunningSceneEnabled(false);
+    static const char* const kTypes[] = {"turn", "send", "askfor"};
+    static const char* const kFilters[] = {"", "app_users", "app_non_users"};
+    const std::string typeText = type >= 0 && type < 3 ? kTypes[type] : "";
+    const std::string filterText = filter >= 0 && filter < 3 ? kFilters[filter] : "";
+    engine::Scheduler::getInstance().schedule(this, engine::toSelector(&RazuzezEvuder::CheckReqChanged), 0.f,
+                                              engine::Scheduler::kRepeatForever, 0.f, false);
+    callFacebook("SendRequest",
+                 "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/"
+                 "lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+                 {JavaBridge::text(title), JavaBridge::text(message), JavaBridge::text(data), typeText,
+                  JavaBridge::text(objectId), filterText, idList(to), idList(suggested)});
+}
+
+void RazuzezEvuder::stopRequestCheck() {
+    engine::Scheduler::getInstance().unschedule(this, engine::toSelector(&RazuzezEvuder::CheckReqChanged));
+}
+
+void RazuzezEvuder::CheckReqChanged(float dt) {
+    std::optional<std::pair<bool, fbSSendRequest>> answer = requestAnswers().take();
+    m_requestWaited += dt;
+    if (!answer && m_requestWaited < kJavaAnswerTimeout) return;
+    if (!answer) engine::log(engine::LogLevel::Warning, "RazuzezEvuder", "the app request did not answer");
+    engine::RefPtr<RazuzezEvuder> keep(this);
+    stopRequestCheck();
+    SendRequestCallback callback = std::move(m_requestCallback);
+    m_requestCallback = nullptr;
+    const bool success = answer && answer->first && isId(answer->second.requestId);
+    if (callback) callback(success ? answer->second : fbSSendRequest{}, success ? fbErrorSuccess : fbErrorFailed);
+    SetRunningSceneEnabled(true);
+}
+
+std::vector<std::string> RazuzezEvuder::GetNotifiedRequestIds() const {
+    const std::string text = JavaBridge::getInstance()->callString(kFacebookClass, "GetOpenedRequestIds",
+                                                                   "()Ljava/lang/String;");
+    std::vector<std::string> ids;
+    if (text.empty()) return ids;
+    engine::log(engine::LogLevel::Info, "RazuzezEvuder", "ADADASDSADASD %s", text.c_str());
+    size_t at = 0;
+    while (true) {
+        const size_t comma = text.find(',', at);
+        const std::string piece = text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        if (piece.empty() || isId(piece)) ids.push_back(piece);
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+    }
+    return ids;
+}
+
+void RazuzezEvuder::SetRunningSceneEnabled(bool enabled) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    engine::RefPtr<engine::LayerColor>& layer = dimmingLayer();
+    if (!enabled && !layer) {
+        const engine::Size size = engine::Director::getInstance()->getWinSize();
+        layer = engine::LayerColor::create(engine::Color4B(0, 0, 0, 170), size.width, size.height);
+        if (scene) scene->addChild(layer.get(), kDimmingZOrder);
+    } else if (enabled && layer) {
+        if (scene && layer->getParent() == scene) scene->removeChild(layer.get(), true);
+        layer = nullptr;
+    }
+    engine::EventDispatcher::getInstance().setEnabled(enabled);
+}
+
+void RazuzezEvuder::loginFinished(bool success) { loginAnswers().post(success); }
+
+void RazuzezEvuder::requestFinished(bool success, fbSSendRequest request) {
+    requestAnswers().post({success, std::move(request)});
+}
+
+namespace {
+
+// A Java string as UTF-8; null is the empty text. Java's modified UTF-8 is not used, so characters
+// outside the basic plane arrive whole.
+std::string utf8Of(JNIEnv* env, jstring text) {
+    if (!text) return "";
+    const jsize length = env->GetStringLength(text);
+    const jchar* units = env->GetStringChars(text, nullptr);
+    std::string out;
+    for (jsize i = 0; units && i < length; ++i) {
+        uint32_t c = units[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < length && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    if (units) env->ReleaseStringChars(text, units);
+    return out;
+}
+
+}  // namespace
+
+extern "C" JNIEXPORT void JNICALL Java_plinkora_Facebook_callBackFBLoginSuccess(JNIEnv*, jclass) {
+    engine::log(engine::LogLevel::Info, "RazuzezEvuder", "login succeeded");
+    RazuzezEvuder::loginFinished(true);
+}
+
+extern "C" JNIEXPORT void JNICALL Java_plinkora_Facebook_callBackFBLoginFail(JNIEnv*, jclass) {
+    engine::log(engine::LogLevel::Info, "RazuzezEvuder", "login failed");
+    RazuzezEvuder::loginFinished(false);
+}
+
+extern "C" JNIEXPORT void JNICALL Java_plinkora_Facebook_callBackFBRequestSuccess(JNIEnv* env, jclass,
+                                                                                  jstring requestId,
+                                                                                  jobjectArray recipients) {
+    engine::log(engine::LogLevel::Info, "RazuzezEvuder", "app request sent");
+    fbSSendRequest request;
+    request.requestId = utf8Of(env, requestId);
+    const jsize count = recipients ? env->GetArrayLength(recipients) : 0;
+    for (jsize i = 0; i < count; ++i) {
+        auto element = static_cast<jstring>(env->GetObjectArrayElement(recipients, i));
+        const std::string id = utf8Of(env, element);
+        if (element) env->DeleteLocalRef(element);
+        if (isId(id)) request.recipientIds.push_back(id);
+    }
+    RazuzezEvuder::requestFinished(true, std::move(request));
+}
+
+extern "C" JNIEXPORT void JNICALL Java_plinkora_Facebook_callBackFBRequestFail(JNIEnv*, jclass) {
+    engine::log(engine::LogLevel::Info, "RazuzezEvuder", "app request failed");
+    RazuzezEvuder::requestFinished(false, fbSSendRequest{});
 }

@@ -13,16 +13,21 @@
 #include "engine/Ref.h"
 #include "engine/Sprite.h"
 #include "services/buSFriendsLevels.h"
+#include "services/buSGraphActionStory.h"
 #include "services/buSFriendsScoreForLevel.h"
 #include "services/buSLevelData.h"
 #include "services/buSMyLevelsData.h"
 #include "services/buUpdateData.h"
 #include "services/fbEErrorCode.h"
+#include "services/fbELoginStatus.h"
+#include "services/fbERequestFilter.h"
+#include "services/fbERequestType.h"
 #include "services/fbEProfileImageType.h"
 #include "services/fbSBasicUserInfo.h"
 #include "services/fbSFeedData.h"
 #include "services/fbSFriendsList.h"
 #include "services/fbSRequest.h"
+#include "services/fbSSendRequest.h"
 
 class RazuzezEvuder : public engine::Ref {
 public:
@@ -46,6 +51,42 @@ public:
     // The image at an http or https URL, or null (other schemes are refused). The image lives until
     // the callback returns.
     void buGetImageFromUrl(const std::string& url, const ImageCallback& callback);
+
+    using LoginCallback = std::function<void(const fbEErrorCode&)>;
+    using StatusCallback = std::function<void(const fbELoginStatus&)>;
+    using SendRequestCallback = std::function<void(const fbSSendRequest&, const fbEErrorCode&)>;
+    // A Java dialog (login, app request) that has not answered after this long has failed.
+    static constexpr float kJavaAnswerTimeout = 120.f;
+
+    // The Java login, then the first update with the game server, then the switch of the per-user
+    // store to the user and the coin hand-over. 4 when all of it succeeded, else 0.
+    void fbLoginWrapper(const char* permissions, const LoginCallback& callback);
+    // The Java login only; the scene is dimmed until it answers.
+    void fbLogin(const char* permissions, const LoginCallback& callback);
+    void CheckLoginChanged(float dt);
+    // Forgets the stored token; no callback when Java cannot log out.
+    void fbLogout(const LoginCallback& callback);
+    // Offline: not logged in, without asking Java. No callback when Java cannot tell.
+    void fbIsLoggedIn(const StatusCallback& callback);
+    void fbShare(const char* title, const char* description, const char* pictureUrl, const buSGraphActionStory& story);
+    void fbOpenShareDialog(const char* name, const char* caption, const char* description, const char* link,
+                           const char* picture, const LoginCallback& callback);
+    void fbInviteFriends(const char* title, const char* message, const LoginCallback& callback);
+    void fbSendRequestToFriends(const char* title, const char* message, const char* data, const fbERequestType& type,
+                                const char* objectId, const fbERequestFilter& filter,
+                                const std::vector<fbSFriendsList>& to, const std::vector<fbSFriendsList>& suggested,
+                                const SendRequestCallback& callback);
+    void CheckReqChanged(float dt);
+    // The request ids the app was opened with; ids that are not numeric are left out.
+    std::vector<std::string> GetNotifiedRequestIds() const;
+    // Dims the running scene and turns input off (false), or undoes both (true).
+    void SetRunningSceneEnabled(bool enabled);
+    bool getIsBindDone() const { return true; }
+    void forceBind() {}
+
+    // Java threads: the login and the app request have answered.
+    static void loginFinished(bool success);
+    static void requestFinished(bool success, fbSSendRequest request);
 
     // False when the Java side cannot tell.
     bool buHasInternetConnection() const;
@@ -109,6 +150,13 @@ public:
 
 private:
     RazuzezEvuder() = default;
+    void stopLoginCheck();
+    void stopRequestCheck();
+
+    LoginCallback m_loginCallback;
+    SendRequestCallback m_requestCallback;
+    float m_loginWaited = 0.f;
+    float m_requestWaited = 0.f;
 
     PictureAnswer m_pictureAnswer;
     ImageAnswer m_imageAnswer;

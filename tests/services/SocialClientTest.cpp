@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "FakeGameServer.h"
+#include "ServicesTest.h"
+#include "app/FBUserDefault.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/HttpClient.h"
+#include "engine/ProtectedStorage.h"
+#include "engine/Scene.h"
+#include "engine/UserDefault.h"
+#include "services/RazuzezEvuder.h"
+#include "services/ServiceSettings.h"
+#include "services/Wallet.h"
+
+namespace {
+
+constexpr const char* kFacebook = "plinkora/Facebook";
+
+struct Coins : ICoinsCountChanged {
+    void OnCoinsCountChanged(Wallet*, const int& count) override { seen.push_back(count); }
+    std::vector<int> seen;
+};
+
+class SocialClientTest : public ServicesTest {
+protected:
+    void SetUp() override {
+        ServicesTest::SetUp();
+        ServiceSettings::setGameServerUrl(server.baseUrl());
+        ServiceSettings::setTokenKey(FakeGameServer::kTestKey);
+        java->answer(kFacebook, "GetAccessToken", JavaResult(std::string("tok")));
+        java->answer("plinkora/JubravaActivity", "HasInternetConnection", JavaResult(true));
+        scene = engine::Scene::create();
+        engine::Director::getInstance()->runWithScene(scene);
+        runner.step();
+        client = RazuzezEvuder::getInstance();
+    }
+    void TearDown() override {
+        engine::HttpClient::getInstance()->waitForTransfers();
+        engine::EventDispatcher::getInstance().setEnabled(true);
+        ServicesTest::TearDown();
+    }
+    void deliver() {
+        for (int i = 0; i < 3; ++i) {
+            engine::HttpClient::getInstance()->waitForTransfers();
+            runner.step();
+        }
+    }
+    static void javaAnswersLogin(bool success) {
+        std::thread javaThread([success] { RazuzezEvuder::loginFinished(success); });
+        javaThread.join();
+    }
+    bool dimmed() const { return scene->getChildrenCount() > 0; }
+    std::vector<fbEErrorCode> codes;
+    RazuzezEvuder::LoginCallback record() {
+        return [this](const fbEErrorCode& code) { codes.push_back(code); };
+    }
+
+    FakeGameServer server;
+    engine::Scene* scene = nullptr;
+    RazuzezEvuder* client = nullptr;
+};
+
+TEST_F(SocialClientTest, AReturningUsersLoginTakesTheServersCoinsAndSwitchesTheStore) {
+    engine::UserDefault::getInstance()->setStringForKey(RazuzezEvuder::kLastUserKey, "1001");
+    server.replyJson(R"({"fbid":"1001","coins":80,"is_new":false,"legal":true})");
+    client->fbLoginWrapper("user_friends, public_profile", record());
+    EXPECT_EQ(java->callsOf(kFacebook, "Login").at(0).args,
+              std::vector<JavaArg>{std::string("user_friends, public_profile")});
+    EXPECT_TRUE(dimmed());
+    EXPECT_FALSE(engine::EventDispatcher::getInstance().isEnabled());
+    runner.step(3);
+    javaAnswersLogin(true);
+    deliver();
+    EXPECT_EQ(codes, std::vector<fbEErrorCode>{fbErrorSuccess});
+    EXPECT_EQ(FBUserDefault::getInstance()->getUserId(), "1001");
+    EXPECT_EQ(Wallet::getInstance()->GetCoinsCount(), 80);
+    EXPECT_EQ(FBUserDefault::getInstance()->getIntegerForKey("offline_coins", -1), 0);
+    EXPECT_FALSE(dimmed());
+    EXPECT_TRUE(engine::EventDispatcher::getInstance().isEnabled());
+    EXPECT_EQ(java->callsOf("plinkora/Analytics", "setUser").at(0).args, std::vector<JavaArg>{std::string("1001")});
+}
+
+TEST_F(SocialClientTest, ANewUserGetsTheBalanceAndThirtyAsFoundCoinsThenZeroConfirmed) {
+    server.replyJson(R"({"fbid":"1001","coins":0,"is_new":true})");
+    Coins coins;
+    Wallet::getInstance()->AddDelegate(&coins);
+    client->fbLoginWrapper("user_friends, public_profile", record());
+    javaAnswersLogin(true);
+    deliver();
+    Wallet::getInstance()->RemoveDelegate(&coins);
+    EXPECT_EQ(codes, std::vector<fbEErrorCode>{fbErrorSuccess});
+    const int balance = FBUserDefault::getInstance()->getIntegerForKey("offline_coins", 0);
+    EXPECT_EQ(balance, 30 + 30);
+    EXPECT_EQ(FBUserDefault::getInstance()->getIntegerForKey("coins", -1), 0);
+    ASSERT_GE(coins.seen.size(), 2u);
+    EXPECT_EQ(coins.seen.back(), balance);
+}
+
+TEST_F(SocialClientTest, AFailedLoginOrSyncChangesNothingAndSendsNothingForTheLogin) {
+    client->fbLoginWrapper("p", record());
+    javaAnswersLogin(false);
+    deliver();
+    EXPECT_EQ(codes, std::vector<fbEErrorCode>{fbErrorFailed});
+    EXPECT_TRUE(server.received().empty());
+
+    server.replyJson(R"({"error":"down"})");
+    client->fbLoginWrapper("p", record());
+    javaAnswersLogin(true);
+    deliver();
+    EXPECT_EQ(codes.back(), fbErrorFailed);
+    EXPECT_EQ(FBUserDefault::getInstance()->getUserId(), "");
+    EXPECT_EQ(Wallet::getInstance()->GetCoinsCount(), 30);
+}
+
+TEST_F(SocialClientTest, ALoginThatNeverAnswersFailsAfterTheTimeOutAndReleasesTheScreen) {
+    client->fbLogin("p", record());
+    runner.advance(RazuzezEvuder::kJavaAnswerTimeout - 1.f);
+    EXPECT_TRUE(codes.empty());
+    EXPECT_TRUE(dimmed());
+    runner.advance(2.f);
+    EXPECT_EQ(codes, std::vector<fbEErrorCode>{fbErrorFailed});
+    EXPECT_FALSE(dimmed());
+    EXPECT_TRUE(engine::EventDispatcher::getInstance().isEnabled());
+    // A late answer does not reach the next login.
+    javaAnswersLogin(true);
+    client->fbLogin("p", record());
+    runner.step(3);
+    EXPECT_EQ(codes.size(), 1u);
+}
+
+TEST_F(SocialClientTest, DimmingIsHeldOnceAndCanBeShownAgain) {
+    client->SetRunningSceneEnabled(false);
+    client->SetRunningSceneEnabled(false);
+    EXPECT_EQ(scene->getChildrenCount(), 1u);
+    client->SetRunningSceneEnabled(true);
+    EXPECT_FALSE(dimmed());
+    EXPECT_TRUE(engine::EventDispatcher::getInstance().isEnabled());
+    client->SetRunningSceneEnabled(false);
+    EXPECT_EQ(scene->getChildrenCount(), 1u);
+    EXPECT_EQ(scene->getChildren()[0]->getLocalZOrder(), 100);
+}
+
+TEST_F(SocialClientTest, LoginStatusLogoutAndTheStoredToken) {
+    java->answer(kFacebook, "IsLoggedIn", JavaResult(true));
+    std::vector<fbELoginStatus> statuses;
+    client->fbIsLoggedIn([&](const fbELoginStatus& s) { statuses.push_back(s); });
+    java->answer("plinkora/JubravaActivity", "HasInternetConnection", JavaResult(false));
+    client->fbIsLoggedIn([&](const fbELoginStatus& s) { statuses.push_back(s); });
+    EXPECT_EQ(statuses, (std::vector<fbELoginStatus>{fbLoggedIn, fbNotLoggedIn}));
+    EXPECT_EQ(java->callsOf(kFacebook, "IsLoggedIn").size(), 1u);
+
+    engine::ProtectedStorage::getInstance()->store(RazuzezEvuder::kLastTokenKey, "old");
+    java->answer(kFacebook, "Logout", JavaResult(true));
+    client->fbLogout(record());
+    EXPECT_EQ(codes, std::vector<fbEErrorCode>{fbErrorSuccess});
+    EXPECT_FALSE(engine::ProtectedStorage::getInstance()->read(RazuzezEvuder::kLastTokenKey));
+    java->removeMethod(kFacebook, "Logout");
+    client->fbLogout(record());
+    EXPECT_EQ(codes.size(), 1u);
+
+    // After logout no update goes out on a stored token.
+    java->answer(kFacebook, "GetAccessToken", JavaResult(std::string()));
+    client->buUpdateServerData({}, 0, 0, [this](const buUpdateData&, const fbEErrorCode& c) { codes.push_back(c); });
+    EXPECT_EQ(codes.back(), fbErrorFailed);
+    deliver();
+    EXPECT_TRUE(server.received().empty());
+}
+
+TEST_F(SocialClientTest, AnAppRequestPassesItsTextsAndComesBackFromTheJavaThread) {
+    fbSSendRequest sent;
+    std::vector<fbEErrorCode> results;
+    client->fbSendRequestToFriends("Lives", "Help me", nullptr, fbRequestAskFor, "77", fbRequestFilterAppUsers,
+                                   {{"2002", "Bo"}, {"x\"y", "Bad"}}, {},
+                                   [&](const fbSSendRequest& request, const fbEErrorCode& code) {
+                                       sent = request;
+                                       results.push_back(code);
+                                   });
+    EXPECT_EQ(java->callsOf(kFacebook, "SendRequest").at(0).args,
+              (std::vector<JavaArg>{std::string("Lives"), std::string("Help me"), std::string(), std::string("askfor"),
+                                    std::string("77"), std::string("app_users"), std::string("[2002]"),
+                                    std::string("[]")}));
+    std::thread javaThread([] { RazuzezEvuder::requestFinished(true, fbSSendRequest{{"2002"}, "555"}); });
+    javaThread.join();
+    runner.step();
+    EXPECT_EQ(results, std::vector<fbEErrorCode>{fbErrorSuccess});
+    EXPECT_EQ(sent.requestId, "555");
+    EXPECT_EQ(sent.recipientIds, std::vector<std::string>{"2002"});
+    EXPECT_FALSE(dimmed());
+}
+
+TEST_F(SocialClientTest, NotifiedRequestIdsAreSplitAtCommas) {
+    java->answer(kFacebook, "GetOpenedRequestIds", JavaResult(std::string("11,12,")));
+    EXPECT_EQ(client->GetNotifiedRequestIds(), (std::vector<std::string>{"11", "12", ""}));
+    java->answer(kFacebook, "GetOpenedRequestIds", JavaResult(std::string("11,../x")));
+    EXPECT_EQ(client->GetNotifiedRequestIds(), std::vector<std::string>{"11"});
+    java->answer(kFacebook, "GetOpenedRequestIds", JavaResult(std::string()));
+    EXPECT_TRUE(client->GetNotifiedRequestIds().empty());
+}
+
+}  // namespace
