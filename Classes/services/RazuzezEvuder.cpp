@@ -356,6 +356,12 @@ void RazuzezEvuder::fbGetPlayingFriends(const FriendsCallback& callback) {
         true, engine::HttpRequest::Type::GET, "", false);
 }
 
+void RazuzezEvuder::fbGetFriends(const FriendsCallback&) {
+    RequestWrapper::sendRequestHandleJson(graphUrl("/v2.0/me/invitable_friends?", fbAccessToken()).c_str(),
+                                          [](engine::Dictionary*, bool) {}, true, engine::HttpRequest::Type::GET, "",
+                                          false);
+}
+
 void RazuzezEvuder::buGetFriendsHighScores(
     int level, const std::function<void(const std::vector<buSFriendsScoreForLevel>&)>& callback) {
     using Scores = std::vector<buSFriendsScoreForLevel>;

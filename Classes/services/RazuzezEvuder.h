@@ -121,6 +121,8 @@ public:
     void fbGetMyBasicUserInfo(const UserInfoCallback& callback);
     // The first page of the friends who play; friends without an id are left out.
     void fbGetPlayingFriends(const FriendsCallback& callback);
+    // Asks for the invitable friends; nothing reads the answer, so the callback is never called.
+    void fbGetFriends(const FriendsCallback& callback);
 
     using RequestsCallback = std::function<void(const std::vector<fbSRequest>&, const fbEErrorCode&)>;
     using DoneCallback = std::function<void(const fbEErrorCode&)>;

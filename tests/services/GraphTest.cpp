@@ -138,6 +138,15 @@ TEST_F(GraphTest, PlayingFriendsKeepTheFirstPageAndSkipFriendsWithoutAnId) {
     EXPECT_EQ(server.received().size(), 1u);
 }
 
+TEST_F(GraphTest, InvitableFriendsAreAskedForButNeverAnswered) {
+    server.replyJson(R"({"data":[{"id":"2002","name":"Bo"}]})");
+    int calls = 0;
+    client->fbGetFriends([&](const std::vector<fbSFriendsList>&) { ++calls; });
+    deliver();
+    EXPECT_EQ(server.received().at(0).path, "//v2.0/me/invitable_friends?access_token=EAAB%2Btok%2Fen");
+    EXPECT_EQ(calls, 0);
+}
+
 TEST_F(GraphTest, FriendsHighScoresAskForThePlayerFirstThenEachFriend) {
     server.replyJson(R"({"id":"1001","name":"Ana"})");
     server.replyJson(R"({"data":[{"id":"2002","name":"Bo"},{"id":"3003","name":"Cy"}]})");
