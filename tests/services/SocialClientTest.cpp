@@ -193,6 +193,23 @@ TEST_F(SocialClientTest, AnAppRequestPassesItsTextsAndComesBackFromTheJavaThread
     EXPECT_FALSE(dimmed());
 }
 
+TEST_F(SocialClientTest, SharingAndInvitingPassTheirTextsToJava) {
+    client->fbShare("Title", "Desc", "http://p/x.png", {"bubbles", "share", "score"});
+    EXPECT_EQ(java->callsOf(kFacebook, "ShareOnFacebook").at(0).args,
+              (std::vector<JavaArg>{std::string("Title"), std::string("Desc"), std::string("http://p/x.png"),
+                                    std::string("share"), std::string("score"), std::string("bubbles")}));
+    java->answer(kFacebook, "ShareOnFacebook", JavaResult(true));
+    client->fbOpenShareDialog("n", "c", "d", "l", "p", record());
+    EXPECT_EQ(java->callsOf(kFacebook, "ShareOnFacebook").at(1).signature,
+              "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)Z");
+    java->removeMethod(kFacebook, "ShareOnFacebook");
+    client->fbOpenShareDialog("n", "c", "d", "l", "p", record());
+    EXPECT_EQ(codes, std::vector<fbEErrorCode>{fbErrorSuccess});
+    client->fbInviteFriends("t", "m", record());
+    EXPECT_TRUE(java->callsOf(kFacebook, "InviteFriends").at(0).args.empty());
+    EXPECT_EQ(codes.size(), 1u);
+}
+
 TEST_F(SocialClientTest, NotifiedRequestIdsAreSplitAtCommas) {
     java->answer(kFacebook, "GetOpenedRequestIds", JavaResult(std::string("11,12,")));
     EXPECT_EQ(client->GetNotifiedRequestIds(), (std::vector<std::string>{"11", "12", ""}));
