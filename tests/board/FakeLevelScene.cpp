@@ -7,6 +7,7 @@
 #include "app/IPositioner.h"
 #include "app/SharedMembers.h"
 #include "board/Ball.h"
+#include "board/BaseBubblesMode.h"
 #include "engine/CallFunc.h"
 #include "engine/Director.h"
 #include "engine/MoveTo.h"
@@ -154,8 +155,17 @@ engine::Node* FakeLevelScene::RunExplosionParticles(const std::string& file, con
 }
 
 void FakeLevelScene::SetCannonRotation(const float& degrees) {
-    m_cannonRotation = degrees;
-    m_cannon->setRotation(degrees);
+    float value = degrees;
+    if (std::fabs(value) > 65.f) {
+        value = value > 0 ? 65.f : -65.f;
+        SetTargetVisibility(false);
+    }
+    m_cannonRotation = value;
+    m_cannon->setRotation(value);
+}
+
+int FakeLevelScene::FallPoolInUse() const {
+    return static_cast<int>(std::count_if(m_fallPool.begin(), m_fallPool.end(), [](const SPoolEntry& e) { return e.inUse; }));
 }
 
 void FakeLevelScene::SwitchCannon(const std::string& image, const std::function<void()>& then) {
@@ -168,6 +178,9 @@ void FakeLevelScene::MoveBoard(int row, const std::function<void()>& then) {
     const double d = shared->m_ballDiameter;
     const float target = static_cast<float>(std::max(0.0, (row - shared->m_ballToBoardRows) * static_cast<double>(0.85f) * d));
     const engine::Vec2 to(0.f, target);
+    ++m_boardMoves;
+    const bool locked = true;
+    if (m_mode) m_mode->SetIfTouched(locked);
     if (m_bubblesNode->getPosition().distanceSquared(to) < std::ldexp(1.f, -46)) {
         if (then) then();
         return;
@@ -175,7 +188,10 @@ void FakeLevelScene::MoveBoard(int row, const std::function<void()>& then) {
     const double g = std::fabs(target - m_bubblesNode->getPositionY()) / d;
     const float duration = static_cast<float>(g <= 5 ? g * 0.2 : g * 0.1);
     std::function<void()> done = then;
-    m_bubblesNode->runAction(engine::Sequence::create({engine::MoveTo::create(duration, to), engine::CallFunc::create([done] {
+    BaseBubblesMode* mode = m_mode;
+    m_bubblesNode->runAction(engine::Sequence::create({engine::MoveTo::create(duration, to), engine::CallFunc::create([done, mode] {
                                                             if (done) done();
+                                                            const bool unlocked = false;
+                                                            if (mode) mode->SetIfTouched(unlocked);
                                                         })}));
 }

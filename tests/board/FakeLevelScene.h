@@ -15,6 +15,7 @@
 #include "engine/SpriteBatchNode.h"
 
 class b2World;
+class BaseBubblesMode;
 
 class FakeLevelScene : public BaseBubblesModeProtocol {
 public:
@@ -78,6 +79,10 @@ public:
     b2World* GetWorld() const { return m_world.get(); }
     engine::Node* GetRoot() const { return m_root.get(); }
     void SetCannonPosition(const engine::Vec2& p) { m_cannonPosition = p; }
+    // The rules engine whose input lock the board scroll sets and releases (not owned).
+    void SetMode(BaseBubblesMode* mode) { m_mode = mode; }
+    // Spare bubbles of the falling pool that are handed out.
+    int FallPoolInUse() const;
     // Drops every bubble of the store (the bodies go too) and empties it.
     void ClearStore();
 
@@ -99,6 +104,7 @@ public:
     int m_deathRow = 0;
     int m_giftsFound = 0;
     int m_gameOverAnimEnds = 0;
+    int m_boardMoves = 0;
     bool m_targetVisible = true;
     bool m_winArmatureFinished = false;
     float m_cannonRotation = 0.f;
@@ -133,4 +139,5 @@ private:
     Ball* m_nextBall = nullptr;
     Ball* m_afterNextBall = nullptr;
     Ball* m_boostBall = nullptr;
+    BaseBubblesMode* m_mode = nullptr;
 };
