@@ -7,7 +7,9 @@
 #include "app/IPositioner.h"
 #include "app/SharedMembers.h"
 #include "board/Ball.h"
+#include "board/ArcadeBubblesMode.h"
 #include "board/BaseBubblesMode.h"
+#include "engine/DelayTime.h"
 #include "engine/CallFunc.h"
 #include "engine/Director.h"
 #include "engine/MoveTo.h"
@@ -101,9 +103,36 @@ void FakeLevelScene::ClearStore() {
     m_store.clear();
 }
 
-void FakeLevelScene::ScoreAdded(int points, int total) { m_scores.push_back(SScore{points, total}); }
+void FakeLevelScene::ScoreAdded(int points, int total) {
+    m_scores.push_back(SScore{points, total});
+    m_log.push_back("score " + std::to_string(points) + " " + std::to_string(total));
+}
 
-void FakeLevelScene::OnGameEnd(bool won, EOnGameEndReason reason) { m_gameEnds.emplace_back(won, reason); }
+void FakeLevelScene::OnGameEnd(bool won, EOnGameEndReason reason) {
+    m_gameEnds.emplace_back(won, reason);
+    m_log.push_back(std::string("end ") + (won ? "won " : "lost ") + std::to_string(static_cast<int>(reason)));
+}
+
+void FakeLevelScene::MovesChanged(int movesLeft) {
+    m_movesShown = movesLeft;
+    m_log.push_back("moves " + std::to_string(movesLeft));
+}
+
+void FakeLevelScene::light(bool& lantern, const char* name) {
+    if (lantern) return;
+    lantern = true;
+    m_log.push_back(name);
+}
+
+void FakeLevelScene::AddMovesOrTime(int moves) {
+    auto* arcade = dynamic_cast<ArcadeBubblesMode*>(m_mode);
+    if (!arcade) return;
+    arcade->SetCurrentMoves(arcade->GetCurrentMoves() + moves);
+    arcade->m_gameOver = false;
+    const bool unlocked = false;
+    arcade->SetIfTouched(unlocked);
+    arcade->m_endPending = false;
+}
 
 void FakeLevelScene::AllocBallsToFall(int count, std::vector<Ball*>& out) {
     for (SPoolEntry& entry : m_fallPool) {
@@ -169,8 +198,21 @@ int FakeLevelScene::FallPoolInUse() const {
 }
 
 void FakeLevelScene::SwitchCannon(const std::string& image, const std::function<void()>& then) {
+    m_log.push_back("cannon " + image);
+    if (image == "cannon_reg.png") {
+        for (Ball* ball : {m_myBall, m_nextBall}) {
+            if (GetTotalBubbles(ball->GetColor()) == 0) {
+                ball->SetColor(GetNewColor());
+                ball->updateSprite();
+            }
+        }
+    }
     m_cannonImage = image;
-    if (then) then();
+    // The bubbles at the cannon slide out and in: 0.2 s down, 0.1 s wait, 0.2 s back.
+    std::function<void()> done = then;
+    m_boostBall->GetSprite()->runAction(engine::Sequence::create({engine::DelayTime::create(0.5f), engine::CallFunc::create([done] {
+                                                                       if (done) done();
+                                                                   })}));
 }
 
 void FakeLevelScene::MoveBoard(int row, const std::function<void()>& then) {
