@@ -841,7 +841,11 @@ bool ArcadeBubblesMode::ShotRandomBall(const std::function<void()>& then) {
         f->runScoreAnimation(points);
         m_score += points;
         protocol->ScoreAdded(points, m_score);
-        // The copy goes back to the pool when its burst has played out.
+        // The copy goes back to the pool when its burst has played out (at once when it has no colour).
+        if (f->GetColor() == 0) {
+            f->GetSprite()->SetUsePhysics(false);
+            protocol->ReleaseBallToFall(f);
+        }
         RemoveBall(f, GetFirstExplodeAnim(f, Ball::GetColor(f)), engine::DelayTime::create(0.105f), [] {},
                    [protocol, f] {
                        f->GetSprite()->SetUsePhysics(false);
