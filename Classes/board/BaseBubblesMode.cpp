@@ -30,6 +30,7 @@
 namespace {
 constexpr float kFlightPerPoint = 0.0012f;
 constexpr float kRemovalDelay = 0.105f;
+constexpr int kColumns = 11;
 
 bool isMatchable(int color) { return color >= 1 && color <= 8; }
 
@@ -681,8 +682,14 @@ void BaseBubblesMode::AnimateBabyFall(const engine::Vec2&, Ball*, const char*) {
 
 // --- falls ----------------------------------------------------------------------------------------
 
+Ball* BaseBubblesMode::FloodCell(int row, int col) {
+    if (m_floodGrid.empty()) return m_protocol->GetBubbleAtIndex(row, col, false);
+    if (row < 0 || row >= m_floodRows || col < 0 || col >= kColumns) return nullptr;
+    return m_floodGrid[static_cast<size_t>(row * kColumns + col)];
+}
+
 bool BaseBubblesMode::RemoveAdditionalCalc(int row, int col) {
-    Ball* ball = m_protocol->GetBubbleAtIndex(row, col, false);
+    Ball* ball = FloodCell(row, col);
     if (!ball || ball->GetColor() == 0 || ball->m_reached) return false;
     ball->m_reached = true;
     const int d = row % 2 != 0 ? col + 1 : col - 1;
@@ -695,8 +702,22 @@ bool BaseBubblesMode::RemoveAdditionalCalc(int row, int col) {
     return true;
 }
 
-bool BaseBubblesMode::RemoveAdditional() {
+std::vector<Ball*> BaseBubblesMode::FindFalling() {
     const auto& store = m_protocol->GetBubbles();
+    // A flat copy of the store keeps the flood's many lookups cheap; a store with cells outside
+    // the board's columns is read directly.
+    bool flat = !store.empty() && store.begin()->first >= 0;
+    m_floodRows = flat ? store.rbegin()->first + 1 : 0;
+    for (const auto& [row, cols] : store) {
+        if (!cols.empty() && (cols.begin()->first < 0 || cols.rbegin()->first >= kColumns)) flat = false;
+    }
+    m_floodGrid.clear();
+    if (flat) {
+        m_floodGrid.assign(static_cast<size_t>(m_floodRows * kColumns), nullptr);
+        for (const auto& [row, cols] : store) {
+            for (const auto& [col, ball] : cols) m_floodGrid[static_cast<size_t>(row * kColumns + col)] = ball;
+        }
+    }
     for (const auto& [row, cols] : store) {
         for (const auto& [col, ball] : cols) {
             if (ball) ball->m_reached = false;
@@ -708,12 +729,18 @@ bool BaseBubblesMode::RemoveAdditional() {
         for (const auto& [col, ball] : top->second) cols.push_back(col);
         for (int col : cols) RemoveAdditionalCalc(0, col);
     }
+    m_floodGrid.clear();
     std::vector<Ball*> falling;
     for (const auto& [row, cols] : store) {
         for (const auto& [col, ball] : cols) {
             if (ball && ball->GetColor() != 0 && !ball->m_reached) falling.push_back(ball);
         }
     }
+    return falling;
+}
+
+bool BaseBubblesMode::RemoveAdditional() {
+    std::vector<Ball*> falling = FindFalling();
     const int n = static_cast<int>(falling.size());
     m_lastFallCount = n;
     m_fallTotal += n;

@@ -84,6 +84,9 @@ public:
     virtual bool HandleAvatarFalling(Ball* ball);
     virtual void OnBallPathAnimationFinishedDelayed(Ball* landed);
 
+    // The bubbles no longer held from the ceiling (steps of the falling test before any fall),
+    // rows then columns ascending.
+    std::vector<Ball*> FindFalling();
     void SetCannonRotationPrivate(double x, double y);
     void ResetMotionStreak();
     void RunCannonParticlesAnimation(const std::string& file);
@@ -128,5 +131,10 @@ protected:
     // The six neighbours of a cell that hold a bubble.
     std::vector<Ball*> Neighbours(int row, int col);
     void RecoilNeighbours(int row, int col, const engine::Vec2& from, bool skipRemoved);
-    void PushFalling(Ball* ball);
+    // The cell's bubble; during the falling test read from a flat copy of the store.
+    Ball* FloodCell(int row, int col);
+
+private:
+    std::vector<Ball*> m_floodGrid;
+    int m_floodRows = 0;
 };
