@@ -31,6 +31,8 @@ namespace {
 constexpr float kFlightPerPoint = 0.0012f;
 constexpr float kRemovalDelay = 0.105f;
 constexpr int kColumns = 11;
+// A row of the falling test's flat copy: the columns and an empty cell at each end.
+constexpr int kFlatWidth = kColumns + 2;
 
 bool isMatchable(int color) { return color >= 1 && color <= 8; }
 
@@ -682,14 +684,9 @@ void BaseBubblesMode::AnimateBabyFall(const engine::Vec2&, Ball*, const char*) {
 
 // --- falls ----------------------------------------------------------------------------------------
 
-Ball* BaseBubblesMode::FloodCell(int row, int col) {
-    if (m_floodGrid.empty()) return m_protocol->GetBubbleAtIndex(row, col, false);
-    if (row < 0 || row >= m_floodRows || col < 0 || col >= kColumns) return nullptr;
-    return m_floodGrid[static_cast<size_t>(row * kColumns + col)];
-}
-
 bool BaseBubblesMode::RemoveAdditionalCalc(int row, int col) {
-    Ball* ball = FloodCell(row, col);
+    if (!m_floodHolds.empty()) return FloodFlat(row, col);
+    Ball* ball = m_protocol->GetBubbleAtIndex(row, col, false);
     if (!ball || ball->GetColor() == 0 || ball->m_reached) return false;
     ball->m_reached = true;
     const int d = row % 2 != 0 ? col + 1 : col - 1;
@@ -702,25 +699,52 @@ bool BaseBubblesMode::RemoveAdditionalCalc(int row, int col) {
     return true;
 }
 
+bool BaseBubblesMode::FloodFlat(int row, int col) {
+    if (row < 0 || row >= m_floodRows || col < 0 || col >= kColumns) return false;
+    // The copy has a border of empty cells all round, so that no neighbour needs a bounds check.
+    constexpr int w = kFlatWidth;
+    const int start = (row + 1) * w + col + 1;
+    if (!m_floodHolds[static_cast<size_t>(start)] || m_floodReached[static_cast<size_t>(start)]) return false;
+    m_floodReached[static_cast<size_t>(start)] = 1;
+    m_floodStack.clear();
+    m_floodStack.push_back(start);
+    while (!m_floodStack.empty()) {
+        const int i = m_floodStack.back();
+        m_floodStack.pop_back();
+        const int d = (i / w - 1) % 2 != 0 ? 1 : -1;
+        const int next[] = {i - w, i - w + d, i + w, i + w + d, i - 1, i + 1};
+        for (int n : next) {
+            const size_t k = static_cast<size_t>(n);
+            if (!m_floodHolds[k] || m_floodReached[k]) continue;
+            m_floodReached[k] = 1;
+            m_floodStack.push_back(n);
+        }
+    }
+    return true;
+}
+
 std::vector<Ball*> BaseBubblesMode::FindFalling() {
     const auto& store = m_protocol->GetBubbles();
-    // A flat copy of the store keeps the flood's many lookups cheap; a store with cells outside
-    // the board's columns is read directly.
+    // The flood runs on a flat copy of the board (which cells hold a bubble, which are reached),
+    // so that its many lookups touch no bubble; a store with cells outside the board's columns
+    // is flooded directly.
     bool flat = !store.empty() && store.begin()->first >= 0;
-    m_floodRows = flat ? store.rbegin()->first + 1 : 0;
     for (const auto& [row, cols] : store) {
         if (!cols.empty() && (cols.begin()->first < 0 || cols.rbegin()->first >= kColumns)) flat = false;
     }
-    m_floodGrid.clear();
-    if (flat) {
-        m_floodGrid.assign(static_cast<size_t>(m_floodRows * kColumns), nullptr);
-        for (const auto& [row, cols] : store) {
-            for (const auto& [col, ball] : cols) m_floodGrid[static_cast<size_t>(row * kColumns + col)] = ball;
-        }
-    }
+    m_floodRows = flat ? store.rbegin()->first + 1 : 0;
+    const size_t cells = flat ? static_cast<size_t>((m_floodRows + 2) * kFlatWidth) : 0;
+    m_floodGrid.assign(cells, nullptr);
+    m_floodHolds.assign(cells, 0);
+    m_floodReached.assign(cells, 0);
     for (const auto& [row, cols] : store) {
         for (const auto& [col, ball] : cols) {
-            if (ball) ball->m_reached = false;
+            if (!ball) continue;
+            ball->m_reached = false;
+            if (!flat) continue;
+            const size_t i = static_cast<size_t>((row + 1) * kFlatWidth + col + 1);
+            m_floodGrid[i] = ball;
+            m_floodHolds[i] = ball->GetColor() != 0 ? 1 : 0;
         }
     }
     auto top = store.find(0);
@@ -729,13 +753,25 @@ std::vector<Ball*> BaseBubblesMode::FindFalling() {
         for (const auto& [col, ball] : top->second) cols.push_back(col);
         for (int col : cols) RemoveAdditionalCalc(0, col);
     }
-    m_floodGrid.clear();
     std::vector<Ball*> falling;
-    for (const auto& [row, cols] : store) {
-        for (const auto& [col, ball] : cols) {
-            if (ball && ball->GetColor() != 0 && !ball->m_reached) falling.push_back(ball);
+    if (flat) {
+        // Rows, then columns, ascending: the store's own order.
+        for (size_t i = 0; i < cells; ++i) {
+            Ball* ball = m_floodGrid[i];
+            if (!ball) continue;
+            ball->m_reached = m_floodReached[i] != 0;
+            if (m_floodHolds[i] && !ball->m_reached) falling.push_back(ball);
+        }
+    } else {
+        for (const auto& [row, cols] : store) {
+            for (const auto& [col, ball] : cols) {
+                if (ball && ball->GetColor() != 0 && !ball->m_reached) falling.push_back(ball);
+            }
         }
     }
+    m_floodGrid.clear();
+    m_floodHolds.clear();
+    m_floodReached.clear();
     return falling;
 }
 

@@ -131,10 +131,14 @@ protected:
     // The six neighbours of a cell that hold a bubble.
     std::vector<Ball*> Neighbours(int row, int col);
     void RecoilNeighbours(int row, int col, const engine::Vec2& from, bool skipRemoved);
-    // The cell's bubble; during the falling test read from a flat copy of the store.
-    Ball* FloodCell(int row, int col);
-
 private:
+    // The flood of RemoveAdditionalCalc over the flat copy; the same cells, without recursion.
+    bool FloodFlat(int row, int col);
+
+    // The falling test's flat copy of the board, filled only while it runs.
     std::vector<Ball*> m_floodGrid;
+    std::vector<char> m_floodHolds;
+    std::vector<char> m_floodReached;
+    std::vector<int> m_floodStack;
     int m_floodRows = 0;
 };

@@ -316,6 +316,24 @@ TEST_F(BaseBubblesModeTest, AUShapedHangStaysAttached) {
     EXPECT_EQ(colorAt(4, 5), 4);
 }
 
+TEST_F(BaseBubblesModeTest, TheFallingTestGivesTheSameAnswerForAStoreWithCellsOffTheBoard) {
+    for (bool offBoard : {false, true}) {
+        SCOPED_TRACE(offBoard);
+        scene().ClearStore();
+        put(0, 5, 1);
+        put(1, 5, 2);
+        put(3, 5, 3);
+        put(2, 0, 4);
+        if (offBoard) put(5, -1, 0);
+        const std::vector<Ball*> falling = mode().FindFalling();
+        ASSERT_EQ(falling.size(), 2u);
+        EXPECT_EQ(falling[0], scene().GetBubbleAtIndex(2, 0, false));
+        EXPECT_EQ(falling[1], scene().GetBubbleAtIndex(3, 5, false));
+        EXPECT_TRUE(scene().GetBubbleAtIndex(1, 5, false)->m_reached);
+        EXPECT_FALSE(scene().GetBubbleAtIndex(3, 5, false)->m_reached);
+    }
+}
+
 TEST_F(BaseBubblesModeTest, SpreadingWaterGrowsOneBubblePerPatchAndNeverOntoSnowOrSpecials) {
     for (int c = 0; c < 11; ++c) put(0, c, 1);
     put(0, 5, 2)->SetSpreadingType(1);
