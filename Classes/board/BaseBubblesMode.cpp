@@ -16,16 +16,20 @@
 #include "board/LevelInitializer.h"
 #include "board/RandomLevelInitializer.h"
 #include "board/TurnBubbleManager.h"
+#include "engine/Animate.h"
+#include "engine/Animation.h"
 #include "engine/AudioEngine.h"
 #include "engine/CallFunc.h"
 #include "engine/DelayTime.h"
 #include "engine/Follow.h"
 #include "engine/Log.h"
 #include "engine/MoveTo.h"
+#include "engine/RemoveSelf.h"
 #include "engine/Repeat.h"
 #include "engine/ScaleTo.h"
 #include "engine/Sequence.h"
 #include "engine/Spawn.h"
+#include "engine/SpriteFrameCache.h"
 
 namespace {
 constexpr float kFlightPerPoint = 0.0012f;
@@ -648,15 +652,23 @@ engine::FiniteTimeAction* BaseBubblesMode::GetFirstExplodeAnim(Ball* ball, const
     engine::Node* explosions = m_protocol->GetExplosionsNode();
     return engine::Sequence::create({engine::CallFunc::create([ball, color, explosions] {
                                          if (!explosions) return;
-                                         engine::Sprite* burst = engine::Sprite::create();
+                                         // "pt1.png" ... "pt8.png" at 0.03 s a frame, tinted with the colour.
+                                         engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+                                         std::vector<engine::Ref*> frames;
+                                         for (int i = 1; i <= 8; ++i) {
+                                             const std::string name = "pt" + std::to_string(i) + ".png";
+                                             if (engine::SpriteFrame* frame = cache->getSpriteFrameByName(name)) frames.push_back(frame);
+                                         }
+                                         if (frames.size() != 8) return;
+                                         engine::Sprite* burst =
+                                             engine::Sprite::createWithSpriteFrame(static_cast<engine::SpriteFrame*>(frames.front()));
                                          burst->setPosition(ball->GetSprite()->getPosition());
                                          burst->setScale(ball->GetSprite()->getScale());
                                          burst->setColor(color);
                                          explosions->addChild(burst);
-                                         // Eight frames of 0.03 s.
                                          burst->runAction(engine::Sequence::create(
-                                             {engine::DelayTime::create(0.24f),
-                                              engine::CallFunc::create([burst] { burst->removeFromParentAndCleanup(true); })}));
+                                             {engine::Animate::create(engine::Animation::create(frames, 0.03f)),
+                                              engine::RemoveSelf::create()}));
                                      }),
                                      engine::DelayTime::create(kRemovalDelay)});
 }

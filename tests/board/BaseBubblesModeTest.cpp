@@ -8,6 +8,9 @@
 #include "board/Ball.h"
 #include "engine/AudioEngine.h"
 #include "engine/DelayTime.h"
+#include "engine/SpriteFrame.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 
 namespace {
 
@@ -151,6 +154,22 @@ TEST_F(BaseBubblesModeTest, AShotMakingTwoStaysAndTheTurnEndsWithoutABubble) {
     EXPECT_TRUE(played("sounds_ogg/connect.ogg"));
     ASSERT_EQ(scene().m_turnsEnded.size(), 1u);
     EXPECT_EQ(scene().m_turnsEnded[0], nullptr);
+}
+
+TEST_F(BaseBubblesModeTest, APopPlaysItsBurstFramesOnTheExplosionsNode) {
+    engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage("pt.png");
+    for (int i = 1; i <= 8; ++i) {
+        engine::SpriteFrameCache::getInstance()->addSpriteFrame(
+            engine::SpriteFrame::createWithTexture(texture, engine::Rect(0.f, 0.f, 8.f, 8.f)), "pt" + std::to_string(i) + ".png");
+    }
+    Ball* ball = put(2, 3, 4);
+    ball->GetSprite()->runAction(mode().GetFirstExplodeAnim(ball, engine::Color3B(10, 20, 30)));
+    runner.step();
+    engine::Node* explosions = scene().GetExplosionsNode();
+    ASSERT_EQ(explosions->getChildrenCount(), 1u);
+    EXPECT_EQ(explosions->getChildren().front()->getColor(), engine::Color3B(10, 20, 30));
+    runner.advance(0.3f);
+    EXPECT_EQ(explosions->getChildrenCount(), 0u);
 }
 
 TEST_F(BaseBubblesModeTest, PopScoresGrowFromTheFourthBubble) {
