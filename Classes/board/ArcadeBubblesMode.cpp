@@ -224,8 +224,6 @@ void ArcadeBubblesMode::SetCurrentBall() {
         }
     }
     m_protocol->GetBoostBall()->GetSprite()->runAction(engine::Hide::create());
-    // Nothing flies in after a boost shot; the cannon bubble stands ready.
-    OnCurrentBallEnds();
 }
 
 void ArcadeBubblesMode::SetNextBall() {
