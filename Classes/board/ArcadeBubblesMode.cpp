@@ -259,21 +259,34 @@ void ArcadeBubblesMode::OnFingerUp(Ball* ball) {
         case BoostFireball:
             FireBallFingerUp();
             break;
-        case BoostBomb:
-        case BoostSuperBomb:
-            ShootBoostBubble();
+        case BoostMulticolor:
+            MultiColorFingerUp();
             break;
+        case BoostDeathRow:
+            DeathRowFingerUp();
+            break;
+        case BoostBomb:
+        case BoostSuperBomb: {
+            engine::Vec2 from = m_protocol->GetCottonPosition();
+            if (from.x < 0 || from.y < 0) from = m_protocol->GetMyBall()->GetSprite()->getPosition();
+            ShootBoostBubble(from, m_protocol->GetMyBall()->GetColor());
+            break;
+        }
         default:
             m_protocol->SetTargetVisibility(false);
             break;
     }
 }
 
-void ArcadeBubblesMode::ShootBoostBubble() {
-    engine::Vec2 from = m_protocol->GetCottonPosition();
-    if (from.x < 0 || from.y < 0) from = m_protocol->GetMyBall()->GetSprite()->getPosition();
+void ArcadeBubblesMode::MultiColorFingerUp() { ShootBoostBubble(m_protocol->GetCannon()->getPosition(), ColorMulti); }
+
+void ArcadeBubblesMode::DeathRowFingerUp() {
+    ShootBoostBubble(m_protocol->GetCannon()->getPosition(), m_protocol->GetMyBall()->GetColor());
+}
+
+void ArcadeBubblesMode::ShootBoostBubble(const engine::Vec2& from, int color) {
     Ball* boost = m_protocol->GetBoostBall();
-    boost->SetColor(m_protocol->GetMyBall()->GetColor());
+    boost->SetColor(color);
     const int fired = OnFingerUpInner(boost, static_cast<int>(from.x), static_cast<int>(from.y), {}, {}, false);
     if (fired == 1) {
         m_boostFired = true;
@@ -306,15 +319,16 @@ bool ArcadeBubblesMode::SetCommon(const BoostTypes& type, Boost* count, bool fre
     return true;
 }
 
-bool ArcadeBubblesMode::setBomb(bool free) {
-    auto it = m_boosts.find(BoostBomb);
-    return SetCommon(BoostBomb, it == m_boosts.end() ? nullptr : it->second, free, "cannon_bomb.png", "");
+bool ArcadeBubblesMode::Arm(BoostTypes type, bool free, const char* cannonImage) {
+    auto it = m_boosts.find(type);
+    return SetCommon(type, it == m_boosts.end() ? nullptr : it->second, free, cannonImage, "");
 }
 
-bool ArcadeBubblesMode::setFireBall(bool free) {
-    auto it = m_boosts.find(BoostFireball);
-    return SetCommon(BoostFireball, it == m_boosts.end() ? nullptr : it->second, free, "cannon_fireball.png", "");
-}
+bool ArcadeBubblesMode::setBomb(bool free) { return Arm(BoostBomb, free, "cannon_bomb.png"); }
+bool ArcadeBubblesMode::setSuperBomb(bool free) { return Arm(BoostSuperBomb, free, "cannon_bomb.png"); }
+bool ArcadeBubblesMode::setFireBall(bool free) { return Arm(BoostFireball, free, "cannon_fireball.png"); }
+bool ArcadeBubblesMode::setMulticolor(bool free) { return Arm(BoostMulticolor, free, "cannon_multicolor.png"); }
+bool ArcadeBubblesMode::setDeathRow(bool free) { return Arm(BoostDeathRow, free, "cannon_multicolor.png"); }
 
 void ArcadeBubblesMode::SwitchCannon(const std::string& image) {
     m_arcadeProtocol->HideCancelBoost();
@@ -433,6 +447,17 @@ int ArcadeBubblesMode::RemoveCalc(int row, int col, int color, bool first, bool 
     }
     if (m_currentBoost == BoostDeathRow) {
         for (Ball* b : InnerRemoveCalcDeathRow(row, col, 1)) m_toRemove.push_back(b);
+        return 1;
+    }
+    if (m_currentBoost == BoostMulticolor) {
+        // Every group of two or more of one plain colour touching the landing cell goes with it.
+        Ball* landing = m_protocol->GetBubbleAtIndex(row, col, false);
+        if (landing) m_toRemove.push_back(landing);
+        for (int k = 1; k <= 6; ++k) {
+            const size_t before = m_toRemove.size();
+            BaseBubblesMode::RemoveCalc(row, col, k, true, true);
+            if (m_toRemove.size() == before + 1) m_toRemove.pop_back();
+        }
         return 1;
     }
     (void)force;

@@ -48,7 +48,10 @@ public:
     virtual bool swap();
     // Arming; `free` (from a lit lantern) leaves the count alone. True when armed.
     virtual bool setBomb(bool free);
+    virtual bool setSuperBomb(bool free);
     virtual bool setFireBall(bool free);
+    virtual bool setMulticolor(bool free);
+    virtual bool setDeathRow(bool free);
     virtual bool AddRandomBubble(const std::function<void(Ball*)>& onArrive, const std::function<bool(Ball*)>& accept,
                                  engine::Sprite* sprite, const std::function<void()>& done, const engine::Vec2& from);
     virtual bool AddRandomMine(const std::function<void()>& done, const engine::Vec2& from, bool playSound, float gain);
@@ -57,6 +60,8 @@ public:
     virtual bool ShotRandomBall(const std::function<void()>& then);
     virtual void CheckForAdditionalCombos();
     virtual void FireBallFingerUp();
+    virtual void MultiColorFingerUp();
+    virtual void DeathRowFingerUp();
     virtual void OnWin(const int& step);
     virtual void popRows(const std::function<void()>& then, bool scoreFalls);
     virtual void dealymagictime(const std::function<void()>& then);
@@ -85,7 +90,9 @@ private:
     // What is left for the bonus phase: shots, or seconds in fives.
     int Remaining() const;
     void ExplodeWinBomb(Ball* bomb);
-    void ShootBoostBubble();
+    // Fires the boost bubble from `from` (scene space) as a normal shot.
+    void ShootBoostBubble(const engine::Vec2& from, int color);
+    bool Arm(BoostTypes type, bool free, const char* cannonImage);
 
     // The armed boost has been fired; it can fire again only after the turn has disarmed it.
     bool m_boostFired = false;

@@ -215,6 +215,39 @@ TEST_F(ArcadeBubblesModeTest, AFireballBurnsItsWayUpAndItsCopyGoesBackToThePool)
     EXPECT_EQ(arcade().GetCurrentMoves(), 9);
 }
 
+TEST_F(ArcadeBubblesModeTest, TheMulticolourShotTakesEveryPairTouchingItsLandingCell) {
+    struct Case {
+        const char* name;
+        std::function<void()> board;
+        size_t taken;
+    } cases[] = {
+        {"single bubbles of several colours", [&] { put(1, 4, 1), put(1, 6, 2), put(2, 5, 3); }, 1},
+        {"a pair of one colour", [&] { put(1, 4, 2), put(1, 3, 2), put(1, 6, 3); }, 3},
+        {"a pair and a three", [&] { put(1, 4, 2), put(1, 3, 2), put(2, 5, 4), put(3, 5, 4), put(3, 6, 4); }, 6},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        scene().ClearStore();
+        ceiling(7);
+        k.board();
+        put(1, 5, 8);
+        arcade().m_currentBoost = BoostMulticolor;
+        arcade().m_toRemove.clear();
+        arcade().RemoveCalc(1, 5, 8, true, false);
+        EXPECT_EQ(arcade().m_toRemove.size(), k.taken);
+        EXPECT_EQ(arcade().m_toRemove.front(), scene().GetBubbleAtIndex(1, 5, false));
+    }
+}
+
+TEST_F(ArcadeBubblesModeTest, DeathRowTakesItsLandingRow) {
+    ceiling(5);
+    for (int c = 0; c < 11; ++c) put(1, c, c == 3 ? 9 : 1 + c % 3);
+    arcade().m_currentBoost = BoostDeathRow;
+    arcade().RemoveCalc(1, 5, 2, true, false);
+    // The landing bubble first, then the row's ten bubbles of colour 1 to 8 (itself again among them).
+    EXPECT_EQ(arcade().m_toRemove.size(), 11u);
+}
+
 TEST_F(ArcadeBubblesModeTest, AMulticolourShotSwallowedByABlackHoleEndsItsTurn) {
     ceiling(3);
     arcade().m_currentBoost = BoostMulticolor;
