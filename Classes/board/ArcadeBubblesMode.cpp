@@ -414,6 +414,43 @@ void ArcadeBubblesMode::FireBallFingerUp() {
     m_arcadeProtocol->HideCancelBoost();
 }
 
+bool ArcadeBubblesMode::armaggedon() {
+    if (m_ifTouched || m_currentBoost != BoostNone || m_endPending) return false;
+    auto it = m_boosts.find(BoostArmageddon);
+    Boost* count = it == m_boosts.end() ? nullptr : it->second;
+    if (!count || count->GetCount() <= 0) return false;
+    int total = 0;
+    for (int code = 1; code <= 8; ++code) total += m_protocol->GetTotalBubbles(code);
+    int k = static_cast<int>((total - 2) * 0.1);
+    if (k <= 0) return false;
+    // The census also counts second colours: never ask for more bubbles than the board has.
+    const auto& store = m_protocol->GetBubbles();
+    int eligible = 0;
+    for (const auto& [row, cols] : store) {
+        for (const auto& [col, b] : cols) eligible += b && isMatchable(b->GetColor()) ? 1 : 0;
+    }
+    k = std::min(k, eligible);
+    if (k <= 0) return false;
+    SetIfTouched(true);
+    count->SetCount(count->GetCount() - 1);
+    SetCurrentBoost(BoostArmageddon);
+    m_shieldedHit.clear();
+    m_toRemove.clear();
+    while (static_cast<int>(m_toRemove.size()) < k) {
+        auto row = store.begin();
+        std::advance(row, lrand48() % static_cast<long>(store.size()));
+        if (row->second.empty()) continue;
+        auto cell = row->second.begin();
+        std::advance(cell, lrand48() % static_cast<long>(row->second.size()));
+        Ball* b = cell->second;
+        if (b && isMatchable(b->GetColor()) && std::find(m_toRemove.begin(), m_toRemove.end(), b) == m_toRemove.end()) {
+            m_toRemove.push_back(b);
+        }
+    }
+    OnBallPathAnimationFinished();
+    return true;
+}
+
 bool ArcadeBubblesMode::swap() {
     if (m_ifTouched || m_currentBoost != BoostNone || m_endPending) return false;
     SetIfTouched(true);

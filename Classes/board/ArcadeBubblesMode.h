@@ -45,6 +45,7 @@ public:
     virtual void SetCurrentTime(const int& seconds);
     virtual const int& GetCurrentMoves() const;
     virtual void SetCurrentMoves(const int& moves);
+    virtual bool armaggedon();
     virtual bool swap();
     // Arming; `free` (from a lit lantern) leaves the count alone. True when armed.
     virtual bool setBomb(bool free);

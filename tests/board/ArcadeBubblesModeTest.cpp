@@ -248,6 +248,29 @@ TEST_F(ArcadeBubblesModeTest, DeathRowTakesItsLandingRow) {
     EXPECT_EQ(arcade().m_toRemove.size(), 11u);
 }
 
+TEST_F(ArcadeBubblesModeTest, ArmageddonTakesATenthOfTheBoardWithoutSpendingAShot) {
+    Boost armageddons(BoostArmageddon, nullptr, Boost::KeyFor(BoostArmageddon));
+    armageddons.SetCount(1);
+    ArcadeBubblesMode& mode = arcade();
+    mode.m_boosts[BoostArmageddon] = &armageddons;
+    for (int c = 0; c < 11; ++c) put(0, c, 1 + c % 6);
+    EXPECT_FALSE(mode.armaggedon());  // a tenth of 11 - 2 is below one
+    for (int r = 1; r <= 3; ++r) {
+        for (int c = 0; c < 11; ++c) put(r, c, 1 + (c + r) % 6);
+    }
+    ASSERT_TRUE(mode.armaggedon());  // 44 bubbles: four go
+    EXPECT_EQ(mode.m_toRemove.size(), 4u);
+    EXPECT_EQ(armageddons.GetCount(), 0);
+    ASSERT_TRUE(runner.runUntil([&] { return mode.GetCurrentBoost() == BoostNone && !mode.GetIfTouched(); }, 5.f));
+    EXPECT_EQ(mode.GetCurrentMoves(), 10);
+    int left = 0;
+    for (const auto& [row, cols] : scene().GetBubbles()) {
+        for (const auto& [col, b] : cols) left += b->GetColor() != 0 ? 1 : 0;
+    }
+    EXPECT_EQ(left, 40);
+    EXPECT_FALSE(mode.armaggedon());  // none left
+}
+
 TEST_F(ArcadeBubblesModeTest, AMulticolourShotSwallowedByABlackHoleEndsItsTurn) {
     ceiling(3);
     arcade().m_currentBoost = BoostMulticolor;
