@@ -125,6 +125,8 @@ int ArcadeBubblesMode::CheckWinLocal() {
 
 bool ArcadeBubblesMode::CheckGameEnd(bool act) {
     if (m_gameOver) return false;
+    // The scene's grant of more shots or time clears the pending end, and with it the report.
+    if (!m_endPending) m_lossReported = false;
     if (CheckWinLocal() == 0) {
         if (act) {
             m_gameOver = true;
@@ -144,9 +146,9 @@ bool ArcadeBubblesMode::CheckGameEnd(bool act) {
     } else {
         return false;
     }
-    if (act) {
+    if (act && !m_lossReported) {
         // Reported once: the pending end holds until the scene grants more or ends the level.
-        if (m_endPending && m_level->m_limitType == kLimitTime) return true;
+        m_lossReported = true;
         m_endPending = true;
         m_protocol->OnGameEnd(false, reason);
     }

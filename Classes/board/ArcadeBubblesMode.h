@@ -97,4 +97,6 @@ private:
 
     // The armed boost has been fired; it can fire again only after the turn has disarmed it.
     bool m_boostFired = false;
+    // The loss of the pending end has been told to the scene.
+    bool m_lossReported = false;
 };

@@ -89,6 +89,33 @@ TEST_F(ArcadeBubblesModeTest, ATimedLevelReportsItsLossOnce) {
     EXPECT_FALSE(arcade().swap());
 }
 
+TEST_F(ArcadeBubblesModeTest, TimeRunningOutDuringAPoppingShotIsReportedOnceAfterIt) {
+    level.m_limitType = 1;
+    level.m_timeLimit = 30;
+    ceiling(7);
+    put(1, 4, 3);
+    put(1, 6, 3);
+    put(1, 1, 5);
+    scene().GetMyBall()->SetColor(3);
+    scene().GetNextBall()->SetColor(3);
+    arcade().SetCurrentTime(29);
+    SharedMembers::getInstance()->m_touchPoint = cellPoint(1, 5);
+    arcade().OnFingerDown();
+    arcade().OnFingerUp(scene().GetMyBall());
+    ASSERT_TRUE(arcade().GetIfTouched());
+    arcade().SetCurrentTime(30);  // the clock ticks while the shot flies
+    runner.advance(3.f);
+    for (int tick = 0; tick < 3; ++tick) arcade().CheckGameEnd(true);  // the clock's later checks
+    ASSERT_EQ(scene().m_gameEnds.size(), 1u);
+    EXPECT_EQ(scene().m_gameEnds[0], std::make_pair(false, EOnGameEndReason(3)));
+    // After a grant of more time the next loss is told again.
+    level.m_timeLimit = 40;
+    scene().AddMovesOrTime(0);
+    arcade().SetCurrentTime(40);
+    arcade().CheckGameEnd(true);
+    EXPECT_EQ(scene().m_gameEnds.size(), 2u);
+}
+
 TEST_F(ArcadeBubblesModeTest, MinesFlyFromTheSixthAndEleventhBubbleOfOneShot) {
     for (int n : {5, 6, 11}) {
         SCOPED_TRACE(n);
