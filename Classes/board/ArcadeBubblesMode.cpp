@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 
@@ -22,6 +23,7 @@
 #include "engine/DelayTime.h"
 #include "engine/Hide.h"
 #include "engine/MoveTo.h"
+#include "engine/RemoveSelf.h"
 #include "engine/RepeatForever.h"
 #include "engine/RotateBy.h"
 #include "engine/ScaleTo.h"
@@ -261,6 +263,10 @@ void ArcadeBubblesMode::OnFingerUp(Ball* ball) {
         case BoostFireball:
             FireBallFingerUp();
             break;
+        case BoostSniper:
+            if (m_sniperMoved) SharedMembers::getInstance()->m_touchPoint.y += static_cast<float>(1.5 * Diameter());
+            SniperFingerUp();
+            break;
         case BoostMulticolor:
             MultiColorFingerUp();
             break;
@@ -331,8 +337,73 @@ bool ArcadeBubblesMode::setSuperBomb(bool free) { return Arm(BoostSuperBomb, fre
 bool ArcadeBubblesMode::setFireBall(bool free) { return Arm(BoostFireball, free, "cannon_fireball.png"); }
 bool ArcadeBubblesMode::setMulticolor(bool free) { return Arm(BoostMulticolor, free, "cannon_multicolor.png"); }
 bool ArcadeBubblesMode::setDeathRow(bool free) { return Arm(BoostDeathRow, free, "cannon_multicolor.png"); }
+bool ArcadeBubblesMode::setSniper(bool free) {
+    auto it = m_boosts.find(BoostSniper);
+    return SetCommon(BoostSniper, it == m_boosts.end() ? nullptr : it->second, free, "cannon_sniper.png",
+                     SharedFiles::getInstance()->GetTargetSniperImage());
+}
+
+void ArcadeBubblesMode::OnFingerDown() {
+    if (m_currentBoost == BoostSniper) {
+        m_sniperMoved = false;
+        m_sniperDownPoint = SharedMembers::getInstance()->m_touchPoint;
+    }
+    BaseBubblesMode::OnFingerDown();
+}
+
+void ArcadeBubblesMode::OnFingerMove() {
+    if (m_currentBoost == BoostSniper) {
+        SharedMembers* shared = SharedMembers::getInstance();
+        if (!m_sniperMoved && m_sniperDownPoint.distanceSquared(shared->m_touchPoint) > 100.f) m_sniperMoved = true;
+        // The sniper aims one and a half bubbles above the finger, so that the finger hides nothing.
+        if (m_sniperMoved) shared->m_touchPoint.y += static_cast<float>(1.5 * Diameter());
+    }
+    BaseBubblesMode::OnFingerMove();
+}
+
+void ArcadeBubblesMode::SniperFingerUp() {
+    SharedMembers* shared = SharedMembers::getInstance();
+    const double d = Diameter();
+    if (m_ifTouched || m_gameOver || !(shared->m_touchPoint.y < shared->m_boardTopY + d / 2)) {
+        m_protocol->SetTargetVisibility(false);
+        return;
+    }
+    SetIfTouched(true);
+    BubblesNode* bubbles = m_protocol->GetBubblesNode();
+    const engine::Vec2 p = bubbles->convertToNodeSpace(shared->m_touchPoint);
+    const int row = static_cast<int>(std::floor((shared->m_boardTopY - p.y) / (0.85 * d) + 0.5));
+    const int col = row % 2 == 0 ? static_cast<int>(std::floor((p.x - shared->m_boardLeftX) / d + 0.5))
+                                 : static_cast<int>(std::floor((p.x - shared->m_boardLeftX) / d));
+    Ball* b = m_protocol->GetBubbleAtIndex(row, col, false);
+    if (!b || !isMatchable(b->GetColor())) {
+        SetIfTouched(false);
+        m_protocol->SetTargetVisibility(false);
+        return;
+    }
+    m_boostFired = true;
+    const engine::Vec2 target = bubbles->convertToWorldSpace(b->GetSprite()->getPosition());
+    if (engine::Sprite* sight = m_protocol->GetTarget()) sight->setPosition(target);
+    TrackableSprite* boostSprite = m_protocol->GetBoostBall()->GetSprite();
+    boostSprite->setVisible(false);
+    boostSprite->stopAllActions();
+    m_shieldedHit.clear();
+    m_toRemove.clear();
+    m_toRemove.push_back(b);
+    // The soap bubble grows at the sniper figure and flies to the bubble.
+    engine::Sprite* soap = engine::Sprite::create("bubbleSoap.png");
+    soap->setPosition(m_arcadeProtocol->GetBubbleSoapSniperPosition());
+    soap->setScale(0.f);
+    m_protocol->GetExplosionsNode()->addChild(soap);
+    const float width = std::max(1.f, soap->getContentSize().width);
+    soap->runAction(engine::Sequence::create({engine::ScaleTo::create(0.2f, static_cast<float>(1.5 * d / width)),
+                                              engine::MoveTo::create(0.5f, target),
+                                              engine::CallFunc::create([this] { OnBallPathAnimationFinished(); }),
+                                              engine::RemoveSelf::create()}));
+    m_arcadeProtocol->HideCancelBoost();
+}
 
 void ArcadeBubblesMode::SwitchCannon(const std::string& image) {
+    if (m_currentBoost == BoostSniper) m_protocol->SwitchEyesight(SharedFiles::getInstance()->GetTargetImage());
     m_arcadeProtocol->HideCancelBoost();
     m_protocol->SwitchCannon(image, [this] { OnCurrentBallEnds(); });
 }

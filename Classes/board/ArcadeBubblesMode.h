@@ -23,6 +23,8 @@ public:
     using BaseBubblesMode::RemoveBalls;
 
     void OnFingerUp(Ball* ball) override;
+    void OnFingerMove() override;
+    void OnFingerDown() override;
     bool CheckGameEnd(bool act) override;
     void OnBallPathAnimationFinished() override;
     void NewTurn() override;
@@ -53,6 +55,7 @@ public:
     virtual bool setFireBall(bool free);
     virtual bool setMulticolor(bool free);
     virtual bool setDeathRow(bool free);
+    virtual bool setSniper(bool free);
     virtual bool AddRandomBubble(const std::function<void(Ball*)>& onArrive, const std::function<bool(Ball*)>& accept,
                                  engine::Sprite* sprite, const std::function<void()>& done, const engine::Vec2& from);
     virtual bool AddRandomMine(const std::function<void()>& done, const engine::Vec2& from, bool playSound, float gain);
@@ -60,6 +63,7 @@ public:
     // True when more than one shot was left before it.
     virtual bool ShotRandomBall(const std::function<void()>& then);
     virtual void CheckForAdditionalCombos();
+    virtual void SniperFingerUp();
     virtual void FireBallFingerUp();
     virtual void MultiColorFingerUp();
     virtual void DeathRowFingerUp();
@@ -79,7 +83,9 @@ public:
     int m_currentMoves = 0;
     std::map<BoostTypes, Boost*> m_boosts;
     BoostTypes m_currentBoost = BoostNone;
+    bool m_sniperMoved = false;
     bool m_mineSoundPlayed = false;
+    engine::Vec2 m_sniperDownPoint;
     int m_winStep = -1;
     bool m_magicTimeShown = false;
     Ball* m_fireBall = nullptr;

@@ -275,6 +275,34 @@ TEST_F(ArcadeBubblesModeTest, DeathRowTakesItsLandingRow) {
     EXPECT_EQ(arcade().m_toRemove.size(), 11u);
 }
 
+TEST_F(ArcadeBubblesModeTest, TheSniperTakesTheBubbleUnderTheFingerOnly) {
+    Boost snipers(BoostSniper, nullptr, Boost::KeyFor(BoostSniper));
+    snipers.SetCount(1);
+    ArcadeBubblesMode& mode = arcade();
+    mode.m_boosts[BoostSniper] = &snipers;
+    ceiling(2);
+    put(1, 4, 2);
+    put(1, 5, 3);
+    ASSERT_TRUE(mode.setSniper(false));
+    runner.advance(0.6f);
+    // An empty cell: nothing is fired and the sniper stays armed.
+    SharedMembers::getInstance()->m_touchPoint = cellPoint(3, 5);
+    mode.OnFingerDown();
+    mode.OnFingerUp(scene().GetMyBall());
+    EXPECT_FALSE(mode.GetIfTouched());
+    EXPECT_EQ(mode.GetCurrentBoost(), BoostSniper);
+    // Touch and lift without moving: the bubble under the finger.
+    SharedMembers::getInstance()->m_touchPoint = cellPoint(1, 4);
+    mode.OnFingerDown();
+    mode.OnFingerUp(scene().GetMyBall());
+    ASSERT_TRUE(mode.GetIfTouched());
+    ASSERT_TRUE(runner.runUntil([&] { return mode.GetCurrentBoost() == BoostNone && !mode.GetIfTouched(); }, 5.f));
+    EXPECT_EQ(scene().GetBubbleAtIndex(1, 4, false)->GetColor(), 0);
+    EXPECT_EQ(scene().GetBubbleAtIndex(1, 5, false)->GetColor(), 3);
+    EXPECT_EQ(scene().GetBubbleAtIndex(0, 4, false)->GetColor(), 2);
+    EXPECT_EQ(mode.GetCurrentMoves(), 9);
+}
+
 TEST_F(ArcadeBubblesModeTest, ArmageddonTakesATenthOfTheBoardWithoutSpendingAShot) {
     Boost armageddons(BoostArmageddon, nullptr, Boost::KeyFor(BoostArmageddon));
     armageddons.SetCount(1);
