@@ -21,15 +21,19 @@
 #include "engine/AudioEngine.h"
 #include "engine/CallFunc.h"
 #include "engine/DelayTime.h"
+#include "engine/EaseSineIn.h"
+#include "engine/FadeOut.h"
 #include "engine/Follow.h"
 #include "engine/Log.h"
 #include "engine/MoveTo.h"
 #include "engine/RemoveSelf.h"
 #include "engine/Repeat.h"
+#include "engine/RotateBy.h"
 #include "engine/ScaleTo.h"
 #include "engine/Sequence.h"
 #include "engine/Spawn.h"
 #include "engine/SpriteFrameCache.h"
+#include "ui/ShatteredSprite.h"
 
 namespace {
 constexpr float kFlightPerPoint = 0.0012f;
@@ -599,7 +603,26 @@ int BaseBubblesMode::RemoveBall(Ball* ball, engine::FiniteTimeAction* first, eng
                                                                        true, 0);
                                           }),
                                           engine::DelayTime::create(kRemovalDelay)});
+    } else if (code == 2) {
+        TrackableSprite* sprite = ball->GetSprite();
+        first = engine::Sequence::create({engine::CallFunc::create([sprite] {
+                                              engine::Sprite* ribbon = engine::Sprite::createWithSpriteFrameName("ribbon.png");
+                                              if (!ribbon) return;
+                                              const engine::Size size = sprite->getContentSize();
+                                              ribbon->setPosition(engine::Vec2(size.width / 2, size.height / 2));
+                                              sprite->addChild(ribbon);
+                                              ribbon->runAction(engine::Sequence::create(
+                                                  {engine::Spawn::create({engine::EaseSineIn::create(engine::RotateBy::create(1.f, 1800.f)),
+                                                                          engine::FadeOut::create(1.f)}),
+                                                   engine::RemoveSelf::create()}));
+                                          }),
+                                          engine::DelayTime::create(kRemovalDelay)});
+    } else if (code == 3) {
+        Shatter(ball, ball->GetIceSprite(), 2, 2, static_cast<float>(ball->GetSprite()->getScale() * 1.3));
+        first = engine::DelayTime::create(kRemovalDelay);
     } else if (code == 4) {
+        const float snowWidth = std::max(1.f, ball->GetSnowSprite()->getContentSize().width);
+        Shatter(ball, ball->GetSnowSprite(), 5, 4, ball->GetSprite()->getBoundingBox().size.width / snowWidth);
         ball->SetIsSnow(false);
         std::vector<Ball*> candidates;
         for (Ball* near : Neighbours(row, col)) {
@@ -627,6 +650,22 @@ int BaseBubblesMode::RemoveBall(Ball* ball, engine::FiniteTimeAction* first, eng
         {first, engine::CallFunc::create([mid] { mid(); }), second, engine::CallFunc::create([fin] { fin(); })}));
     RecoilNeighbours(row, col, at, true);
     return code;
+}
+
+void BaseBubblesMode::Shatter(Ball* ball, engine::Sprite* layer, int across, int down, float scale) {
+    TrackableSprite* sprite = ball->GetSprite();
+    engine::Node* parent = sprite->getParent();
+    if (!layer || !parent) return;
+    ShatteredSprite* pieces = ShatteredSprite::shatterWithSprite(layer, across, down, 2.f, 0.05f, false);
+    if (!pieces) return;
+    pieces->setScale(scale);
+    // The pieces fly over the board, in the node that holds the bubbles' node.
+    engine::Node* holder = parent->getParent() ? parent->getParent() : parent;
+    pieces->setPosition(holder == parent ? sprite->getPosition()
+                                         : holder->convertToNodeSpace(parent->convertToWorldSpace(sprite->getPosition())));
+    holder->addChild(pieces);
+    pieces->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(0.3f), engine::FadeOut::create(0.1f), engine::RemoveSelf::create()}));
 }
 
 int BaseBubblesMode::RemoveCombos(const std::vector<Ball*>& victims, bool silent) {

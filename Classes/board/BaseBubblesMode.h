@@ -15,6 +15,7 @@
 #include "engine/Geometry.h"
 #include "engine/Node.h"
 #include "engine/Ref.h"
+#include "engine/Sprite.h"
 
 class Ball;
 class BaseBubblesModeProtocol;
@@ -130,6 +131,8 @@ protected:
     double Diameter() const;
     // The six neighbours of a cell that hold a bubble.
     std::vector<Ball*> Neighbours(int row, int col);
+    // A layer of the bubble breaks into pieces that fly off and fade.
+    void Shatter(Ball* ball, engine::Sprite* layer, int across, int down, float scale);
     void RecoilNeighbours(int row, int col, const engine::Vec2& from, bool skipRemoved);
 private:
     // The flood of RemoveAdditionalCalc over the flat copy; the same cells, without recursion.

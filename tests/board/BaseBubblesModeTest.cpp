@@ -257,6 +257,32 @@ TEST_F(BaseBubblesModeTest, LayersArePeeledInsteadOfPopped) {
     }
 }
 
+TEST_F(BaseBubblesModeTest, BrokenIceSpinsARibbonAwayOrShattersAndBothGo) {
+    engine::SpriteFrameCache::getInstance()->addSpriteFrame(
+        engine::SpriteFrame::createWithTexture(engine::TextureCache::getInstance()->addImage("ribbon.png"),
+                                               engine::Rect(0.f, 0.f, 8.f, 8.f)),
+        "ribbon.png");
+    Ball* outer = put(3, 5, 4);
+    outer->SetIceLevel(2);
+    const size_t before = outer->GetSprite()->getChildrenCount();
+    EXPECT_EQ(mode().RemoveBall(outer, nullptr, nullptr, [] {}, [] {}, true), 2);
+    runner.step();
+    EXPECT_EQ(outer->GetSprite()->getChildrenCount(), before + 1);
+    runner.advance(1.1f);
+    EXPECT_EQ(outer->GetSprite()->getChildrenCount(), before);
+
+    Ball* last = put(3, 7, 4);
+    last->SetIceLevel(1);
+    last->updateSprite();
+    engine::Node* holder = scene().GetBubblesNode();
+    const size_t holderBefore = holder->getChildrenCount();
+    EXPECT_EQ(mode().RemoveBall(last, nullptr, nullptr, [] {}, [] {}, true), 3);
+    const size_t pieces = holder->getChildrenCount() - holderBefore;
+    EXPECT_EQ(pieces, 1u);
+    runner.advance(0.5f);
+    EXPECT_EQ(holder->getChildrenCount(), holderBefore);
+}
+
 TEST_F(BaseBubblesModeTest, SnowMovesToAtMostTwoEligibleNeighbours) {
     Ball* snowed = put(3, 5, 4);
     snowed->SetIsSnow(true);
