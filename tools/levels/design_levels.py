@@ -31,13 +31,17 @@ def build_level(number, plan, rng):
         "slime": [plan["slime"]], "snow": [0], "twocolor": [plan["two"]],
         "flags": list(plan.get("flags", (0, 0))), "aux": [0, 0], "colors": list(plan["colors"]), "boosts": [1, 2, 1],
     }
-    layout, ice = layout_designer.design_retrying(
+    layout, ice, seeds = layout_designer.design_retrying(
         rng, rows=plan["rows"], empty=plan["empty"], dark=plan["dark"], slots=plan["slots"], ice=plan["ice"],
         ice_on_random=plan.get("ice_on_random", False), preset=plan.get("preset"), region=plan.get("region"),
-        empty_region=plan.get("empty_region"), full=plan["full"])
+        empty_region=plan.get("empty_region"), full=plan["full"], diamonds=plan.get("diamonds", 0),
+        seeds=plan.get("seeds", 0), seeds_on_random=plan.get("seeds_on_random", False),
+        seed_at=plan.get("seed_at"))
     level.grids["layout"] = layout
     if ice:
         level.grids["ice"] = ice
+    if seeds:
+        level.grids["seeds"] = seeds
     return level
 
 

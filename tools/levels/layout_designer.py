@@ -66,7 +66,7 @@ def _shape_key(shape, rows, rng):
 
 
 def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=None, region=None,
-           empty_region=None, full=False):
+           empty_region=None, full=False, diamonds=0, seeds=0, seeds_on_random=False, seed_at=None):
     """A grid (rows x 11 of code or None) with `empty` code-0 cells, `dark` code-7 cells and
     slot -> count colour cells, counting the preset cells; `full` names every cell."""
     preset = dict(preset or {})
@@ -77,11 +77,14 @@ def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=Non
     grid.update(preset)
     need_empty = empty - sum(1 for v in preset.values() if v == 0)
     need_dark = dark - sum(1 for v in preset.values() if v == 7)
+    need_diamonds = diamonds - sum(1 for v in preset.values() if v == 9)
     need_slots = dict(slots)
     for v in preset.values():
         if v in need_slots:
             need_slots[v] -= 1
-    free = lambda cell: grid[cell] is None and cell not in preset
+    # Cells that must stay to the random fill: the seeds placed by hand.
+    reserved = set(seed_at or [])
+    free = lambda cell: grid[cell] is None and cell not in preset and cell not in reserved
 
     # Kept-empty cells: the ground around and below the figure, without cutting any bubble loose.
     ground = sorted((cell for cell in cells if free(cell) and cell in empty_region),
@@ -123,6 +126,16 @@ def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=Non
     for cell in chosen:
         grid[cell] = 7
 
+    # Diamonds: scattered through the figure in mirror pairs.
+    spots = [cell for cell in cells if free(cell) and cell in region]
+    if need_diamonds:
+        rng.shuffle(spots)
+    chosen = _take(_groups(spots), need_diamonds)
+    if len(chosen) != need_diamonds:
+        return None
+    for cell in chosen:
+        grid[cell] = 9
+
     # Colour cells: one shape, its slots in bands along it.
     total = sum(need_slots.values())
     key = _shape_key(rng.choice(SHAPES), rows, rng)
@@ -150,12 +163,21 @@ def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=Non
         base = [cell for cell in cells if grid[cell] is None]
     else:
         base = [cell for cell in ordered + sorted(preset) if grid[cell] in range(1, 7)]
+        base += [cell for cell in cells if grid[cell] is None]
     ice_cells = _take(_groups(base), ice)
     if len(ice_cells) != ice:
         return None
+    # Seeds: on coloured cells, named or random, spread over the board.
+    seed_base = [cell for cell in cells if grid[cell] is None or (not seeds_on_random and grid[cell] in range(1, 7))]
+    if seeds and not seed_at:
+        rng.shuffle(seed_base)
+    seed_cells = sorted(reserved) if seed_at else _take(_groups(seed_base), seeds)
+    if len(seed_cells) != seeds:
+        return None
     layout = [[grid[(r, c)] for c in range(COLUMNS)] for r in range(rows)]
     ice_grid = [[1 if (r, c) in ice_cells else None for c in range(COLUMNS)] for r in range(rows)] if ice else None
-    return layout, ice_grid
+    seed_grid = [[1 if (r, c) in seed_cells else None for c in range(COLUMNS)] for r in range(rows)] if seeds else None
+    return layout, ice_grid, seed_grid
 
 
 def design_retrying(rng, tries=200, **kwargs):

@@ -37,6 +37,8 @@ def stars_from(star3, up):
 def plan(first, last, rng):
     if (first, last) == (1, 64):
         return plan_1_64(rng)
+    if (first, last) == (65, 128):
+        return plan_65_128(rng)
     raise SystemExit("no plan for levels %d-%d" % (first, last))
 
 
@@ -153,4 +155,169 @@ def plan_1_64(rng):
     plans[44]["region"] = [(row, c) for row in range(18) for c in range(11)]
     plans[17]["ice_on_random"] = True
     assert all(plans[n]["rows"] == r[n] for n in plans)
+    return plans, given
+
+
+def deal_until(rng, levels, pool, accept, tries=200000):
+    """A deal of the pool, its values swapped pairwise until it meets the figures."""
+    dealt = deal(rng, levels, pool)
+    keys = sorted(dealt)
+    for _ in range(tries):
+        if accept(dealt):
+            return dealt
+        a, b = rng.sample(keys, 2)
+        dealt[a], dealt[b] = dealt[b], dealt[a]
+        if not accept(dealt) and rng.random() < 0.5:
+            dealt[a], dealt[b] = dealt[b], dealt[a]
+    raise SystemExit("no deal meets the figures")
+
+
+def plan_65_128(rng):
+    levels = list(range(65, 129))
+    given = {68, 97, 113, 120}
+    world1, world2 = range(65, 93), range(93, 124)
+    rows = {68: 19, 89: 14, 97: 17, 120: 16, 123: 10, 81: 17, 67: 22, 70: 24, 75: 20, 86: 19, 80: 20, 87: 20,
+            91: 20, 113: 12, 101: 16, 102: 12, 104: 14, 115: 12, 109: 17, 118: 14, 121: 16, 124: 18,
+            66: 18, 72: 18, 95: 14, 112: 16}
+    pool = [12] * 6 + [14] * 4 + [15] * 3 + [16] * 6 + [17] + [18] * 11 + [19] * 4 + [20] * 3
+
+    def world_sums(dealt):
+        both = {**rows, **dealt}
+        return 517 <= sum(both[n] for n in world1) <= 519 and 458 <= sum(both[n] for n in world2) <= 460
+    rows.update(deal_until(rng, set(levels) - set(rows), pool, world_sums))
+
+    shots = {120: 15, 75: 30, 76: 30, 124: 35, 67: 55, 110: 55, 91: 60, 68: 45, 89: 45, 123: 45, 97: 50, 81: 40,
+             113: 40}
+    shots.update(deal(rng, set(levels) - set(shots), [40] * 23 + [45] * 17 + [50] * 11))
+
+    fall3 = {89, 93, 94} | set(range(101, 111)) | set(range(112, 122)) | set(range(123, 129))
+    flag_a = {89, 93, 94, 101, 105, 107, 108, 109, 110, 113, 116, 117, 118, 119, 120, 121} | set(range(123, 129))
+    flag_b = {93, 105, 107, 108, 109, 121}
+
+    colors = {68: [4, 1, 3], 97: [0, 5, 3], 123: [0, 4, 1, 3], 81: [0, 4, 3], 113: [4, 2], 65: [2, 5, 3],
+              101: [0, 2, 1, 5, 3], 102: [0, 2, 5, 3], 104: [0, 4, 5, 3], 115: [2, 1, 5, 3], 109: [0, 1, 5],
+              118: [0, 4, 1, 5, 3], 121: [4, 1, 5]}
+    for n in (69, 84, 89, 96, 120, 124):
+        colors[n] = ORDER
+    sizes = {72: 2, 122: 2, 116: 5}
+    free = sorted(set(levels) - set(colors) - set(sizes))
+    sizes.update(deal(rng, free, [3] * 23 + [4] * 19))
+    while True:
+        trial = dict(colors)
+        for n, size in sizes.items():
+            trial[n] = ordered(rng.sample(range(6), size))
+        uses = [sum(1 for n in levels if i in trial[n]) for i in range(6)]
+        if all(37 <= u <= 41 for u in uses):
+            colors = trial
+            break
+
+    two = {76: 0, 102: 0, 112: 0, 73: 70, 128: 80, 68: 100, 89: 100, 97: 40, 120: 100, 123: 100, 81: 50, 75: 100,
+           66: 30, 72: 30, 86: 30, 95: 30, 113: 30, 101: 60, 124: 100, 104: 100, 115: 100, 109: 60, 118: 50, 121: 50}
+    two.update(deal(rng, set(levels) - set(two), [30] * 5 + [40] * 4 + [50] * 15 + [60] * 3 + [100] * 13))
+    slime = {n: 0 for n in levels}
+    slime.update({n: 20 for n in (66, 71, 73, 78, 81, 86, 92, 102, 110, 112, 114, 123)})
+    slime.update({n: 30 for n in (67, 68, 87, 104, 128)})
+    slime[94] = 50
+    full = {66, 72, 75, 86, 95, 102, 112}
+    lacking = {65, 67, 70, 73, 76, 77, 78, 79, 80, 81, 82, 83, 85, 87, 88, 90, 91, 92, 93, 94, 97, 98, 99, 100, 106,
+               109, 110, 111, 113, 115, 122, 123}
+
+    diamonds = {n: 0 for n in levels}
+    diamonds.update({68: 59, 69: 12, 74: 29, 82: 39, 85: 21})
+    empty = {97: 2, 75: 75, 86: 123, 101: 63, 102: 28, 124: 55, 118: 32, 121: 35}
+    no_empty = {80, 87, 91, 68, 89, 123, 81, 113, 104, 115, 109, 120}
+    must = sorted(n for n in levels if n not in empty and n not in no_empty and (rows[n] * 11 > 219 or n in full))
+    rest = sorted(set(levels) - set(empty) - no_empty - set(must))
+    picks = sorted(must + rng.sample(rest, 31 - len(must)))
+    bounds = [(max(2, rows[n] * 11 - 219, rows[n] * 11 - 128 if n in full else 0), min(122, rows[n] * 11 - 87))
+              for n in picks]
+    empty.update(zip(picks, split(rng, 1342 - sum(empty.values()), bounds)))
+    dark = {89: 9, 97: 10, 81: 11, 113: 12, 109: 20, 118: 10, 75: 16, 84: 43, 121: 9}
+    no_dark = {68, 123, 120, 101, 102, 104, 115, 124}
+    picks = sorted(rng.sample(sorted(set(levels) - set(dark) - no_dark), 38))
+    dark.update(zip(picks, split(rng, 770 - sum(dark.values()), [(1, 42) for _ in picks])))
+    ice = {85: 5, 125: 60, 89: 46, 113: 15}
+    ice_levels = [65, 69, 71, 72, 73, 76, 77, 78, 80, 82, 83, 84, 86, 90, 91, 93, 94, 95, 103, 105, 106, 108, 115,
+                  116, 117, 118, 121, 122, 124, 128]
+    ice.update(zip(ice_levels, split(rng, 946 - sum(ice.values()), [(6, 59) for _ in ice_levels])))
+    seeds = {97: 6, 98: 8, 101: 4, 102: 3, 106: 2, 107: 4, 109: 4, 110: 4, 112: 4, 114: 6, 117: 5, 120: 10,
+             123: 4, 127: 1}
+    for table in (empty, dark, ice, seeds):
+        for n in levels:
+            table.setdefault(n, 0)
+
+    slots = {89: {1: 21, 2: 13, 3: 21, 4: 15, 5: 12, 6: 17}, 123: {1: 8, 2: 8, 3: 7, 4: 17, 5: 7, 6: 13},
+             81: {3: 50}, 101: {}, 124: {1: 23, 2: 17, 3: 9, 4: 27, 5: 20, 6: 13}, 104: {1: 14, 4: 14, 5: 14, 6: 14},
+             115: {2: 4, 3: 7, 4: 7, 5: 32, 6: 5}, 109: {3: 49}, 118: {1: 35, 2: 8, 4: 3, 5: 8, 6: 23},
+             121: {2: 21, 5: 18, 6: 19}, 102: {1: 29, 3: 26, 4: 23, 6: 26}, 65: None, 75: None}
+    colour = {n: sum(s.values()) for n, s in slots.items() if s is not None}
+    colour[75] = 129
+    for n in full:
+        if n not in colour:
+            colour[n] = rows[n] * 11 - empty[n] - dark[n] - diamonds[n]
+    for n in given:
+        colour[n] = {68: 113, 97: 54, 113: 36, 120: 96}[n]
+    colour[65] = rows[65] * 11 - 42 - empty[65] - dark[65] - diamonds[65]
+    free = sorted(set(levels) - set(colour))
+    bounds = []
+    for n in free:
+        named = empty[n] + dark[n] + diamonds[n]
+        cells = rows[n] * 11
+        lo = max(1, cells - 144 - named, 49 - named)
+        hi = min(128, 219 - named, cells - named - seeds[n] - 1)
+        bounds.append((lo, hi))
+    colour.update(zip(free, split(rng, 4601 - sum(colour.values()), bounds)))
+
+    for n in levels:
+        if n in given or (n in slots and slots[n] is not None):
+            continue
+        count = colour[n]
+        own = [i + 1 for i in colors[n]]
+        others = [s for s in range(1, 7) if s not in own]
+        if n == 65:
+            chosen = [1, 2, 5]
+        elif n in lacking:
+            chosen = sorted(set([rng.choice(others)] + rng.sample(range(1, 7), rng.randint(0, 2))))
+        else:
+            chosen = sorted(rng.sample(own, rng.randint(1, min(3, len(own)))))
+        chosen = [s for s in chosen][:count]
+        shares = split(rng, count, [(1, count) for _ in chosen]) if len(chosen) > 1 else [count]
+        slots[n] = dict(zip(chosen, shares))
+
+    stars = {89: (81, 327, 467), 123: (233, 932, 1332), 81: (200, 800, 1143), 85: (251, 1004, 1434),
+             121: (251, 1004, 1434), 105: (37, 148, 212), 82: (302, 1210, 1729)}
+    for n in (66, 72, 74, 79, 84, 87, 89, 90, 92, 94, 95, 99, 102, 104, 107, 110, 112, 116, 117, 119, 120, 124, 125):
+        stars[n] = (81, 327, 467)
+    down = {67, 70, 77, 78, 88, 91, 114}
+    taken = {467, 1434, 212, 1729, 1332, 1143, 1096, 1654, 745}
+    for n in levels:
+        if n in stars or n in given:
+            continue
+        while True:
+            s3 = rng.randint(213, 1728)
+            last = s3 % 10
+            if s3 in taken:
+                continue
+            if n == 67 and last != 4:
+                continue
+            if n in down - {67} and last not in (5, 8, 1):
+                continue
+            break
+        taken.add(s3)
+        s2 = s3 * 7 // 10 if n in down else (s3 * 7 + 5) // 10
+        stars[n] = (s2 // 4, s2, s3)
+
+    plans = {}
+    for n in levels:
+        if n in given:
+            continue
+        plans[n] = dict(rows=rows[n], shots=shots[n], colors=colors[n], two=two[n], slime=slime[n], stars=stars[n],
+                        fall=3 if n in fall3 else 10, flags=(int(n in flag_a), int(n in flag_b)),
+                        empty=empty[n], dark=dark[n], ice=ice[n], slots=slots[n], full=n in full,
+                        diamonds=diamonds[n], seeds=seeds[n])
+    plans[89]["ice_on_random"] = True
+    plans[101]["seeds_on_random"] = True
+    plans[123]["seed_at"] = [(1, 8), (3, 1), (5, 7), (7, 3)]
+    # The first twelve rows of level 121 hold all its kept-empty and dark cells.
+    plans[121]["empty_region"] = [(r, c) for r in range(12) for c in range(11)]
     return plans, given

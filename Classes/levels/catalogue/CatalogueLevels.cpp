@@ -67,6 +67,70 @@
 #include "levels/catalogue/PuzzleElementNew_Level_00062.h"
 #include "levels/catalogue/PuzzleElementNew_Level_00063.h"
 #include "levels/catalogue/PuzzleElementNew_Level_00064.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00065.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00066.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00067.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00068.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00069.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00070.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00071.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00072.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00073.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00074.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00075.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00076.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00077.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00078.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00079.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00080.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00081.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00082.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00083.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00084.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00085.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00086.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00087.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00088.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00089.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00090.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00091.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00092.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00093.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00094.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00095.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00096.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00097.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00098.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00099.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00100.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00101.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00102.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00103.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00104.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00105.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00106.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00107.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00108.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00109.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00110.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00111.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00112.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00113.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00114.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00115.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00116.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00117.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00118.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00119.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00120.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00121.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00122.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00123.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00124.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00125.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00126.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00127.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00128.h"
 
 namespace {
 
@@ -142,4 +206,68 @@ void CatalogueLevels::AddTo(LevelTable* table) {
     table->SetMainDesign(62, make<PuzzleElementNew_Level_00062>);
     table->SetMainDesign(63, make<PuzzleElementNew_Level_00063>);
     table->SetMainDesign(64, make<PuzzleElementNew_Level_00064>);
+    table->SetMainDesign(65, make<PuzzleElementNew_Level_00065>);
+    table->SetMainDesign(66, make<PuzzleElementNew_Level_00066>);
+    table->SetMainDesign(67, make<PuzzleElementNew_Level_00067>);
+    table->SetMainDesign(68, make<PuzzleElementNew_Level_00068>);
+    table->SetMainDesign(69, make<PuzzleElementNew_Level_00069>);
+    table->SetMainDesign(70, make<PuzzleElementNew_Level_00070>);
+    table->SetMainDesign(71, make<PuzzleElementNew_Level_00071>);
+    table->SetMainDesign(72, make<PuzzleElementNew_Level_00072>);
+    table->SetMainDesign(73, make<PuzzleElementNew_Level_00073>);
+    table->SetMainDesign(74, make<PuzzleElementNew_Level_00074>);
+    table->SetMainDesign(75, make<PuzzleElementNew_Level_00075>);
+    table->SetMainDesign(76, make<PuzzleElementNew_Level_00076>);
+    table->SetMainDesign(77, make<PuzzleElementNew_Level_00077>);
+    table->SetMainDesign(78, make<PuzzleElementNew_Level_00078>);
+    table->SetMainDesign(79, make<PuzzleElementNew_Level_00079>);
+    table->SetMainDesign(80, make<PuzzleElementNew_Level_00080>);
+    table->SetMainDesign(81, make<PuzzleElementNew_Level_00081>);
+    table->SetMainDesign(82, make<PuzzleElementNew_Level_00082>);
+    table->SetMainDesign(83, make<PuzzleElementNew_Level_00083>);
+    table->SetMainDesign(84, make<PuzzleElementNew_Level_00084>);
+    table->SetMainDesign(85, make<PuzzleElementNew_Level_00085>);
+    table->SetMainDesign(86, make<PuzzleElementNew_Level_00086>);
+    table->SetMainDesign(87, make<PuzzleElementNew_Level_00087>);
+    table->SetMainDesign(88, make<PuzzleElementNew_Level_00088>);
+    table->SetMainDesign(89, make<PuzzleElementNew_Level_00089>);
+    table->SetMainDesign(90, make<PuzzleElementNew_Level_00090>);
+    table->SetMainDesign(91, make<PuzzleElementNew_Level_00091>);
+    table->SetMainDesign(92, make<PuzzleElementNew_Level_00092>);
+    table->SetMainDesign(93, make<PuzzleElementNew_Level_00093>);
+    table->SetMainDesign(94, make<PuzzleElementNew_Level_00094>);
+    table->SetMainDesign(95, make<PuzzleElementNew_Level_00095>);
+    table->SetMainDesign(96, make<PuzzleElementNew_Level_00096>);
+    table->SetMainDesign(97, make<PuzzleElementNew_Level_00097>);
+    table->SetMainDesign(98, make<PuzzleElementNew_Level_00098>);
+    table->SetMainDesign(99, make<PuzzleElementNew_Level_00099>);
+    table->SetMainDesign(100, make<PuzzleElementNew_Level_00100>);
+    table->SetMainDesign(101, make<PuzzleElementNew_Level_00101>);
+    table->SetMainDesign(102, make<PuzzleElementNew_Level_00102>);
+    table->SetMainDesign(103, make<PuzzleElementNew_Level_00103>);
+    table->SetMainDesign(104, make<PuzzleElementNew_Level_00104>);
+    table->SetMainDesign(105, make<PuzzleElementNew_Level_00105>);
+    table->SetMainDesign(106, make<PuzzleElementNew_Level_00106>);
+    table->SetMainDesign(107, make<PuzzleElementNew_Level_00107>);
+    table->SetMainDesign(108, make<PuzzleElementNew_Level_00108>);
+    table->SetMainDesign(109, make<PuzzleElementNew_Level_00109>);
+    table->SetMainDesign(110, make<PuzzleElementNew_Level_00110>);
+    table->SetMainDesign(111, make<PuzzleElementNew_Level_00111>);
+    table->SetMainDesign(112, make<PuzzleElementNew_Level_00112>);
+    table->SetMainDesign(113, make<PuzzleElementNew_Level_00113>);
+    table->SetMainDesign(114, make<PuzzleElementNew_Level_00114>);
+    table->SetMainDesign(115, make<PuzzleElementNew_Level_00115>);
+    table->SetMainDesign(116, make<PuzzleElementNew_Level_00116>);
+    table->SetMainDesign(117, make<PuzzleElementNew_Level_00117>);
+    table->SetMainDesign(118, make<PuzzleElementNew_Level_00118>);
+    table->SetMainDesign(119, make<PuzzleElementNew_Level_00119>);
+    table->SetMainDesign(120, make<PuzzleElementNew_Level_00120>);
+    table->SetMainDesign(121, make<PuzzleElementNew_Level_00121>);
+    table->SetMainDesign(122, make<PuzzleElementNew_Level_00122>);
+    table->SetMainDesign(123, make<PuzzleElementNew_Level_00123>);
+    table->SetMainDesign(124, make<PuzzleElementNew_Level_00124>);
+    table->SetMainDesign(125, make<PuzzleElementNew_Level_00125>);
+    table->SetMainDesign(126, make<PuzzleElementNew_Level_00126>);
+    table->SetMainDesign(127, make<PuzzleElementNew_Level_00127>);
+    table->SetMainDesign(128, make<PuzzleElementNew_Level_00128>);
 }

@@ -8,11 +8,14 @@
 #include "levels/LevelCase.h"
 #include "levels/LevelsTest.h"
 #include "levels/catalogue/PuzzleElementNew_Level_00001.h"
-#include "levels/catalogue/PuzzleElementNew_Level_00064.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00128.h"
 
 namespace {
 
 class CatalogueFactoryTest : public LevelsTest {};
+
+// The last level of the ranges built so far.
+constexpr int kLastBuilt = 128;
 
 std::string className(int level) {
     char name[32];
@@ -21,7 +24,7 @@ std::string className(int level) {
 }
 
 TEST_F(CatalogueFactoryTest, EachNumberGivesItsOwnClassForBothGroups) {
-    for (int level = 1; level <= 64; ++level) {
+    for (int level = 1; level <= kLastBuilt; ++level) {
         for (int group : {1, -1}) {
             std::unique_ptr<LevelInitializer> made(LevelCase::getInstance()->GetLevelByIndex(level, group));
             ASSERT_NE(made, nullptr) << "level " << level << " group " << group;
@@ -35,8 +38,8 @@ TEST_F(CatalogueFactoryTest, EachNumberGivesItsOwnClassForBothGroups) {
     }
     std::unique_ptr<LevelInitializer> first(LevelCase::getInstance()->GetLevelByIndex(1, 1));
     EXPECT_NE(dynamic_cast<PuzzleElementNew_Level_00001*>(first.get()), nullptr);
-    std::unique_ptr<LevelInitializer> last(LevelCase::getInstance()->GetLevelByIndex(64, -1));
-    EXPECT_NE(dynamic_cast<PuzzleElementNew_Level_00064*>(last.get()), nullptr);
+    std::unique_ptr<LevelInitializer> last(LevelCase::getInstance()->GetLevelByIndex(kLastBuilt, -1));
+    EXPECT_NE(dynamic_cast<PuzzleElementNew_Level_00128*>(last.get()), nullptr);
 }
 
 TEST_F(CatalogueFactoryTest, NumbersWithoutAClassGiveNull) {
@@ -47,7 +50,7 @@ TEST_F(CatalogueFactoryTest, NumbersWithoutAClassGiveNull) {
     while (unbuilt <= 1450 && std::unique_ptr<LevelInitializer>(LevelCase::getInstance()->GetLevelByIndex(unbuilt, 1))) {
         ++unbuilt;
     }
-    ASSERT_GT(unbuilt, 64);
+    ASSERT_GT(unbuilt, kLastBuilt);
     if (unbuilt <= 1450) {
         EXPECT_EQ(LevelCase::getInstance()->GetLevelByIndex(unbuilt, -1), nullptr) << unbuilt;
     }
