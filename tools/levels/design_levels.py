@@ -36,7 +36,7 @@ def build_level(number, plan, rng):
         ice_on_random=plan.get("ice_on_random", False), preset=plan.get("preset"), region=plan.get("region"),
         empty_region=plan.get("empty_region"), full=plan["full"], diamonds=plan.get("diamonds", 0),
         seeds=plan.get("seeds", 0), seeds_on_random=plan.get("seeds_on_random", False),
-        seed_at=plan.get("seed_at"))
+        seed_at=plan.get("seed_at"), ice_anywhere=plan.get("ice_anywhere", False))
     level.grids["layout"] = layout
     if ice:
         level.grids["ice"] = ice

@@ -66,7 +66,7 @@ def _shape_key(shape, rows, rng):
 
 
 def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=None, region=None,
-           empty_region=None, full=False, diamonds=0, seeds=0, seeds_on_random=False, seed_at=None):
+           empty_region=None, full=False, diamonds=0, seeds=0, seeds_on_random=False, seed_at=None, ice_anywhere=False):
     """A grid (rows x 11 of code or None) with `empty` code-0 cells, `dark` code-7 cells and
     slot -> count colour cells, counting the preset cells; `full` names every cell."""
     preset = dict(preset or {})
@@ -163,7 +163,8 @@ def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=Non
         base = [cell for cell in cells if grid[cell] is None]
     else:
         base = [cell for cell in ordered + sorted(preset) if grid[cell] in range(1, 7)]
-        base += [cell for cell in cells if grid[cell] is None]
+        if ice_anywhere:
+            base += [cell for cell in cells if grid[cell] is None]
     ice_cells = _take(_groups(base), ice)
     if len(ice_cells) != ice:
         return None

@@ -21,6 +21,16 @@ def deal(rng, levels, pool):
     return dict(zip(sorted(levels), pool))
 
 
+def remaining(totals, fixed):
+    """The values of a distribution (value -> levels) that the fixed levels leave to the others."""
+    left = dict(totals)
+    for value in fixed.values():
+        left[value] -= 1
+    if any(n < 0 for n in left.values()):
+        raise SystemExit("fixed values exceed the distribution")
+    return [value for value, n in sorted(left.items()) for _ in range(n)]
+
+
 def ordered(indices):
     return [i for i in ORDER if i in indices]
 
@@ -47,20 +57,30 @@ def plan_1_64(rng):
     given = {1, 3}
     rows = {1: 15, 3: 13, 13: 20, 20: 15, 44: 20, 21: 11, 32: 24, 56: 21, 23: 16, 5: 14, 7: 16, 8: 16, 10: 20,
             11: 18, 14: 16, 17: 14, 19: 14, 25: 15, 42: 18, 46: 18, 2: 14, 9: 14, 53: 15,
-            4: 15, 31: 16, 58: 17}
-    rows.update(deal(rng, set(levels) - set(rows), [15] * 8 + [16] * 11 + [17] * 4 + [18] * 7 + [19] * 3 + [20] * 5))
+            4: 15, 31: 16, 58: 17,
+            28: 16, 29: 18, 33: 16, 35: 19, 36: 15, 38: 20, 39: 17, 41: 16, 43: 15, 45: 17, 50: 18}
+    rows.update(deal(rng, set(levels) - set(rows), remaining(
+        {11: 1, 13: 1, 14: 5, 15: 13, 16: 16, 17: 5, 18: 10, 19: 3, 20: 8, 21: 1, 24: 1}, rows)))
     shots = {3: 20, 1: 40, 20: 35, 44: 40, 23: 35, 13: 45, 49: 45, 57: 45, 58: 45, 64: 45, 5: 50, 55: 50, 62: 50, 63: 50}
     shots.update(deal(rng, set(levels) - set(shots), [35] * 32 + [40] * 18))
     colors = {1: [0, 4, 3], 3: [4, 2, 5], 13: [4, 2, 5, 3], 20: ORDER, 42: ORDER, 64: ORDER, 44: [0, 1, 5],
               5: [0, 4, 3], 7: [0, 2, 5, 3], 8: [4, 2, 1], 10: [0, 4, 2], 11: [4, 2, 1], 14: [0, 4, 1, 3],
-              17: [4, 2, 1, 3], 19: [1, 5, 3], 25: [0, 2, 3]}
-    sizes = {27: 2, 28: 2, 58: 2, 37: 5, 39: 5, 56: 5}
-    sizes.update(deal(rng, set(levels) - set(colors) - set(sizes), [4] * 11 + [3] * 31))
+              17: [4, 2, 1, 3], 19: [1, 5, 3], 25: [0, 2, 3],
+              26: [4, 1, 3], 28: [0, 4], 29: [0, 2, 1, 3], 32: [0, 2, 1, 5], 33: [4, 2, 3], 36: [4, 2, 3],
+              38: [4, 2, 5], 39: [4, 2, 1, 5, 3], 41: [0, 4, 2], 45: [0, 2, 3], 46: [4, 2, 1, 5], 50: [4, 2, 1, 5],
+              48: [2, 1, 5]}
+    sizes = {27: 2, 58: 2, 37: 5, 56: 5}
+    fixed_sizes = {**{n: len(c) for n, c in colors.items()}, **sizes}
+    sizes.update(deal(rng, set(levels) - set(colors) - set(sizes),
+                      remaining({2: 3, 3: 40, 4: 15, 5: 3, 6: 3}, fixed_sizes)))
     for level, size in sizes.items():
         colors[level] = ordered(rng.sample(range(6), size))
     two = {1: 0, 22: 0, 46: 0, 58: 0, 8: 70, 18: 80, 3: 100, 13: 100, 20: 100, 44: 50, 4: 30, 5: 100, 7: 100,
-           10: 60, 11: 30, 14: 100, 17: 100, 19: 30, 23: 60, 25: 50}
-    two.update(deal(rng, set(levels) - set(two), [30] * 7 + [40] * 5 + [50] * 17 + [60] * 7 + [100] * 8))
+           10: 60, 11: 30, 14: 100, 17: 100, 19: 30, 23: 60, 25: 50,
+           26: 40, 28: 50, 29: 40, 32: 100, 33: 40, 35: 100, 36: 60, 38: 50, 39: 50, 41: 50, 42: 30, 43: 30,
+           45: 30, 48: 100, 50: 60}
+    two.update(deal(rng, set(levels) - set(two), remaining(
+        {0: 4, 30: 10, 40: 5, 50: 19, 60: 9, 70: 1, 80: 1, 100: 15}, two)))
     slime = {n: 0 for n in levels}
     slime.update({n: 20 for n in (44, 45, 46, 47, 51, 52, 54, 57, 61, 63)})
     slime[53] = 10
@@ -115,10 +135,19 @@ def plan_1_64(rng):
     for n in (35, 41, 43, 44, 54, 61, 62):
         stars[n] = (81, 327, 467)
     stars[36] = stars_from(2966, False)
-    first_star = {5: 133, 7: 195, 8: 175, 10: 222, 17: 162, 25: 124}
+    first_star = {5: 133, 7: 195, 8: 175, 10: 222, 17: 162, 25: 124, 28: 149, 45: 223, 50: 237, 51: 195, 56: 263,
+                  59: 175, 60: 140}
+    def bound_stars(s3):
+        # A third threshold ending in 4 or 6 puts the second 0.8 away from 0.7 of it when rounded away.
+        return stars_from(s3, up=True) if s3 % 10 == 6 else ((s3 * 7 // 10) // 4, s3 * 7 // 10, s3)
+    bound_levels = (11, 24, 31, 59)
     for n, s1 in first_star.items():
-        s3 = next(t for t in range(int(s1 * 4 / 0.7) - 10, 3000) if stars_from(t, False)[0] == s1)
-        stars[n] = stars_from(s3, False)
+        if n in bound_levels:
+            s3 = next(t for t in range(int(s1 * 4 / 0.7) - 10, 3000) if t % 10 in (4, 6) and bound_stars(t)[0] == s1)
+            stars[n] = bound_stars(s3)
+        else:
+            s3 = next(t for t in range(int(s1 * 4 / 0.7) - 10, 3000) if stars_from(t, False)[0] == s1)
+            stars[n] = stars_from(s3, False)
     limits = {2: (501, 900), 4: (1001, 1800), 6: (1001, 1800), 12: (1101, 1900), 15: (851, 1600), 18: (701, 1500),
               21: (501, 900), 9: (480, 1099), 24: (480, 999), 14: (480, 1999), 16: (480, 1399), 19: (480, 1699),
               11: (480, 2900)}
@@ -127,16 +156,14 @@ def plan_1_64(rng):
         if n in stars:
             continue
         lo, hi = limits.get(n, (480, 2900))
-        bound = n in (11, 24, 31, 59)
+        bound = n in bound_levels
         while True:
             s3 = rng.randint(lo, hi)
             if s3 in taken or (bound and s3 % 10 not in (4, 6)) or (not bound and s3 % 10 in (4, 6)):
                 continue
             break
         taken.add(s3)
-        # A third threshold ending in 4 or 6 puts the second 0.8 away from 0.7 of it when rounded away.
-        stars[n] = stars_from(s3, up=bound and s3 % 10 == 6) if not (bound and s3 % 10 == 4) else \
-            ((s3 * 7 // 10) // 4, s3 * 7 // 10, s3)
+        stars[n] = bound_stars(s3) if bound else stars_from(s3, False)
 
     plans = {}
     for n in levels:
@@ -289,7 +316,11 @@ def plan_65_128(rng):
     for n in (66, 72, 74, 79, 84, 87, 89, 90, 92, 94, 95, 99, 102, 104, 107, 110, 112, 116, 117, 119, 120, 124, 125):
         stars[n] = (81, 327, 467)
     down = {67, 70, 77, 78, 88, 91, 114}
-    taken = {467, 1434, 212, 1729, 1332, 1143, 1096, 1654, 745}
+    # First thresholds that the second design shares.
+    stars[71] = stars_from(next(t for t in range(1400, 1729) if stars_from(t, False)[0] == 265), False)
+    s3 = next(t for t in range(900, 1729) if t % 10 in (5, 8, 1) and (t * 7 // 10) // 4 == 161)
+    stars[78] = ((s3 * 7 // 10) // 4, s3 * 7 // 10, s3)
+    taken = {467, 1434, 212, 1729, 1332, 1143, 1096, 1654, 745, stars[71][2], stars[78][2]}
     for n in levels:
         if n in stars or n in given:
             continue
@@ -314,7 +345,7 @@ def plan_65_128(rng):
         plans[n] = dict(rows=rows[n], shots=shots[n], colors=colors[n], two=two[n], slime=slime[n], stars=stars[n],
                         fall=3 if n in fall3 else 10, flags=(int(n in flag_a), int(n in flag_b)),
                         empty=empty[n], dark=dark[n], ice=ice[n], slots=slots[n], full=n in full,
-                        diamonds=diamonds[n], seeds=seeds[n])
+                        diamonds=diamonds[n], seeds=seeds[n], ice_anywhere=True)
     plans[89]["ice_on_random"] = True
     plans[101]["seeds_on_random"] = True
     plans[123]["seed_at"] = [(1, 8), (3, 1), (5, 7), (7, 3)]

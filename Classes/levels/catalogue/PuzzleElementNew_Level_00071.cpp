@@ -17,9 +17,9 @@ PuzzleElementNew_Level_00071::PuzzleElementNew_Level_00071() {
     m_targetColor = 0;
     m_slimePercent = 20;
     m_twoColorPercent = 50;
-    SetStar1Score(104);
-    SetStar2Score(416);
-    SetStar3Score(594);
+    SetStar1Score(265);
+    SetStar2Score(1060);
+    SetStar3Score(1514);
     m_reserved1 = 0;
     m_reserved2 = 0;
     addColor(0);

@@ -17,9 +17,9 @@ PuzzleElementNew_Level_00073::PuzzleElementNew_Level_00073() {
     m_targetColor = 0;
     m_slimePercent = 20;
     m_twoColorPercent = 70;
-    SetStar1Score(58);
-    SetStar2Score(233);
-    SetStar3Score(333);
+    SetStar1Score(104);
+    SetStar2Score(416);
+    SetStar3Score(594);
     m_reserved1 = 0;
     m_reserved2 = 0;
     addColor(0);

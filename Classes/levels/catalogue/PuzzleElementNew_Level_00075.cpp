@@ -17,9 +17,9 @@ PuzzleElementNew_Level_00075::PuzzleElementNew_Level_00075() {
     m_targetColor = 0;
     m_slimePercent = 0;
     m_twoColorPercent = 100;
-    SetStar1Score(83);
-    SetStar2Score(335);
-    SetStar3Score(479);
+    SetStar1Score(58);
+    SetStar2Score(233);
+    SetStar3Score(333);
     m_reserved1 = 0;
     m_reserved2 = 0;
     addColor(4);

@@ -17,9 +17,9 @@ PuzzleElementNew_Level_00076::PuzzleElementNew_Level_00076() {
     m_targetColor = 0;
     m_slimePercent = 0;
     m_twoColorPercent = 0;
-    SetStar1Score(120);
-    SetStar2Score(480);
-    SetStar3Score(686);
+    SetStar1Score(83);
+    SetStar2Score(335);
+    SetStar3Score(479);
     m_reserved1 = 0;
     m_reserved2 = 0;
     addColor(0);

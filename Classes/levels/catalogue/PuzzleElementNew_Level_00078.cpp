@@ -17,9 +17,9 @@ PuzzleElementNew_Level_00078::PuzzleElementNew_Level_00078() {
     m_targetColor = 0;
     m_slimePercent = 20;
     m_twoColorPercent = 60;
-    SetStar1Score(61);
-    SetStar2Score(245);
-    SetStar3Score(351);
+    SetStar1Score(161);
+    SetStar2Score(644);
+    SetStar3Score(921);
     m_reserved1 = 0;
     m_reserved2 = 0;
     addColor(2);

@@ -17,9 +17,9 @@ PuzzleElementNew_Level_00080::PuzzleElementNew_Level_00080() {
     m_targetColor = 0;
     m_slimePercent = 0;
     m_twoColorPercent = 100;
-    SetStar1Score(289);
-    SetStar2Score(1159);
-    SetStar3Score(1656);
+    SetStar1Score(162);
+    SetStar2Score(648);
+    SetStar3Score(926);
     m_reserved1 = 0;
     m_reserved2 = 0;
     addColor(0);

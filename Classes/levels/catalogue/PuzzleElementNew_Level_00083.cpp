@@ -18,8 +18,8 @@ PuzzleElementNew_Level_00083::PuzzleElementNew_Level_00083() {
     m_slimePercent = 0;
     m_twoColorPercent = 30;
     SetStar1Score(61);
-    SetStar2Score(244);
-    SetStar3Score(349);
+    SetStar2Score(246);
+    SetStar3Score(351);
     m_reserved1 = 0;
     m_reserved2 = 0;
     addColor(0);

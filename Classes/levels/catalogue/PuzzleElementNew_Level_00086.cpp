@@ -17,9 +17,9 @@ PuzzleElementNew_Level_00086::PuzzleElementNew_Level_00086() {
     m_targetColor = 0;
     m_slimePercent = 20;
     m_twoColorPercent = 30;
-    SetStar1Score(283);
-    SetStar2Score(1135);
-    SetStar3Score(1622);
+    SetStar1Score(289);
+    SetStar2Score(1159);
+    SetStar3Score(1656);
     m_reserved1 = 0;
     m_reserved2 = 0;
     addColor(0);

@@ -293,6 +293,10 @@ TEST_F(Levels0001To0064Test, ValuesSharedWithTheSecondDesign) {
         {8, 16, {4, 2, 1}, 70, 175},    {10, 20, {0, 4, 2}, 60, 222},   {11, 18, {4, 2, 1}, 30, 0},
         {14, 16, {0, 4, 1, 3}, 100, 0}, {17, 14, {4, 2, 1, 3}, 100, 162}, {19, 14, {1, 5, 3}, 30, 0},
         {20, 15, {0, 4, 2, 1, 5, 3}, 100, 165}, {25, 15, {0, 2, 3}, 50, 124},
+        {28, 16, {0, 4}, 50, 149},      {29, 18, {0, 2, 1, 3}, 40, 0},  {32, 24, {0, 2, 1, 5}, 100, 0},
+        {33, 16, {4, 2, 3}, 40, 0},     {36, 15, {4, 2, 3}, 60, 0},     {38, 20, {4, 2, 5}, 50, 0},
+        {39, 17, {4, 2, 1, 5, 3}, 50, 0}, {41, 16, {0, 4, 2}, 50, 0},   {42, 18, {0, 4, 2, 1, 5, 3}, 30, 0},
+        {45, 17, {0, 2, 3}, 30, 223},   {46, 18, {4, 2, 1, 5}, 0, 0},   {50, 18, {4, 2, 1, 5}, 60, 237},
     };
     for (const Shared& s : shared) {
         const LevelFacts& f = at(s.level);
@@ -304,6 +308,20 @@ TEST_F(Levels0001To0064Test, ValuesSharedWithTheSecondDesign) {
             EXPECT_EQ(f.star1, s.star1) << "star 1";
         }
     }
+    // Shared in part: two-colour and slime without the rows, or rows and two-colour without the list.
+    for (int level : {26, 48}) EXPECT_EQ(at(level).twoColor, level == 26 ? 40 : 100) << "level " << level;
+    EXPECT_EQ(at(26).colors, (std::vector<int>{4, 1, 3})) << "level 26 colour list";
+    EXPECT_EQ(at(48).colors, (std::vector<int>{2, 1, 5})) << "level 48 colour list";
+    for (int level : {35, 43}) {
+        EXPECT_EQ(at(level).rows, level == 35 ? 19 : 15) << "level " << level << " rows";
+        EXPECT_EQ(at(level).twoColor, level == 35 ? 100 : 30) << "level " << level << " two-colour";
+    }
+    for (int level : {26, 28, 29, 32, 33, 35, 36, 38, 39, 41, 42, 43, 50}) {
+        EXPECT_EQ(at(level).slime, 0) << "level " << level << " slime";
+    }
+    EXPECT_EQ(at(35).star1, 81) << "level 35 star 1";
+    const std::pair<int, int> firstThresholds[] = {{51, 195}, {56, 263}, {59, 175}, {60, 140}};
+    for (const auto& [level, star1] : firstThresholds) EXPECT_EQ(at(level).star1, star1) << "level " << level;
     const LevelFacts& l22 = at(22);
     EXPECT_EQ(std::vector<int>({l22.star1, l22.star2, l22.star3}), std::vector<int>({206, 826, 1181})) << "level 22 stars";
     const LevelFacts& l23 = at(23);

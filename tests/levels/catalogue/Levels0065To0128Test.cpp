@@ -166,6 +166,9 @@ TEST_F(Levels0065To0128Test, StarThresholds) {
     }
     EXPECT_EQ(where([](const LevelFacts& f) { return f.star3 == 212; }), Levels{105}) << "lowest thresholds";
     EXPECT_EQ(where([](const LevelFacts& f) { return f.star3 == 1729; }), Levels{82}) << "highest thresholds";
+    // First thresholds that the second design shares.
+    const std::pair<int, int> firstThresholds[] = {{71, 265}, {78, 161}, {81, 200}, {82, 302}};
+    for (const auto& [level, star1] : firstThresholds) EXPECT_EQ(at(level).star1, star1) << "level " << level;
     // Its third threshold, given below the other two, follows the rule of the rest.
     EXPECT_EQ(std::vector<int>({at(81).star1, at(81).star2}), std::vector<int>({200, 800})) << "level 81 stars";
 }
