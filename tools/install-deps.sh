@@ -3,9 +3,10 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
-  libbox2d-dev zlib1g-dev libcjson-dev libsqlite3-dev libcurl4-openssl-dev
+  libbox2d-dev zlib1g-dev libcjson-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev
   libpng-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  default-jdk-headless
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,12 +1,34 @@
 #include "services/Analytics.h"
 
+#include "services/JavaBridge.h"
+
+namespace {
+constexpr const char* kClass = "plinkora/Analytics";
+}
+
 Analytics* Analytics::getInstance() {
     static Analytics* instance = new Analytics();
     return instance;
 }
 
-void Analytics::setUser(const char*) {}
-void Analytics::trackScreen(const char*) {}
-void Analytics::trackEvent(const char*, const char*, const char*, int) {}
-void Analytics::trackEvent(const char*, const char*, const char*) {}
+void Analytics::setUser(const char* user) {
+    JavaBridge::getInstance()->callVoid(kClass, "setUser", "(Ljava/lang/String;)V", {JavaBridge::text(user)});
+}
+
+void Analytics::trackScreen(const char* screen) {
+    JavaBridge::getInstance()->callVoid(kClass, "trackScreen", "(Ljava/lang/String;)V", {JavaBridge::text(screen)});
+}
+
+void Analytics::trackEvent(const char* category, const char* action, const char* label, int value) {
+    JavaBridge::getInstance()->callVoid(
+        kClass, "trackEvent", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V",
+        {JavaBridge::text(category), JavaBridge::text(action), JavaBridge::text(label), value});
+}
+
+void Analytics::trackEvent(const char* category, const char* action, const char* label) {
+    JavaBridge::getInstance()->callVoid(
+        kClass, "trackEvent", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+        {JavaBridge::text(category), JavaBridge::text(action), JavaBridge::text(label)});
+}
+
 void Analytics::FirebaseEvent(const char*, const char*) {}

@@ -1,7 +1,5 @@
 #pragma once
-
-// Forwards the analytics user, screens and events to the Java analytics class. The Java bridge
-// arrives with the platform services; until then the calls go nowhere.
+// Forwards the analytics user, screens and events to the Java analytics class (plinkora/Analytics).
 class Analytics {
 public:
     static Analytics* getInstance();
@@ -10,6 +8,7 @@ public:
     void trackScreen(const char* screen);
     void trackEvent(const char* category, const char* action, const char* label, int value);
     void trackEvent(const char* category, const char* action, const char* label);
+    // Has no back end: does nothing.
     void FirebaseEvent(const char* name, const char* parameters);
 
 private:

@@ -1,17 +1,35 @@
 #pragma once
-#include "services/SPromotionalAd.h"
+// The bridge to the Java cross-promotion library (com/quendor/crosspromotion/CrossPromotionBridge):
+// asks for the promotion of a unit, turns the images it sends as bytes into sprites, and reports
+// what the player does with a promotion. A missing Java method makes an operation do nothing and
+// answer false.
+#include <string>
+#include <vector>
 
-// The bridge to the Java cross-promotion library. The Java bridge arrives with the platform
-// services; until then there is never a promotion to show.
+#include "services/SPromotionalAd.h"
+#include "services/SVersionUpdateData.h"
+
 class CrossPromoter {
 public:
     static CrossPromoter* getInstance();
 
     bool hasAdForUnit(const char* unit);
+    // True when an ad sprite was made.
     bool adForUnit(const char* unit, bool flag, SPromotionalAd& ad);
-    // The promotion for a game returning to the foreground; true when an ad sprite was made.
+    // The promotion for a game returning to the foreground ("paused"); true when an ad sprite was made.
     bool gameResumed(bool flag, SPromotionalAd& ad);
+    void openLink(const SPromotionalAd& ad);
+    void adShown(const SPromotionalAd& ad);
+    void adDissmissed();
+    void adClicked(const SPromotionalAd& ad);
+    bool showButtonAd(const SPromotionalAd& ad);
+    void setPromotionalAdsEnabled(bool enabled);
+    bool getPromotionalAdsEnabled();
+    void extraDelay();
+    // True when Java gave the data.
+    bool getVersionUpdateData(SVersionUpdateData& data);
 
 private:
     CrossPromoter() = default;
+    void report(const char* method, const SPromotionalAd& ad);
 };

@@ -1,6 +1,11 @@
 #include "services/Notifications.h"
 
 #include "engine/UserDefault.h"
+#include "services/JavaBridge.h"
+
+namespace {
+constexpr const char* kClass = "plinkora/Notifications";
+}
 
 Notifications* Notifications::getInstance() {
     static Notifications* instance = new Notifications();
@@ -8,12 +13,23 @@ Notifications* Notifications::getInstance() {
 }
 
 bool Notifications::GetNotificationsStatus() const {
-    return engine::UserDefault::getInstance()->getBoolForKey("notif_status", true);
+    return engine::UserDefault::getInstance()->getBoolForKey(kStatusKey, true);
 }
 
 void Notifications::SetNotificationsStatus(bool on) {
-    engine::UserDefault::getInstance()->setBoolForKey("notif_status", on);
+    engine::UserDefault::getInstance()->setBoolForKey(kStatusKey, on);
     engine::UserDefault::getInstance()->flush();
 }
 
-void Notifications::ClearAllNotifications() {}
+void Notifications::ClearAllNotifications() {
+    JavaBridge::getInstance()->callVoid(kClass, "ClearAllNotifications", "()V");
+}
+
+void Notifications::ScheduleNotification(int seconds, const char* title, const char* text) {
+    JavaBridge::getInstance()->callVoid(kClass, "ScheduleNotification", "(ILjava/lang/String;Ljava/lang/String;)V",
+                                        {seconds, JavaBridge::text(title), JavaBridge::text(text)});
+}
+
+void Notifications::SetLifeNotification() {}
+
+void Notifications::AskPermission() {}

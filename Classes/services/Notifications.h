@@ -1,14 +1,21 @@
 #pragma once
-
-// The notifications switch and the clearing of pending local notifications through the Java side.
-// The Java bridge arrives with the platform services; until then the Java calls go nowhere.
+// The player's notifications switch ("notif_status") and the app's local notifications through the
+// Java class plinkora/Notifications.
 class Notifications {
 public:
+    static constexpr const char* kStatusKey = "notif_status";
+
     static Notifications* getInstance();
 
     bool GetNotificationsStatus() const;
+    // Stores the switch and flushes the store.
     void SetNotificationsStatus(bool on);
     void ClearAllNotifications();
+    void ScheduleNotification(int seconds, const char* title, const char* text);
+    // No notification of lives exists: does nothing.
+    void SetLifeNotification();
+    // No permission is asked for: does nothing.
+    void AskPermission();
 
 private:
     Notifications() = default;

@@ -1,17 +1,16 @@
 #pragma once
 #include <string>
 
-namespace engine {
-class Sprite;
-}
+#include "engine/RefPtr.h"
+#include "engine/Sprite.h"
 
-// One promotion of the cross-promotion library. The sprites are not retained: a caller shows them
-// in the same frame or loses them.
+// One promotion of the cross-promotion library. The record holds its sprites, so a copy kept past
+// the frame in which it was made still points at live sprites.
 struct SPromotionalAd {
     std::string promoName;
     std::string spare;
-    std::string unit;
+    std::string unit;  // "moregames", "starter" or "paused"
     std::string link;
-    engine::Sprite* adSprite = nullptr;
-    engine::Sprite* buttonSprite = nullptr;
+    engine::RefPtr<engine::Sprite> adSprite;
+    engine::RefPtr<engine::Sprite> buttonSprite;
 };

@@ -5,6 +5,8 @@
 namespace engine {
 namespace {
 
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
 int valueOf(char c) {
     if (c >= 'A' && c <= 'Z') return c - 'A';
     if (c >= 'a' && c <= 'z') return c - 'a' + 26;
@@ -17,6 +19,27 @@ int valueOf(char c) {
 bool isBlank(char c) { return c == '\n' || c == '\r' || c == ' ' || c == '\t'; }
 
 }  // namespace
+
+std::string Base64::encode(const unsigned char* data, size_t length) {
+    std::string out;
+    out.reserve((length + 2) / 3 * 4);
+    size_t i = 0;
+    for (; i + 3 <= length; i += 3) {
+        const unsigned int group = (unsigned(data[i]) << 16) | (unsigned(data[i + 1]) << 8) | data[i + 2];
+        out += kAlphabet[(group >> 18) & 63u];
+        out += kAlphabet[(group >> 12) & 63u];
+        out += kAlphabet[(group >> 6) & 63u];
+        out += kAlphabet[group & 63u];
+    }
+    if (const size_t rest = length - i; rest > 0) {
+        const unsigned int group = (unsigned(data[i]) << 16) | (rest == 2 ? unsigned(data[i + 1]) << 8 : 0u);
+        out += kAlphabet[(group >> 18) & 63u];
+        out += kAlphabet[(group >> 12) & 63u];
+        out += rest == 2 ? kAlphabet[(group >> 6) & 63u] : '=';
+        out += '=';
+    }
+    return out;
+}
 
 std::optional<std::vector<unsigned char>> Base64::decode(std::string_view text) {
     std::string symbols;

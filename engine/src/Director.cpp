@@ -5,6 +5,7 @@
 #include "engine/AutoreleasePool.h"
 #include "engine/EventDispatcher.h"
 #include "engine/GLView.h"
+#include "engine/HttpClient.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
@@ -30,10 +31,11 @@ void Director::resetInstance() {
         delete g_director;
         g_director = nullptr;
     }
-    // Before the queue is cleared: joining the loader thread ends its posts.
+    // Before the queue is cleared: joining the loader and HTTP threads ends their posts.
     SpriteFrameCache::resetInstance();
     ArmatureDataManager::resetInstance();
     TextureCache::resetInstance();
+    HttpClient::resetInstance();
     Texture2D::setDefaultAlphaPixelFormat(PixelFormat::RGBA8888);
     Scheduler::getInstance().reset();
     ActionManager::getInstance().reset();

@@ -15,6 +15,18 @@ constexpr size_t kChunk = 64u * 1024u;
 
 }  // namespace
 
+std::vector<unsigned char> ZipUtils::compress(std::string_view text) {
+    uLongf size = compressBound(static_cast<uLong>(text.size()));
+    std::vector<unsigned char> out(size);
+    if (::compress(out.data(), &size, reinterpret_cast<const Bytef*>(text.data()), static_cast<uLong>(text.size())) !=
+        Z_OK) {
+        log(LogLevel::Error, kTag, "compression failed");
+        return {};
+    }
+    out.resize(size);
+    return out;
+}
+
 bool ZipUtils::isGzip(const unsigned char* data, size_t length) {
     return data && length >= 2 && data[0] == 0x1f && data[1] == 0x8b;
 }

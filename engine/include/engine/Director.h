@@ -25,8 +25,8 @@ public:
     static constexpr float kDefaultHeight = 1280.f;
 
     static Director* getInstance();
-    // Tests: ends the running scenes and resets the sprite-frame and texture caches, the default pixel
-    // format, scheduler, actions, input, queue and pool.
+    // Tests: ends the running scenes and resets the sprite-frame and texture caches, the HTTP client,
+    // the default pixel format, scheduler, actions, input, queue and pool.
     static void resetInstance();
 
     void setOpenGLView(GLView* view);

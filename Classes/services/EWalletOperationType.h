@@ -1,0 +1,6 @@
+#pragma once
+
+enum EWalletOperationType {
+    EWalletOperationCoinsFound = 0,
+    EWalletOperationCoinsSpent = 1,
+};

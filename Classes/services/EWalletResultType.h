@@ -1,0 +1,6 @@
+#pragma once
+
+enum EWalletResultType {
+    EWalletResultSuccess = 0,
+    EWalletResultFailure = 1,
+};
