@@ -36,7 +36,14 @@ def build_level(number, plan, rng):
         ice_on_random=plan.get("ice_on_random", False), preset=plan.get("preset"), region=plan.get("region"),
         empty_region=plan.get("empty_region"), full=plan["full"], diamonds=plan.get("diamonds", 0),
         seeds=plan.get("seeds", 0), seeds_on_random=plan.get("seeds_on_random", False),
-        seed_at=plan.get("seed_at"), ice_anywhere=plan.get("ice_anywhere", False))
+        seed_at=plan.get("seed_at"), ice_anywhere=plan.get("ice_anywhere", False), ice2=plan.get("ice2", 0),
+        ice_at=plan.get("ice_at"), last_row=plan.get("last_row", False))
+    # A level drawn twice over: its first rows repeated below, cell for cell.
+    if plan.get("repeat"):
+        layout = layout * 2
+        ice = ice * 2 if ice else None
+        seeds = seeds * 2 if seeds else None
+        level.header["rows"] = [len(layout)]
     level.grids["layout"] = layout
     if ice:
         level.grids["ice"] = ice

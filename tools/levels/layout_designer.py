@@ -66,7 +66,8 @@ def _shape_key(shape, rows, rng):
 
 
 def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=None, region=None,
-           empty_region=None, full=False, diamonds=0, seeds=0, seeds_on_random=False, seed_at=None, ice_anywhere=False):
+           empty_region=None, full=False, diamonds=0, seeds=0, seeds_on_random=False, seed_at=None, ice_anywhere=False, ice2=0, ice_at=None,
+           last_row=False):
     """A grid (rows x 11 of code or None) with `empty` code-0 cells, `dark` code-7 cells and
     slot -> count colour cells, counting the preset cells; `full` names every cell."""
     preset = dict(preset or {})
@@ -165,7 +166,7 @@ def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=Non
         base = [cell for cell in ordered + sorted(preset) if grid[cell] in range(1, 7)]
         if ice_anywhere:
             base += [cell for cell in cells if grid[cell] is None]
-    ice_cells = _take(_groups(base), ice)
+    ice_cells = sorted(ice_at) if ice_at else _take(_groups(base), ice)
     if len(ice_cells) != ice:
         return None
     # Seeds: on coloured cells, named or random, spread over the board.
@@ -176,12 +177,16 @@ def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=Non
     if len(seed_cells) != seeds:
         return None
     layout = [[grid[(r, c)] for c in range(COLUMNS)] for r in range(rows)]
-    ice_grid = [[1 if (r, c) in ice_cells else None for c in range(COLUMNS)] for r in range(rows)] if ice else None
+    if last_row and all(v is None for v in layout[-1]):
+        return None
+    # The first ice cells taken get two layers.
+    layers = {cell: (2 if i < ice2 else 1) for i, cell in enumerate(ice_cells)}
+    ice_grid = [[layers.get((r, c)) for c in range(COLUMNS)] for r in range(rows)] if ice else None
     seed_grid = [[1 if (r, c) in seed_cells else None for c in range(COLUMNS)] for r in range(rows)] if seeds else None
     return layout, ice_grid, seed_grid
 
 
-def design_retrying(rng, tries=200, **kwargs):
+def design_retrying(rng, tries=3000, **kwargs):
     for _ in range(tries):
         made = design(rng, **kwargs)
         if made is not None:

@@ -49,6 +49,8 @@ def plan(first, last, rng):
         return plan_1_64(rng)
     if (first, last) == (65, 128):
         return plan_65_128(rng)
+    if (first, last) == (129, 192):
+        return plan_129_192(rng)
     raise SystemExit("no plan for levels %d-%d" % (first, last))
 
 
@@ -351,4 +353,210 @@ def plan_65_128(rng):
     plans[123]["seed_at"] = [(1, 8), (3, 1), (5, 7), (7, 3)]
     # The first twelve rows of level 121 hold all its kept-empty and dark cells.
     plans[121]["empty_region"] = [(r, c) for r in range(12) for c in range(11)]
+    return plans, given
+
+
+def balance_slots(rng, slots, totals, allowed=lambda level, slot: True):
+    """Moves single cells between the slots of a level until every slot reaches its total."""
+    for _ in range(200000):
+        have = {k: sum(s.get(k, 0) for s in slots.values()) for k in totals}
+        over = [k for k in totals if have[k] > totals[k]]
+        under = [k for k in totals if have[k] < totals[k]]
+        if not over:
+            return slots
+        a, b = rng.choice(over), rng.choice(under)
+        movable = [n for n, s in slots.items() if s.get(a, 0) > 1 and b in s]
+        if not movable:
+            # Let a level that holds the surplus slot take the missing one as well.
+            holders = [n for n, s in slots.items() if s.get(a, 0) > 1 and allowed(n, b)]
+            if not holders:
+                raise SystemExit("slot totals out of reach")
+            n = rng.choice(holders)
+            slots[n][b] = 0
+            continue
+        n = rng.choice(movable)
+        slots[n][a] -= 1
+        slots[n][b] += 1
+    raise SystemExit("slot totals out of reach")
+
+
+def plan_129_192(rng):
+    levels = list(range(129, 193))
+    given = {142, 166}
+    rows = {159: 12, 176: 12, 154: 15, 185: 15, 189: 15, 182: 17, 132: 18, 138: 18, 142: 18, 147: 18, 153: 18,
+            184: 18, 190: 18, 150: 20, 162: 20, 187: 16, 145: 16, 166: 14, 172: 16, 131: 16, 136: 14, 146: 16,
+            155: 16, 158: 16, 167: 16}
+    rows.update(deal(rng, set(levels) - set(rows), remaining(
+        {12: 2, 14: 19, 15: 3, 16: 30, 17: 1, 18: 7, 20: 2}, rows)))
+    shots = {176: 35, 150: 55, 160: 55, 178: 55, 186: 55, 161: 60, 190: 60, 142: 50, 145: 40, 166: 45, 172: 40}
+    shots.update(deal(rng, set(levels) - set(shots), remaining({35: 1, 40: 27, 45: 10, 50: 20, 55: 4, 60: 2}, shots)))
+    fall = {n: 3 for n in levels}
+    fall.update({n: 10 for n in (141, 142, 143, 144, 145, 147, 148, 150, 153)})
+    fall[172] = 5
+    flag_a0 = {142, 150, 153, 155, 166, 169, 172, 174, 182, 185, 189}
+    flag_b1 = {136, 143, 144, 147, 148, 149, 150, 159, 160, 161, 182}
+    slime = {182: 10, 176: 15, 129: 25, 137: 25, 148: 25, 156: 50, 163: 50, 180: 50, 178: 60,
+             150: 100, 152: 100, 160: 100, 190: 100, 142: 0, 145: 0, 166: 0, 172: 0}
+    slime.update(deal(rng, set(levels) - set(slime), remaining(
+        {0: 28, 10: 1, 15: 1, 20: 7, 25: 3, 30: 9, 40: 7, 50: 3, 60: 1, 100: 4}, slime)))
+    two = {142: 0, 150: 0, 166: 0, 172: 0, 177: 0, 191: 0, 145: 20, 141: 30, 146: 30, 153: 30, 154: 70, 188: 80,
+           190: 100}
+    two.update(deal(rng, set(levels) - set(two), remaining(
+        {0: 6, 20: 1, 30: 3, 50: 16, 60: 10, 70: 1, 80: 1, 100: 26}, two)))
+    colors = {142: [2, 1, 3], 145: [2, 1, 3], 150: [0, 2, 1, 5, 3], 166: [4, 2, 1, 5], 172: [0, 4, 2, 1],
+              190: ORDER, 131: [4, 1, 5, 3], 135: [4, 2, 5, 3], 137: ORDER, 149: [4, 1, 5, 3], 185: [0, 2, 5, 3],
+              127: None, 143: [1, 5, 3], 155: [0, 4, 5, 3], 158: [4, 2, 1, 5], 136: [1, 5, 3], 167: [0, 1, 3], 146: [0, 2, 5]}
+    del colors[127]
+    for n in (129, 133, 181, 187):
+        colors[n] = ORDER
+    sizes = {148: 5, 182: 5, 192: 5}
+    wanted = {0: 34, 1: 47, 2: 43, 3: 43, 4: 36, 5: 43}
+    free = sorted(set(levels) - set(colors) - set(sizes))
+    sizes.update(deal(rng, free, remaining({3: 26, 4: 28, 5: 4, 6: 6}, {**{n: len(c) for n, c in colors.items()},
+                                                                          **sizes})))
+    trial = dict(colors)
+    for n, size in sizes.items():
+        trial[n] = ordered(rng.sample(range(6), size))
+    free_lists = sorted(sizes)
+    for _ in range(400000):
+        uses = {i: sum(1 for n in levels if i in trial[n]) for i in range(6)}
+        if uses == wanted:
+            break
+        over = [i for i in range(6) if uses[i] > wanted[i]]
+        under = [i for i in range(6) if uses[i] < wanted[i]]
+        n = rng.choice(free_lists)
+        out = [i for i in trial[n] if i in over]
+        into = [i for i in under if i not in trial[n]]
+        if out and into:
+            trial[n] = ordered([i for i in trial[n] if i != out[0]] + [into[0]])
+    else:
+        raise SystemExit("colour index counts out of reach")
+    colors = trial
+
+    full = {142, 150, 153, 191}
+    lacking = {130, 134, 139, 140, 141, 144, 145, 151, 152, 160, 172, 176, 182, 185, 186, 192}
+    diamonds = {n: 0 for n in levels}
+    diamonds.update({145: 34, 146: 12, 147: 2, 151: 22, 153: 11, 163: 19, 167: 20, 172: 23, 184: 22, 191: 24})
+    empty = {142: 26, 150: 21, 166: 27, 172: 5, 190: 81, 187: 38, 153: 120, 131: 40, 135: 47, 137: 47, 134: 3,
+             185: 2, 143: 8, 136: 29, 146: 25, 133: 30, 159: 22, 130: 12}
+    no_empty = {129, 145, 162, 149, 155, 158, 167}
+    rest = sorted(set(levels) - set(empty) - no_empty)
+    picks = sorted(rng.sample(rest, 41 - len(empty)))
+    bounds = [(2, min(100, rows[n] * 11 - 100)) for n in picks]
+    empty.update(zip(picks, split(rng, 1106 - sum(empty.values()), bounds)))
+    dark = {142: 45, 150: 44, 166: 22, 171: 2, 133: 20, 159: 16, 131: 4, 135: 10, 134: 12, 149: 12, 185: 8, 155: 19, 143: 24, 136: 8}
+    no_dark = {172, 190, 187, 137, 145, 146, 167, 158}
+    rest = sorted(set(levels) - set(dark) - no_dark - {153, 191})
+    must = [129]
+    picks = sorted(set(must) | set(rng.sample(sorted(set(rest) - set(must)), 45 - len(dark) - len(must))))
+    dark.update(zip(picks, split(rng, 666 - sum(dark.values()), [(3, 40) for _ in picks])))
+    for table in (empty, dark):
+        for n in levels:
+            table.setdefault(n, 0)
+
+    ice1 = {n: 0 for n in levels}
+    ice2 = {n: 0 for n in levels}
+    ice1.update({142: 10, 166: 14})
+    ice2.update({142: 41, 166: 8, 172: 11, 161: 100})
+    one = [135, 137, 138, 140, 141, 144, 148, 154, 155, 164, 174, 180, 182, 185, 186, 191]
+    ice1.update(zip(one, split(rng, 382 - 24, [(6, 50) for _ in one])))
+    two_layer = [143, 164, 165, 169, 175, 176, 188]
+    ice2.update(zip(two_layer, split(rng, 374 - 160, [(6, 60) for _ in two_layer])))
+    seeds = {n: 0 for n in levels}
+    seeds.update({130: 5, 136: 3, 145: 2, 151: 4, 159: 4, 166: 3, 171: 3, 189: 4, 192: 3})
+
+    slots = {142: {}, 166: {}, 150: {1: 31, 3: 56, 4: 38, 6: 30}, 172: {4: 16, 6: 29},
+             145: {1: 18, 2: 17, 4: 19, 6: 16}, 131: {2: 12, 4: 12, 5: 12, 6: 8}, 134: {1: 18, 3: 16, 4: 16},
+             137: {1: 23, 2: 16, 3: 6, 4: 9, 5: 21, 6: 9}, 149: {2: 12, 4: 14, 5: 12, 6: 12}, 185: {2: 43},
+             143: {2: 16, 4: 14, 6: 12}, 155: {1: 24, 4: 11, 5: 15, 6: 15}, 158: {5: 36, 6: 38},
+             136: {2: 20, 4: 22, 6: 17}, 167: {1: 17, 2: 21, 4: 42}, 146: {1: 18, 3: 12, 6: 12}}
+    for n in (133, 135, 159, 187, 190):
+        slots[n] = {}
+    fixed_slots = {k: 0 for k in range(1, 7)}
+    given_slots = {142: {2: 47, 3: 38, 4: 42}, 166: {2: 14, 3: 22, 5: 18, 6: 14}}
+    for n, s in list(slots.items()) + list(given_slots.items()):
+        for k, v in s.items():
+            fixed_slots[k] += v
+    # 145 draws half its board and repeats it.
+    fixed_slots = {k: v + slots[145].get(k, 0) for k, v in fixed_slots.items()}
+    colour = {n: sum(s.values()) for n, s in slots.items()}
+    colour[145] *= 2
+    for n in full - {142, 150}:
+        colour[n] = rows[n] * 11 - empty[n] - dark[n] - diamonds[n]
+    for n, s in given_slots.items():
+        colour[n] = sum(s.values())
+    colour[159] = 0
+    free = sorted(set(levels) - set(colour))
+    bounds = []
+    for n in free:
+        named = empty[n] + dark[n] + diamonds[n]
+        cells = rows[n] * 11
+        lo = max(1, cells - 137 - named, 39 - named)
+        hi = min(cells - named - seeds[n] - 1, 219 - named)
+        if n == 162:
+            hi = cells - named - seeds[n] - 1
+        bounds.append((lo, hi))
+    colour.update(zip(free, split(rng, 4291 - sum(colour.values()), bounds)))
+    totals = {1: 630, 2: 694, 3: 510, 4: 772, 5: 842, 6: 843}
+    for n in levels:
+        if n in slots or n in given:
+            continue
+        own = [i + 1 for i in colors[n]]
+        others = [k for k in range(1, 7) if k not in own]
+        if n in lacking:
+            chosen = sorted(set([rng.choice(others)] + rng.sample(range(1, 7), rng.randint(1, 3))))
+        else:
+            chosen = sorted(rng.sample(own, rng.randint(2, min(4, len(own)))))
+        chosen = chosen[:max(1, colour[n])]
+        shares = split(rng, colour[n], [(1, colour[n]) for _ in chosen]) if len(chosen) > 1 else [colour[n]]
+        slots[n] = dict(zip(chosen, shares))
+    movable = {n: s for n, s in slots.items() if n not in given and n not in (150, 172, 145, 131, 134, 137, 149, 185,
+                                                                            143, 155, 158, 136, 167, 146)}
+    balance_slots(rng, movable, {k: totals[k] - fixed_slots[k] for k in totals},
+                  lambda n, k: n in lacking or k - 1 in colors[n])
+    for n, s in movable.items():
+        own = {i + 1 for i in colors[n]}
+        slots[n] = {k: v for k, v in s.items() if v > 0}
+        if n not in lacking and not set(slots[n]) <= own:
+            raise SystemExit("level %d lays out a slot outside its list" % n)
+        if n in lacking and set(slots[n]) <= own:
+            raise SystemExit("level %d lays out no slot outside its list" % n)
+
+    stars = {142: (168, 675, 964), 145: (269, 1079, 1541), 150: (179, 719, 1027), 172: (223, 895, 1279),
+             190: (195, 780, 1114), 165: (209, 837, 1196), 171: (209, 837, 1196)}
+    for n in (129, 130, 134, 135, 136, 138, 140, 141, 152, 153, 161, 164, 177, 182, 183, 184, 186, 187, 191, 192):
+        stars[n] = (81, 327, 467)
+    stars[170] = (2009 // 4, 2009, 2871)
+    stars[188] = stars_from(546, False)
+    down = {131, 133, 139, 149, 154, 156, 181, 189}
+    taken = {s[2] for s in stars.values()}
+    for n in levels:
+        if n in stars or n in given:
+            continue
+        while True:
+            s3 = rng.randint(547, 2870)
+            if s3 in taken or (n in down and s3 % 10 not in (5, 8, 1)):
+                continue
+            break
+        taken.add(s3)
+        s2 = s3 * 7 // 10 if n in down else (s3 * 7 + 5) // 10
+        stars[n] = (s2 // 4, s2, s3)
+
+    plans = {}
+    for n in levels:
+        if n in given:
+            continue
+        plans[n] = dict(rows=rows[n], shots=shots[n], colors=colors[n], two=two[n], slime=slime[n], stars=stars[n],
+                        fall=fall[n], flags=(int(n not in flag_a0), int(n in flag_b1)), empty=empty[n],
+                        dark=dark[n], ice=ice1[n] + ice2[n], ice2=ice2[n], slots=slots[n], full=n in full,
+                        diamonds=diamonds[n], seeds=seeds[n], seeds_on_random=True, ice_anywhere=True)
+    plans[145].update(rows=8, diamonds=17, slots=slots[145], full=False, seeds=1, seed_at=[(0, 5)], repeat=True)
+    ice172 = [(3, 3), (4, 0), (4, 1), (4, 3), (5, 0), (5, 2), (5, 3), (5, 4), (5, 5), (6, 3), (7, 3)]
+    plans[172].update(ice_at=ice172, preset={cell: 6 for cell in ice172})
+    for n in plans:
+        plans[n]["last_row"] = n not in (133, 146, 160)
+    # Their last rows hold no explicit cell.
+    for n in (133, 146, 160):
+        plans[n]["region"] = [(r, c) for r in range(rows[n] - 1) for c in range(11)]
+        plans[n]["empty_region"] = plans[n]["region"]
     return plans, given

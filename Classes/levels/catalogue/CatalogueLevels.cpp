@@ -131,6 +131,70 @@
 #include "levels/catalogue/PuzzleElementNew_Level_00126.h"
 #include "levels/catalogue/PuzzleElementNew_Level_00127.h"
 #include "levels/catalogue/PuzzleElementNew_Level_00128.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00129.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00130.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00131.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00132.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00133.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00134.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00135.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00136.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00137.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00138.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00139.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00140.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00141.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00142.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00143.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00144.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00145.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00146.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00147.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00148.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00149.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00150.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00151.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00152.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00153.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00154.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00155.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00156.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00157.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00158.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00159.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00160.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00161.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00162.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00163.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00164.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00165.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00166.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00167.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00168.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00169.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00170.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00171.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00172.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00173.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00174.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00175.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00176.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00177.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00178.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00179.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00180.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00181.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00182.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00183.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00184.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00185.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00186.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00187.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00188.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00189.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00190.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00191.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00192.h"
 
 namespace {
 
@@ -270,4 +334,68 @@ void CatalogueLevels::AddTo(LevelTable* table) {
     table->SetMainDesign(126, make<PuzzleElementNew_Level_00126>);
     table->SetMainDesign(127, make<PuzzleElementNew_Level_00127>);
     table->SetMainDesign(128, make<PuzzleElementNew_Level_00128>);
+    table->SetMainDesign(129, make<PuzzleElementNew_Level_00129>);
+    table->SetMainDesign(130, make<PuzzleElementNew_Level_00130>);
+    table->SetMainDesign(131, make<PuzzleElementNew_Level_00131>);
+    table->SetMainDesign(132, make<PuzzleElementNew_Level_00132>);
+    table->SetMainDesign(133, make<PuzzleElementNew_Level_00133>);
+    table->SetMainDesign(134, make<PuzzleElementNew_Level_00134>);
+    table->SetMainDesign(135, make<PuzzleElementNew_Level_00135>);
+    table->SetMainDesign(136, make<PuzzleElementNew_Level_00136>);
+    table->SetMainDesign(137, make<PuzzleElementNew_Level_00137>);
+    table->SetMainDesign(138, make<PuzzleElementNew_Level_00138>);
+    table->SetMainDesign(139, make<PuzzleElementNew_Level_00139>);
+    table->SetMainDesign(140, make<PuzzleElementNew_Level_00140>);
+    table->SetMainDesign(141, make<PuzzleElementNew_Level_00141>);
+    table->SetMainDesign(142, make<PuzzleElementNew_Level_00142>);
+    table->SetMainDesign(143, make<PuzzleElementNew_Level_00143>);
+    table->SetMainDesign(144, make<PuzzleElementNew_Level_00144>);
+    table->SetMainDesign(145, make<PuzzleElementNew_Level_00145>);
+    table->SetMainDesign(146, make<PuzzleElementNew_Level_00146>);
+    table->SetMainDesign(147, make<PuzzleElementNew_Level_00147>);
+    table->SetMainDesign(148, make<PuzzleElementNew_Level_00148>);
+    table->SetMainDesign(149, make<PuzzleElementNew_Level_00149>);
+    table->SetMainDesign(150, make<PuzzleElementNew_Level_00150>);
+    table->SetMainDesign(151, make<PuzzleElementNew_Level_00151>);
+    table->SetMainDesign(152, make<PuzzleElementNew_Level_00152>);
+    table->SetMainDesign(153, make<PuzzleElementNew_Level_00153>);
+    table->SetMainDesign(154, make<PuzzleElementNew_Level_00154>);
+    table->SetMainDesign(155, make<PuzzleElementNew_Level_00155>);
+    table->SetMainDesign(156, make<PuzzleElementNew_Level_00156>);
+    table->SetMainDesign(157, make<PuzzleElementNew_Level_00157>);
+    table->SetMainDesign(158, make<PuzzleElementNew_Level_00158>);
+    table->SetMainDesign(159, make<PuzzleElementNew_Level_00159>);
+    table->SetMainDesign(160, make<PuzzleElementNew_Level_00160>);
+    table->SetMainDesign(161, make<PuzzleElementNew_Level_00161>);
+    table->SetMainDesign(162, make<PuzzleElementNew_Level_00162>);
+    table->SetMainDesign(163, make<PuzzleElementNew_Level_00163>);
+    table->SetMainDesign(164, make<PuzzleElementNew_Level_00164>);
+    table->SetMainDesign(165, make<PuzzleElementNew_Level_00165>);
+    table->SetMainDesign(166, make<PuzzleElementNew_Level_00166>);
+    table->SetMainDesign(167, make<PuzzleElementNew_Level_00167>);
+    table->SetMainDesign(168, make<PuzzleElementNew_Level_00168>);
+    table->SetMainDesign(169, make<PuzzleElementNew_Level_00169>);
+    table->SetMainDesign(170, make<PuzzleElementNew_Level_00170>);
+    table->SetMainDesign(171, make<PuzzleElementNew_Level_00171>);
+    table->SetMainDesign(172, make<PuzzleElementNew_Level_00172>);
+    table->SetMainDesign(173, make<PuzzleElementNew_Level_00173>);
+    table->SetMainDesign(174, make<PuzzleElementNew_Level_00174>);
+    table->SetMainDesign(175, make<PuzzleElementNew_Level_00175>);
+    table->SetMainDesign(176, make<PuzzleElementNew_Level_00176>);
+    table->SetMainDesign(177, make<PuzzleElementNew_Level_00177>);
+    table->SetMainDesign(178, make<PuzzleElementNew_Level_00178>);
+    table->SetMainDesign(179, make<PuzzleElementNew_Level_00179>);
+    table->SetMainDesign(180, make<PuzzleElementNew_Level_00180>);
+    table->SetMainDesign(181, make<PuzzleElementNew_Level_00181>);
+    table->SetMainDesign(182, make<PuzzleElementNew_Level_00182>);
+    table->SetMainDesign(183, make<PuzzleElementNew_Level_00183>);
+    table->SetMainDesign(184, make<PuzzleElementNew_Level_00184>);
+    table->SetMainDesign(185, make<PuzzleElementNew_Level_00185>);
+    table->SetMainDesign(186, make<PuzzleElementNew_Level_00186>);
+    table->SetMainDesign(187, make<PuzzleElementNew_Level_00187>);
+    table->SetMainDesign(188, make<PuzzleElementNew_Level_00188>);
+    table->SetMainDesign(189, make<PuzzleElementNew_Level_00189>);
+    table->SetMainDesign(190, make<PuzzleElementNew_Level_00190>);
+    table->SetMainDesign(191, make<PuzzleElementNew_Level_00191>);
+    table->SetMainDesign(192, make<PuzzleElementNew_Level_00192>);
 }
