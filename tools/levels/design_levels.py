@@ -28,16 +28,20 @@ def build_level(number, plan, rng):
     level.header = {
         "rows": [plan["rows"]], "shots": [plan["shots"]], "limit": [0], "time": [0], "goal": [1],
         "reach": [0], "target": [0], "stars": list(plan["stars"]), "pop": [1], "fall": [plan.get("fall", 10)],
-        "slime": [plan["slime"]], "snow": [0], "twocolor": [plan["two"]],
+        "slime": [plan["slime"]], "snow": [plan.get("snow", 0)], "twocolor": [plan["two"]],
         "flags": list(plan.get("flags", (0, 0))), "aux": [0, 0], "colors": list(plan["colors"]), "boosts": [1, 2, 1],
     }
-    layout, ice, seeds = layout_designer.design_retrying(
+    layout, ice, seeds, countdown = layout_designer.design_retrying(
         rng, rows=plan["rows"], empty=plan["empty"], dark=plan["dark"], slots=plan["slots"], ice=plan["ice"],
         ice_on_random=plan.get("ice_on_random", False), preset=plan.get("preset"), region=plan.get("region"),
         empty_region=plan.get("empty_region"), full=plan["full"], diamonds=plan.get("diamonds", 0),
         seeds=plan.get("seeds", 0), seeds_on_random=plan.get("seeds_on_random", False),
         seed_at=plan.get("seed_at"), ice_anywhere=plan.get("ice_anywhere", False), ice2=plan.get("ice2", 0),
-        ice_at=plan.get("ice_at"), last_row=plan.get("last_row", False))
+        ice_at=plan.get("ice_at"), last_row=plan.get("last_row", False), countdown=plan.get("countdown", ()),
+        countdown_at=plan.get("countdown_at"), countdown_rows=plan.get("countdown_rows"))
+    if plan.get("assemble"):
+        layout, ice, seeds, countdown = plan["assemble"](rng, layout, ice, seeds, countdown)
+        level.header["rows"] = [len(layout)]
     # A level drawn twice over: its first rows repeated below, cell for cell.
     if plan.get("repeat"):
         layout = layout * 2
@@ -49,6 +53,8 @@ def build_level(number, plan, rng):
         level.grids["ice"] = ice
     if seeds:
         level.grids["seeds"] = seeds
+    if countdown:
+        level.grids["countdown"] = countdown
     return level
 
 

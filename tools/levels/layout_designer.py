@@ -67,7 +67,7 @@ def _shape_key(shape, rows, rng):
 
 def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=None, region=None,
            empty_region=None, full=False, diamonds=0, seeds=0, seeds_on_random=False, seed_at=None, ice_anywhere=False, ice2=0, ice_at=None,
-           last_row=False):
+           last_row=False, countdown=(), countdown_at=None, countdown_rows=None):
     """A grid (rows x 11 of code or None) with `empty` code-0 cells, `dark` code-7 cells and
     slot -> count colour cells, counting the preset cells; `full` names every cell."""
     preset = dict(preset or {})
@@ -84,7 +84,7 @@ def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=Non
         if v in need_slots:
             need_slots[v] -= 1
     # Cells that must stay to the random fill: the seeds placed by hand.
-    reserved = set(seed_at or [])
+    reserved = (set(seed_at or []) | {(r, c) for r, c, _ in (countdown_at or [])}) - set(preset)
     free = lambda cell: grid[cell] is None and cell not in preset and cell not in reserved
 
     # Kept-empty cells: the ground around and below the figure, without cutting any bubble loose.
@@ -166,6 +166,8 @@ def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=Non
         base = [cell for cell in ordered + sorted(preset) if grid[cell] in range(1, 7)]
         if ice_anywhere:
             base += [cell for cell in cells if grid[cell] is None]
+    taken_by_countdown = {(r, c) for r, c, _ in (countdown_at or [])}
+    base = [cell for cell in base if cell not in taken_by_countdown]
     ice_cells = sorted(ice_at) if ice_at else _take(_groups(base), ice)
     if len(ice_cells) != ice:
         return None
@@ -176,6 +178,20 @@ def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=Non
     seed_cells = sorted(reserved) if seed_at else _take(_groups(seed_base), seeds)
     if len(seed_cells) != seeds:
         return None
+    # Countdown bubbles: on coloured cells without ice, their turns falling from the top down.
+    if countdown_at:
+        turns = {(r, c): t for r, c, t in countdown_at}
+    elif countdown:
+        spots = [cell for cell in cells if cell not in ice_cells and cell not in seed_cells
+                 and (grid[cell] is None or grid[cell] in range(1, 7))
+                 and (not countdown_rows or countdown_rows[0] <= cell[0] <= countdown_rows[1])]
+        rng.shuffle(spots)
+        chosen = sorted(_take(_groups(spots), len(countdown)))
+        if len(chosen) != len(countdown):
+            return None
+        turns = dict(zip(chosen, sorted(countdown, reverse=True)))
+    else:
+        turns = {}
     layout = [[grid[(r, c)] for c in range(COLUMNS)] for r in range(rows)]
     if last_row and all(v is None for v in layout[-1]):
         return None
@@ -183,7 +199,8 @@ def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=Non
     layers = {cell: (2 if i < ice2 else 1) for i, cell in enumerate(ice_cells)}
     ice_grid = [[layers.get((r, c)) for c in range(COLUMNS)] for r in range(rows)] if ice else None
     seed_grid = [[1 if (r, c) in seed_cells else None for c in range(COLUMNS)] for r in range(rows)] if seeds else None
-    return layout, ice_grid, seed_grid
+    turn_grid = [[turns.get((r, c)) for c in range(COLUMNS)] for r in range(rows)] if turns else None
+    return layout, ice_grid, seed_grid, turn_grid
 
 
 def design_retrying(rng, tries=3000, **kwargs):

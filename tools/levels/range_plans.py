@@ -51,6 +51,8 @@ def plan(first, last, rng):
         return plan_65_128(rng)
     if (first, last) == (129, 192):
         return plan_129_192(rng)
+    if (first, last) == (193, 256):
+        return plan_193_256(rng)
     raise SystemExit("no plan for levels %d-%d" % (first, last))
 
 
@@ -559,4 +561,206 @@ def plan_129_192(rng):
     for n in (133, 146, 160):
         plans[n]["region"] = [(r, c) for r in range(rows[n] - 1) for c in range(11)]
         plans[n]["empty_region"] = plans[n]["region"]
+    return plans, given
+
+
+def _assemble_193(rng, layout, ice, seeds, countdown):
+    # Rows 1-7 and, with the slots turned, rows 9-15; rows 0 and 8 left to the random fill.
+    turned = {1: 2, 2: 3, 3: 5, 5: 1}
+    blank = [None] * 11
+    second = [[turned.get(v, v) for v in row] for row in layout]
+    return [blank] + layout + [blank] + second, None, None, None
+
+
+def _assemble_256(rng, layout, ice, seeds, countdown):
+    # The second half repeats the codes of the first and carries ice of its own.
+    colour = [(r, c) for r in range(7) for c in range(11) if layout[r][c] in range(1, 7)]
+    chosen = sorted(rng.sample(colour, 16))
+    heavy = set(rng.sample(chosen, 9))
+    lower = [[(2 if (r, c) in heavy else 1) if (r, c) in chosen else None for c in range(11)] for r in range(7)]
+    return layout + [list(row) for row in layout], ice + lower, None, None
+
+
+def plan_193_256(rng):
+    levels = list(range(193, 257))
+    given = {215, 233}
+    rows = {215: 12, 248: 12, 254: 12, 228: 15, 232: 15, 252: 15, 211: 17, 216: 17, 245: 17, 231: 20, 237: 20,
+            193: 16, 233: 14, 240: 14, 256: 14, 202: 16, 199: 16, 203: 16, 255: 16, 239: 14, 212: 14}
+    for n in (206, 207, 214, 217, 219, 235, 238):
+        rows[n] = 18
+    rows.update(deal(rng, set(levels) - set(rows), remaining({12: 3, 14: 17, 15: 3, 16: 29, 17: 3, 18: 7, 20: 2}, rows)))
+    shots = {n: 55 for n in (195, 203, 205, 212, 241)}
+    shots.update({193: 60, 202: 60, 219: 60, 215: 40, 233: 40, 240: 40, 256: 40})
+    shots.update(deal(rng, set(levels) - set(shots), remaining({40: 20, 45: 17, 50: 19, 55: 5, 60: 3}, shots)))
+    fall = {n: 3 if n <= 228 else 10 for n in levels}
+    fall[199] = 10
+    fall.update({230: 3, 231: 3, 235: 3, 237: 3, 241: 3, 236: 5})
+    flag_a0 = {195, 196, 200, 201, 214, 215, 219, 228, 230, 235, 238, 246, 248, 249, 250, 252}
+    slime = {n: 0 for n in levels}
+    slime.update({196: 10, 214: 10, 228: 25, 212: 100})
+    slime.update({n: 20 for n in (203, 207, 208, 210, 227, 231, 242, 243, 249, 252, 254)})
+    slime.update({n: 30 for n in (197, 199, 201, 205, 217, 219, 221, 222, 244, 250)})
+    snow = {n: 0 for n in levels}
+    snow.update({n: 5 for n in (194, 203, 205, 206, 208, 210, 214, 226, 229, 241)})
+    snow.update({n: 10 for n in (193, 195, 198, 202, 218)})
+    two = {n: 0 for n in (199, 203, 204, 215, 223, 227, 239, 256)}
+    two.update({240: 20, 254: 30, 243: 40, 218: 70, 221: 70, 246: 70, 198: 80, 231: 80, 193: 100, 233: 100})
+    two.update(deal(rng, set(levels) - set(two), remaining(
+        {0: 8, 20: 1, 30: 1, 40: 1, 50: 12, 60: 12, 70: 3, 80: 2, 100: 24}, two)))
+    colors = {215: [4], 223: [0, 4], 193: [0, 4, 2, 1], 233: [0, 2, 5, 3], 240: [0, 4, 2], 256: [4, 2, 1, 5, 3],
+              218: [0, 2, 1, 5]}
+    for n in (208, 209, 212, 217, 222, 229, 231, 247):
+        colors[n] = ORDER
+    sizes = {n: 2 for n in (204, 226, 236, 245, 254)}
+    sizes[202] = 5
+    sizes.update(deal(rng, sorted(set(levels) - set(colors) - set(sizes)), remaining(
+        {1: 1, 2: 6, 3: 16, 4: 23, 5: 10, 6: 8}, {**{n: len(c) for n, c in colors.items()}, **sizes})))
+    wanted = {0: 46, 1: 39, 2: 45, 3: 42, 4: 43, 5: 36}
+    trial = dict(colors)
+    for n, size in sizes.items():
+        trial[n] = ordered(rng.sample(range(6), size))
+    for _ in range(400000):
+        uses = {i: sum(1 for n in levels if i in trial[n]) for i in range(6)}
+        if uses == wanted:
+            break
+        over = [i for i in range(6) if uses[i] > wanted[i]]
+        under = [i for i in range(6) if uses[i] < wanted[i]]
+        n = rng.choice(sorted(sizes))
+        out = [i for i in trial[n] if i in over]
+        into = [i for i in under if i not in trial[n]]
+        if out and into:
+            trial[n] = ordered([i for i in trial[n] if i != out[0]] + [into[0]])
+    else:
+        raise SystemExit("colour index counts out of reach")
+    colors = trial
+
+    full = {199, 203, 215, 239, 240, 256}
+    no_slots = {196, 202, 207, 213}
+    diamonds = {n: 0 for n in levels}
+    diamonds.update({200: 30, 213: 12})
+    empty = {196: 28, 207: 15, 213: 30, 215: 59, 233: 28, 240: 55, 256: 22, 193: 2, 227: 106, 202: 0}
+    no_empty = {202, 199, 203, 239, 218, 212}
+    picks = sorted(rng.sample(sorted(set(levels) - set(empty) - no_empty), 46 - 9))
+    empty.update(zip(picks, split(rng, 1427 - sum(empty.values()), [(2, min(100, rows[n] * 11 - 110)) for n in picks])))
+    dark = {196: 11, 202: 24, 207: 31, 198: 2, 215: 45, 233: 8, 256: 10, 193: 12, 213: 0, 240: 0}
+    rest = sorted(set(levels) - set(dark) - {200, 218})
+    picks = sorted(rng.sample(rest, 46 - 8))
+    dark.update(zip(picks, split(rng, 761 - sum(dark.values()), [(3, 40) for _ in picks])))
+    for table in (empty, dark):
+        for n in levels:
+            table.setdefault(n, 0)
+    ice1 = {n: 0 for n in levels}
+    ice2 = {n: 0 for n in levels}
+    only1 = [202, 216, 220, 223, 224, 226, 237, 238, 240, 248, 255]
+    only2 = [200, 211, 227, 232]
+    both = [199, 201, 204, 221, 225, 228, 231, 242, 252, 256]
+    ice1.update({255: 100, 240: 18, 256: 19, 202: 13, 201: 4})
+    ice2.update({256: 15, 201: 3})
+    ones = [n for n in only1 + both if n not in ice1 or not ice1[n]]
+    ice1.update(zip(ones, split(rng, 563 - sum(ice1.values()), [(8, 40) for _ in ones])))
+    twos = [n for n in only2 + both if not ice2[n]]
+    ice2.update(zip(twos, split(rng, 253 - sum(ice2.values()), [(8, 30) for _ in twos])))
+    seeds = {n: 0 for n in levels}
+    seeds.update({196: 4, 213: 4, 230: 4, 246: 6})
+    turns = {235: [7] * 5 + [5] * 4 + [3] * 5 + [1] * 3, 247: [6] * 13, 241: [7] * 8}
+    pool = [3] * 11 + [4] * 17 + [5] * 5 + [6] * 3 + [7] * 18 + [8] * 4 + [9] * 8
+    rng.shuffle(pool)
+    for n, k in ((234, 13), (236, 12), (239, 12), (243, 6), (249, 7), (253, 7), (254, 9)):
+        turns[n], pool = pool[:k], pool[k:]
+
+    slots = {193: {1: 10, 2: 9, 3: 9, 5: 8}, 240: {2: 23, 4: 20, 5: 17, 6: 39}, 256: {1: 18, 3: 21, 5: 22},
+             218: {5: 28}, 223: {2: 26, 3: 26, 4: 26, 6: 26}}
+    for n in no_slots:
+        slots[n] = {}
+    totals = {1: 585, 2: 528, 3: 603, 4: 475, 5: 793, 6: 659}
+    fixed = {k: 0 for k in totals}
+    for n, s in slots.items():
+        for k, v in s.items():
+            fixed[k] += v * (2 if n == 256 else 1)
+    for k, v in slots[193].items():
+        fixed[{1: 2, 2: 3, 3: 5, 5: 1}[k]] += v  # its turned lower half
+    fixed[5] += 28  # level 215
+    for k, v in {1: 23, 3: 12, 4: 16, 6: 15}.items():
+        fixed[k] += v  # level 233
+    colour = {n: sum(s.values()) * (2 if n in (193, 256) else 1) for n, s in slots.items()}
+    colour.update({215: 28, 233: 66})
+    for n in full - set(colour):
+        colour[n] = rows[n] * 11 - empty[n] - dark[n] - diamonds[n]
+    free = sorted(set(levels) - set(colour))
+    bounds = []
+    for n in free:
+        named = empty[n] + dark[n] + diamonds[n]
+        cells = rows[n] * 11
+        lo = max(1, cells - 151 - named, 25 - named)
+        hi = min(cells - named - seeds[n] - len(turns.get(n, ())) - 1, 175 - named)
+        bounds.append((lo, hi))
+    colour.update(zip(free, split(rng, 3643 - sum(colour.values()), bounds)))
+    lacking = {223, 240, 256, 218}
+    candidates = sorted(set(levels) - lacking - no_slots - {215, 193, 233} - {n for n in levels if len(colors[n]) == 6})
+    lacking.update(rng.sample(candidates, 29 - len(lacking)))
+    for n in levels:
+        if n in slots or n in given:
+            continue
+        own = [i + 1 for i in colors[n]]
+        others = [k for k in range(1, 7) if k not in own]
+        if n in lacking:
+            outside = rng.choice(others)
+            chosen = [outside] + [k for k in rng.sample(range(1, 7), rng.randint(1, 3)) if k != outside]
+        else:
+            chosen = rng.sample(own, rng.randint(1, min(4, len(own))))
+        chosen = sorted(chosen[:max(1, colour[n])])
+        shares = split(rng, colour[n], [(1, colour[n]) for _ in chosen]) if len(chosen) > 1 else [colour[n]]
+        slots[n] = dict(zip(chosen, shares))
+    movable = {n: s for n, s in slots.items() if n not in given and n not in (193, 240, 256, 218, 223) and n not in no_slots}
+    balance_slots(rng, movable, {k: totals[k] - fixed[k] for k in totals},
+                  lambda n, k: n in lacking or k - 1 in colors[n])
+    for n, s in movable.items():
+        slots[n] = {k: v for k, v in s.items() if v > 0}
+        own = {i + 1 for i in colors[n]}
+        if (n in lacking) == (set(slots[n]) <= own):
+            raise SystemExit("level %d breaks its list rule" % n)
+
+    stars = {193: (81, 327, 467), 256: (200, 802, 1146), 200: (121, 487, 697), 214: (121, 487, 697),
+             219: stars_from(483, False), 194: stars_from(1897, False)}
+    for n in (195, 201, 202, 205, 208, 209, 210, 216, 218, 220, 222, 224, 225, 226, 229, 231, 232, 236, 237, 238, 240,
+              245, 246, 249, 250):
+        stars[n] = (81, 327, 467)
+    down = {197, 198, 235, 247, 248, 253}
+    taken = {s[2] for s in stars.values()} | {1614}
+    for n in levels:
+        if n in stars or n in given:
+            continue
+        while True:
+            s3 = rng.randint(484, 1896)
+            if s3 in taken or (n in down and (s3 * 7) % 10 < 5):
+                continue
+            break
+        taken.add(s3)
+        s2 = s3 * 7 // 10 if n in down else (s3 * 7 + 5) // 10
+        stars[n] = (s2 // 4, s2, s3)
+
+    plans = {}
+    for n in levels:
+        if n in given:
+            continue
+        plans[n] = dict(rows=rows[n], shots=shots[n], colors=colors[n], two=two[n], slime=slime[n], snow=snow[n],
+                        stars=stars[n], fall=fall[n], flags=(int(n not in flag_a0), int(n == 253)),
+                        empty=empty[n], dark=dark[n], ice=ice1[n] + ice2[n], ice2=ice2[n], slots=slots[n],
+                        full=n in full, diamonds=diamonds[n], seeds=seeds[n], seeds_on_random=True,
+                        ice_anywhere=True, countdown=turns.get(n, ()), last_row=n not in (207, 212, 224, 234, 246, 251))
+    plans[202]["ice_on_random"] = True
+    plans[193].update(rows=7, empty=1, dark=6, preset={(6, 10): 0}, full=False, assemble=_assemble_193, last_row=False)
+    plans[256].update(rows=7, empty=11, dark=5, ice=18, ice2=6, full=True, assemble=_assemble_256)
+    ice240 = [(2, 1), (3, 1), (4, 2), (4, 4), (4, 5), (4, 6), (5, 8), (6, 9), (6, 10), (8, 3), (8, 4), (8, 6), (8, 7),
+              (9, 3), (9, 7), (12, 5), (13, 3), (13, 4)]
+    turns240 = [(0, 2, 7), (3, 0, 7), (5, 1, 5), (5, 10, 4), (8, 9, 4), (9, 0, 3), (12, 1, 2)]
+    plans[240].update(ice_at=ice240, countdown_at=turns240, countdown=(),
+                      preset={cell: 6 for cell in ice240 + [(r, c) for r, c, _ in turns240]})
+    for n in no_slots:
+        plans[n]["full"] = False
+    # Their last rows hold no explicit cell.
+    for n in (207, 212, 224, 234, 246, 251):
+        plans[n]["region"] = [(r, c) for r in range(rows[n] - 1) for c in range(11)]
+        plans[n]["empty_region"] = plans[n]["region"]
+    plans[247]["countdown_rows"] = (8, 10)
     return plans, given

@@ -195,6 +195,70 @@
 #include "levels/catalogue/PuzzleElementNew_Level_00190.h"
 #include "levels/catalogue/PuzzleElementNew_Level_00191.h"
 #include "levels/catalogue/PuzzleElementNew_Level_00192.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00193.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00194.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00195.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00196.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00197.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00198.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00199.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00200.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00201.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00202.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00203.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00204.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00205.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00206.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00207.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00208.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00209.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00210.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00211.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00212.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00213.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00214.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00215.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00216.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00217.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00218.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00219.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00220.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00221.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00222.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00223.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00224.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00225.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00226.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00227.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00228.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00229.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00230.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00231.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00232.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00233.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00234.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00235.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00236.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00237.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00238.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00239.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00240.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00241.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00242.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00243.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00244.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00245.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00246.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00247.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00248.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00249.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00250.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00251.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00252.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00253.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00254.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00255.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00256.h"
 
 namespace {
 
@@ -398,4 +462,68 @@ void CatalogueLevels::AddTo(LevelTable* table) {
     table->SetMainDesign(190, make<PuzzleElementNew_Level_00190>);
     table->SetMainDesign(191, make<PuzzleElementNew_Level_00191>);
     table->SetMainDesign(192, make<PuzzleElementNew_Level_00192>);
+    table->SetMainDesign(193, make<PuzzleElementNew_Level_00193>);
+    table->SetMainDesign(194, make<PuzzleElementNew_Level_00194>);
+    table->SetMainDesign(195, make<PuzzleElementNew_Level_00195>);
+    table->SetMainDesign(196, make<PuzzleElementNew_Level_00196>);
+    table->SetMainDesign(197, make<PuzzleElementNew_Level_00197>);
+    table->SetMainDesign(198, make<PuzzleElementNew_Level_00198>);
+    table->SetMainDesign(199, make<PuzzleElementNew_Level_00199>);
+    table->SetMainDesign(200, make<PuzzleElementNew_Level_00200>);
+    table->SetMainDesign(201, make<PuzzleElementNew_Level_00201>);
+    table->SetMainDesign(202, make<PuzzleElementNew_Level_00202>);
+    table->SetMainDesign(203, make<PuzzleElementNew_Level_00203>);
+    table->SetMainDesign(204, make<PuzzleElementNew_Level_00204>);
+    table->SetMainDesign(205, make<PuzzleElementNew_Level_00205>);
+    table->SetMainDesign(206, make<PuzzleElementNew_Level_00206>);
+    table->SetMainDesign(207, make<PuzzleElementNew_Level_00207>);
+    table->SetMainDesign(208, make<PuzzleElementNew_Level_00208>);
+    table->SetMainDesign(209, make<PuzzleElementNew_Level_00209>);
+    table->SetMainDesign(210, make<PuzzleElementNew_Level_00210>);
+    table->SetMainDesign(211, make<PuzzleElementNew_Level_00211>);
+    table->SetMainDesign(212, make<PuzzleElementNew_Level_00212>);
+    table->SetMainDesign(213, make<PuzzleElementNew_Level_00213>);
+    table->SetMainDesign(214, make<PuzzleElementNew_Level_00214>);
+    table->SetMainDesign(215, make<PuzzleElementNew_Level_00215>);
+    table->SetMainDesign(216, make<PuzzleElementNew_Level_00216>);
+    table->SetMainDesign(217, make<PuzzleElementNew_Level_00217>);
+    table->SetMainDesign(218, make<PuzzleElementNew_Level_00218>);
+    table->SetMainDesign(219, make<PuzzleElementNew_Level_00219>);
+    table->SetMainDesign(220, make<PuzzleElementNew_Level_00220>);
+    table->SetMainDesign(221, make<PuzzleElementNew_Level_00221>);
+    table->SetMainDesign(222, make<PuzzleElementNew_Level_00222>);
+    table->SetMainDesign(223, make<PuzzleElementNew_Level_00223>);
+    table->SetMainDesign(224, make<PuzzleElementNew_Level_00224>);
+    table->SetMainDesign(225, make<PuzzleElementNew_Level_00225>);
+    table->SetMainDesign(226, make<PuzzleElementNew_Level_00226>);
+    table->SetMainDesign(227, make<PuzzleElementNew_Level_00227>);
+    table->SetMainDesign(228, make<PuzzleElementNew_Level_00228>);
+    table->SetMainDesign(229, make<PuzzleElementNew_Level_00229>);
+    table->SetMainDesign(230, make<PuzzleElementNew_Level_00230>);
+    table->SetMainDesign(231, make<PuzzleElementNew_Level_00231>);
+    table->SetMainDesign(232, make<PuzzleElementNew_Level_00232>);
+    table->SetMainDesign(233, make<PuzzleElementNew_Level_00233>);
+    table->SetMainDesign(234, make<PuzzleElementNew_Level_00234>);
+    table->SetMainDesign(235, make<PuzzleElementNew_Level_00235>);
+    table->SetMainDesign(236, make<PuzzleElementNew_Level_00236>);
+    table->SetMainDesign(237, make<PuzzleElementNew_Level_00237>);
+    table->SetMainDesign(238, make<PuzzleElementNew_Level_00238>);
+    table->SetMainDesign(239, make<PuzzleElementNew_Level_00239>);
+    table->SetMainDesign(240, make<PuzzleElementNew_Level_00240>);
+    table->SetMainDesign(241, make<PuzzleElementNew_Level_00241>);
+    table->SetMainDesign(242, make<PuzzleElementNew_Level_00242>);
+    table->SetMainDesign(243, make<PuzzleElementNew_Level_00243>);
+    table->SetMainDesign(244, make<PuzzleElementNew_Level_00244>);
+    table->SetMainDesign(245, make<PuzzleElementNew_Level_00245>);
+    table->SetMainDesign(246, make<PuzzleElementNew_Level_00246>);
+    table->SetMainDesign(247, make<PuzzleElementNew_Level_00247>);
+    table->SetMainDesign(248, make<PuzzleElementNew_Level_00248>);
+    table->SetMainDesign(249, make<PuzzleElementNew_Level_00249>);
+    table->SetMainDesign(250, make<PuzzleElementNew_Level_00250>);
+    table->SetMainDesign(251, make<PuzzleElementNew_Level_00251>);
+    table->SetMainDesign(252, make<PuzzleElementNew_Level_00252>);
+    table->SetMainDesign(253, make<PuzzleElementNew_Level_00253>);
+    table->SetMainDesign(254, make<PuzzleElementNew_Level_00254>);
+    table->SetMainDesign(255, make<PuzzleElementNew_Level_00255>);
+    table->SetMainDesign(256, make<PuzzleElementNew_Level_00256>);
 }

@@ -8,14 +8,14 @@
 #include "levels/LevelCase.h"
 #include "levels/LevelsTest.h"
 #include "levels/catalogue/PuzzleElementNew_Level_00001.h"
-#include "levels/catalogue/PuzzleElementNew_Level_00192.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00256.h"
 
 namespace {
 
 class CatalogueFactoryTest : public LevelsTest {};
 
 // The last level of the ranges built so far.
-constexpr int kLastBuilt = 192;
+constexpr int kLastBuilt = 256;
 
 std::string className(int level) {
     char name[32];
@@ -39,7 +39,7 @@ TEST_F(CatalogueFactoryTest, EachNumberGivesItsOwnClassForBothGroups) {
     std::unique_ptr<LevelInitializer> first(LevelCase::getInstance()->GetLevelByIndex(1, 1));
     EXPECT_NE(dynamic_cast<PuzzleElementNew_Level_00001*>(first.get()), nullptr);
     std::unique_ptr<LevelInitializer> last(LevelCase::getInstance()->GetLevelByIndex(kLastBuilt, -1));
-    EXPECT_NE(dynamic_cast<PuzzleElementNew_Level_00192*>(last.get()), nullptr);
+    EXPECT_NE(dynamic_cast<PuzzleElementNew_Level_00256*>(last.get()), nullptr);
 }
 
 TEST_F(CatalogueFactoryTest, NumbersWithoutAClassGiveNull) {

@@ -41,7 +41,7 @@ protected:
 
 // The levels given cell for cell: after a seeded fill the board is the layout through the shuffle.
 TEST_F(CatalogueFillTest, GivenLevelsFillToTheirLayout) {
-    for (int number : {1, 3, 68, 97, 113, 120, 142, 166}) {
+    for (int number : {1, 3, 68, 97, 113, 120, 142, 166, 215, 233}) {
         SCOPED_TRACE("level " + std::to_string(number));
         auto level = fill(number);
         const LevelFacts facts = LevelFacts::read(number, *level);
@@ -105,7 +105,7 @@ TEST_F(CatalogueFillTest, LevelThreeKeepsItsBoxColourOffTheRandomCells) {
 }
 
 TEST_F(CatalogueFillTest, TwoColourPicksOnFullyNamedLevelsLeaveNoSecondColour) {
-    for (int number : {4, 31, 42, 53, 66, 72, 75, 86, 95, 153}) {
+    for (int number : {4, 31, 42, 53, 66, 72, 75, 86, 95, 153, 240}) {
         auto level = fill(number);
         EXPECT_GT(level->m_twoColorPercent, 0) << "level " << number;
         // Balls left in the scene by an earlier level show no colour; only shown bubbles count.
@@ -177,7 +177,7 @@ TEST_F(CatalogueFillTest, EveryBuiltLevelFillsItsRows) {
         const LevelFacts facts = LevelFacts::read(number, *level);
         EXPECT_EQ(count([](Ball* b) { return b->GetColor() != 0; }), facts.filled()) << "level " << number;
     }
-    EXPECT_GE(built, 192);
+    EXPECT_GE(built, 256);
 }
 
 }  // namespace
