@@ -227,12 +227,12 @@ def plan_65_128(rng):
 
     colors = {68: [4, 1, 3], 97: [0, 5, 3], 123: [0, 4, 1, 3], 81: [0, 4, 3], 113: [4, 2], 65: [2, 5, 3],
               101: [0, 2, 1, 5, 3], 102: [0, 2, 5, 3], 104: [0, 4, 5, 3], 115: [2, 1, 5, 3], 109: [0, 1, 5],
-              118: [0, 4, 1, 5, 3], 121: [4, 1, 5]}
+              118: [0, 4, 1, 5, 3], 121: [4, 1, 5], 127: [4, 2, 3]}
     for n in (69, 84, 89, 96, 120, 124):
         colors[n] = ORDER
     sizes = {72: 2, 122: 2, 116: 5}
     free = sorted(set(levels) - set(colors) - set(sizes))
-    sizes.update(deal(rng, free, [3] * 23 + [4] * 19))
+    sizes.update(deal(rng, free, [3] * 22 + [4] * 19))
     while True:
         trial = dict(colors)
         for n, size in sizes.items():
@@ -255,17 +255,17 @@ def plan_65_128(rng):
 
     diamonds = {n: 0 for n in levels}
     diamonds.update({68: 59, 69: 12, 74: 29, 82: 39, 85: 21})
-    empty = {97: 2, 75: 75, 86: 123, 101: 63, 102: 28, 124: 55, 118: 32, 121: 35}
+    empty = {97: 2, 75: 75, 86: 123, 101: 63, 102: 28, 124: 55, 118: 32, 121: 35, 127: 16}
     no_empty = {80, 87, 91, 68, 89, 123, 81, 113, 104, 115, 109, 120}
     must = sorted(n for n in levels if n not in empty and n not in no_empty and (rows[n] * 11 > 219 or n in full))
     rest = sorted(set(levels) - set(empty) - no_empty - set(must))
-    picks = sorted(must + rng.sample(rest, 31 - len(must)))
+    picks = sorted(must + rng.sample(rest, 39 - len(empty) - len(must)))
     bounds = [(max(2, rows[n] * 11 - 219, rows[n] * 11 - 128 if n in full else 0), min(122, rows[n] * 11 - 87))
               for n in picks]
     empty.update(zip(picks, split(rng, 1342 - sum(empty.values()), bounds)))
-    dark = {89: 9, 97: 10, 81: 11, 113: 12, 109: 20, 118: 10, 75: 16, 84: 43, 121: 9}
+    dark = {89: 9, 97: 10, 81: 11, 113: 12, 109: 20, 118: 10, 75: 16, 84: 43, 121: 9, 127: 27}
     no_dark = {68, 123, 120, 101, 102, 104, 115, 124}
-    picks = sorted(rng.sample(sorted(set(levels) - set(dark) - no_dark), 38))
+    picks = sorted(rng.sample(sorted(set(levels) - set(dark) - no_dark), 47 - len(dark)))
     dark.update(zip(picks, split(rng, 770 - sum(dark.values()), [(1, 42) for _ in picks])))
     ice = {85: 5, 125: 60, 89: 46, 113: 15}
     ice_levels = [65, 69, 71, 72, 73, 76, 77, 78, 80, 82, 83, 84, 86, 90, 91, 93, 94, 95, 103, 105, 106, 108, 115,
@@ -280,7 +280,8 @@ def plan_65_128(rng):
     slots = {89: {1: 21, 2: 13, 3: 21, 4: 15, 5: 12, 6: 17}, 123: {1: 8, 2: 8, 3: 7, 4: 17, 5: 7, 6: 13},
              81: {3: 50}, 101: {}, 124: {1: 23, 2: 17, 3: 9, 4: 27, 5: 20, 6: 13}, 104: {1: 14, 4: 14, 5: 14, 6: 14},
              115: {2: 4, 3: 7, 4: 7, 5: 32, 6: 5}, 109: {3: 49}, 118: {1: 35, 2: 8, 4: 3, 5: 8, 6: 23},
-             121: {2: 21, 5: 18, 6: 19}, 102: {1: 29, 3: 26, 4: 23, 6: 26}, 65: None, 75: None}
+             121: {2: 21, 5: 18, 6: 19}, 102: {1: 29, 3: 26, 4: 23, 6: 26}, 127: {3: 10, 4: 10, 5: 8},
+             65: None, 75: None}
     colour = {n: sum(s.values()) for n, s in slots.items() if s is not None}
     colour[75] = 129
     for n in full:

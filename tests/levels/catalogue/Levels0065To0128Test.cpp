@@ -355,6 +355,11 @@ TEST_F(Levels0065To0128Test, NamedFactsOfTellingLevels) {
     }
     EXPECT_EQ(slots65, (std::set<int>{1, 2, 5})) << "level 65 slots";
     EXPECT_EQ(at(65).colors, (std::vector<int>{2, 5, 3})) << "level 65 list";
+    // The second design of level 27 places exactly these cells, with this colour list.
+    Counts codes127;
+    for (const auto& [cell, code] : at(127).cells) ++codes127[code];
+    EXPECT_EQ(codes127, (Counts{{0, 16}, {3, 10}, {4, 10}, {5, 8}, {7, 27}})) << "level 127 cells";
+    EXPECT_EQ(at(127).colors, (std::vector<int>{4, 2, 3})) << "level 127 list";
 }
 
 }  // namespace

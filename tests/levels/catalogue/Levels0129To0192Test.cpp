@@ -331,4 +331,38 @@ TEST_F(Levels0129To0192Test, LevelsGivenInFull) {
     EXPECT_EQ(seeds166, (std::vector<std::pair<int, int>>{{8, 4}, {8, 6}, {10, 5}})) << "level 166 seeds";
 }
 
+// Levels whose explicit cells the second design of levels 26-100 places again.
+TEST_F(Levels0129To0192Test, LayoutsSharedWithTheSecondDesign) {
+    struct Shared {
+        int level;
+        Counts codes;
+        std::vector<int> colors;  // empty: not shared
+    };
+    const Shared shared[] = {
+        {131, {{0, 40}, {2, 12}, {4, 12}, {5, 12}, {6, 8}, {7, 4}}, {4, 1, 5, 3}},
+        {134, {{0, 3}, {1, 18}, {3, 16}, {4, 16}, {7, 12}}, {}},
+        {135, {{0, 47}, {7, 10}}, {4, 2, 5, 3}},
+        {136, {{0, 29}, {2, 20}, {4, 22}, {6, 17}, {7, 8}}, {1, 5, 3}},
+        {137, {{0, 47}, {1, 23}, {2, 16}, {3, 6}, {4, 9}, {5, 21}, {6, 9}}, {0, 4, 2, 1, 5, 3}},
+        {143, {{0, 8}, {2, 16}, {4, 14}, {6, 12}, {7, 24}}, {}},
+        {146, {{0, 25}, {1, 18}, {3, 12}, {6, 12}, {9, 12}}, {0, 2, 5}},
+        {149, {{2, 12}, {4, 14}, {5, 12}, {6, 12}, {7, 12}}, {4, 1, 5, 3}},
+        {155, {{1, 24}, {4, 11}, {5, 15}, {6, 15}, {7, 19}}, {0, 4, 5, 3}},
+        {158, {{5, 36}, {6, 38}}, {4, 2, 1, 5}},
+        {167, {{1, 17}, {2, 21}, {4, 42}, {9, 20}}, {0, 1, 3}},
+        {185, {{0, 2}, {2, 43}, {7, 8}}, {0, 2, 5, 3}},
+    };
+    for (const Shared& s : shared) {
+        const LevelFacts& f = at(s.level);
+        Counts codes;
+        for (const auto& [cell, code] : f.cells) ++codes[code];
+        EXPECT_EQ(codes, s.codes) << "level " << s.level << " explicit cells by code";
+        if (!s.colors.empty()) {
+            EXPECT_EQ(f.colors, s.colors) << "level " << s.level << " colour list";
+        }
+    }
+    for (int level : {146, 155, 158, 167}) EXPECT_EQ(at(level).rows, 16) << "level " << level << " rows";
+    EXPECT_EQ(at(136).rows, 14) << "level 136 rows";
+}
+
 }  // namespace
