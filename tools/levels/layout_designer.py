@@ -66,8 +66,9 @@ def _shape_key(shape, rows, rng):
 
 
 def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=None, region=None,
-           empty_region=None, full=False, diamonds=0, seeds=0, seeds_on_random=False, seed_at=None, ice_anywhere=False, ice2=0, ice_at=None,
-           last_row=False, countdown=(), countdown_at=None, countdown_rows=None):
+           empty_region=None, full=False, diamonds=0, seeds=0, seeds_on_random=False, seed_at=None,
+           ice_anywhere=False, ice2=0, ice_at=None, last_row=False, countdown=(), countdown_at=None,
+           countdown_rows=None):
     """A grid (rows x 11 of code or None) with `empty` code-0 cells, `dark` code-7 cells and
     slot -> count colour cells, counting the preset cells; `full` names every cell."""
     preset = dict(preset or {})
