@@ -1,21 +1,147 @@
 #pragma once
-// The rules engine of one level. It drives the level scene only through the board interface.
+// The rules engine of one level: aiming, firing, landing, matching, removal, falls, spreading water
+// and the turn cycle. It owns no nodes: every delay, flight, pop and fall is an action sequence on
+// a bubble's sprite or on the cannon node whose last step calls back here, and everything visible
+// is a call into the scene through the board interface.
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "board/BubblesAlgorithm.h"
+#include "engine/Color.h"
+#include "engine/FiniteTimeAction.h"
 #include "engine/Geometry.h"
+#include "engine/Node.h"
 #include "engine/Ref.h"
+#include "engine/Sprite.h"
 
 class Ball;
 class BaseBubblesModeProtocol;
 class LevelInitializer;
 
+// A work item of the group flood.
+struct SRemoveCalc {
+    int row;
+    int col;
+    bool first;
+    bool nearFirst;
+};
+
 class BaseBubblesMode : public engine::Ref {
 public:
+    using BallCallback = std::function<void(Ball*)>;
+    using Cells = std::vector<std::pair<int, int>>;
+
     // Neither the board nor the record is owned.
     BaseBubblesMode(BaseBubblesModeProtocol* protocol, LevelInitializer* level);
+    ~BaseBubblesMode() override;
 
+    virtual const bool& GetIfTouched() const;
+    virtual void SetIfTouched(const bool& locked);
+    virtual void OnFingerUp(Ball* ball);
+    virtual void OnFingerMove();
+    virtual void OnFingerDown();
+    virtual void GameIsOver();
+    virtual void AfterBubblesLoaded();
+    // True when the level has ended; `notify` tells the scene.
+    virtual bool CheckGameEnd(bool notify);
+    virtual int RemainingColors() const;
+    virtual void OnBallPathAnimationFinished();
+    virtual void NewTurn();
+    // 1 when the shot was fired, 0 when refused. (x, y) replaces the start point when both are >= 0.
+    virtual int OnFingerUpInner(Ball* ball, int x, int y, const BallCallback& first, const BallCallback& landed,
+                                bool streak);
+    virtual void AdditionalExplodeEffect(Ball* ball);
+    // The blast of a bomb; returns the number of victims.
+    virtual int RemoveCombos(const std::vector<Ball*>& victims, bool silent);
+    // The falls after a removal; true when the level has ended.
+    virtual bool RemoveAdditional();
+    virtual void AnimateFallingBall(Ball* ball, Ball* spare, const std::function<void()>& done);
+    virtual bool RemoveAdditionalCalc(int row, int col);
+    virtual std::string RemoveBalls();
+    // Removes m_toRemove[m_removeIndex]; `noLabel` suppresses the score figure. Returns its sound.
+    virtual std::string RemoveBalls(bool unused, bool noLabel);
+    virtual int RemoveCalc(int row, int col, int color, bool first, bool force);
+    // (rows down to the lowest plain colour, rows down to the end of the unbroken run from row 0).
+    virtual std::pair<int, int> CheckIfLowInitRows();
+    virtual void MoveRowDown(int rows);
+    virtual void SetCurrentBall();
+    virtual void SetCurrentBallMagicShoot();
+    virtual void SetNextBall();
+    virtual void SetNextBallMagicShoots();
+    virtual int PopScore() const;
+    virtual int FallScore() const;
+    // Pops or peels one layer; returns the outcome code (0 popped, 1 water, 2/3 ice, 4 snow, 5/6 shield).
+    virtual int RemoveBall(Ball* ball, engine::FiniteTimeAction* first, engine::FiniteTimeAction* second,
+                           const std::function<void()>& middle, const std::function<void()>& end, bool direct);
+    virtual void OnExplode1BallRemoved();
+    virtual engine::FiniteTimeAction* GetFirstExplodeAnim(Ball* ball, const engine::Color3B& color);
+    virtual engine::FiniteTimeAction* GetSecondExplodeAnim();
+    virtual void OnMoveDownEnded(engine::Node* node);
+    virtual void OnCurrentBallEnds();
     // A falling avatar or gift bubble; a gift tells the scene. True: it drops straight.
     virtual bool HandleAvatarFalling(Ball* ball);
+    virtual void OnBallPathAnimationFinishedDelayed(Ball* landed);
+
+    // The bubbles no longer held from the ceiling (steps of the falling test before any fall),
+    // rows then columns ascending.
+    std::vector<Ball*> FindFalling();
+    void SetCannonRotationPrivate(double x, double y);
+    void ResetMotionStreak();
+    void RunCannonParticlesAnimation(const std::string& file);
+    bool CanSpread(int type, int row, int col);
+    void SpreadSeeds();
     void AnimateBabyFall(const engine::Vec2& at, Ball* ball, const char* frameName);
 
+    static Cells GetCloseBubblesIndices(int row, int col, int radius);
+    static Cells GetRowBubblesIndices(int row, int radius);
+    std::vector<Ball*> InnerRemoveCalc(int row, int col, int radius);
+    std::vector<Ball*> InnerRemoveCalcDeathRow(int row, int col, int radius);
+
+    bool m_winByRules = false;
+    int m_score = 0;
+    bool m_ifTouched = false;
+    bool m_endPending = false;
+    bool m_gameOver = false;
     LevelInitializer* m_level;
     BaseBubblesModeProtocol* m_protocol;
+    int m_colorsCount = 6;
+    int m_lastFallCount = 0;
+    int m_popTotal = 0;
+    int m_fallTotal = 0;
+    int m_removeIndex = 0;
+    std::vector<Ball*> m_toRemove;
+    std::vector<Ball*> m_shieldedHit;
+    BubblesAlgorithm m_algorithm;
+    std::map<int, int> m_spreadGroups;
+
+protected:
+    bool RemoveCalcPrivate(int row, int col, int color, bool first, bool nearFirst);
+    engine::FiniteTimeAction* GetBurningExplodeAnimation(Ball* ball);
+    void SecondAnimationFinished(Ball* ball);
+    void OnExplodeLastBallRemovedEnd(Ball* ball);
+    // Scrolls for the lowest row, then continues the turn after a removal.
+    void FinishRemovalTurn(bool ended);
+    // Runs `then` after `seconds` on the cannon node (the next frame for 0).
+    void AfterDelay(float seconds, const std::function<void()>& then);
+    bool IsSoundOn() const;
+    void PlaySound(const char* file) const;
+    double Diameter() const;
+    // The six neighbours of a cell that hold a bubble.
+    std::vector<Ball*> Neighbours(int row, int col);
+    // A layer of the bubble breaks into pieces that fly off and fade.
+    void Shatter(Ball* ball, engine::Sprite* layer, int across, int down, float scale);
+    void RecoilNeighbours(int row, int col, const engine::Vec2& from, bool skipRemoved);
+private:
+    // The flood of RemoveAdditionalCalc over the flat copy; the same cells, without recursion.
+    bool FloodFlat(int row, int col);
+
+    // The falling test's flat copy of the board, filled only while it runs.
+    std::vector<Ball*> m_floodGrid;
+    std::vector<char> m_floodHolds;
+    std::vector<char> m_floodReached;
+    std::vector<int> m_floodStack;
+    int m_floodRows = 0;
 };

@@ -7,6 +7,9 @@
 #include "app/IPositioner.h"
 #include "app/SharedMembers.h"
 #include "board/Ball.h"
+#include "board/ArcadeBubblesMode.h"
+#include "board/BaseBubblesMode.h"
+#include "engine/DelayTime.h"
 #include "engine/CallFunc.h"
 #include "engine/Director.h"
 #include "engine/MoveTo.h"
@@ -100,9 +103,36 @@ void FakeLevelScene::ClearStore() {
     m_store.clear();
 }
 
-void FakeLevelScene::ScoreAdded(int points, int total) { m_scores.push_back(SScore{points, total}); }
+void FakeLevelScene::ScoreAdded(int points, int total) {
+    m_scores.push_back(SScore{points, total});
+    m_log.push_back("score " + std::to_string(points) + " " + std::to_string(total));
+}
 
-void FakeLevelScene::OnGameEnd(bool won, EOnGameEndReason reason) { m_gameEnds.emplace_back(won, reason); }
+void FakeLevelScene::OnGameEnd(bool won, EOnGameEndReason reason) {
+    m_gameEnds.emplace_back(won, reason);
+    m_log.push_back(std::string("end ") + (won ? "won " : "lost ") + std::to_string(static_cast<int>(reason)));
+}
+
+void FakeLevelScene::MovesChanged(int movesLeft) {
+    m_movesShown = movesLeft;
+    m_log.push_back("moves " + std::to_string(movesLeft));
+}
+
+void FakeLevelScene::light(bool& lantern, const char* name) {
+    if (lantern) return;
+    lantern = true;
+    m_log.push_back(name);
+}
+
+void FakeLevelScene::AddMovesOrTime(int moves) {
+    auto* arcade = dynamic_cast<ArcadeBubblesMode*>(m_mode);
+    if (!arcade) return;
+    arcade->SetCurrentMoves(arcade->GetCurrentMoves() + moves);
+    arcade->m_gameOver = false;
+    const bool unlocked = false;
+    arcade->SetIfTouched(unlocked);
+    arcade->m_endPending = false;
+}
 
 void FakeLevelScene::AllocBallsToFall(int count, std::vector<Ball*>& out) {
     for (SPoolEntry& entry : m_fallPool) {
@@ -154,13 +184,35 @@ engine::Node* FakeLevelScene::RunExplosionParticles(const std::string& file, con
 }
 
 void FakeLevelScene::SetCannonRotation(const float& degrees) {
-    m_cannonRotation = degrees;
-    m_cannon->setRotation(degrees);
+    float value = degrees;
+    if (std::fabs(value) > 65.f) {
+        value = value > 0 ? 65.f : -65.f;
+        SetTargetVisibility(false);
+    }
+    m_cannonRotation = value;
+    m_cannon->setRotation(value);
+}
+
+int FakeLevelScene::FallPoolInUse() const {
+    return static_cast<int>(std::count_if(m_fallPool.begin(), m_fallPool.end(), [](const SPoolEntry& e) { return e.inUse; }));
 }
 
 void FakeLevelScene::SwitchCannon(const std::string& image, const std::function<void()>& then) {
+    m_log.push_back("cannon " + image);
+    if (image == "cannon_reg.png") {
+        for (Ball* ball : {m_myBall, m_nextBall}) {
+            if (GetTotalBubbles(ball->GetColor()) == 0) {
+                ball->SetColor(GetNewColor());
+                ball->updateSprite();
+            }
+        }
+    }
     m_cannonImage = image;
-    if (then) then();
+    // The bubbles at the cannon slide out and in: 0.2 s down, 0.1 s wait, 0.2 s back.
+    std::function<void()> done = then;
+    m_boostBall->GetSprite()->runAction(engine::Sequence::create({engine::DelayTime::create(0.5f), engine::CallFunc::create([done] {
+                                                                       if (done) done();
+                                                                   })}));
 }
 
 void FakeLevelScene::MoveBoard(int row, const std::function<void()>& then) {
@@ -168,6 +220,9 @@ void FakeLevelScene::MoveBoard(int row, const std::function<void()>& then) {
     const double d = shared->m_ballDiameter;
     const float target = static_cast<float>(std::max(0.0, (row - shared->m_ballToBoardRows) * static_cast<double>(0.85f) * d));
     const engine::Vec2 to(0.f, target);
+    ++m_boardMoves;
+    const bool locked = true;
+    if (m_mode) m_mode->SetIfTouched(locked);
     if (m_bubblesNode->getPosition().distanceSquared(to) < std::ldexp(1.f, -46)) {
         if (then) then();
         return;
@@ -175,7 +230,10 @@ void FakeLevelScene::MoveBoard(int row, const std::function<void()>& then) {
     const double g = std::fabs(target - m_bubblesNode->getPositionY()) / d;
     const float duration = static_cast<float>(g <= 5 ? g * 0.2 : g * 0.1);
     std::function<void()> done = then;
-    m_bubblesNode->runAction(engine::Sequence::create({engine::MoveTo::create(duration, to), engine::CallFunc::create([done] {
+    BaseBubblesMode* mode = m_mode;
+    m_bubblesNode->runAction(engine::Sequence::create({engine::MoveTo::create(duration, to), engine::CallFunc::create([done, mode] {
                                                             if (done) done();
+                                                            const bool unlocked = false;
+                                                            if (mode) mode->SetIfTouched(unlocked);
                                                         })}));
 }

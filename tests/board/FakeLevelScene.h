@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "board/ArcadeBubblesModeProtocol.h"
 #include "board/BaseBubblesModeProtocol.h"
 #include "board/BallRopeManager.h"
 #include "board/BubblesNode.h"
@@ -15,8 +16,9 @@
 #include "engine/SpriteBatchNode.h"
 
 class b2World;
+class BaseBubblesMode;
 
-class FakeLevelScene : public BaseBubblesModeProtocol {
+class FakeLevelScene : public BaseBubblesModeProtocol, public ArcadeBubblesModeProtocol {
 public:
     FakeLevelScene();
     ~FakeLevelScene();
@@ -36,7 +38,10 @@ public:
     void DrawGoodJob(int) override {}
     void WinArmature(int) override { m_winArmatureFinished = true; }
     bool IsWinArmatureFinished() override { return m_winArmatureFinished; }
-    void DrawCombo(int count) override { m_combos.push_back(count); }
+    void DrawCombo(int count) override {
+        m_combos.push_back(count);
+        m_log.push_back("combo " + std::to_string(count));
+    }
     void DrawMagicTime() override { ++m_magicTimes; }
     void DrawBurstSequence(int n) override { m_burst = n; }
     void DrawMultiColorSequence(int n) override { m_multiColor = n; }
@@ -71,13 +76,41 @@ public:
     void SwitchCannon(const std::string& image, const std::function<void()>& then) override;
     void SwitchEyesight(const std::string& image) override { m_eyesight = image; }
     void BallFired() override {}
-    void TurnEnded(Ball* landed) override { m_turnsEnded.push_back(landed); }
+    void TurnEnded(Ball* landed) override {
+        m_turnsEnded.push_back(landed);
+        m_log.push_back(landed ? "turn" : "turn -");
+    }
     // Scrolls the bubbles node so that `row` stays in reach, then calls `then` (at once when it is there).
     void MoveBoard(int row, const std::function<void()>& then) override;
+
+    // --- ArcadeBubblesModeProtocol ---
+    void MovesChanged(int movesLeft) override;
+    void TimeChanged(int secondsPlayed) override { m_secondsPlayed = secondsPlayed; }
+    void RunWinAnimations() override { ++m_winShows; }
+    bool IsRandomGift(int) override { return false; }
+    void EnableAllGameFeatures(bool on) override { m_featuresEnabled = on; }
+    engine::Vec2 GetMovesPosition() const override { return engine::Vec2(60.f, 60.f); }
+    engine::Vec2 GetBubbleSoapSniperPosition() const override { return engine::Vec2(80.f, 80.f); }
+    void FireballLantern() override { light(m_fireballLit, "fireball lantern"); }
+    void BombLantern() override { light(m_bombLit, "bomb lantern"); }
+    void MultiColorLantern() override { light(m_multiColorLit, "multicolour lantern"); }
+    void DeathRowLantern() override { light(m_deathRowLit, "death-row lantern"); }
+    bool HasFireballLantern() override { return m_fireballLit; }
+    bool HasBombLantern() override { return m_bombLit; }
+    bool HasMultiColorLantern() override { return m_multiColorLit; }
+    bool HasDeathRowLantern() override { return m_deathRowLit; }
+    void HideCancelBoost() override { ++m_boostBarRestored; }
+
+    // The scene's grant of more shots or time after a loss.
+    void AddMovesOrTime(int moves);
 
     b2World* GetWorld() const { return m_world.get(); }
     engine::Node* GetRoot() const { return m_root.get(); }
     void SetCannonPosition(const engine::Vec2& p) { m_cannonPosition = p; }
+    // The rules engine whose input lock the board scroll sets and releases (not owned).
+    void SetMode(BaseBubblesMode* mode) { m_mode = mode; }
+    // Spare bubbles of the falling pool that are handed out.
+    int FallPoolInUse() const;
     // Drops every bubble of the store (the bodies go too) and empties it.
     void ClearStore();
 
@@ -99,12 +132,25 @@ public:
     int m_deathRow = 0;
     int m_giftsFound = 0;
     int m_gameOverAnimEnds = 0;
+    int m_boardMoves = 0;
+    int m_movesShown = -1;
+    int m_secondsPlayed = 0;
+    int m_winShows = 0;
+    int m_boostBarRestored = 0;
+    bool m_featuresEnabled = true;
+    bool m_fireballLit = false;
+    bool m_bombLit = false;
+    bool m_multiColorLit = false;
+    bool m_deathRowLit = false;
+    // Every callback that shapes the play, in order.
+    std::vector<std::string> m_log;
     bool m_targetVisible = true;
     bool m_winArmatureFinished = false;
     float m_cannonRotation = 0.f;
 
 private:
     Ball* makeLooseBall(int color);
+    void light(bool& lantern, const char* name);
 
     std::unique_ptr<b2World> m_world;
     engine::RefPtr<engine::Node> m_root;
@@ -133,4 +179,5 @@ private:
     Ball* m_nextBall = nullptr;
     Ball* m_afterNextBall = nullptr;
     Ball* m_boostBall = nullptr;
+    BaseBubblesMode* m_mode = nullptr;
 };

@@ -1,0 +1,108 @@
+#pragma once
+// The rules every level is played with: the shots or time limit, the goals and the end check, the
+// bomb and fireball boosts and the swap, the lanterns, mines and candy paint, and the win sequence
+// with its bonus shots. It talks to the arcade scene through ArcadeBubblesModeProtocol.
+#include <functional>
+#include <map>
+#include <string>
+
+#include "board/BaseBubblesMode.h"
+#include "board/BoostTypes.h"
+#include "engine/Sprite.h"
+
+class ArcadeBubblesModeProtocol;
+class Boost;
+
+class ArcadeBubblesMode : public BaseBubblesMode {
+public:
+    // Nothing given is owned; `boosts` needs an entry for every type that is ever armed.
+    ArcadeBubblesMode(ArcadeBubblesModeProtocol* arcade, BaseBubblesModeProtocol* scene, LevelInitializer* level,
+                      std::map<BoostTypes, Boost*> boosts);
+    ~ArcadeBubblesMode() override;
+
+    using BaseBubblesMode::RemoveBalls;
+
+    void OnFingerUp(Ball* ball) override;
+    void OnFingerMove() override;
+    void OnFingerDown() override;
+    bool CheckGameEnd(bool act) override;
+    void OnBallPathAnimationFinished() override;
+    void NewTurn() override;
+    void AdditionalExplodeEffect(Ball* ball) override;
+    std::string RemoveBalls() override;
+    int RemoveCalc(int row, int col, int color, bool first, bool force) override;
+    void SetCurrentBall() override;
+    void SetNextBall() override;
+    int PopScore() const override;
+    int FallScore() const override;
+    void OnExplode1BallRemoved() override;
+    engine::FiniteTimeAction* GetFirstExplodeAnim(Ball* ball, const engine::Color3B& color) override;
+    engine::FiniteTimeAction* GetSecondExplodeAnim() override;
+    void OnMoveDownEnded(engine::Node* node) override;
+    void OnCurrentBallEnds() override;
+    bool HandleAvatarFalling(Ball* ball) override;
+    void OnBallPathAnimationFinishedDelayed(Ball* landed) override;
+
+    virtual const int& GetCurrentTime() const;
+    virtual void SetCurrentTime(const int& seconds);
+    virtual const int& GetCurrentMoves() const;
+    virtual void SetCurrentMoves(const int& moves);
+    virtual bool armaggedon();
+    virtual bool swap();
+    // Arming; `free` (from a lit lantern) leaves the count alone. True when armed.
+    virtual bool setBomb(bool free);
+    virtual bool setSuperBomb(bool free);
+    virtual bool setFireBall(bool free);
+    virtual bool setMulticolor(bool free);
+    virtual bool setDeathRow(bool free);
+    virtual bool setSniper(bool free);
+    virtual bool AddRandomBubble(const std::function<void(Ball*)>& onArrive, const std::function<bool(Ball*)>& accept,
+                                 engine::Sprite* sprite, const std::function<void()>& done, const engine::Vec2& from);
+    virtual bool AddRandomMine(const std::function<void()>& done, const engine::Vec2& from, bool playSound, float gain);
+    virtual bool AddRandomColor(int color, const std::function<void()>& done, const engine::Vec2& from, bool playSound);
+    // True when more than one shot was left before it.
+    virtual bool ShotRandomBall(const std::function<void()>& then);
+    virtual void CheckForAdditionalCombos();
+    virtual void SniperFingerUp();
+    virtual void FireBallFingerUp();
+    virtual void MultiColorFingerUp();
+    virtual void DeathRowFingerUp();
+    virtual void OnWin(const int& step);
+    virtual void popRows(const std::function<void()>& then, bool scoreFalls);
+    virtual void dealymagictime(const std::function<void()>& then);
+    virtual const BoostTypes& GetCurrentBoost() const;
+    virtual void SetCurrentBoost(const BoostTypes& boost);
+
+    // 0 when the level's goal is met, 2 when it is not.
+    int CheckWinLocal();
+    bool SetCommon(const BoostTypes& type, Boost* count, bool free, const std::string& cannonImage,
+                   const std::string& sightImage);
+    void OnCurrent1BallEnds();
+
+    int m_currentTime = 0;
+    int m_currentMoves = 0;
+    std::map<BoostTypes, Boost*> m_boosts;
+    BoostTypes m_currentBoost = BoostNone;
+    bool m_sniperMoved = false;
+    bool m_mineSoundPlayed = false;
+    engine::Vec2 m_sniperDownPoint;
+    int m_winStep = -1;
+    bool m_magicTimeShown = false;
+    Ball* m_fireBall = nullptr;
+    ArcadeBubblesModeProtocol* m_arcadeProtocol;
+    int m_burstSeq = 0;
+
+private:
+    void SwitchCannon(const std::string& image);
+    // What is left for the bonus phase: shots, or seconds in fives.
+    int Remaining() const;
+    void ExplodeWinBomb(Ball* bomb);
+    // Fires the boost bubble from `from` (scene space) as a normal shot.
+    void ShootBoostBubble(const engine::Vec2& from, int color);
+    bool Arm(BoostTypes type, bool free, const char* cannonImage);
+
+    // The armed boost has been fired; it can fire again only after the turn has disarmed it.
+    bool m_boostFired = false;
+    // The loss of the pending end has been told to the scene.
+    bool m_lossReported = false;
+};

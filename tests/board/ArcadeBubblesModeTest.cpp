@@ -1,0 +1,434 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "ArcadeTest.h"
+#include "app/SharedMembers.h"
+#include "board/Ball.h"
+#include "engine/AudioEngine.h"
+
+namespace {
+
+class ArcadeBubblesModeTest : public ArcadeTest {
+protected:
+    void SetUp() override {
+        ArcadeTest::SetUp();
+        level.m_limitType = 0;
+        level.m_shots = 10;
+        level.m_goalType = 1;
+    }
+    int particles(const std::string& name) {
+        return static_cast<int>(std::count(scene().m_particles.begin(), scene().m_particles.end(), name));
+    }
+    // Aims straight up from the cannon.
+    void aimUp() {
+        SharedMembers::getInstance()->m_touchPoint = scene().GetCannonPosition() + engine::Vec2(0.f, 500.f);
+        arcade().OnFingerDown();
+    }
+};
+
+TEST_F(ArcadeBubblesModeTest, TheEndCheckFollowsGoalAndLimit) {
+    struct Case {
+        const char* name;
+        int goal;
+        int limit;
+        int moves;
+        int score;
+        std::function<void()> board;
+        bool ended;
+        bool won;
+    } cases[] = {
+        {"board cleared of plain colours", 1, 0, 5, 0, [&] { put(0, 3, 7), put(0, 4, 9), put(1, 4, 12); }, true, true},
+        {"a plain colour left, shots left", 1, 0, 5, 0, [&] { put(0, 3, 2); }, false, false},
+        {"a plain colour left, no shots", 1, 0, 0, 0, [&] { put(0, 3, 2); }, true, false},
+        {"score reached with shots left", 0, 0, 3, 500, [&] { put(0, 1, 1), put(0, 2, 2), put(0, 3, 3); }, false, false},
+        {"score reached, shots spent", 0, 0, 0, 500, [&] { put(0, 1, 1), put(0, 2, 2), put(0, 3, 3); }, true, true},
+        {"score short, shots spent", 0, 0, 0, 100, [&] { put(0, 1, 1), put(0, 2, 2), put(0, 3, 3); }, true, false},
+        {"two colours left wins whatever the score", 0, 0, 3, 0, [&] { put(0, 1, 1), put(0, 2, 2); }, true, true},
+        {"no limit never loses", 1, 2, 0, 0, [&] { put(0, 3, 2); }, false, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        scene().ClearStore();
+        level.m_goalType = k.goal;
+        level.m_limitType = k.limit;
+        level.SetReachScore(40);
+        ArcadeBubblesMode mode(&scene(), &scene(), &level, {});
+        mode.m_currentMoves = k.moves;
+        mode.m_score = k.score;
+        k.board();
+        EXPECT_EQ(mode.CheckGameEnd(false), k.ended);
+        EXPECT_EQ(mode.CheckWinLocal() == 0, k.won);
+        EXPECT_FALSE(mode.m_gameOver);
+    }
+}
+
+TEST_F(ArcadeBubblesModeTest, GoalThreeCountsTheCannonBubbles) {
+    level.m_goalType = 3;
+    level.m_targetColor = 4;
+    put(0, 2, 4);
+    scene().GetMyBall()->SetColor(4);
+    EXPECT_EQ(arcade().CheckWinLocal(), 0);
+    scene().GetMyBall()->SetColor(1);
+    EXPECT_EQ(arcade().CheckWinLocal(), 2);
+}
+
+TEST_F(ArcadeBubblesModeTest, ATimedLevelReportsItsLossOnce) {
+    level.m_limitType = 1;
+    level.m_timeLimit = 30;
+    put(0, 3, 2);
+    arcade().SetCurrentTime(30);
+    EXPECT_TRUE(arcade().CheckGameEnd(true));
+    EXPECT_TRUE(arcade().CheckGameEnd(true));
+    ASSERT_EQ(scene().m_gameEnds.size(), 1u);
+    EXPECT_EQ(scene().m_gameEnds[0], std::make_pair(false, EOnGameEndReason(3)));
+    // While the end is pending nothing is paid for and nothing is swapped.
+    bombs.SetCount(3);
+    EXPECT_FALSE(arcade().setBomb(false));
+    EXPECT_EQ(bombs.GetCount(), 3);
+    EXPECT_FALSE(arcade().swap());
+}
+
+TEST_F(ArcadeBubblesModeTest, TimeRunningOutDuringAPoppingShotIsReportedOnceAfterIt) {
+    level.m_limitType = 1;
+    level.m_timeLimit = 30;
+    ceiling(7);
+    put(1, 4, 3);
+    put(1, 6, 3);
+    put(1, 1, 5);
+    scene().GetMyBall()->SetColor(3);
+    scene().GetNextBall()->SetColor(3);
+    arcade().SetCurrentTime(29);
+    SharedMembers::getInstance()->m_touchPoint = cellPoint(1, 5);
+    arcade().OnFingerDown();
+    arcade().OnFingerUp(scene().GetMyBall());
+    ASSERT_TRUE(arcade().GetIfTouched());
+    arcade().SetCurrentTime(30);  // the clock ticks while the shot flies
+    runner.advance(3.f);
+    for (int tick = 0; tick < 3; ++tick) arcade().CheckGameEnd(true);  // the clock's later checks
+    ASSERT_EQ(scene().m_gameEnds.size(), 1u);
+    EXPECT_EQ(scene().m_gameEnds[0], std::make_pair(false, EOnGameEndReason(3)));
+    // After a grant of more time the next loss is told again.
+    level.m_timeLimit = 40;
+    scene().AddMovesOrTime(0);
+    arcade().SetCurrentTime(40);
+    arcade().CheckGameEnd(true);
+    EXPECT_EQ(scene().m_gameEnds.size(), 2u);
+}
+
+TEST_F(ArcadeBubblesModeTest, MinesFlyFromTheSixthAndEleventhBubbleOfOneShot) {
+    for (int n : {5, 6, 11}) {
+        SCOPED_TRACE(n);
+        scene().ClearStore();
+        scene().m_particles.clear();
+        engine::AudioEngine::getInstance()->clearEvents();
+        ceiling(5);
+        std::vector<Ball*> group;
+        for (int c = 0; c < n; ++c) group.push_back(put(1 + c / 11, c % 11, 2));
+        arcade().m_toRemove = group;
+        arcade().m_removeIndex = 0;
+        arcade().RemoveBalls();
+        runner.advance(0.35f);
+        EXPECT_EQ(particles("new_star_spark.plist"), n / 5 - (n == 5 ? 1 : 0));
+        EXPECT_EQ(played("sounds_ogg/mine_hit.ogg"), n >= 6 ? 1 : 0);
+        runner.advance(2.f);
+    }
+}
+
+TEST_F(ArcadeBubblesModeTest, LanternsLightAtTheirThresholds) {
+    arcade().m_burstSeq = 6;
+    arcade().m_lastFallCount = 9;
+    arcade().OnCurrentBallEnds();
+    EXPECT_FALSE(scene().m_fireballLit);
+    EXPECT_FALSE(scene().m_bombLit);
+    arcade().m_burstSeq = 7;
+    arcade().m_lastFallCount = 10;
+    arcade().m_popTotal = 35;
+    arcade().m_fallTotal = 35;
+    arcade().OnCurrentBallEnds();
+    EXPECT_TRUE(scene().m_fireballLit);
+    EXPECT_TRUE(scene().m_bombLit);
+    EXPECT_TRUE(scene().m_multiColorLit);
+    EXPECT_TRUE(scene().m_deathRowLit);
+    EXPECT_EQ(arcade().m_burstSeq, 0);
+    EXPECT_EQ(arcade().m_lastFallCount, 0);
+    EXPECT_EQ(arcade().m_popTotal, 0);
+
+    scene().m_fireballLit = false;
+    arcade().m_gameOver = true;
+    arcade().m_burstSeq = 7;
+    engine::AudioEngine::getInstance()->clearEvents();
+    arcade().OnCurrentBallEnds();
+    EXPECT_FALSE(scene().m_fireballLit);
+    EXPECT_EQ(played("sounds_ogg/newbomb.ogg"), 1);
+}
+
+TEST_F(ArcadeBubblesModeTest, TheSwapExchangesTheCannonBubbles) {
+    scene().GetMyBall()->SetColor(1);
+    scene().GetNextBall()->SetColor(4);
+    ASSERT_TRUE(arcade().swap());
+    EXPECT_FALSE(arcade().swap());  // locked until it is done
+    runner.advance(0.3f);
+    EXPECT_EQ(scene().GetMyBall()->GetColor(), 4);
+    EXPECT_EQ(scene().GetNextBall()->GetColor(), 1);
+    EXPECT_FALSE(arcade().GetIfTouched());
+    fireballs.SetCount(1);
+    ASSERT_TRUE(arcade().setFireBall(false));
+    EXPECT_FALSE(arcade().swap());
+}
+
+TEST_F(ArcadeBubblesModeTest, ArmingIsPaidOnceAndRefusedWhenItCannot) {
+    bombs.SetCount(1);
+    EXPECT_TRUE(arcade().setBomb(false));
+    EXPECT_EQ(bombs.GetCount(), 0);
+    EXPECT_EQ(arcade().GetCurrentBoost(), BoostBomb);
+    EXPECT_EQ(scene().m_cannonImage, "cannon_bomb.png");
+    EXPECT_FALSE(arcade().setFireBall(true));  // one boost at a time
+    arcade().SetCurrentBoost(BoostNone);
+    EXPECT_FALSE(arcade().setBomb(false));  // none left
+    EXPECT_TRUE(arcade().setBomb(true));    // from a lit lantern
+    EXPECT_EQ(bombs.GetCount(), 0);
+    arcade().SetCurrentBoost(BoostNone);
+    arcade().m_gameOver = true;
+    EXPECT_FALSE(arcade().setBomb(true));
+    // A type the level has no count for is refused.
+    ArcadeBubblesMode bare(&scene(), &scene(), &level, {});
+    EXPECT_FALSE(bare.setBomb(true));
+    EXPECT_FALSE(bare.setFireBall(false));
+}
+
+TEST_F(ArcadeBubblesModeTest, AnArmedBombFiresOnceEvenWhenTheCannonSwitchReleasesTheInput) {
+    ceiling(3);
+    for (int c = 0; c < 11; ++c) put(1, c, 4);
+    bombs.SetCount(2);
+    runner.advance(0.6f);  // let the arming's cannon switch finish
+    ASSERT_TRUE(arcade().setBomb(false));
+    runner.advance(0.6f);
+    aimUp();
+    arcade().OnFingerUp(scene().GetMyBall());
+    ASSERT_TRUE(arcade().GetIfTouched());
+    const size_t removed = arcade().m_toRemove.size();
+    EXPECT_GE(removed, 6u);
+    // A release of the input while the bomb is still armed (the cannon switch's continuation
+    // does that) must not let a second release fire it again.
+    runner.advance(0.1f);
+    arcade().SetIfTouched(false);
+    ASSERT_EQ(arcade().GetCurrentBoost(), BoostBomb);
+    arcade().OnFingerUp(scene().GetMyBall());
+    EXPECT_EQ(played("sounds_ogg/Shoot.ogg"), 1);
+    EXPECT_EQ(arcade().m_toRemove.size(), removed);
+    ASSERT_TRUE(runner.runUntil([&] { return arcade().GetCurrentBoost() == BoostNone && !arcade().GetIfTouched(); }, 5.f));
+    EXPECT_EQ(arcade().GetCurrentBoost(), BoostNone);
+    EXPECT_EQ(played("sounds_ogg/Shoot.ogg"), 1);
+    EXPECT_EQ(arcade().GetCurrentMoves(), 9);
+    EXPECT_EQ(bombs.GetCount(), 1);
+}
+
+TEST_F(ArcadeBubblesModeTest, AFireballBurnsItsWayUpAndItsCopyGoesBackToThePool) {
+    ceiling(3);
+    const int col = 5;
+    for (int r = 1; r <= 4; ++r) put(r, col, 1 + r % 3);
+    fireballs.SetCount(1);
+    ASSERT_TRUE(arcade().setFireBall(false));
+    runner.advance(0.6f);
+    aimUp();
+    arcade().OnFingerUp(scene().GetMyBall());
+    ASSERT_TRUE(arcade().GetIfTouched());
+    EXPECT_GE(arcade().m_toRemove.size(), 3u);
+    ASSERT_TRUE(settle(10.f));
+    EXPECT_EQ(arcade().m_fireBall, nullptr);
+    runner.advance(0.5f);
+    EXPECT_EQ(scene().FallPoolInUse(), 0);
+    EXPECT_EQ(arcade().GetCurrentMoves(), 9);
+}
+
+TEST_F(ArcadeBubblesModeTest, TheMulticolourShotTakesEveryPairTouchingItsLandingCell) {
+    struct Case {
+        const char* name;
+        std::function<void()> board;
+        size_t taken;
+    } cases[] = {
+        {"single bubbles of several colours", [&] { put(1, 4, 1), put(1, 6, 2), put(2, 5, 3); }, 1},
+        {"a pair of one colour", [&] { put(1, 4, 2), put(1, 3, 2), put(1, 6, 3); }, 3},
+        {"a pair and a three", [&] { put(1, 4, 2), put(1, 3, 2), put(2, 5, 4), put(3, 5, 4), put(3, 6, 4); }, 6},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        scene().ClearStore();
+        ceiling(7);
+        k.board();
+        put(1, 5, 8);
+        arcade().m_currentBoost = BoostMulticolor;
+        arcade().m_toRemove.clear();
+        arcade().RemoveCalc(1, 5, 8, true, false);
+        EXPECT_EQ(arcade().m_toRemove.size(), k.taken);
+        EXPECT_EQ(arcade().m_toRemove.front(), scene().GetBubbleAtIndex(1, 5, false));
+    }
+}
+
+TEST_F(ArcadeBubblesModeTest, DeathRowTakesItsLandingRow) {
+    ceiling(5);
+    for (int c = 0; c < 11; ++c) put(1, c, c == 3 ? 9 : 1 + c % 3);
+    arcade().m_currentBoost = BoostDeathRow;
+    arcade().RemoveCalc(1, 5, 2, true, false);
+    // The landing bubble first, then the row's ten bubbles of colour 1 to 8 (itself again among them).
+    EXPECT_EQ(arcade().m_toRemove.size(), 11u);
+}
+
+TEST_F(ArcadeBubblesModeTest, TheSniperTakesTheBubbleUnderTheFingerOnly) {
+    Boost snipers(BoostSniper, nullptr, Boost::KeyFor(BoostSniper));
+    snipers.SetCount(1);
+    ArcadeBubblesMode& mode = arcade();
+    mode.m_boosts[BoostSniper] = &snipers;
+    ceiling(2);
+    put(1, 4, 2);
+    put(1, 5, 3);
+    ASSERT_TRUE(mode.setSniper(false));
+    runner.advance(0.6f);
+    // An empty cell: nothing is fired and the sniper stays armed.
+    SharedMembers::getInstance()->m_touchPoint = cellPoint(3, 5);
+    mode.OnFingerDown();
+    mode.OnFingerUp(scene().GetMyBall());
+    EXPECT_FALSE(mode.GetIfTouched());
+    EXPECT_EQ(mode.GetCurrentBoost(), BoostSniper);
+    // Touch and lift without moving: the bubble under the finger.
+    SharedMembers::getInstance()->m_touchPoint = cellPoint(1, 4);
+    mode.OnFingerDown();
+    mode.OnFingerUp(scene().GetMyBall());
+    ASSERT_TRUE(mode.GetIfTouched());
+    ASSERT_TRUE(runner.runUntil([&] { return mode.GetCurrentBoost() == BoostNone && !mode.GetIfTouched(); }, 5.f));
+    EXPECT_EQ(scene().GetBubbleAtIndex(1, 4, false)->GetColor(), 0);
+    EXPECT_EQ(scene().GetBubbleAtIndex(1, 5, false)->GetColor(), 3);
+    EXPECT_EQ(scene().GetBubbleAtIndex(0, 4, false)->GetColor(), 2);
+    EXPECT_EQ(mode.GetCurrentMoves(), 9);
+}
+
+TEST_F(ArcadeBubblesModeTest, ArmageddonTakesATenthOfTheBoardWithoutSpendingAShot) {
+    Boost armageddons(BoostArmageddon, nullptr, Boost::KeyFor(BoostArmageddon));
+    armageddons.SetCount(1);
+    ArcadeBubblesMode& mode = arcade();
+    mode.m_boosts[BoostArmageddon] = &armageddons;
+    for (int c = 0; c < 11; ++c) put(0, c, 1 + c % 6);
+    EXPECT_FALSE(mode.armaggedon());  // a tenth of 11 - 2 is below one
+    for (int r = 1; r <= 3; ++r) {
+        for (int c = 0; c < 11; ++c) put(r, c, 1 + (c + r) % 6);
+    }
+    ASSERT_TRUE(mode.armaggedon());  // 44 bubbles: four go
+    EXPECT_EQ(mode.m_toRemove.size(), 4u);
+    EXPECT_EQ(armageddons.GetCount(), 0);
+    ASSERT_TRUE(runner.runUntil([&] { return mode.GetCurrentBoost() == BoostNone && !mode.GetIfTouched(); }, 5.f));
+    EXPECT_EQ(mode.GetCurrentMoves(), 10);
+    int left = 0;
+    for (const auto& [row, cols] : scene().GetBubbles()) {
+        for (const auto& [col, b] : cols) left += b->GetColor() != 0 ? 1 : 0;
+    }
+    EXPECT_EQ(left, 40);
+    EXPECT_FALSE(mode.armaggedon());  // none left
+}
+
+TEST_F(ArcadeBubblesModeTest, AMulticolourShotSwallowedByABlackHoleEndsItsTurn) {
+    ceiling(3);
+    arcade().m_currentBoost = BoostMulticolor;
+    arcade().m_toRemove.clear();
+    arcade().SetIfTouched(true);
+    put(1, 5, 0);
+    SharedMembers::getInstance()->m_landingCell = engine::Vec2(1.f, 5.f);
+    arcade().OnBallPathAnimationFinished();
+    ASSERT_TRUE(settle(5.f));
+    EXPECT_EQ(arcade().GetCurrentBoost(), BoostNone);
+}
+
+TEST_F(ArcadeBubblesModeTest, AWinBombBlastsItsNeighboursOnceAndScoresEachOnce) {
+    ceiling(3);
+    Ball* bomb = put(1, 5, 2);
+    bomb->SetIsBomb(true);
+    put(1, 4, 4);
+    put(2, 5, 4);
+    const int before = arcade().m_score;
+    arcade().m_winStep = 0;
+    arcade().OnWin(0);
+    runner.advance(0.75f);
+    // The bomb and its five coloured neighbours, (1, 4), (1, 6)... each 10 points once.
+    const int victims = 1 + 1 + 2 + 1;  // itself, (1, 4), (0, 5) and (0, 6), (2, 5)
+    EXPECT_EQ(arcade().m_score - before, victims * level.GetScorePerPop());
+    EXPECT_FALSE(bomb->GetIsBomb());
+}
+
+TEST_F(ArcadeBubblesModeTest, TheWinSequenceExplodesBombsDropsTheRestAndFiresBonusShots) {
+    level.m_goalType = 3;
+    level.m_targetColor = 6;
+    level.SetStar1Score(100);
+    ceiling(3);
+    put(1, 2, 4)->SetIsBomb(true);
+    put(1, 8, 4)->SetIsBomb(true);
+    scene().GetMyBall()->SetColor(1);
+    scene().GetNextBall()->SetColor(2);
+    arcade().SetCurrentMoves(3);
+    ASSERT_TRUE(arcade().CheckGameEnd(true));
+    EXPECT_TRUE(arcade().m_gameOver);
+    EXPECT_TRUE(arcade().m_winByRules);
+    EXPECT_FALSE(scene().m_featuresEnabled);
+    EXPECT_EQ(arcade().m_score, level.GetStar1Score());
+    // Banner (0.35 s later), bombs 0.7 s apart.
+    runner.advance(0.4f);
+    EXPECT_EQ(scene().m_winShows, 1);
+    EXPECT_EQ(scene().GetBombBalls().size(), 2u);
+    runner.advance(0.72f);
+    EXPECT_EQ(scene().GetBombBalls().size(), 1u);
+    runner.advance(0.7f);
+    EXPECT_TRUE(scene().GetBombBalls().empty());
+    runner.advance(1.0f);
+    EXPECT_TRUE(scene().m_gameEnds.empty());
+    ASSERT_TRUE(runner.runUntil([&] { return !scene().m_gameEnds.empty(); }, 10.f));
+    EXPECT_EQ(scene().m_gameEnds[0], std::make_pair(true, EOnGameEndReason(0)));
+    EXPECT_EQ(scene().m_magicTimes, 1);
+    int bonus = 0;
+    for (const auto& s : scene().m_scores) bonus += s.points == 300 ? 1 : 0;
+    EXPECT_EQ(bonus, 3);
+    EXPECT_EQ(arcade().GetCurrentMoves(), 0);
+    runner.advance(11.f);
+    EXPECT_EQ(scene().FallPoolInUse(), 0);
+}
+
+TEST_F(ArcadeBubblesModeTest, ATimedLevelsBonusPhaseEnds) {
+    level.m_limitType = 1;
+    level.m_timeLimit = 60;
+    level.m_goalType = 1;
+    put(0, 3, 7);
+    arcade().SetCurrentTime(40);  // 20 s left: four bonus shots
+    ASSERT_TRUE(arcade().CheckGameEnd(true));
+    ASSERT_TRUE(runner.runUntil([&] { return !scene().m_gameEnds.empty(); }, 20.f));
+    EXPECT_EQ(scene().m_gameEnds.size(), 1u);
+    int bonus = 0;
+    for (const auto& s : scene().m_scores) bonus += s.points == 300 ? 1 : 0;
+    EXPECT_EQ(bonus, 4);
+}
+
+TEST_F(ArcadeBubblesModeTest, ALossGrantMoreShotsAndAFinalLoss) {
+    ceiling(3);
+    scene().GetMyBall()->SetColor(4);
+    scene().GetNextBall()->SetColor(4);
+    arcade().SetCurrentMoves(1);
+    aimUp();
+    arcade().OnFingerUp(scene().GetMyBall());
+    ASSERT_TRUE(runner.runUntil([&] { return !scene().m_gameEnds.empty(); }, 5.f));
+    EXPECT_EQ(scene().m_gameEnds.back(), std::make_pair(false, EOnGameEndReason(2)));
+    runner.advance(1.f);
+    EXPECT_TRUE(arcade().m_endPending);
+    // No shot while the scene decides.
+    aimUp();
+    arcade().OnFingerUp(scene().GetMyBall());
+    EXPECT_EQ(arcade().GetCurrentMoves(), 0);
+
+    scene().AddMovesOrTime(1);
+    runner.advance(0.5f);
+    aimUp();
+    arcade().OnFingerUp(scene().GetMyBall());
+    ASSERT_TRUE(runner.runUntil([&] { return scene().m_gameEnds.size() == 2; }, 5.f));
+    EXPECT_EQ(scene().m_gameEnds.back(), std::make_pair(false, EOnGameEndReason(2)));
+    arcade().GameIsOver();
+    runner.advance(2.5f);
+    EXPECT_EQ(scene().m_gameOverAnimEnds, 1);
+}
+
+}  // namespace

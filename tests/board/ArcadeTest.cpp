@@ -1,0 +1,28 @@
+#include "ArcadeTest.h"
+
+#include <algorithm>
+
+#include "engine/AudioEngine.h"
+
+void ArcadeTest::TearDown() {
+    _arcade = nullptr;
+    RulesTest::TearDown();
+}
+
+ArcadeBubblesMode& ArcadeTest::arcade() {
+    if (!_arcade) {
+        _arcade = new ArcadeBubblesMode(&scene(), &scene(), &level, {{BoostBomb, &bombs}, {BoostFireball, &fireballs}});
+        setMode(_arcade);
+        _arcade->release();
+    }
+    return *_arcade;
+}
+
+int ArcadeTest::played(const std::string& file) {
+    const auto effects = engine::AudioEngine::getInstance()->effectsPlayed();
+    return static_cast<int>(std::count(effects.begin(), effects.end(), file));
+}
+
+void ArcadeTest::ceiling(int color) {
+    for (int c = 0; c < 11; ++c) put(0, c, color);
+}

@@ -1,0 +1,465 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "LogCapture.h"
+#include "RulesTest.h"
+#include "app/SharedMembers.h"
+#include "board/Ball.h"
+#include "engine/AudioEngine.h"
+#include "engine/DelayTime.h"
+#include "engine/SpriteFrame.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
+
+namespace {
+
+using Cell = std::pair<int, int>;
+
+// The base removes one bubble per call; its hook after each removal goes on with the next.
+class ChainedMode : public BaseBubblesMode {
+public:
+    using BaseBubblesMode::BaseBubblesMode;
+    void OnExplode1BallRemoved() override {
+        ++m_removeIndex;
+        RemoveBalls();
+    }
+};
+
+class BaseBubblesModeTest : public RulesTest {
+protected:
+    void chain() {
+        auto* made = new ChainedMode(&scene(), &level);
+        setMode(made);
+        made->release();
+    }
+
+    // Lands a bubble of `color` in (row, col) as a finished flight does, and collects its group.
+    void land(int row, int col, int color) {
+        put(row, col, color);
+        SharedMembers::getInstance()->m_landingCell = engine::Vec2(static_cast<float>(row), static_cast<float>(col));
+        SharedMembers::getInstance()->m_pathBelowCannon = false;
+        mode().m_toRemove.clear();
+        mode().m_shieldedHit.clear();
+        for (const auto& [r, c] : BaseBubblesMode::GetCloseBubblesIndices(row, col, 1)) {
+            Ball* near = scene().GetBubbleAtIndex(r, c, false);
+            if (near && near->GetShield() > 0) mode().m_shieldedHit.push_back(near);
+        }
+        mode().RemoveCalc(row, col, color, true, false);
+        mode().SetIfTouched(true);
+        mode().OnBallPathAnimationFinished();
+    }
+    std::vector<Cell> group() {
+        std::vector<Cell> cells;
+        for (Ball* b : mode().m_toRemove) cells.emplace_back(b->GetRow(), b->GetColumn());
+        return cells;
+    }
+    int colorAt(int row, int col) {
+        Ball* b = scene().GetBubbleAtIndex(row, col, false);
+        return b ? b->GetColor() : -1;
+    }
+    std::vector<int> points() {
+        std::vector<int> out;
+        for (const auto& s : scene().m_scores) out.push_back(s.points);
+        return out;
+    }
+    bool played(const std::string& file) {
+        const auto played = engine::AudioEngine::getInstance()->effectsPlayed();
+        return std::find(played.begin(), played.end(), file) != played.end();
+    }
+};
+
+TEST_F(BaseBubblesModeTest, AimingTurnsTheCannonTowardTheFinger) {
+    const engine::Vec2 c = scene().GetCannonPosition();
+    struct Case {
+        engine::Vec2 touch;
+        float rotation;
+    } cases[] = {
+        {c + engine::Vec2(0.f, 300.f), 0.f},
+        {c + engine::Vec2(300.f, 300.f), 45.f},
+        {c + engine::Vec2(-300.f, 300.f), -45.f},
+        {c + engine::Vec2(300.f, 0.f), 65.f},   // 87 on the rules' side, kept within 65 by the scene
+        {c + engine::Vec2(-300.f, -5.f), -65.f},
+    };
+    for (const Case& k : cases) {
+        SharedMembers::getInstance()->m_touchPoint = k.touch;
+        mode().OnFingerMove();
+        EXPECT_NEAR(scene().m_cannonRotation, k.rotation, 1e-3f);
+    }
+}
+
+TEST_F(BaseBubblesModeTest, ReleasesAreRefusedWithoutChangingAnything) {
+    put(0, 5, 3);
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+    } cases[] = {
+        {"locked", [&] { mode().SetIfTouched(true); }},
+        {"game over", [&] { mode().m_gameOver = true; }},
+        {"cannon busy", [&] { scene().GetCannon()->runAction(engine::DelayTime::create(1.f)); }},
+        {"new bubble still moving", [&] { scene().GetMyBall()->GetSprite()->runAction(engine::DelayTime::create(1.f)); }},
+        {"65 degrees", [&] { scene().m_cannonRotation = 65.f; }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        mode().SetIfTouched(false);
+        mode().m_gameOver = false;
+        scene().GetCannon()->stopAllActions();
+        scene().GetMyBall()->GetSprite()->stopAllActions();
+        scene().m_cannonRotation = 0.f;
+        k.arrange();
+        const bool lockBefore = mode().GetIfTouched();
+        scene().m_targetVisible = true;
+        EXPECT_EQ(mode().OnFingerUpInner(scene().GetMyBall(), -1, -1, {}, {}, true), 0);
+        EXPECT_EQ(mode().GetIfTouched(), lockBefore);
+        EXPECT_FALSE(scene().m_targetVisible);
+        EXPECT_TRUE(scene().GetMyBall()->GetSprite()->isVisible());
+    }
+}
+
+TEST_F(BaseBubblesModeTest, AShotMakingThreePopsThemAndTheTurnComesBack) {
+    chain();
+    const int color = cannonColor();
+    put(0, 4, color);
+    put(0, 6, color);
+    for (int c = 0; c < 11; ++c) {
+        if (c != 4 && c != 5 && c != 6) put(0, c, color == 1 ? 2 : 1);
+    }
+    ASSERT_EQ(shootAt(cellPoint(0, 5) + engine::Vec2(0.f, 40.f)), 1);
+    EXPECT_TRUE(mode().GetIfTouched());
+    EXPECT_TRUE(played("sounds_ogg/Shoot.ogg"));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(colorAt(0, 4), 0);
+    EXPECT_EQ(colorAt(0, 5), 0);
+    EXPECT_EQ(colorAt(0, 6), 0);
+    EXPECT_EQ(points(), (std::vector<int>{10, 10, 10}));
+    EXPECT_EQ(mode().m_score, 30);
+    EXPECT_EQ(mode().m_popTotal, 3);
+    ASSERT_EQ(scene().m_turnsEnded.size(), 1u);
+    EXPECT_EQ(scene().m_turnsEnded[0], scene().GetMyBall());
+    EXPECT_TRUE(scene().m_gameEnds.empty());
+}
+
+TEST_F(BaseBubblesModeTest, AShotMakingTwoStaysAndTheTurnEndsWithoutABubble) {
+    const int color = cannonColor();
+    for (int c = 0; c < 11; ++c) put(0, c, c == 4 ? color : (color == 1 ? 2 : 1));
+    ASSERT_EQ(shootAt(cellPoint(1, 4)), 1);
+    ASSERT_TRUE(settle());
+    const Cell landed{static_cast<int>(SharedMembers::getInstance()->m_landingCell.x),
+                      static_cast<int>(SharedMembers::getInstance()->m_landingCell.y)};
+    EXPECT_EQ(landed.first, 1);
+    EXPECT_EQ(colorAt(landed.first, landed.second), color);
+    EXPECT_EQ(colorAt(0, 4), color);
+    EXPECT_TRUE(points().empty());
+    EXPECT_TRUE(played("sounds_ogg/connect.ogg"));
+    ASSERT_EQ(scene().m_turnsEnded.size(), 1u);
+    EXPECT_EQ(scene().m_turnsEnded[0], nullptr);
+}
+
+TEST_F(BaseBubblesModeTest, APopPlaysItsBurstFramesOnTheExplosionsNode) {
+    engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage("pt.png");
+    for (int i = 1; i <= 8; ++i) {
+        engine::SpriteFrameCache::getInstance()->addSpriteFrame(
+            engine::SpriteFrame::createWithTexture(texture, engine::Rect(0.f, 0.f, 8.f, 8.f)), "pt" + std::to_string(i) + ".png");
+    }
+    Ball* ball = put(2, 3, 4);
+    ball->GetSprite()->runAction(mode().GetFirstExplodeAnim(ball, engine::Color3B(10, 20, 30)));
+    runner.step();
+    engine::Node* explosions = scene().GetExplosionsNode();
+    ASSERT_EQ(explosions->getChildrenCount(), 1u);
+    EXPECT_EQ(explosions->getChildren().front()->getColor(), engine::Color3B(10, 20, 30));
+    runner.advance(0.3f);
+    EXPECT_EQ(explosions->getChildrenCount(), 0u);
+}
+
+TEST_F(BaseBubblesModeTest, PopScoresGrowFromTheFourthBubble) {
+    for (int c = 0; c < 6; ++c) put(0, c, 2);
+    for (int c = 6; c < 11; ++c) put(0, c, 1);
+    mode().RemoveCalc(0, 0, 2, true, false);
+    ASSERT_EQ(mode().m_toRemove.size(), 6u);
+    for (mode().m_removeIndex = 0; mode().m_removeIndex < 6; ++mode().m_removeIndex) mode().RemoveBalls(false, true);
+    EXPECT_EQ(points(), (std::vector<int>{10, 10, 10, 20, 30, 40}));
+}
+
+TEST_F(BaseBubblesModeTest, TheFloodFollowsColourSlimeShieldAndSpecialCodes) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::vector<Cell> expected;
+    } cases[] = {
+        {"secondary colour and multicolour join",
+         [&] {
+             put(0, 4, 1)->SetSecondaryColor(2);
+             put(0, 6, 8);
+         },
+         {{0, 5}, {0, 4}, {0, 6}}},
+        {"dark, diamond and black hole never join",
+         [&] {
+             put(0, 4, 7);
+             put(0, 6, 9);
+             put(1, 5, 12);
+         },
+         {{0, 5}}},
+        {"a slimed neighbour of the landing cell is not taken",
+         [&] { put(0, 4, 2)->SetIsSlime(true); },
+         {{0, 5}}},
+        {"a slimed bubble joins through another member",
+         [&] {
+             put(0, 6, 2);
+             put(0, 7, 2)->SetIsSlime(true);
+         },
+         {{0, 5}, {0, 6}, {0, 7}}},
+        {"a shielded bubble never joins",
+         [&] { put(0, 4, 2)->SetShield(1); },
+         {{0, 5}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        scene().ClearStore();
+        mode().m_toRemove.clear();
+        k.arrange();
+        put(0, 5, 2);
+        mode().RemoveCalc(0, 5, 2, true, false);
+        EXPECT_EQ(group(), k.expected);
+    }
+}
+
+TEST_F(BaseBubblesModeTest, LayersArePeeledInsteadOfPopped) {
+    struct Case {
+        const char* name;
+        std::function<void(Ball*)> arrange;
+        int code;
+        std::function<void(Ball*)> check;
+    } cases[] = {
+        {"two layers of ice", [](Ball* b) { b->SetIceLevel(2); }, 2,
+         [](Ball* b) { EXPECT_EQ(b->GetIceLevel(), 1); }},
+        {"one layer of ice", [](Ball* b) { b->SetIceLevel(1); }, 3,
+         [](Ball* b) { EXPECT_EQ(b->GetIceLevel(), 0); }},
+        {"spreading water", [](Ball* b) { b->SetSpreadingType(1); }, 1,
+         [](Ball* b) { EXPECT_EQ(b->GetSpreadingType(), 0); }},
+        {"snow", [](Ball* b) { b->SetIsSnow(true); }, 4, [](Ball* b) { EXPECT_FALSE(b->GetIsSnow()); }},
+        {"a shield of two", [](Ball* b) { b->SetShield(2); }, 5, [](Ball* b) { EXPECT_EQ(b->GetShield(), 1); }},
+        {"a shield of three", [](Ball* b) { b->SetShield(3); }, 6, [](Ball* b) { EXPECT_EQ(b->GetShield(), 2); }},
+        {"nothing", [](Ball*) {}, 0, [](Ball* b) { EXPECT_EQ(b->GetColor(), 0); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        scene().ClearStore();
+        mode().m_toRemove.clear();
+        Ball* ball = put(3, 5, 4);
+        k.arrange(ball);
+        EXPECT_EQ(mode().RemoveBall(ball, engine::DelayTime::create(0.f), engine::DelayTime::create(0.f), [] {}, [] {}, true),
+                  k.code);
+        if (k.code != 0) {
+            EXPECT_EQ(ball->GetColor(), 4);
+        }
+        k.check(ball);
+    }
+}
+
+TEST_F(BaseBubblesModeTest, BrokenIceSpinsARibbonAwayOrShattersAndBothGo) {
+    engine::SpriteFrameCache::getInstance()->addSpriteFrame(
+        engine::SpriteFrame::createWithTexture(engine::TextureCache::getInstance()->addImage("ribbon.png"),
+                                               engine::Rect(0.f, 0.f, 8.f, 8.f)),
+        "ribbon.png");
+    Ball* outer = put(3, 5, 4);
+    outer->SetIceLevel(2);
+    const size_t before = outer->GetSprite()->getChildrenCount();
+    EXPECT_EQ(mode().RemoveBall(outer, nullptr, nullptr, [] {}, [] {}, true), 2);
+    runner.step();
+    EXPECT_EQ(outer->GetSprite()->getChildrenCount(), before + 1);
+    runner.advance(1.1f);
+    EXPECT_EQ(outer->GetSprite()->getChildrenCount(), before);
+
+    Ball* last = put(3, 7, 4);
+    last->SetIceLevel(1);
+    last->updateSprite();
+    engine::Node* holder = scene().GetBubblesNode();
+    const size_t holderBefore = holder->getChildrenCount();
+    EXPECT_EQ(mode().RemoveBall(last, nullptr, nullptr, [] {}, [] {}, true), 3);
+    const size_t pieces = holder->getChildrenCount() - holderBefore;
+    EXPECT_EQ(pieces, 1u);
+    runner.advance(0.5f);
+    EXPECT_EQ(holder->getChildrenCount(), holderBefore);
+}
+
+TEST_F(BaseBubblesModeTest, SnowMovesToAtMostTwoEligibleNeighbours) {
+    Ball* snowed = put(3, 5, 4);
+    snowed->SetIsSnow(true);
+    const std::vector<Cell> around = {{3, 4}, {3, 6}, {2, 5}, {2, 6}, {4, 5}, {4, 6}};
+    for (const auto& [r, c] : around) put(r, c, 1);
+    scene().GetBubbleAtIndex(2, 5, false)->SetColor(9);  // a diamond never takes snow
+    mode().RemoveBall(snowed, engine::DelayTime::create(0.f), engine::DelayTime::create(0.f), [] {}, [] {}, true);
+    int snowy = 0;
+    for (const auto& [r, c] : around) snowy += scene().GetBubbleAtIndex(r, c, false)->GetIsSnow() ? 1 : 0;
+    EXPECT_EQ(snowy, 2);
+    EXPECT_FALSE(scene().GetBubbleAtIndex(2, 5, false)->GetIsSnow());
+    EXPECT_FALSE(snowed->GetIsSnow());
+}
+
+TEST_F(BaseBubblesModeTest, ShieldsBesideTheLandingCellLoseALayerWhateverTheirColour) {
+    for (int c = 0; c < 11; ++c) put(0, c, 5);
+    put(1, 4, 6)->SetShield(2);
+    land(1, 5, 3);
+    EXPECT_EQ(scene().GetBubbleAtIndex(1, 4, false)->GetShield(), 1);
+    EXPECT_EQ(scene().GetBubbleAtIndex(1, 4, false)->GetColor(), 6);
+}
+
+TEST_F(BaseBubblesModeTest, ABombBlastsItsNeighboursAndABombAmongThemBlastsInTurn) {
+    for (int c = 0; c < 11; ++c) put(0, c, 5);
+    Ball* bomb = put(1, 5, 2);
+    bomb->SetIsBomb(true);
+    put(1, 4, 3)->SetIsBomb(true);
+    put(1, 3, 4);
+    put(2, 5, 6);
+    mode().m_toRemove = {bomb};
+    mode().m_removeIndex = 0;
+    mode().RemoveBall(bomb, engine::DelayTime::create(0.f), engine::DelayTime::create(0.f), [] {}, [] {}, true);
+    EXPECT_EQ(colorAt(1, 5), 0);
+    EXPECT_EQ(colorAt(1, 4), 0);
+    EXPECT_EQ(colorAt(1, 3), 0);  // reached through the second bomb
+    EXPECT_EQ(colorAt(2, 5), 0);
+    EXPECT_EQ(colorAt(0, 5), 0);
+    EXPECT_EQ(colorAt(0, 7), 5);
+    EXPECT_TRUE(played("sounds_ogg/Explosion.ogg"));
+    // Five victims of the first blast (its own cell first) at 10 each.
+    ASSERT_FALSE(points().empty());
+    EXPECT_EQ(points()[0], 5 * 10);
+}
+
+TEST_F(BaseBubblesModeTest, BubblesCutLooseFallTopRowFirstWithTheirLabels) {
+    for (int c = 0; c < 11; ++c) put(0, c, 1);
+    put(1, 5, 2);  // the only link
+    for (int r = 2; r <= 3; ++r) {
+        for (int c = 0; c < 11; ++c) {
+            if (r == 2 && c > 3) continue;
+            put(r, c, 3);
+        }
+    }
+    // 4 + 11 = 15 bubbles hang only by (1, 5); it goes away.
+    put(2, 5, 3);
+    scene().GetBubbleAtIndex(1, 5, false)->setNone(true, true);
+    const int before = mode().m_score;
+    mode().RemoveAdditional();
+    EXPECT_EQ(mode().m_lastFallCount, 16);
+    EXPECT_EQ(mode().m_score - before, 16 * 100);
+    EXPECT_EQ(scene().FallPoolInUse(), 16);
+    EXPECT_EQ(scene().m_combos, (std::vector<int>{16}));
+    EXPECT_TRUE(played("sounds_ogg/Combo.ogg"));
+    for (int c = 0; c < 11; ++c) EXPECT_EQ(colorAt(3, c), 0);
+    runner.advance(10.5f);
+    EXPECT_EQ(scene().FallPoolInUse(), 0);
+}
+
+TEST_F(BaseBubblesModeTest, AUShapedHangStaysAttached) {
+    for (int c = 0; c < 11; ++c) put(0, c, c == 2 || c == 8 ? 1 : 0);
+    for (int r = 1; r <= 4; ++r) put(r, 2, 7), put(r, 8, 9);
+    for (int c = 2; c <= 8; ++c) put(5, c, 4);
+    put(4, 5, 4);
+    mode().RemoveAdditional();
+    EXPECT_EQ(mode().m_lastFallCount, 0);
+    EXPECT_EQ(colorAt(4, 5), 4);
+}
+
+TEST_F(BaseBubblesModeTest, TheFallingTestGivesTheSameAnswerForAStoreWithCellsOffTheBoard) {
+    for (bool offBoard : {false, true}) {
+        SCOPED_TRACE(offBoard);
+        scene().ClearStore();
+        put(0, 5, 1);
+        put(1, 5, 2);
+        put(3, 5, 3);
+        put(2, 0, 4);
+        if (offBoard) put(5, -1, 0);
+        const std::vector<Ball*> falling = mode().FindFalling();
+        ASSERT_EQ(falling.size(), 2u);
+        EXPECT_EQ(falling[0], scene().GetBubbleAtIndex(2, 0, false));
+        EXPECT_EQ(falling[1], scene().GetBubbleAtIndex(3, 5, false));
+        EXPECT_TRUE(scene().GetBubbleAtIndex(1, 5, false)->m_reached);
+        EXPECT_FALSE(scene().GetBubbleAtIndex(3, 5, false)->m_reached);
+    }
+}
+
+TEST_F(BaseBubblesModeTest, SpreadingWaterGrowsOneBubblePerPatchAndNeverOntoSnowOrSpecials) {
+    for (int c = 0; c < 11; ++c) put(0, c, 1);
+    put(0, 5, 2)->SetSpreadingType(1);
+    scene().GetBubbleAtIndex(0, 6, false)->SetIsSnow(true);
+    put(1, 5, 7);
+    mode().AfterBubblesLoaded();
+    mode().SpreadSeeds();
+    EXPECT_EQ(scene().GetBubbleAtIndex(0, 4, false)->GetSpreadingType(), 1);  // right is snowed, so left
+    EXPECT_EQ(scene().GetBubbleAtIndex(0, 6, false)->GetSpreadingType(), 0);
+    EXPECT_EQ(scene().GetBubbleAtIndex(1, 5, false)->GetSpreadingType(), 0);
+    mode().SpreadSeeds();
+    EXPECT_EQ(scene().GetBubbleAtIndex(0, 3, false)->GetSpreadingType(), 1);
+    EXPECT_EQ(scene().GetSpreadingBalls().size(), 3u);
+}
+
+TEST_F(BaseBubblesModeTest, TheEndIsToldAtOnceWhenPoppedAndOneSecondLaterWhenFallen) {
+    put(0, 5, 2);
+    mode().RemoveAdditional();
+    EXPECT_TRUE(scene().m_gameEnds.empty());
+    scene().GetBubbleAtIndex(0, 5, false)->setNone(true, true);
+    EXPECT_TRUE(mode().RemoveAdditional());
+    ASSERT_EQ(scene().m_gameEnds.size(), 1u);
+
+    scene().ClearStore();
+    scene().m_gameEnds.clear();
+    scene().m_combos.clear();
+    put(0, 5, 7);
+    put(2, 5, 3);
+    EXPECT_TRUE(mode().RemoveAdditional());
+    EXPECT_TRUE(scene().m_gameEnds.empty());
+    EXPECT_TRUE(scene().m_combos.empty());  // no combo notice after the end
+    runner.advance(1.05f);
+    ASSERT_EQ(scene().m_gameEnds.size(), 1u);
+    EXPECT_TRUE(scene().m_gameEnds[0].first);
+}
+
+TEST_F(BaseBubblesModeTest, ALostLevelReachesItsEndEvenWithoutTheFirstCell) {
+    put(0, 3, 2);
+    put(1, 3, 4);
+    mode().GameIsOver();
+    EXPECT_TRUE(mode().m_gameOver);
+    EXPECT_TRUE(mode().GetIfTouched());
+    runner.advance(2.3f);
+    EXPECT_EQ(scene().m_gameOverAnimEnds, 0);
+    runner.advance(0.3f);
+    EXPECT_EQ(scene().m_gameOverAnimEnds, 1);
+}
+
+TEST_F(BaseBubblesModeTest, LowRowsCountTheUnbrokenRunFromTheCeiling) {
+    EXPECT_EQ(mode().CheckIfLowInitRows(), std::make_pair(0, 0));
+    put(0, 0, 1);
+    put(1, 0, 7);
+    put(2, 0, 3);
+    put(4, 0, 3);
+    EXPECT_EQ(mode().CheckIfLowInitRows(), std::make_pair(3, 3));
+    scene().GetBubbleAtIndex(2, 0, false)->SetColor(9);
+    EXPECT_EQ(mode().CheckIfLowInitRows(), std::make_pair(1, 3));
+}
+
+TEST_F(BaseBubblesModeTest, NeighbourListsByRadius) {
+    EXPECT_EQ(BaseBubblesMode::GetCloseBubblesIndices(2, 5, 1),
+              (BaseBubblesMode::Cells{{2, 4}, {2, 6}, {1, 4}, {1, 5}, {3, 4}, {3, 5}}));
+    EXPECT_EQ(BaseBubblesMode::GetCloseBubblesIndices(1, 5, 1),
+              (BaseBubblesMode::Cells{{1, 4}, {1, 6}, {0, 5}, {0, 6}, {2, 5}, {2, 6}}));
+    EXPECT_EQ(BaseBubblesMode::GetCloseBubblesIndices(1, 5, 2).size(), 18u);
+    EXPECT_TRUE(BaseBubblesMode::GetCloseBubblesIndices(1, 5, 3).empty());
+    EXPECT_EQ(BaseBubblesMode::GetRowBubblesIndices(4, 1).size(), 11u);
+    engine::testing::LogCapture log;
+    EXPECT_TRUE(BaseBubblesMode::GetCloseBubblesIndices(1, 5, 0).empty());
+    EXPECT_TRUE(log.contains("Not Supported"));
+}
+
+TEST_F(BaseBubblesModeTest, AShotBesideABlackHoleIsSwallowed) {
+    const int color = cannonColor();
+    for (int c = 0; c < 11; ++c) put(0, c, c == 5 ? 12 : (color == 1 ? 2 : 1));
+    ASSERT_EQ(shootAt(cellPoint(1, 5)), 1);
+    const int row = static_cast<int>(SharedMembers::getInstance()->m_landingCell.x);
+    const int col = static_cast<int>(SharedMembers::getInstance()->m_landingCell.y);
+    EXPECT_TRUE(mode().m_toRemove.empty());
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(colorAt(row, col), 0);
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "BoardTest.h"
+#include "FakeLevelScene.h"
+#include "HeadlessPlayer.h"
+#include "board/ArcadeBubblesMode.h"
+#include "board/BallRopeManager.h"
+#include "board/Boost.h"
+#include "board/RandomLevelInitializer.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#include "levels/LevelX10.h"
+
+namespace {
+
+// A small hand-made record: three rows of three colours under a row of diamonds.
+class SmallLevel : public RandomLevelInitializer {
+public:
+    SmallLevel(int shots, int goal) {
+        m_rows = 4;
+        m_limitType = 0;
+        m_shots = shots;
+        m_goalType = goal;
+        SetScorePerPop(1);
+        SetScorePerFall(10);
+        SetStar1Score(50);
+        SetStar2Score(100);
+        SetStar3Score(150);
+        for (int color : {0, 1, 2}) addColor(color);
+        for (int col = 0; col < 11; ++col) {
+            setColorAt(9, col, 0);
+            for (int row = 1; row < 4; ++row) setColorAt(1 + (col / 2 + row) % 3, col, row);
+        }
+    }
+};
+
+struct SPlay {
+    bool won = false;
+    std::vector<std::string> log;
+    std::vector<std::pair<bool, EOnGameEndReason>> ends;
+    int gameOverAnimEnds = 0;
+    int turns = 0;
+    double seconds = 0;
+};
+
+class HeadlessPlayerTest : public BoardTest {
+protected:
+    // Plays a fresh scene from fill to its end with the generator seeded as given.
+    SPlay playOnce(const std::function<std::unique_ptr<LevelInitializer>()>& make, long seed, int grants) {
+        scene();  // the running scene
+        srand48(seed);
+        BoardProtocol::resetColorMemory();
+        auto level = make();
+        auto fake = std::make_unique<FakeLevelScene>();
+        engine::Director::getInstance()->getRunningScene()->addChild(fake->GetRoot());
+        Boost bombs(BoostBomb, nullptr, Boost::KeyFor(BoostBomb));
+        Boost fireballs(BoostFireball, nullptr, Boost::KeyFor(BoostFireball));
+        auto* mode = new ArcadeBubblesMode(fake.get(), fake.get(), level.get(), {{BoostBomb, &bombs}, {BoostFireball, &fireballs}});
+        fake->SetMode(mode);
+        fake->GetRopeManager()->m_mode = mode;
+        level->SetLevel(fake.get());
+        HeadlessPlayer player(*fake, *mode, runner, static_cast<unsigned>(seed));
+        SPlay play;
+        play.won = player.play(200, grants, 5);
+        // Let every fall and burst play out before the scene goes.
+        runner.advance(12.f);
+        play.log = fake->m_log;
+        play.ends = fake->m_gameEnds;
+        play.gameOverAnimEnds = fake->m_gameOverAnimEnds;
+        play.turns = player.turns();
+        play.seconds = player.virtualSeconds();
+        fake->SetMode(nullptr);
+        fake->GetRopeManager()->m_mode = nullptr;
+        mode->release();
+        fake->GetRoot()->removeFromParentAndCleanup(true);
+        fake.reset();
+        return play;
+    }
+    static std::unique_ptr<LevelInitializer> x10() { return std::make_unique<LevelX10>(); }
+};
+
+TEST_F(HeadlessPlayerTest, LevelX10IsPlayedFromFillToItsWin) {
+    const SPlay play = playOnce(x10, kSeed, 20);
+    ASSERT_TRUE(play.won);
+    ASSERT_FALSE(play.ends.empty());
+    EXPECT_EQ(play.ends.back(), std::make_pair(true, EOnGameEndReason(0)));
+    EXPECT_GT(play.turns, 0);
+}
+
+TEST_F(HeadlessPlayerTest, TheSameSeedAndScriptGiveTheSameLog) {
+    const SPlay first = playOnce(x10, 777, 20);
+    const SPlay second = playOnce(x10, 777, 20);
+    EXPECT_FALSE(first.log.empty());
+    EXPECT_EQ(first.log, second.log);
+}
+
+TEST_F(HeadlessPlayerTest, ASmallBoardIsCleared) {
+    const SPlay play = playOnce([] { return std::make_unique<SmallLevel>(60, 1); }, kSeed, 0);
+    ASSERT_TRUE(play.won);
+    EXPECT_EQ(play.ends.back(), std::make_pair(true, EOnGameEndReason(0)));
+}
+
+TEST_F(HeadlessPlayerTest, ALevelOutOfShotsIsLostAndReachesItsEnd) {
+    const SPlay play = playOnce([] { return std::make_unique<SmallLevel>(2, 1); }, kSeed, 1);
+    EXPECT_FALSE(play.won);
+    ASSERT_EQ(play.ends.size(), 1u);  // the first loss was answered by a grant
+    EXPECT_EQ(play.ends.back(), std::make_pair(false, EOnGameEndReason(2)));
+    EXPECT_NE(std::find(play.log.begin(), play.log.end(), "grant"), play.log.end());
+    EXPECT_EQ(play.gameOverAnimEnds, 1);
+}
+
+}  // namespace
