@@ -4,6 +4,7 @@
 
 #include "board/LevelInitializer.h"
 #include "engine/Log.h"
+#include "levels/catalogue/CatalogueLevels.h"
 
 namespace {
 
@@ -28,7 +29,8 @@ void LevelTable::resetInstance() { instance().reset(); }
 
 LevelTable::LevelTable() {
     // Each catalogue range adds its classes here, one line a level: SetMainDesign(n, make<Class>).
-    // Levels 1-256.
+    // Levels 1-256: generated from data/levels.
+    CatalogueLevels::AddTo(this);
     // Levels 257-544.
     // Levels 545-814.
     // Levels 815-1073.

@@ -31,6 +31,7 @@ protected:
 
 TEST_F(LevelCaseTest, NumbersOutsideTheCatalogueOrWithoutClassesGiveNull) {
     EXPECT_EQ(LevelCase::getInstance()->GetGreatestLevel(), 1450);
+    for (int level : {1, 101, 1450}) LevelTable::getInstance()->SetMainDesign(level, nullptr);
     for (int level : {-1, 0, 1, 101, 1450, 1451}) {
         for (int group : {-1, 0, 1}) EXPECT_EQ(shotsOf(level, group), -1) << level << " " << group;
     }

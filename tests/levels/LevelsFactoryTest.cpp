@@ -52,7 +52,10 @@ TEST_F(LevelsFactoryTest, AfterTheLastLevelThereIsNoLevelObject) {
     EXPECT_EQ(factory()->GetSelectedLevel(), nullptr);
 }
 
-TEST_F(LevelsFactoryTest, UnbuiltCurrentLevelGivesNull) { EXPECT_EQ(factory()->GetSelectedLevel(), nullptr); }
+TEST_F(LevelsFactoryTest, UnbuiltCurrentLevelGivesNull) {
+    LevelTable::getInstance()->SetMainDesign(1, nullptr);
+    EXPECT_EQ(factory()->GetSelectedLevel(), nullptr);
+}
 
 TEST_F(LevelsFactoryTest, SelectedLevelNeverTakesTheSecondDesign) {
     LevelTable* table = LevelTable::getInstance();

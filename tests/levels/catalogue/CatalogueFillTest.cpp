@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <set>
+
+#include "LevelFacts.h"
+#include "board/Ball.h"
+#include "board/RandomLevelInitializer.h"
+#include "levels/LevelCase.h"
+#include "levels/LevelsTest.h"
+
+namespace {
+
+class CatalogueFillTest : public LevelsTest {
+protected:
+    // A level built right after seeding, as the scene builds it.
+    std::unique_ptr<RandomLevelInitializer> build(int level) {
+        srand48(kSeed);
+        return std::unique_ptr<RandomLevelInitializer>(
+            dynamic_cast<RandomLevelInitializer*>(LevelCase::getInstance()->GetLevelByIndex(level, 1)));
+    }
+    std::unique_ptr<RandomLevelInitializer> fill(int level) {
+        auto made = build(level);
+        made->SetLevel(&scene());
+        return made;
+    }
+    static int shown(const RandomLevelInitializer& level, int code) {
+        return code >= 1 && code <= 6 ? level.m_colorRemap.at(code - 1) + 1 : code;
+    }
+    int count(const std::function<bool(Ball*)>& test) {
+        int n = 0;
+        for (const auto& [row, columns] : scene().GetBubbles()) {
+            for (const auto& [col, ball] : columns) n += test(ball) ? 1 : 0;
+        }
+        return n;
+    }
+    Ball* at(int row, int col) { return scene().GetBubbleAtIndex(row, col, false); }
+};
+
+// The levels given cell for cell: after a seeded fill the board is the layout through the shuffle.
+TEST_F(CatalogueFillTest, GivenLevelsFillToTheirLayout) {
+    for (int number : {1, 3, 68, 97, 113, 120, 142, 166, 215, 233}) {
+        SCOPED_TRACE("level " + std::to_string(number));
+        auto level = fill(number);
+        const LevelFacts facts = LevelFacts::read(number, *level);
+        std::set<int> list;
+        for (int v : level->m_colors) list.insert(v + 1);
+        for (int row = 0; row < facts.rows; ++row) {
+            for (int col = 0; col < LevelFacts::kColumns; ++col) {
+                const int code = facts.codeAt(row, col);
+                Ball* ball = at(row, col);
+                if (code == 0) {
+                    EXPECT_TRUE(ball == nullptr || ball->GetColor() == 0) << row << "," << col;
+                    continue;
+                }
+                ASSERT_NE(ball, nullptr) << row << "," << col;
+                if (code > 0) {
+                    EXPECT_EQ(ball->GetColor(), shown(*level, code)) << row << "," << col;
+                    EXPECT_EQ(ball->GetSecondaryColor(), 0) << row << "," << col;
+                } else {
+                    EXPECT_EQ(list.count(ball->GetColor()), 1u) << row << "," << col;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(CatalogueFillTest, LevelOneFillsExactly) {
+    auto level = fill(1);
+    EXPECT_EQ(count([](Ball* b) { return b->GetColor() != 0; }), 102);
+    EXPECT_EQ(count([&](Ball* b) { return b->GetColor() == shown(*level, 1); }), 36);
+    EXPECT_EQ(count([&](Ball* b) { return b->GetColor() == shown(*level, 4); }), 43);
+    EXPECT_EQ(count([&](Ball* b) { return b->GetColor() == shown(*level, 5); }), 23);
+    EXPECT_EQ(count([](Ball* b) { return b->GetSecondaryColor() != 0; }), 0);
+    EXPECT_EQ(level->GetScorePerPop(), 10);
+    EXPECT_EQ(level->GetScorePerFall(), 100);
+    EXPECT_EQ(level->GetStar1Score(), 2130);
+    EXPECT_EQ(level->GetStar2Score(), 8530);
+    EXPECT_EQ(level->GetStar3Score(), 12190);
+}
+
+TEST_F(CatalogueFillTest, LevelThreeKeepsItsBoxColourOffTheRandomCells) {
+    auto level = fill(3);
+    const LevelFacts facts = LevelFacts::read(3, *level);
+    const int box = shown(*level, 2);
+    int boxCells = 0;
+    for (int row = 0; row < facts.rows; ++row) {
+        for (int col = 0; col < LevelFacts::kColumns; ++col) {
+            Ball* ball = at(row, col);
+            if (facts.codeAt(row, col) == 2) {
+                ++boxCells;
+                EXPECT_EQ(ball->GetColor(), box);
+            } else if (facts.codeAt(row, col) == -1) {
+                EXPECT_NE(ball->GetColor(), box) << row << "," << col;
+            }
+        }
+    }
+    EXPECT_EQ(boxCells, 34);
+    EXPECT_EQ(count([](Ball* b) { return b->GetColor() == 7; }), 11);
+    EXPECT_EQ(level->GetStar1Score(), 1910);
+    EXPECT_EQ(level->GetStar2Score(), 7660);
+    EXPECT_EQ(level->GetStar3Score(), 10950);
+}
+
+TEST_F(CatalogueFillTest, TwoColourPicksOnFullyNamedLevelsLeaveNoSecondColour) {
+    for (int number : {4, 31, 42, 53, 66, 72, 75, 86, 95, 153, 240}) {
+        auto level = fill(number);
+        EXPECT_GT(level->m_twoColorPercent, 0) << "level " << number;
+        // Balls left in the scene by an earlier level show no colour; only shown bubbles count.
+        EXPECT_EQ(count([](Ball* b) { return b->GetColor() != 0 && b->GetSecondaryColor() != 0; }), 0)
+            << "level " << number;
+    }
+}
+
+TEST_F(CatalogueFillTest, LevelSeventeenIcesRandomlyColouredBubbles) {
+    auto level = fill(17);
+    std::set<int> list;
+    for (int v : level->m_colors) list.insert(v + 1);
+    ASSERT_EQ(level->m_iceCells.size(), 16u);
+    const LevelFacts facts = LevelFacts::read(17, *level);
+    for (const auto& [layers, cell] : level->m_iceCells) {
+        const int row = static_cast<int>(cell.x);
+        const int col = static_cast<int>(cell.y);
+        EXPECT_EQ(facts.codeAt(row, col), -1);
+        Ball* ball = at(row, col);
+        ASSERT_NE(ball, nullptr);
+        EXPECT_EQ(ball->GetIceLevel(), 1);
+        EXPECT_EQ(list.count(ball->GetColor()), 1u);
+    }
+}
+
+TEST_F(CatalogueFillTest, LevelFiftyThreeMakesNineSlimePicks) {
+    auto level = build(53);
+    EXPECT_EQ(LevelFacts::read(53, *level).filled(), 82);
+    EXPECT_EQ(RandomLevelInitializer::PickCount(82, level->m_slimePercent), 9);
+    // Without its second-colour picks the draws are countable: shuffle, one colour a cell, two a pick.
+    level->m_twoColorPercent = 0;
+    level->SetLevel(&scene());
+    const long next = lrand48();
+    srand48(kSeed);
+    for (int i = 0; i < 6 + 82 + 9 * 2; ++i) lrand48();
+    EXPECT_EQ(next, lrand48());
+    EXPECT_LE(count([](Ball* b) { return b->GetIsSlime(); }), 9);
+    EXPECT_EQ(count([](Ball* b) { return b->GetIsSlime() && (b->GetColor() < 1 || b->GetColor() > 6); }), 0);
+}
+
+TEST_F(CatalogueFillTest, LevelFortyFourBuiltTwiceKeepsItsValuesNotItsColours) {
+    srand48(kSeed);
+    std::set<int> boxColours;
+    LevelFacts first;
+    for (int i = 0; i < 4; ++i) {
+        std::unique_ptr<RandomLevelInitializer> level(
+            dynamic_cast<RandomLevelInitializer*>(LevelCase::getInstance()->GetLevelByIndex(44, -1)));
+        const LevelFacts facts = LevelFacts::read(44, *level);
+        if (i == 0) first = facts;
+        EXPECT_EQ(facts.rows, first.rows);
+        EXPECT_EQ(facts.shots, first.shots);
+        EXPECT_EQ(facts.star3, first.star3);
+        EXPECT_EQ(facts.cells, first.cells);
+        const int box = shown(*level, 4);
+        EXPECT_EQ(level->m_cellsByColor.at(box).size(), 69u);
+        boxColours.insert(box);
+    }
+    EXPECT_GT(boxColours.size(), 1u);
+}
+
+TEST_F(CatalogueFillTest, EveryBuiltLevelFillsItsRows) {
+    int built = 0;
+    for (int number = 1; number <= 1450; ++number) {
+        std::unique_ptr<RandomLevelInitializer> level(
+            dynamic_cast<RandomLevelInitializer*>(LevelCase::getInstance()->GetLevelByIndex(number, 1)));
+        if (!level) continue;
+        ++built;
+        level->SetLevel(&scene());
+        const LevelFacts facts = LevelFacts::read(number, *level);
+        EXPECT_EQ(count([](Ball* b) { return b->GetColor() != 0; }), facts.filled()) << "level " << number;
+    }
+    EXPECT_GE(built, 256);
+}
+
+}  // namespace

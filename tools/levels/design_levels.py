@@ -1,0 +1,83 @@
+#!/usr/bin/env python3
+"""Proposes the levels of a range that are not given cell for cell, from a fixed seed.
+
+    tools/levels/design_levels.py 1 64     rewrites data/levels/levels-00001-00064.txt
+
+Levels listed as given keep their block of the existing file. The output is reviewed and
+committed; the build never runs this script."""
+import os
+import random
+import sys
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import levelfile  # noqa: E402
+import layout_designer  # noqa: E402
+import range_plans  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+SEED = 20261227
+
+
+def data_path(first, last):
+    return os.path.join(ROOT, "data", "levels", "levels-%05d-%05d.txt" % (first, last))
+
+
+def build_level(number, plan, rng):
+    level = levelfile.Level(number)
+    level.header = {
+        "rows": [plan["rows"]], "shots": [plan["shots"]], "limit": [0], "time": [0], "goal": [1],
+        "reach": [0], "target": [0], "stars": list(plan["stars"]), "pop": [1], "fall": [plan.get("fall", 10)],
+        "slime": [plan["slime"]], "snow": [plan.get("snow", 0)], "twocolor": [plan["two"]],
+        "flags": list(plan.get("flags", (0, 0))), "aux": [0, 0], "colors": list(plan["colors"]), "boosts": [1, 2, 1],
+    }
+    layout, ice, seeds, countdown = layout_designer.design_retrying(
+        rng, rows=plan["rows"], empty=plan["empty"], dark=plan["dark"], slots=plan["slots"], ice=plan["ice"],
+        ice_on_random=plan.get("ice_on_random", False), preset=plan.get("preset"), region=plan.get("region"),
+        empty_region=plan.get("empty_region"), full=plan["full"], diamonds=plan.get("diamonds", 0),
+        seeds=plan.get("seeds", 0), seeds_on_random=plan.get("seeds_on_random", False),
+        seed_at=plan.get("seed_at"), ice_anywhere=plan.get("ice_anywhere", False), ice2=plan.get("ice2", 0),
+        ice_at=plan.get("ice_at"), last_row=plan.get("last_row", False), countdown=plan.get("countdown", ()),
+        countdown_at=plan.get("countdown_at"), countdown_rows=plan.get("countdown_rows"))
+    if plan.get("assemble"):
+        layout, ice, seeds, countdown = plan["assemble"](rng, layout, ice, seeds, countdown)
+        level.header["rows"] = [len(layout)]
+    # A level drawn twice over: its first rows repeated below, cell for cell.
+    if plan.get("repeat"):
+        layout = layout * 2
+        ice = ice * 2 if ice else None
+        seeds = seeds * 2 if seeds else None
+        level.header["rows"] = [len(layout)]
+    level.grids["layout"] = layout
+    if ice:
+        level.grids["ice"] = ice
+    if seeds:
+        level.grids["seeds"] = seeds
+    if countdown:
+        level.grids["countdown"] = countdown
+    return level
+
+
+def main():
+    first, last = int(sys.argv[1]), int(sys.argv[2])
+    rng = random.Random(SEED + first)
+    plans, given = range_plans.plan(first, last, rng)
+    path = data_path(first, last)
+    kept = {}
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            kept = {level.number: level for level in levelfile.parse(f.read(), path) if level.number in given}
+    missing = sorted(set(given) - set(kept))
+    if missing:
+        sys.exit("given levels missing from %s: %s" % (path, missing))
+    blocks = []
+    for number in range(first, last + 1):
+        level = kept.get(number) or build_level(number, plans[number], rng)
+        blocks.append(levelfile.format_level(level))
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("# Levels %d-%d. Notation: README.md.\n\n" % (first, last))
+        f.write("\n".join(blocks))
+
+
+if __name__ == "__main__":
+    main()

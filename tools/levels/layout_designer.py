@@ -1,0 +1,212 @@
+"""Proposes one level layout with exact counts of kept-empty, dark and colour cells.
+
+Layouts are mirror-symmetric where the counts allow, keep every bubble hanging from row 0,
+and draw their colours as bands, boxes, diamonds, frames or columns."""
+import boardshape
+
+COLUMNS = boardshape.COLUMNS
+SHAPES = ["bands", "diamond", "box", "columns", "frame", "rings"]
+
+
+def _mirror(cell):
+    return (cell[0], COLUMNS - 1 - cell[1])
+
+
+def _groups(cells):
+    """Cells in mirror pairs (or singles on the middle column), keeping the order of `cells`."""
+    out, seen = [], set()
+    for cell in cells:
+        if cell in seen:
+            continue
+        group = [cell]
+        other = _mirror(cell)
+        if other != cell and other in cells:
+            group.append(other)
+        seen.update(group)
+        out.append(group)
+    return out
+
+
+def _take(groups, count, accept=lambda group: True):
+    chosen = []
+    for group in groups:
+        need = count - len(chosen)
+        if need <= 0:
+            break
+        if len(group) <= need and accept(group):
+            chosen += group
+    if len(chosen) < count:
+        for group in groups:
+            for cell in group:
+                if len(chosen) < count and cell not in chosen and accept([cell]):
+                    chosen.append(cell)
+    return chosen
+
+
+def _shape_key(shape, rows, rng):
+    mid_row = rng.uniform(rows * 0.3, rows * 0.7)
+    stretch = rng.uniform(0.8, 1.6)
+    column = rng.choice([0, 1, 2, 3])
+
+    def key(cell):
+        r, c = cell
+        dc = abs(c - 5)
+        if shape == "bands":
+            return r
+        if shape == "diamond":
+            return abs(r - mid_row) + dc * stretch
+        if shape == "box":
+            return max(abs(r - mid_row), dc * stretch)
+        if shape == "columns":
+            return (abs(dc - column), r)
+        if shape == "frame":
+            return min(r, rows - 1 - r, 5 - dc)
+        return -(abs(r - mid_row) + dc * stretch)  # rings from the outside in
+    return key
+
+
+def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=None, region=None,
+           empty_region=None, full=False, diamonds=0, seeds=0, seeds_on_random=False, seed_at=None,
+           ice_anywhere=False, ice2=0, ice_at=None, last_row=False, countdown=(), countdown_at=None,
+           countdown_rows=None):
+    """A grid (rows x 11 of code or None) with `empty` code-0 cells, `dark` code-7 cells and
+    slot -> count colour cells, counting the preset cells; `full` names every cell."""
+    preset = dict(preset or {})
+    cells = [(r, c) for r in range(rows) for c in range(COLUMNS)]
+    region = set(region or cells)
+    empty_region = set(empty_region or region)
+    grid = {cell: None for cell in cells}
+    grid.update(preset)
+    need_empty = empty - sum(1 for v in preset.values() if v == 0)
+    need_dark = dark - sum(1 for v in preset.values() if v == 7)
+    need_diamonds = diamonds - sum(1 for v in preset.values() if v == 9)
+    need_slots = dict(slots)
+    for v in preset.values():
+        if v in need_slots:
+            need_slots[v] -= 1
+    # Cells that must stay to the random fill: the seeds placed by hand.
+    reserved = (set(seed_at or []) | {(r, c) for r, c, _ in (countdown_at or [])}) - set(preset)
+    free = lambda cell: grid[cell] is None and cell not in preset and cell not in reserved
+
+    # Kept-empty cells: the ground around and below the figure, without cutting any bubble loose.
+    ground = sorted((cell for cell in cells if free(cell) and cell in empty_region),
+                    key=lambda cell: (-(abs(cell[1] - 5) * rng.uniform(0.6, 1.4) + cell[0] * rng.uniform(0.2, 0.6))
+                                      + rng.uniform(0, 2.5)))
+    filled = {cell for cell in cells if grid[cell] != 0}
+
+    def keeps_hanging(group):
+        rest = filled - set(group)
+        return len(boardshape.hanging(rest, rows)) == len(rest) and any(r == 0 for r, _ in rest)
+
+    chosen = []
+    for group in _groups(ground):
+        if len(chosen) >= need_empty:
+            break
+        if len(chosen) + len(group) <= need_empty and all(free(c) for c in group) and keeps_hanging(group):
+            chosen += group
+            filled -= set(group)
+    if len(chosen) < need_empty:
+        for cell in ground:
+            if len(chosen) < need_empty and cell not in chosen and keeps_hanging([cell]):
+                chosen.append(cell)
+                filled.discard(cell)
+    if len(chosen) != need_empty:
+        return None
+    for cell in chosen:
+        grid[cell] = 0
+
+    # Dark cells: whole or broken bands across a few rows.
+    open_rows = sorted({r for (r, c) in cells if free((r, c)) and (r, c) in region})
+    rng.shuffle(open_rows)
+    band_rank = {r: i for i, r in enumerate(open_rows)}
+    from_middle = rng.random() < 0.5
+    dark_cells = sorted((cell for cell in cells if free(cell) and cell in region),
+                        key=lambda cell: (band_rank[cell[0]], abs(cell[1] - 5) if from_middle else -abs(cell[1] - 5)))
+    chosen = _take(_groups(dark_cells), need_dark)
+    if len(chosen) != need_dark:
+        return None
+    for cell in chosen:
+        grid[cell] = 7
+
+    # Diamonds: scattered through the figure in mirror pairs.
+    spots = [cell for cell in cells if free(cell) and cell in region]
+    if need_diamonds:
+        rng.shuffle(spots)
+    chosen = _take(_groups(spots), need_diamonds)
+    if len(chosen) != need_diamonds:
+        return None
+    for cell in chosen:
+        grid[cell] = 9
+
+    # Colour cells: one shape, its slots in bands along it.
+    total = sum(need_slots.values())
+    key = _shape_key(rng.choice(SHAPES), rows, rng)
+    jitter = {cell: rng.uniform(0, 0.4) for cell in cells}
+    colour_cells = sorted((cell for cell in cells if free(cell) and cell in region),
+                          key=lambda cell: (key(cell), jitter[cell]) if isinstance(key(cell), tuple) else key(cell) + jitter[cell])
+    if full:
+        colour_cells = [cell for cell in colour_cells] + [cell for cell in cells if free(cell) and cell not in region]
+    chosen = _take(_groups(colour_cells), total)
+    if len(chosen) != total:
+        return None
+    order = [slot for slot in need_slots for _ in range(need_slots[slot])]
+    ordered = [cell for cell in colour_cells if cell in chosen] + [cell for cell in chosen if cell not in colour_cells]
+    # Paint in mirror pairs so that a pair shares its slot.
+    painted = 0
+    for group in _groups(ordered):
+        for cell in group:
+            grid[cell] = order[painted]
+            painted += 1
+    if any(grid[cell] is None for cell in cells) and full:
+        return None
+
+    # Ice: on colour cells of the layout, or on randomly filled ones.
+    if ice_on_random:
+        base = [cell for cell in cells if grid[cell] is None]
+    else:
+        base = [cell for cell in ordered + sorted(preset) if grid[cell] in range(1, 7)]
+        if ice_anywhere:
+            base += [cell for cell in cells if grid[cell] is None]
+    taken_by_countdown = {(r, c) for r, c, _ in (countdown_at or [])}
+    base = [cell for cell in base if cell not in taken_by_countdown]
+    ice_cells = sorted(ice_at) if ice_at else _take(_groups(base), ice)
+    if len(ice_cells) != ice:
+        return None
+    # Seeds: on coloured cells, named or random, spread over the board.
+    seed_base = [cell for cell in cells if grid[cell] is None or (not seeds_on_random and grid[cell] in range(1, 7))]
+    if seeds and not seed_at:
+        rng.shuffle(seed_base)
+    seed_cells = sorted(reserved) if seed_at else _take(_groups(seed_base), seeds)
+    if len(seed_cells) != seeds:
+        return None
+    # Countdown bubbles: on coloured cells without ice, their turns falling from the top down.
+    if countdown_at:
+        turns = {(r, c): t for r, c, t in countdown_at}
+    elif countdown:
+        spots = [cell for cell in cells if cell not in ice_cells and cell not in seed_cells
+                 and (grid[cell] is None or grid[cell] in range(1, 7))
+                 and (not countdown_rows or countdown_rows[0] <= cell[0] <= countdown_rows[1])]
+        rng.shuffle(spots)
+        chosen = sorted(_take(_groups(spots), len(countdown)))
+        if len(chosen) != len(countdown):
+            return None
+        turns = dict(zip(chosen, sorted(countdown, reverse=True)))
+    else:
+        turns = {}
+    layout = [[grid[(r, c)] for c in range(COLUMNS)] for r in range(rows)]
+    if last_row and all(v is None for v in layout[-1]):
+        return None
+    # The first ice cells taken get two layers.
+    layers = {cell: (2 if i < ice2 else 1) for i, cell in enumerate(ice_cells)}
+    ice_grid = [[layers.get((r, c)) for c in range(COLUMNS)] for r in range(rows)] if ice else None
+    seed_grid = [[1 if (r, c) in seed_cells else None for c in range(COLUMNS)] for r in range(rows)] if seeds else None
+    turn_grid = [[turns.get((r, c)) for c in range(COLUMNS)] for r in range(rows)] if turns else None
+    return layout, ice_grid, seed_grid, turn_grid
+
+
+def design_retrying(rng, tries=3000, **kwargs):
+    for _ in range(tries):
+        made = design(rng, **kwargs)
+        if made is not None:
+            return made
+    raise RuntimeError("no layout found for %r" % (kwargs,))
