@@ -4,14 +4,8 @@
 #include <memory>
 
 #include "BoardTest.h"
-#include "FakeLevelScene.h"
-#include "HeadlessPlayer.h"
-#include "board/ArcadeBubblesMode.h"
-#include "board/BallRopeManager.h"
-#include "board/Boost.h"
+#include "LevelPlay.h"
 #include "board/RandomLevelInitializer.h"
-#include "engine/Director.h"
-#include "engine/Scene.h"
 #include "levels/LevelX10.h"
 
 namespace {
@@ -37,47 +31,12 @@ public:
     }
 };
 
-struct SPlay {
-    bool won = false;
-    std::vector<std::string> log;
-    std::vector<std::pair<bool, EOnGameEndReason>> ends;
-    int gameOverAnimEnds = 0;
-    int turns = 0;
-    double seconds = 0;
-};
-
 class HeadlessPlayerTest : public BoardTest {
 protected:
     // Plays a fresh scene from fill to its end with the generator seeded as given.
     SPlay playOnce(const std::function<std::unique_ptr<LevelInitializer>()>& make, long seed, int grants) {
         scene();  // the running scene
-        srand48(seed);
-        BoardProtocol::resetColorMemory();
-        auto level = make();
-        auto fake = std::make_unique<FakeLevelScene>();
-        engine::Director::getInstance()->getRunningScene()->addChild(fake->GetRoot());
-        Boost bombs(BoostBomb, nullptr, Boost::KeyFor(BoostBomb));
-        Boost fireballs(BoostFireball, nullptr, Boost::KeyFor(BoostFireball));
-        auto* mode = new ArcadeBubblesMode(fake.get(), fake.get(), level.get(), {{BoostBomb, &bombs}, {BoostFireball, &fireballs}});
-        fake->SetMode(mode);
-        fake->GetRopeManager()->m_mode = mode;
-        level->SetLevel(fake.get());
-        HeadlessPlayer player(*fake, *mode, runner, static_cast<unsigned>(seed));
-        SPlay play;
-        play.won = player.play(200, grants, 5);
-        // Let every fall and burst play out before the scene goes.
-        runner.advance(12.f);
-        play.log = fake->m_log;
-        play.ends = fake->m_gameEnds;
-        play.gameOverAnimEnds = fake->m_gameOverAnimEnds;
-        play.turns = player.turns();
-        play.seconds = player.virtualSeconds();
-        fake->SetMode(nullptr);
-        fake->GetRopeManager()->m_mode = nullptr;
-        mode->release();
-        fake->GetRoot()->removeFromParentAndCleanup(true);
-        fake.reset();
-        return play;
+        return PlayLevel(runner, make, seed, grants);
     }
     static std::unique_ptr<LevelInitializer> x10() { return std::make_unique<LevelX10>(); }
 };

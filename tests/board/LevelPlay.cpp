@@ -1,0 +1,43 @@
+#include "LevelPlay.h"
+
+#include "FakeLevelScene.h"
+#include "HeadlessPlayer.h"
+#include "board/ArcadeBubblesMode.h"
+#include "board/BallRopeManager.h"
+#include "board/BoardProtocol.h"
+#include "board/Boost.h"
+#include "board/LevelInitializer.h"
+#include "engine/Director.h"
+#include "engine/HeadlessRunner.h"
+#include "engine/Scene.h"
+
+SPlay PlayLevel(engine::HeadlessRunner& runner, const std::function<std::unique_ptr<LevelInitializer>()>& make,
+                long seed, int grants, int maxTurns) {
+    srand48(seed);
+    BoardProtocol::resetColorMemory();
+    auto level = make();
+    auto fake = std::make_unique<FakeLevelScene>();
+    engine::Director::getInstance()->getRunningScene()->addChild(fake->GetRoot());
+    Boost bombs(BoostBomb, nullptr, Boost::KeyFor(BoostBomb));
+    Boost fireballs(BoostFireball, nullptr, Boost::KeyFor(BoostFireball));
+    auto* mode = new ArcadeBubblesMode(fake.get(), fake.get(), level.get(),
+                                       {{BoostBomb, &bombs}, {BoostFireball, &fireballs}});
+    fake->SetMode(mode);
+    fake->GetRopeManager()->m_mode = mode;
+    level->SetLevel(fake.get());
+    HeadlessPlayer player(*fake, *mode, runner, static_cast<unsigned>(seed));
+    SPlay play;
+    play.won = player.play(maxTurns, grants, 5);
+    runner.advance(12.f);
+    play.log = fake->m_log;
+    play.ends = fake->m_gameEnds;
+    play.gameOverAnimEnds = fake->m_gameOverAnimEnds;
+    play.turns = player.turns();
+    play.seconds = player.virtualSeconds();
+    fake->SetMode(nullptr);
+    fake->GetRopeManager()->m_mode = nullptr;
+    mode->release();
+    fake->GetRoot()->removeFromParentAndCleanup(true);
+    fake.reset();
+    return play;
+}
