@@ -95,14 +95,14 @@ MovementSpec living() {
     return movement;
 }
 
-ArmatureSpec describe() {
+ArmatureRecipe describe() {
     // The bulbs stand in a row along the rim of the floor, smaller towards the back.
     const auto bulb = [](const char* name, int z, float x, float scale) {
         return BoneSpec{name, "floor", z, B::at(x, 150.f, scale, scale), {{"LightBolb.png"}}};
     };
-    ArmatureSpec spec;
-    spec.dataVersion = 1.6f;
-    spec.bones = {
+    ArmatureRecipe recipe;
+    recipe.dataVersion = 1.6f;
+    recipe.bones = {
         {"floor", "", 2, B::at(0, 0), {{"alien floor.png"}}},
         bulb("lightBolb_Copy4", 12, -160.f, 0.6f),
         bulb("lightBolb_Copy5", 11, -80.f, 0.7f),
@@ -116,15 +116,15 @@ ArmatureSpec describe() {
         {"arm_R", "body", 3, B::at(90, 40), {{"alien hend wright.png"}}},
         {"eyeScope", "arm_L", 7, B::at(-20, 110), {{"EYETELESCOPE.png"}, {"empty.png"}}},
     };
-    spec.movements = {appearance(), living()};
-    spec.textures = {
+    recipe.movements = {appearance(), living()};
+    recipe.textures = {
         {"alien hend wright", 500, 500, 0.5f, 0.5f}, {"alien fire", 500, 500, 0.5f, 0.5f},
         {"alien floor", 500, 500, 0.5f, 0.5f},       {"alien hend left", 500, 500, 0.5f, 0.5f},
         {"alien body", 255, 500, 0.5f, 0.5f},        {"EYETELESCOPE", 82, 84, 0.5f, 0.5f},
         {"empty", 1, 1, 0.5f, 0.5f},                 {"EYE1", 107, 81, 0.5f, 0.5f},
         {"EYE2", 107, 81, 0.5f, 0.5f},               {"LightBolb", 74, 79, 0.5f, 0.5f},
     };
-    return spec;
+    return recipe;
 }
 
 }  // namespace

@@ -4,21 +4,21 @@
 
 using namespace engine;
 
-bool ArmatureDataBuilder::registerOnce(const std::string& name, const std::function<ArmatureSpec()>& describe) {
+bool ArmatureDataBuilder::registerOnce(const std::string& name, const std::function<ArmatureRecipe()>& describe) {
     if (ArmatureDataManager::getInstance()->getArmatureData(name)) return false;
-    ArmatureSpec spec = describe();
-    spec.name = name;
-    registerSpec(spec);
+    ArmatureRecipe recipe = describe();
+    recipe.name = name;
+    registerRecipe(recipe);
     return true;
 }
 
-void ArmatureDataBuilder::registerSpec(const ArmatureSpec& spec) {
+void ArmatureDataBuilder::registerRecipe(const ArmatureRecipe& recipe) {
     ArmatureDataManager* manager = ArmatureDataManager::getInstance();
     // Records are autoreleased: the one reference each is made with goes once its holder has it.
     ArmatureData* armature = ArmatureData::create();
-    armature->name = spec.name;
-    armature->dataVersion = spec.dataVersion;
-    for (const BoneSpec& b : spec.bones) {
+    armature->name = recipe.name;
+    armature->dataVersion = recipe.dataVersion;
+    for (const BoneSpec& b : recipe.bones) {
         BoneData* bone = BoneData::create();
         bone->name = b.name;
         bone->parentName = b.parent;
@@ -31,11 +31,11 @@ void ArmatureDataBuilder::registerSpec(const ArmatureSpec& spec) {
         }
         armature->addBoneData(bone);
     }
-    manager->addArmatureData(spec.name, armature);
+    manager->addArmatureData(recipe.name, armature);
 
     AnimationData* animation = AnimationData::create();
-    animation->name = spec.name;
-    for (const MovementSpec& m : spec.movements) {
+    animation->name = recipe.name;
+    for (const MovementSpec& m : recipe.movements) {
         MovementData* movement = MovementData::create();
         movement->name = m.name;
         movement->duration = m.duration;
@@ -67,9 +67,9 @@ void ArmatureDataBuilder::registerSpec(const ArmatureSpec& spec) {
         }
         animation->addMovement(movement);
     }
-    manager->addAnimationData(spec.name, animation);
+    manager->addAnimationData(recipe.name, animation);
 
-    for (const TextureSpec& t : spec.textures) {
+    for (const TextureSpec& t : recipe.textures) {
         TextureData* texture = TextureData::create();
         texture->name = t.name;
         texture->width = t.width;

@@ -5,13 +5,13 @@
 #include <functional>
 #include <string>
 
-#include "effects/ArmatureSpec.h"
+#include "effects/ArmatureRecipe.h"
 
 class ArmatureDataBuilder {
 public:
     // Does nothing, without calling `describe`, when armature data `name` is registered already.
     // Returns whether it registered.
-    static bool registerOnce(const std::string& name, const std::function<ArmatureSpec()>& describe);
+    static bool registerOnce(const std::string& name, const std::function<ArmatureRecipe()>& describe);
 
     // Transforms: an offset; an offset with a scale; a full one.
     static engine::BoneTransform at(float x, float y);
@@ -21,5 +21,5 @@ public:
     static engine::BoneTransform turned(float x, float y, float radians);
 
 private:
-    static void registerSpec(const ArmatureSpec& spec);
+    static void registerRecipe(const ArmatureRecipe& recipe);
 };

@@ -4,12 +4,12 @@
 
 namespace {
 
-ArmatureSpec describe() {
+ArmatureRecipe describe() {
     using B = ArmatureDataBuilder;
     const engine::BoneColor opaque = engine::BoneColor::of(255, 255, 255, 255);
-    ArmatureSpec spec;
-    spec.dataVersion = 1.6f;
-    spec.bones = {
+    ArmatureRecipe recipe;
+    recipe.dataVersion = 1.6f;
+    recipe.bones = {
         {"WaterShine", "", 3, B::at(-31.2f, -78.47401f), {{"WaterShine.png"}}},
         {"Boat", "", 2, B::at(-18, -74.574005f), {{"Boat.png"}}},
         {"Back", "", 1, B::at(0, 0), {{"Back.png"}}},
@@ -27,14 +27,14 @@ ArmatureSpec describe() {
           {120, 0, B::at(0, -1.5f, -0.05236f, 0.05236f, 1, 1)}}},
         {"Back", {{0, 0, B::at(4.5f, 0), opaque}, {120, 0, B::at(0, 0), opaque}}},
     };
-    spec.movements = {rocking};
+    recipe.movements = {rocking};
 
-    spec.textures = {
+    recipe.textures = {
         {"Back", 1130, 816, 0.5f, 0.5f},
         {"Boat", 501, 607, 0.570858f, 0.434926f},
         {"WaterShine", 391, 89, 0.5f, 0.5f},
     };
-    return spec;
+    return recipe;
 }
 
 }  // namespace

@@ -19,12 +19,12 @@ MovementSpec fly(const char* name) {
     return movement;
 }
 
-ArmatureSpec describe() {
+ArmatureRecipe describe() {
     using B = ArmatureDataBuilder;
     const engine::BoneTransform wingSkin = B::at(-3.2f, -1.6f, 0.8f, 0.8f);
-    ArmatureSpec spec;
-    spec.dataVersion = 1.6f;
-    spec.bones = {
+    ArmatureRecipe recipe;
+    recipe.dataVersion = 1.6f;
+    recipe.bones = {
         {"base", "", 2, B::at(-0.8f, 1.9360104f), {{"flyinTV.png"}}},
         {"text", "base", 4, B::at(-0.8f, 71.99998f, -0.099493f, 0.099493f, 1, 1), {{"watch_video_life_text.png"}}},
         {"rightwing", "base", 3, B::at(62.4f, -49.6f),
@@ -49,16 +49,16 @@ ArmatureSpec describe() {
         {"leftwing", {}, "FlyLife"},
         {"shots", {{0, 0, B::at(0, 0)}}},
     };
-    spec.movements = {life, shots};
+    recipe.movements = {life, shots};
 
-    spec.textures = {
+    recipe.textures = {
         {"flyinTV", 291, 320, 0.5f, 0.5f},
         {"flyingTV_right", 88, 61, 0.045455f, 0.180328f},
         {"flyingTV_left", 70, 62, 0.871429f, 0.370968f},
         {"watch_video_life_text", 231, 73, 0.5f, 0.5f},
         {"watch_video_shot_text", 231, 73, 0.5f, 0.5f},
     };
-    return spec;
+    return recipe;
 }
 
 }  // namespace

@@ -12,11 +12,11 @@ MovementBoneSpec swing(const char* bone, int startEasing, int middleEasing, floa
              {30, 0, ArmatureDataBuilder::turned(0, 0, to)}}};
 }
 
-ArmatureSpec describe() {
+ArmatureRecipe describe() {
     using B = ArmatureDataBuilder;
-    ArmatureSpec spec;
-    spec.dataVersion = 1.201f;
-    spec.bones = {
+    ArmatureRecipe recipe;
+    recipe.dataVersion = 1.201f;
+    recipe.bones = {
         {"Layer8", "", 7, B::turned(96.2f, 72, 0.853468f), {{"boost-hd_0005_layer-0.png"}}},
         {"Layer13", "", 6, B::at(101.4f, 50.5f), {{"boost-hd_0000_layer-1.png"}}},
         {"Layer12", "", 5, B::at(110.6f, 31), {{"boost-hd_0001_layer-2.png"}}},
@@ -47,10 +47,10 @@ ArmatureSpec describe() {
     flipBook.bones = {
         {"Layer7", {{1, 0, B::at(0, 0), {}, 1}, {2, 0, B::at(0, 0), {}, 3}, {3, 0, B::at(0, 0), {}, 4}}},
     };
-    spec.movements = {swinging, flipBook};
+    recipe.movements = {swinging, flipBook};
 
     // The pictures were exported twice, once with a capital L in their names; both sets are kept.
-    spec.textures = {
+    recipe.textures = {
         {"boost-hd_0000_Layer-1", 96, 88, 0.5f, 0.5f},      {"boost-hd_0001_Layer-2", 92, 90, 0.5f, 0.5f},
         {"boost-hd_0002_Layer-3", 88, 94, 0.5f, 0.5f},      {"boost-hd_0003_Layer-4", 90, 86, 0.5f, 0.5f},
         {"boost-hd_0004_Layer-5", 94, 92, 0.5f, 0.5f},      {"boost-hd_0005_Layer-0", 98, 96, 0.5f, 0.5f},
@@ -61,7 +61,7 @@ ArmatureSpec describe() {
         {"untitled-70003", 214, 179, 0.5f, 0.5f},           {"untitled-70004", 214, 179, 0.5f, 0.5f},
         {"untitled-70005", 214, 179, 0.5f, 0.5f},           {"untitled-70006", 214, 179, 0.5f, 0.5f},
     };
-    return spec;
+    return recipe;
 }
 
 }  // namespace

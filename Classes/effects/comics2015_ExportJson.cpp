@@ -217,10 +217,10 @@ std::vector<MovementSpec> movements() {
     };
 }
 
-ArmatureSpec describe() {
-    ArmatureSpec spec;
-    spec.dataVersion = 1.6f;
-    spec.bones = {
+ArmatureRecipe describe() {
+    ArmatureRecipe recipe;
+    recipe.dataVersion = 1.6f;
+    recipe.bones = {
         {"Girl_chose_All", "", 64, B::at(0, 0, 1.3f, 1.3f), {{"comics_choose_1.png"}, {"comics_choose_2.png"}, {"EMPTY.png"}}},
         {"Runing Teddy", "", 63, B::at(0, 0), {{"runing sprite/TB1.png"}, {"runing sprite/TB2.png"}, {"runing sprite/TB3.png"}, {"runing sprite/TB4.png"}, {"EMPTY.png"}}},
         {"Runing_Teddy_Shadow", "", 62, B::at(-85, 223), {{"runing sprite/shadow.png"}}},
@@ -286,9 +286,9 @@ ArmatureSpec describe() {
         {"bowell_shadow", "", 2, B::at(-214, -237), {{"bowell_shadow.png"}}},
         {"bg", "", 1, B::at(125, 78), {{"comics_bg_0.png"}, {"comics_bg_0_shadow.png"}}},
     };
-    spec.movements = movements();
+    recipe.movements = movements();
     // One record per image, but the background's shadow, which has none.
-    spec.textures = {
+    recipe.textures = {
         {"comics_choose_1", 768, 1213, 0.5f, 0.5f},
         {"comics_choose_2", 768, 1213, 0.5f, 0.5f},
         {"EMPTY", 646, 970, 0.5f, 0.5f},
@@ -360,7 +360,7 @@ ArmatureSpec describe() {
         {"bowell_shadow", 186, 307, 0.5f, 0.5f},
         {"comics_bg_0", 768, 1213, 0.5f, 0.500541f},
     };
-    return spec;
+    return recipe;
 }
 
 }  // namespace

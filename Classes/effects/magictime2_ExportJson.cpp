@@ -6,7 +6,7 @@ using engine::BoneColor;
 
 namespace {
 
-ArmatureSpec describe() {
+ArmatureRecipe describe() {
     const auto at = [](float x, float y, float skewX, float skewY, float scaleX, float scaleY) {
         return ArmatureDataBuilder::at(x, y, skewX, skewY, scaleX, scaleY);
     };
@@ -17,9 +17,9 @@ ArmatureSpec describe() {
     const BoneColor none;
     constexpr float kTurn = 3.141593f;
 
-    ArmatureSpec spec;
-    spec.dataVersion = 1.6f;
-    spec.bones = {
+    ArmatureRecipe recipe;
+    recipe.dataVersion = 1.6f;
+    recipe.bones = {
         {"wand", "", 5, ArmatureDataBuilder::at(-45.25f, -129.5f), sprite("magictime_wand.png")},
         {"text", "", 4, ArmatureDataBuilder::at(-148.25f, 8.5f), sprite("magictime_text.png")},
         {"magic", "", 3, ArmatureDataBuilder::at(-205.71405f, 228.5712f), sprite("magictime_magic.png")},
@@ -73,16 +73,16 @@ ArmatureSpec describe() {
           {105, 0, at(0, 0, 0, 0, 1.05f, 1.05f), none},
           {135, 0, at(0, 0, 0, 0, 1, 1), clear}}},
     };
-    spec.movements = {banner};
+    recipe.movements = {banner};
 
-    spec.textures = {
+    recipe.textures = {
         {"magictime_bg", 687, 633, 0.5f, 0.5f},
         {"magictime_hat", 179, 306, 0.5f, 0.5f},
         {"magictime_magic", 529, 569, 0.679017f, 0.029877f},
         {"magictime_text", 430, 311, 0.5f, 0.5f},
         {"magictime_wand", 151, 86, 0.5f, 0.5f},
     };
-    return spec;
+    return recipe;
 }
 
 }  // namespace

@@ -50,10 +50,10 @@ MovementSpec living() {
     return movement;
 }
 
-ArmatureSpec describe() {
-    ArmatureSpec spec;
-    spec.dataVersion = 1.6f;
-    spec.bones = {
+ArmatureRecipe describe() {
+    ArmatureRecipe recipe;
+    recipe.dataVersion = 1.6f;
+    recipe.bones = {
         {"base", "", 5, B::at(-476.9335f, 880.50665f), {{"space portal floor.png"}}},
         {"purple ring", "base", 8, B::at(0, 40), {{"purrple ring.png"}}},
         {"particle_space", "base", 7, B::at(0, 60, 1.2f, 1.2f), {{kParticleFile, DisplayType::Particle}}},
@@ -64,13 +64,13 @@ ArmatureSpec describe() {
         {"Layer2_Copy4", "Layer1", 2, B::at(0, 10, 0.5f, 1),
          {{"white ringpng.png", DisplayType::Sprite, B::at(3.5555599f, -1.5999968f)}}},
     };
-    spec.movements = {floating("Appearance"), living()};
-    spec.textures = {
+    recipe.movements = {floating("Appearance"), living()};
+    recipe.textures = {
         {"snowy space portal ", 527, 172, 0.5f, 0.5f}, {"white ringpng", 550, 203, 0.5f, 0.5f},
         {"lavyan fire", 331, 500, 0.5f, 0.5f},         {"space portal floor", 493, 269, 0.5f, 0.5f},
         {"floor spiral", 380, 138, 0.5f, 0.5f},        {"purrple ring", 550, 178, 0.5f, 0.5f},
     };
-    return spec;
+    return recipe;
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ struct TextureSpec {
     float pivotY = 0.5f;
 };
 
-struct ArmatureSpec {
+struct ArmatureRecipe {
     std::string name;
     float dataVersion = 0.f;
     std::vector<BoneSpec> bones;
