@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "app/IPositioner.h"
+#include "app/SharedFiles.h"
 #include "app/SharedMembers.h"
 #include "board/Ball.h"
 #include "board/BoardProtocol.h"
@@ -68,5 +69,18 @@ public:
     engine::RefPtr<BubblesNode> node;
     BallStore store;
 };
+
+// The frames a bubble shows, on stand-in textures.
+inline void registerBubbleFrames() {
+    const SharedFiles* files = SharedFiles::getInstance();
+    addFrames(files->GetBubblesImage(),
+              {"none.png", "darkblue.png", "pink.png", "lightblue.png", "yellow.png", "green.png", "red.png",
+               "darkblue_half.png", "pink_half.png", "lightblue_half.png", "yellow_half.png", "green_half.png",
+               "red_half.png", "slime.png", "ribbon.png", "warp.png"});
+    addFrames(files->GetSnowBubblesImage(),
+              {"none2.png", "ice_spread.png", "darkblue_candy.png", "pink_candy.png", "lightblue_candy.png",
+               "yellow_candy.png", "green_candy.png", "red_candy.png"});
+    addFrames(files->GetBubbleAuraImage(), {"aura.png"});
+}
 
 }  // namespace bench

@@ -28,7 +28,6 @@
 namespace {
 
 using bench::Board;
-using bench::addFrames;
 
 constexpr int kRows = 30;
 
@@ -54,15 +53,7 @@ public:
 void BM_FillLargestRecord(benchmark::State& state) {
     engine::testing::FreshStore fresh;
     engine::setLogSink([](const engine::LogLine&) {});
-    const SharedFiles* files = SharedFiles::getInstance();
-    addFrames(files->GetBubblesImage(),
-              {"none.png", "darkblue.png", "pink.png", "lightblue.png", "yellow.png", "green.png", "red.png",
-               "darkblue_half.png", "pink_half.png", "lightblue_half.png", "yellow_half.png", "green_half.png",
-               "red_half.png", "slime.png", "ribbon.png", "warp.png"});
-    addFrames(files->GetSnowBubblesImage(),
-              {"none2.png", "ice_spread.png", "darkblue_candy.png", "pink_candy.png", "lightblue_candy.png",
-               "yellow_candy.png", "green_candy.png", "red_candy.png"});
-    addFrames(files->GetBubbleAuraImage(), {"aura.png"});
+    bench::registerBubbleFrames();
     srand48(1);
     LargestLevel level;
     size_t bubbles = 0;

@@ -1,4 +1,5 @@
-// Cost of constructing every built catalogue level once: the pass in total, and the slowest level.
+// Cost of constructing every built catalogue level once, and of constructing and filling each: the pass in
+// total, and the slowest level.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -6,9 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "BenchBoard.h"
+#include "FreshStore.h"
 #include "board/LevelInitializer.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Log.h"
 #include "levels/LevelCase.h"
 #include "levels/LevelTable.h"
 
@@ -41,6 +47,43 @@ void BM_ConstructEveryLevel(benchmark::State& state) {
     state.counters["slowest_level"] = slowestLevel;
 }
 BENCHMARK(BM_ConstructEveryLevel)->Unit(benchmark::kMicrosecond);
+
+void BM_ConstructAndFillEveryLevel(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    engine::testing::FreshStore fresh;
+    engine::setLogSink([](const engine::LogLine&) {});
+    bench::registerBubbleFrames();
+    srand48(1);
+    LevelCase* factory = LevelCase::getInstance();
+    std::vector<double> spent(LevelTable::kLevelCount + 1, 0.0);
+    int built = 0;
+    for (auto _ : state) {
+        built = 0;
+        for (int level = 1; level <= LevelTable::kLevelCount; ++level) {
+            state.PauseTiming();
+            std::optional<bench::Board> board;
+            board.emplace();
+            state.ResumeTiming();
+            const auto start = Clock::now();
+            std::unique_ptr<LevelInitializer> made(factory->GetLevelByIndex(level, 1));
+            if (made) made->SetLevel(&*board);
+            const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+            state.PauseTiming();
+            board.reset();
+            engine::AutoreleasePool::getInstance().drain();
+            state.ResumeTiming();
+            if (!made) continue;
+            ++built;
+            spent[static_cast<size_t>(level)] += us;
+        }
+    }
+    const auto worst = std::max_element(spent.begin(), spent.end());
+    state.counters["levels"] = built;
+    state.counters["slowest_us"] = *worst / static_cast<double>(state.iterations());
+    state.counters["slowest_level"] = static_cast<int>(worst - spent.begin());
+    engine::setLogSink({});
+}
+BENCHMARK(BM_ConstructAndFillEveryLevel)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
