@@ -3,25 +3,14 @@
 #include <algorithm>
 #include <set>
 
-#include "CatalogueRange.h"
-#include "levels/LevelsTest.h"
+#include "CatalogueRangeTest.h"
 
 namespace {
 
-using Levels = std::vector<int>;
-using Counts = std::map<int, int>;
-
-class Levels0001To0064Test : public LevelsTest {
+class Levels0001To0064Test : public CatalogueRangeTest {
 protected:
-    void SetUp() override {
-        LevelsTest::SetUp();
-        range = std::make_unique<CatalogueRange>(1, 64);
-    }
-    const LevelFacts& at(int level) const { return range->at(level); }
-    std::unique_ptr<CatalogueRange> range;
+    Levels0001To0064Test() : CatalogueRangeTest(1, 64) {}
 };
-
-const int kFixedOrder[] = {0, 4, 2, 1, 5, 3};
 
 TEST_F(Levels0001To0064Test, EveryLevelIsBuilt) {
     for (const LevelFacts& f : range->levels()) EXPECT_GT(f.rows, 0) << "level " << f.level << " has no class";

@@ -3,23 +3,13 @@
 #include <algorithm>
 #include <set>
 
-#include "CatalogueRange.h"
-#include "levels/LevelsTest.h"
+#include "CatalogueRangeTest.h"
 
 namespace {
 
-using Levels = std::vector<int>;
-using Counts = std::map<int, int>;
-
-class Levels0065To0128Test : public LevelsTest {
+class Levels0065To0128Test : public CatalogueRangeTest {
 protected:
-    void SetUp() override {
-        LevelsTest::SetUp();
-        range = std::make_unique<CatalogueRange>(65, 128);
-    }
-    const LevelFacts& at(int level) const { return range->at(level); }
-    Levels where(const std::function<bool(const LevelFacts&)>& test) const { return range->where(test); }
-    std::unique_ptr<CatalogueRange> range;
+    Levels0065To0128Test() : CatalogueRangeTest(65, 128) {}
 };
 
 Levels span(std::initializer_list<std::pair<int, int>> parts) {
@@ -29,8 +19,6 @@ Levels span(std::initializer_list<std::pair<int, int>> parts) {
     }
     return out;
 }
-
-const int kFixedOrder[] = {0, 4, 2, 1, 5, 3};
 
 TEST_F(Levels0065To0128Test, SharedValues) {
     for (const LevelFacts& f : range->levels()) {

@@ -3,37 +3,14 @@
 #include <algorithm>
 #include <set>
 
-#include "CatalogueRange.h"
-#include "levels/LevelsTest.h"
+#include "CatalogueRangeTest.h"
 
 namespace {
 
-using Levels = std::vector<int>;
-using Counts = std::map<int, int>;
-
-class Levels0129To0192Test : public LevelsTest {
+class Levels0129To0192Test : public CatalogueRangeTest {
 protected:
-    void SetUp() override {
-        LevelsTest::SetUp();
-        range = std::make_unique<CatalogueRange>(129, 192);
-    }
-    const LevelFacts& at(int level) const { return range->at(level); }
-    Levels where(const std::function<bool(const LevelFacts&)>& test) const { return range->where(test); }
-    Counts histogram(const std::function<int(const LevelFacts&)>& value) const { return range->histogram(value); }
-    std::unique_ptr<CatalogueRange> range;
+    Levels0129To0192Test() : CatalogueRangeTest(129, 192) {}
 };
-
-const int kFixedOrder[] = {0, 4, 2, 1, 5, 3};
-
-int slotCells(const LevelFacts& f) {
-    int n = 0;
-    for (int code = 1; code <= 6; ++code) n += f.count(code);
-    return n;
-}
-
-int iceOf(const LevelFacts& f, int layers) {
-    return static_cast<int>(std::count_if(f.ice.begin(), f.ice.end(), [layers](const auto& i) { return i.value == layers; }));
-}
 
 TEST_F(Levels0129To0192Test, SharedValues) {
     for (const LevelFacts& f : range->levels()) {

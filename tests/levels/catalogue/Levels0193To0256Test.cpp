@@ -3,42 +3,14 @@
 #include <algorithm>
 #include <set>
 
-#include "CatalogueRange.h"
-#include "levels/LevelsTest.h"
+#include "CatalogueRangeTest.h"
 
 namespace {
 
-using Levels = std::vector<int>;
-using Counts = std::map<int, int>;
-
-class Levels0193To0256Test : public LevelsTest {
+class Levels0193To0256Test : public CatalogueRangeTest {
 protected:
-    void SetUp() override {
-        LevelsTest::SetUp();
-        range = std::make_unique<CatalogueRange>(193, 256);
-    }
-    const LevelFacts& at(int level) const { return range->at(level); }
-    Levels where(const std::function<bool(const LevelFacts&)>& test) const { return range->where(test); }
-    Counts histogram(const std::function<int(const LevelFacts&)>& value) const { return range->histogram(value); }
-    std::unique_ptr<CatalogueRange> range;
+    Levels0193To0256Test() : CatalogueRangeTest(193, 256) {}
 };
-
-const int kFixedOrder[] = {0, 4, 2, 1, 5, 3};
-
-int slotCells(const LevelFacts& f) {
-    int n = 0;
-    for (int code = 1; code <= 6; ++code) n += f.count(code);
-    return n;
-}
-
-int iceOf(const LevelFacts& f, int layers) {
-    return static_cast<int>(std::count_if(f.ice.begin(), f.ice.end(), [layers](const auto& i) { return i.value == layers; }));
-}
-
-bool colourCell(const LevelFacts& f, int row, int col) {
-    const int code = f.codeAt(row, col);
-    return code == -1 || (code >= 1 && code <= 6);
-}
 
 TEST_F(Levels0193To0256Test, SharedValuesAndOrder) {
     for (const LevelFacts& f : range->levels()) {
