@@ -120,28 +120,13 @@ int BaseBubblesMode::OnFingerUpInner(Ball* ball, int x, int y, const BallCallbac
     m_ifTouched = true;
 
     // The trace, in the bubbles node's space.
-    SharedMembers* shared = SharedMembers::getInstance();
     engine::Node* bubbles = m_protocol->GetBubblesNode();
     const engine::Vec2 start = bubbles->convertToNodeSpace(
         ball->GetSprite()->getParent() ? ball->GetSprite()->getParent()->convertToWorldSpace(startWorld) : startWorld);
-    shared->m_hitSideWall = shared->m_hitTop = shared->m_pathBelowCannon = false;
-    shared->m_pathRow = shared->m_pathCol = 0;
-    std::vector<engine::Vec2> path;
-    m_algorithm.CreateDeltas(m_protocol->GetCannonRotation(), start);
-    do {
-        if (shared->m_hitSideWall) {
-            shared->m_pathStepX = -shared->m_pathStepX;
-            shared->m_hitSideWall = false;
-        }
-        if (shared->m_hitTop) {
-            shared->m_pathStepY = -shared->m_pathStepY;
-            shared->m_hitTop = false;
-        }
-        path.push_back(m_algorithm.CalculateMove(m_protocol));
-    } while (shared->m_hitSideWall || shared->m_hitTop);
-    path.push_back(shared->m_pathEnd);
-    const int row = static_cast<int>(shared->m_landingCell.x);
-    const int col = static_cast<int>(shared->m_landingCell.y);
+    const BubblesAlgorithm::Path trace = m_algorithm.TraceShot(m_protocol, m_protocol->GetCannonRotation(), start);
+    const std::vector<engine::Vec2>& path = trace.points;
+    const int row = trace.row;
+    const int col = trace.col;
 
     Ball* landing = m_protocol->GetBubbleAtIndex(row, col, true);
     if (landing->GetColor() != 0) {

@@ -54,6 +54,29 @@ struct CellProbe {
 
 }  // namespace
 
+BubblesAlgorithm::Path BubblesAlgorithm::TraceShot(BoardProtocol* board, double angle, const engine::Vec2& start) const {
+    SharedMembers* shared = SharedMembers::getInstance();
+    shared->m_hitSideWall = shared->m_hitTop = shared->m_pathBelowCannon = false;
+    shared->m_pathRow = shared->m_pathCol = 0;
+    Path path;
+    CreateDeltas(angle, start);
+    do {
+        if (shared->m_hitSideWall) {
+            shared->m_pathStepX = -shared->m_pathStepX;
+            shared->m_hitSideWall = false;
+        }
+        if (shared->m_hitTop) {
+            shared->m_pathStepY = -shared->m_pathStepY;
+            shared->m_hitTop = false;
+        }
+        path.points.push_back(CalculateMove(board));
+    } while (shared->m_hitSideWall || shared->m_hitTop);
+    path.points.push_back(shared->m_pathEnd);
+    path.row = static_cast<int>(shared->m_landingCell.x);
+    path.col = static_cast<int>(shared->m_landingCell.y);
+    return path;
+}
+
 void BubblesAlgorithm::CreateDeltas(double angle, const engine::Vec2& start) const {
     SharedMembers* shared = SharedMembers::getInstance();
     const double t = std::tan(angle * kPi / 180.0);

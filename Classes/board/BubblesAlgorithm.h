@@ -2,6 +2,8 @@
 // Traces the straight, wall-bouncing path of a shot through the board and finds the free cell in
 // which it comes to rest. It holds nothing: the working values live in SharedMembers, so that
 // the rules engine, the boosts and the aim guide share one trace.
+#include <vector>
+
 #include "engine/Geometry.h"
 
 class BoardProtocol;
@@ -10,6 +12,19 @@ class BubblesAlgorithm {
 public:
     // A trace that has not ended after this many steps lands where it is.
     static constexpr int kMaxSteps = 100000;
+
+    // The whole path of one shot: every wall or top bounce, then the centre of the landing cell.
+    struct Path {
+        std::vector<engine::Vec2> points;
+        int row = 0;
+        int col = 0;
+    };
+
+    // Traces a shot from start (in the bubbles node's space) at a cannon rotation in degrees,
+    // bouncing off the side walls and the top, to the free cell where it comes to rest. This is
+    // the one trace the rules engine, the aim guide, the headless player and the benchmark use;
+    // it leaves the working values in SharedMembers as the firing step expects.
+    Path TraceShot(BoardProtocol* board, double angle, const engine::Vec2& start) const;
 
     // Sets the step for a cannon rotation in degrees (0 up, positive to the right) and the start.
     void CreateDeltas(double angle, const engine::Vec2& start) const;

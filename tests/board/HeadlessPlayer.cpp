@@ -35,27 +35,12 @@ engine::Vec2 HeadlessPlayer::touchFor(float rotation) const {
 }
 
 bool HeadlessPlayer::traceLanding(int& row, int& col) {
-    SharedMembers* shared = SharedMembers::getInstance();
     TrackableSprite* sprite = m_scene.GetMyBall()->GetSprite();
     const engine::Vec2 world = sprite->getParent()->convertToWorldSpace(sprite->getPosition());
     const engine::Vec2 start = m_scene.GetBubblesNode()->convertToNodeSpace(world);
-    BubblesAlgorithm algorithm;
-    shared->m_hitSideWall = shared->m_hitTop = shared->m_pathBelowCannon = false;
-    shared->m_pathRow = shared->m_pathCol = 0;
-    algorithm.CreateDeltas(m_scene.GetCannonRotation(), start);
-    do {
-        if (shared->m_hitSideWall) {
-            shared->m_pathStepX = -shared->m_pathStepX;
-            shared->m_hitSideWall = false;
-        }
-        if (shared->m_hitTop) {
-            shared->m_pathStepY = -shared->m_pathStepY;
-            shared->m_hitTop = false;
-        }
-        algorithm.CalculateMove(&m_scene);
-    } while (shared->m_hitSideWall || shared->m_hitTop);
-    row = static_cast<int>(shared->m_landingCell.x);
-    col = static_cast<int>(shared->m_landingCell.y);
+    const BubblesAlgorithm::Path trace = BubblesAlgorithm().TraceShot(&m_scene, m_scene.GetCannonRotation(), start);
+    row = trace.row;
+    col = trace.col;
     Ball* there = m_scene.GetBubbleAtIndex(row, col, false);
     return !there || there->GetColor() == 0;
 }
