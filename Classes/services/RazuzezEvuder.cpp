@@ -117,6 +117,12 @@ T* member(engine::Dictionary* object, const char* key) {
 
 const JsonNumber* number(engine::Dictionary* object, const char* key) { return member<JsonNumber>(object, key); }
 
+// A coin balance the wallet cannot hold (negative, or beyond it) counts as absent.
+const JsonNumber* balance(engine::Dictionary* object, const char* key) {
+    const JsonNumber* coins = number(object, key);
+    return coins && Wallet::CanHold(coins->m_doubleValue) ? coins : nullptr;
+}
+
 void post(const char* operation, const std::string& json, RequestWrapper::JsonCallback callback) {
     RequestWrapper::sendRequestHandleJson(operationUrl(operation).c_str(), std::move(callback), false,
                                           engine::HttpRequest::Type::POST, RazuzezEvuder::ZipData(json), true);
@@ -182,7 +188,7 @@ void RazuzezEvuder::buUpdateServerData(const std::vector<buSLevelData>& rows, co
         int& inFlight = offlineInFlight()[offlineKey];
         inFlight = std::max(0, inFlight - offline);
         const engine::String* fbid = member<engine::String>(reply, "fbid");
-        const JsonNumber* coins = number(reply, "coins");
+        const JsonNumber* coins = balance(reply, "coins");
         // Without the user and the balance the reply cannot be applied; taking it would zero the coins.
         if (isError || !fbid || !coins || !isId(fbid->getString())) {
             if (callback) callback(buUpdateData{}, fbErrorFailed);
@@ -227,7 +233,7 @@ void RazuzezEvuder::buGetServersData(const LevelsCallback& callback) {
         }
         buSMyLevelsData levels;
         if (const JsonNumber* r = number(data, "r")) levels.resetCount = r->m_intValue;
-        if (const JsonNumber* coin = number(data, "coin")) levels.coins = coin->m_intValue;
+        if (const JsonNumber* coin = balance(data, "coin")) levels.coins = coin->m_intValue;
         if (const engine::Array* scores = member<engine::Array>(data, "score")) {
             for (size_t i = 0; i < scores->count(); ++i) {
                 auto* row = dynamic_cast<engine::Dictionary*>(scores->getObjectAtIndex(i));

@@ -37,7 +37,9 @@ Wallet::Wallet() : m_packs{9, 30, 95, 200, 630} {}
 
 int Wallet::GetCoinsCount() const {
     FBUserDefault* store = FBUserDefault::getInstance();
-    return store->getIntegerForKey(kCoinsKey, kDefaultCoins) + store->getIntegerForKey(kOfflineCoinsKey, 0);
+    const int64_t total = int64_t{store->getIntegerForKey(kCoinsKey, kDefaultCoins)} +
+                          store->getIntegerForKey(kOfflineCoinsKey, 0);
+    return static_cast<int>(std::min<int64_t>(total, kMaxCoins));
 }
 
 void Wallet::SetCoinsCount(const int& count) {
