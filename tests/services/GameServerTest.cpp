@@ -60,6 +60,13 @@ protected:
             into->code = code;
         });
     }
+    // The store user's levels as the next reply gives them.
+    std::pair<buSMyLevelsData, fbEErrorCode> levelStars() {
+        std::pair<buSMyLevelsData, fbEErrorCode> result{{}, fbErrorFailed};
+        client->buGetServersData([&](const buSMyLevelsData& data, const fbEErrorCode& c) { result = {data, c}; });
+        deliver();
+        return result;
+    }
     static int offline() { return FBUserDefault::getInstance()->getIntegerForKey("offline_coins", 0); }
     static int coins() { return FBUserDefault::getInstance()->getIntegerForKey("coins", 30); }
     static std::string lastUser() {
@@ -286,13 +293,7 @@ TEST_F(GameServerTest, LevelStarsAreAskedForTheStoreUserAndReadRowByRow) {
     FBUserDefault::getInstance()->setUser("1001");
     server.replyJson(
         R"({"data":{"r":2,"coin":55,"score":[{"l":3,"t":2,"c":700},{"l":4,"t":1},7,{"l":"5","t":1,"c":1},{"l":6,"t":3,"c":990}]}})");
-    buSMyLevelsData levels;
-    fbEErrorCode code = fbErrorFailed;
-    client->buGetServersData([&](const buSMyLevelsData& data, const fbEErrorCode& c) {
-        levels = data;
-        code = c;
-    });
-    deliver();
+    const auto [levels, code] = levelStars();
     EXPECT_EQ(server.received().at(0).path, "/1.1/morvane/getListLevelStars");
     EXPECT_EQ(server.received().at(0).json, "{\"fbid\":\"1001\"}");
     EXPECT_EQ(code, fbErrorSuccess);
@@ -308,13 +309,7 @@ TEST_F(GameServerTest, ALevelStarsBalanceTheWalletCannotHoldCountsAsAbsent) {
     const std::pair<const char*, int> cases[] = {{"-5", 0}, {"1e12", 0}, {"2147483648", 0}, {"2147483647", 2147483647}};
     for (const auto& [coin, expected] : cases) {
         server.replyJson(std::string(R"({"data":{"r":1,"coin":)") + coin + R"(,"score":[{"l":3,"t":2,"c":700}]}})");
-        buSMyLevelsData levels;
-        fbEErrorCode code = fbErrorFailed;
-        client->buGetServersData([&](const buSMyLevelsData& data, const fbEErrorCode& c) {
-            levels = data;
-            code = c;
-        });
-        deliver();
+        const auto [levels, code] = levelStars();
         EXPECT_EQ(code, fbErrorSuccess) << coin;
         EXPECT_EQ(levels.coins, expected) << coin;
         EXPECT_EQ(levels.resetCount, 1) << coin;
