@@ -15,6 +15,7 @@
 #include "engine/Dictionary.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "engine/JniHelper.h"
 #include "engine/LayerColor.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -829,42 +830,6 @@ void RazuzezEvuder::requestFinished(bool success, fbSSendRequest request) {
     requestAnswers().post({success, std::move(request)});
 }
 
-namespace {
-
-// A Java string as UTF-8; null is the empty text. Java's modified UTF-8 is not used, so characters
-// outside the basic plane arrive whole.
-std::string utf8Of(JNIEnv* env, jstring text) {
-    if (!text) return "";
-    const jsize length = env->GetStringLength(text);
-    const jchar* units = env->GetStringChars(text, nullptr);
-    std::string out;
-    for (jsize i = 0; units && i < length; ++i) {
-        uint32_t c = units[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < length && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    if (units) env->ReleaseStringChars(text, units);
-    return out;
-}
-
-}  // namespace
-
 extern "C" JNIEXPORT void JNICALL Java_plinkora_Facebook_callBackFBLoginSuccess(JNIEnv*, jclass) {
     engine::log(engine::LogLevel::Info, "RazuzezEvuder", "login succeeded");
     RazuzezEvuder::loginFinished(true);
@@ -880,11 +845,11 @@ extern "C" JNIEXPORT void JNICALL Java_plinkora_Facebook_callBackFBRequestSucces
                                                                                   jobjectArray recipients) {
     engine::log(engine::LogLevel::Info, "RazuzezEvuder", "app request sent");
     fbSSendRequest request;
-    request.requestId = utf8Of(env, requestId);
+    request.requestId = engine::JniHelper::toStdString(env, requestId);
     const jsize count = recipients ? env->GetArrayLength(recipients) : 0;
     for (jsize i = 0; i < count; ++i) {
         auto element = static_cast<jstring>(env->GetObjectArrayElement(recipients, i));
-        const std::string id = utf8Of(env, element);
+        const std::string id = engine::JniHelper::toStdString(env, element);
         if (element) env->DeleteLocalRef(element);
         if (isId(id)) request.recipientIds.push_back(id);
     }
