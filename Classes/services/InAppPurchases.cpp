@@ -3,6 +3,7 @@
 #include <jni.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "app/FBUserDefault.h"
 #include "board/Boost.h"
@@ -10,6 +11,7 @@
 #include "engine/Scheduler.h"
 #include "engine/UserDefault.h"
 #include "services/AdmobHelper.h"
+#include "services/EPurchaseProduct.h"
 #include "services/JavaBridge.h"
 #include "services/RazuzezEvuder.h"
 #include "services/Ulvaris.h"
@@ -19,20 +21,21 @@ namespace {
 
 constexpr const char* kClass = "plinkora/InAppPurchases";
 constexpr const char* kTag = "Purchase_Callback";
-constexpr int kFirstCoinPack = 9;
-constexpr int kLastCoinPack = 13;
+// Java names no product (0, the first id) when it cannot tell which purchase failed.
+constexpr int kNoProduct = ProductExtraTime;
 InAppPurchases* g_instance = nullptr;
 
+// The products that are boosts, and their boosts.
+constexpr std::pair<EPurchaseProduct, BoostTypes> kBoostProducts[] = {
+    {ProductMagicBubbles, BoostMagicBubbles}, {ProductSniper, BoostSniper}, {ProductFireball, BoostFireball},
+    {ProductMulticolour, BoostMulticolor},    {ProductDeathRow, BoostDeathRow}, {ProductBomb, BoostBomb},
+};
+
 BoostTypes boostOf(int product) {
-    switch (product) {
-        case 3: return BoostMagicBubbles;
-        case 4: return BoostSniper;
-        case 5: return BoostFireball;
-        case 6: return BoostMulticolor;
-        case 8: return BoostDeathRow;
-        case 15: return BoostBomb;
-        default: return BoostNone;
+    for (const auto& [id, boost] : kBoostProducts) {
+        if (id == product) return boost;
     }
+    return BoostNone;
 }
 
 bool online() { return RazuzezEvuder::getInstance()->buHasInternetConnection(); }
@@ -102,7 +105,7 @@ void InAppPurchases::deliver(Result result) {
     if (result.status == TransactionComplete || result.status == TransactionCompleteAgain) {
         engine::log(engine::LogLevel::Info, kTag, "Purchase_Callback ProvideContent");
         ProvideContent(result.product, true, nullptr);
-    } else if (result.product == 0 || result.status == TransactionFailed || result.status == TransactionCancelled) {
+    } else if (result.product == kNoProduct || result.status == TransactionFailed || result.status == TransactionCancelled) {
         result.product = m_tryingProduct;
     }
     const std::vector<ITransactionObserver*> observers = m_observers;
@@ -126,15 +129,15 @@ void InAppPurchases::ProvideContent(const int& product, bool, ICountChanged* lis
         Ulvaris::getInstance()->ReportCustomInventory("Increase", amount, boost, "Boost Buy");
         record.SetCount(record.GetCount() + amount);
         record.Save();
-    } else if (product == 7) {
+    } else if (product == ProductFullLife) {
         FBUserDefault::getInstance()->setDoubleForKey("life_level", 100.0);
         FlushUserDefaults();
-    } else if (product >= kFirstCoinPack && product <= kLastCoinPack) {
+    } else if (product >= ProductCoinPack1 && product <= ProductCoinPack5) {
         firstPurchase();
-        const int coins = Wallet::getInstance()->GetPacksQuantity().at(static_cast<size_t>(product - kFirstCoinPack));
+        const int coins = Wallet::getInstance()->GetPacksQuantity().at(static_cast<size_t>(product - ProductCoinPack1));
         engine::log(engine::LogLevel::Info, kTag, "Purchase_Callback FoundCoins");
         Wallet::getInstance()->FoundCoins(coins, "Store");
-    } else if (product == 16 || product == 17) {
+    } else if (product == ProductStarterPack || product == ProductStarterPackButton) {
         firstPurchase();
         engine::UserDefault::getInstance()->setBoolForKey(kDidBuyStarterKey, true);
         const int coins = GetStPackCoinsAmount();
@@ -144,21 +147,19 @@ void InAppPurchases::ProvideContent(const int& product, bool, ICountChanged* lis
 }
 
 int InAppPurchases::GetProductAmount(int product) const {
-    if (product == 4) return 3;
-    if (product == 2 || product == 14 || product < 0 || product > 17) return 0;
+    if (product == ProductSniper) return 3;
+    if (product == ProductUnused || product == ProductMoreShots || product < ProductExtraTime ||
+        product > ProductStarterPackButton) {
+        return 0;
+    }
     return 1;
 }
 
 int InAppPurchases::ConvertBoostToProduct(const BoostTypes& boost) const {
-    switch (boost) {
-        case BoostBomb: return 15;
-        case BoostFireball: return 5;
-        case BoostSniper: return 4;
-        case BoostMulticolor: return 6;
-        case BoostMagicBubbles: return 3;
-        case BoostDeathRow: return 8;
-        default: return 0;
+    for (const auto& [product, type] : kBoostProducts) {
+        if (type == boost) return product;
     }
+    return kNoProduct;
 }
 
 void InAppPurchases::AddObserver(ITransactionObserver* observer) {
