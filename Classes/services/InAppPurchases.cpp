@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/FBUserDefault.h"
+#include "app/Singleton.h"
 #include "board/Boost.h"
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
@@ -23,7 +24,6 @@ constexpr const char* kClass = "plinkora/InAppPurchases";
 constexpr const char* kTag = "Purchase_Callback";
 // Java names no product (0, the first id) when it cannot tell which purchase failed.
 constexpr int kNoProduct = ProductExtraTime;
-InAppPurchases* g_instance = nullptr;
 
 // The products that are boosts, and their boosts.
 constexpr std::pair<EPurchaseProduct, BoostTypes> kBoostProducts[] = {
@@ -45,16 +45,12 @@ bool online() { return RazuzezEvuder::getInstance()->buHasInternetConnection(); 
 JavaHandoff<InAppPurchases::Result> InAppPurchases::s_results;
 
 InAppPurchases* InAppPurchases::getInstance() {
-    if (!g_instance) g_instance = new InAppPurchases();
-    return g_instance;
+    return Singleton<InAppPurchases>::get([] { return new InAppPurchases(); });
 }
 
 void InAppPurchases::resetInstance() {
     s_results.clear();
-    if (!g_instance) return;
-    engine::Scheduler::getInstance().unscheduleAllForTarget(g_instance);
-    g_instance->release();
-    g_instance = nullptr;
+    Singleton<InAppPurchases>::reset();
 }
 
 void InAppPurchases::startChecking() {
@@ -97,7 +93,7 @@ void InAppPurchases::CheckBillingChanged(float) {
     retain();
     do {
         deliver(*result);
-    } while (g_instance == this && (result = s_results.take()));
+    } while (Singleton<InAppPurchases>::current() == this && (result = s_results.take()));
     release();
 }
 

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "app/FBUserDefault.h"
+#include "app/Singleton.h"
 #include "engine/Array.h"
 #include "engine/Base64.h"
 #include "engine/Bool.h"
@@ -48,10 +49,6 @@ std::map<std::string, int>& offlineInFlight() {
     return inFlight;
 }
 
-engine::RefPtr<RazuzezEvuder>& shared() {
-    static engine::RefPtr<RazuzezEvuder> instance;
-    return instance;
-}
 JavaHandoff<bool>& loginAnswers() {
     static JavaHandoff<bool> answers;
     return answers;
@@ -71,17 +68,11 @@ engine::RefPtr<engine::LayerColor>& dimmingLayer() {
 }  // namespace
 
 RazuzezEvuder* RazuzezEvuder::getInstance() {
-    if (!shared()) {
-        auto* client = new RazuzezEvuder();
-        shared() = client;
-        client->release();
-    }
-    return shared().get();
+    return Singleton<RazuzezEvuder>::get([] { return new RazuzezEvuder(); });
 }
 
 void RazuzezEvuder::resetInstance() {
-    if (shared()) engine::Scheduler::getInstance().unscheduleAllForTarget(shared().get());
-    shared().reset();
+    Singleton<RazuzezEvuder>::reset();
     offlineInFlight().clear();
     loginAnswers().clear();
     requestAnswers().clear();

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/FBUserDefault.h"
+#include "app/Singleton.h"
 #include "services/InAppPurchases.h"
 #include "services/RazuzezEvuder.h"
 #include "services/Ulvaris.h"
@@ -18,20 +19,14 @@ const char* const kNames[] = {"EXTRA_TIME", "EXTRA_SHOTS", "", "MAGIC", "SNIPER"
                               "FULL_LIVE", "", "", "", "", "", "", "OUT_OF", "COTTON"};
 constexpr int kProducts = 16;
 
-std::unique_ptr<Wallet>& instance() {
-    static std::unique_ptr<Wallet> wallet;
-    return wallet;
-}
-
 bool hasUser() { return !FBUserDefault::getInstance()->getUserId().empty(); }
 }  // namespace
 
 Wallet* Wallet::getInstance() {
-    if (!instance()) instance().reset(new Wallet());
-    return instance().get();
+    return Singleton<Wallet>::get([] { return new Wallet(); });
 }
 
-void Wallet::resetInstance() { instance().reset(); }
+void Wallet::resetInstance() { Singleton<Wallet>::reset(); }
 
 Wallet::Wallet() : m_packs{9, 30, 95, 200, 630} {}
 
