@@ -1,7 +1,5 @@
 #include "app/ABTests.h"
 
-#include <memory>
-
 #include "app/Singleton.h"
 #include "engine/UserDefault.h"
 

@@ -1,7 +1,6 @@
 #include "app/FBUserDefault.h"
 
 #include <cstdio>
-#include <memory>
 #include <vector>
 
 #include "app/Singleton.h"

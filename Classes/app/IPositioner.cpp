@@ -1,7 +1,5 @@
 #include "app/IPositioner.h"
 
-#include <memory>
-
 #include "app/ITestResPositioner.h"
 #include "app/Singleton.h"
 #include "engine/Director.h"

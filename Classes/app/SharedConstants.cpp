@@ -1,7 +1,5 @@
 #include "app/SharedConstants.h"
 
-#include <memory>
-
 #include "app/SharedMembers.h"
 #include "app/Singleton.h"
 #include "engine/Director.h"

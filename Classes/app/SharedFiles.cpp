@@ -2,8 +2,6 @@
 
 #include "app/Singleton.h"
 
-#include <memory>
-
 SharedFiles* SharedFiles::getInstance() {
     return Singleton<SharedFiles>::get([] { return new SharedFiles(); });
 }

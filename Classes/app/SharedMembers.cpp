@@ -1,7 +1,5 @@
 #include "app/SharedMembers.h"
 
-#include <memory>
-
 #include "app/Singleton.h"
 #include "engine/UserDefault.h"
 

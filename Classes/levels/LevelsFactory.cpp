@@ -1,7 +1,6 @@
 #include "levels/LevelsFactory.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "app/ABTests.h"
 #include "app/FBUserDefault.h"

@@ -1,7 +1,6 @@
 #include "services/Achievements.h"
 
 #include <cstdio>
-#include <memory>
 
 #include "app/Singleton.h"
 #include "services/CEnumMap.h"

@@ -12,7 +12,6 @@
 
 namespace {
 
-
 void callJava(const char* method) {
     JavaBridge::getInstance()->callVoid(AdmobHelper::kNativeActivityClassName, method, "()V");
 }

@@ -72,7 +72,6 @@ void RazuzezEvuder::resetInstance() {
     dimmingLayer() = nullptr;
 }
 
-
 bool RazuzezEvuder::buHasInternetConnection() const {
     return JavaBridge::getInstance()->callBool(kActivityClass, "HasInternetConnection", "()Z");
 }

@@ -2,8 +2,6 @@
 
 #include "app/Singleton.h"
 
-#include <memory>
-
 WebSpriteCache* WebSpriteCache::getInstance() {
     return Singleton<WebSpriteCache>::get([] { return new WebSpriteCache(); });
 }
