@@ -160,6 +160,7 @@ protected:
 private:
     void insertChild(Node* child, int z);
     void detachChild(Node* child, bool cleanup);
+    void forEachChild(const std::function<void(Node*)>& hook);
     void pauseSchedulerAndActions();
     void resumeSchedulerAndActions();
 
@@ -185,6 +186,7 @@ private:
     Color3B _color;
 
     bool _running = false;
+    bool _detaching = false;
 };
 
 }  // namespace engine
