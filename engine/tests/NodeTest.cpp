@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <utility>
 
 #include "EngineTest.h"
@@ -184,6 +185,7 @@ struct RemovalCase {
     std::string hook;
     bool itself;
 };
+void PrintTo(const RemovalCase& c, std::ostream* os) { *os << c.hook << (c.itself ? " itself" : " sibling"); }
 
 class NodeRemovalDuringWalk : public NodeTest, public ::testing::WithParamInterface<RemovalCase> {};
 
