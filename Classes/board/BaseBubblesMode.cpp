@@ -1000,7 +1000,9 @@ void BaseBubblesMode::GameIsOver() {
     m_gameOver = true;
     const float quarter = static_cast<float>(Diameter() / 4);
     for (const auto& [row, cols] : m_protocol->GetBubbles()) {
-        for (const auto& [col, ball] : cols) {
+        for (const auto& cell : cols) {
+            // A named copy, not the structured binding: lambdas capture bindings only from C++20 on.
+            Ball* ball = cell.second;
             if (!ball) continue;
             TrackableSprite* sprite = ball->GetSprite();
             const engine::Vec2 at = sprite->getPosition();
