@@ -109,7 +109,7 @@ void BaseBubblesMode::OnFingerUp(Ball* ball) { OnFingerUpInner(ball, -1, -1, Bal
 int BaseBubblesMode::OnFingerUpInner(Ball* ball, int x, int y, const BallCallback&, const BallCallback& landed,
                                      bool streak) {
     engine::Node* cannon = m_protocol->GetCannon();
-    const bool busy = cannon->getNumberOfRunningActions() > 0 || ball->GetSprite()->getNumberOfRunningActions() > 0;
+    const bool busy = ShotBusy(ball);
     const engine::Vec2 startWorld =
         x >= 0 && y >= 0 ? engine::Vec2(static_cast<float>(x), static_cast<float>(y)) : ball->GetSprite()->getPosition();
     if (m_ifTouched || m_gameOver || busy || std::fabs(m_protocol->GetCannonRotation()) >= 65.f) {
@@ -189,6 +189,20 @@ int BaseBubblesMode::OnFingerUpInner(Ball* ball, int x, int y, const BallCallbac
         if (engine::Node* trail = m_protocol->GetMotionStreak()) trail->runAction(engine::Follow::create(sprite));
     }
     return 1;
+}
+
+bool BaseBubblesMode::ShotBusy(Ball* ball) const {
+    return m_protocol->GetCannon()->getNumberOfRunningActions() > 0 || ball->GetSprite()->getNumberOfRunningActions() > 0;
+}
+
+void BaseBubblesMode::ResumePlay() {
+    m_gameOver = false;
+    m_endPending = false;
+    SetIfTouched(false);
+}
+
+bool BaseBubblesMode::AcceptsShot() const {
+    return !m_ifTouched && !m_gameOver && !m_endPending && !ShotBusy(m_protocol->GetMyBall());
 }
 
 void BaseBubblesMode::ResetMotionStreak() {
@@ -457,11 +471,23 @@ void BaseBubblesMode::OnBallPathAnimationFinished() {
 }
 
 int BaseBubblesMode::RemoveCalc(int row, int col, int color, bool first, bool force) {
+    FloodGroup(row, col, color, first, force, false, m_toRemove);
+    return 1;
+}
+
+int BaseBubblesMode::GroupIfLanded(int row, int col, int color) const {
+    std::vector<Ball*> group;
+    FloodGroup(row, col, color, true, false, true, group);
+    return static_cast<int>(group.size()) + 1;
+}
+
+void BaseBubblesMode::FloodGroup(int row, int col, int color, bool first, bool force, bool landingFree,
+                                 std::vector<Ball*>& group) const {
     std::vector<SRemoveCalc> work{SRemoveCalc{row, col, first, false}};
-    bool forcing = force;
+    bool forcing = force || landingFree;
     for (size_t i = 0; i < work.size(); ++i) {
         const SRemoveCalc item = work[i];
-        if (RemoveCalcPrivate(item.row, item.col, color, item.first, item.nearFirst) || forcing) {
+        if (JoinsGroup(item.row, item.col, color, item.first, item.nearFirst, group) || forcing) {
             const int r = item.row;
             const int c = item.col;
             const int d = r % 2 != 0 ? c + 1 : c - 1;
@@ -471,20 +497,24 @@ int BaseBubblesMode::RemoveCalc(int row, int col, int color, bool first, bool fo
         }
         forcing = false;
     }
-    return 1;
 }
 
 bool BaseBubblesMode::RemoveCalcPrivate(int row, int col, int color, bool first, bool nearFirst) {
+    return JoinsGroup(row, col, color, first, nearFirst, m_toRemove);
+}
+
+bool BaseBubblesMode::JoinsGroup(int row, int col, int color, bool first, bool nearFirst,
+                                 std::vector<Ball*>& group) const {
     Ball* ball = m_protocol->GetBubbleAtIndex(row, col, false);
     if (!ball) return false;
-    const bool listed = std::find(m_toRemove.begin(), m_toRemove.end(), ball) != m_toRemove.end();
+    const bool listed = std::find(group.begin(), group.end(), ball) != group.end();
     if (listed && !first) return false;
     if ((ball->GetIsSlime() && nearFirst) || row < 0 || col < 0) return false;
     if (ball->GetShield() != 0) return false;
     const int own = ball->GetColor();
     if (own <= 0 || own > 8) return false;
     if (own != color && ball->GetSecondaryColor() != color && !first && own != ColorMulti) return false;
-    if (!listed) m_toRemove.push_back(ball);
+    if (!listed) group.push_back(ball);
     return true;
 }
 

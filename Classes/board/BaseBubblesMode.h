@@ -85,6 +85,21 @@ public:
     virtual bool HandleAvatarFalling(Ball* ball);
     virtual void OnBallPathAnimationFinishedDelayed(Ball* landed);
 
+    // The level is over: no shot is accepted (set by a win and by the lost level's drop).
+    bool IsGameOver() const { return m_gameOver; }
+    // The turn just played ended the level; the scene has yet to grant more or end it.
+    bool IsEndPending() const { return m_endPending; }
+    // The scene's grant of more shots or time after a loss: the end, the pending end and the
+    // input lock are cleared and the same play goes on.
+    void ResumePlay();
+    // Whether a release of the finger now would be taken as a shot (at a rotation within reach):
+    // input not locked, the level neither over nor waiting on the scene after its end, and the
+    // cannon and its bubble at rest.
+    bool AcceptsShot() const;
+    // The size of the group that a shot of `color` coming to rest in the free cell (row, col) would
+    // take, the shot included: the flood of the firing step, asked before firing.
+    int GroupIfLanded(int row, int col, int color) const;
+
     // The bubbles no longer held from the ceiling (steps of the falling test before any fall),
     // rows then columns ascending.
     std::vector<Ball*> FindFalling();
@@ -119,6 +134,14 @@ public:
 
 protected:
     bool RemoveCalcPrivate(int row, int col, int color, bool first, bool nearFirst);
+    // The group flood of RemoveCalc into `group`; with `landingFree` the first cell is taken as
+    // holding the shot (its neighbours are reached from it) though it is still empty.
+    void FloodGroup(int row, int col, int color, bool first, bool force, bool landingFree,
+                    std::vector<Ball*>& group) const;
+    // The acceptance test of RemoveCalcPrivate against `group`; adds the bubble when it joins.
+    bool JoinsGroup(int row, int col, int color, bool first, bool nearFirst, std::vector<Ball*>& group) const;
+    // The cannon or the given bubble is still moving.
+    bool ShotBusy(Ball* ball) const;
     engine::FiniteTimeAction* GetBurningExplodeAnimation(Ball* ball);
     void SecondAnimationFinished(Ball* ball);
     void OnExplodeLastBallRemovedEnd(Ball* ball);
