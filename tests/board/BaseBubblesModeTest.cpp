@@ -6,6 +6,8 @@
 #include "RulesTest.h"
 #include "app/SharedMembers.h"
 #include "board/Ball.h"
+#include "board/BubblesAlgorithm.h"
+#include "board/BubblesNode.h"
 #include "engine/AudioEngine.h"
 #include "engine/DelayTime.h"
 #include "engine/SpriteFrame.h"
@@ -222,6 +224,51 @@ TEST_F(BaseBubblesModeTest, TheFloodFollowsColourSlimeShieldAndSpecialCodes) {
         mode().RemoveCalc(0, 5, 2, true, false);
         EXPECT_EQ(group(), k.expected);
     }
+}
+
+TEST_F(BaseBubblesModeTest, TheGroupAskedBeforeAShotIsTheGroupTheShotTakes) {
+    // Random boards with the bubbles the flood treats apart: second colours, multicolour, slime,
+    // shields and dark bubbles. Each shot is asked about first, then fired on the same board.
+    const double angles[] = {-55, -30, -8, 0, 12, 33, 58};
+    int grouped = 0;
+    for (int board = 0; board < 12; ++board) {
+        for (double angle : angles) {
+            SCOPED_TRACE(testing::Message() << "board " << board << ", angle " << angle);
+            scene().ClearStore();
+            scene().GetCannon()->stopAllActions();
+            mode().ResumePlay();
+            srand48(kSeed + board);
+            const int rows = 3 + board % 5;
+            for (int r = 0; r < rows; ++r) {
+                for (int c = 0; c < 11; ++c) {
+                    if (r > 0 && lrand48() % 4 == 0) continue;
+                    const long kind = lrand48() % 16;
+                    Ball* b = put(r, c, kind == 0 ? 8 : kind == 1 ? 7 : 1 + static_cast<int>(lrand48() % 3));
+                    if (kind == 2) b->SetSecondaryColor(1 + static_cast<int>(lrand48() % 3));
+                    if (kind == 3) b->SetIsSlime(true);
+                    if (kind == 4) b->SetShield(1);
+                }
+            }
+            Ball* mine = scene().GetMyBall();
+            mine->SetColor(1 + board % 3);
+            const engine::Vec2 c = scene().GetCannonPosition();
+            const double a = angle * M_PI / 180;
+            SharedMembers::getInstance()->m_touchPoint =
+                c + engine::Vec2(static_cast<float>(500 * std::sin(a)), static_cast<float>(500 * std::cos(a)));
+            mode().OnFingerDown();
+            TrackableSprite* sprite = mine->GetSprite();
+            const engine::Vec2 start =
+                scene().GetBubblesNode()->convertToNodeSpace(sprite->getParent()->convertToWorldSpace(sprite->getPosition()));
+            const BubblesAlgorithm::Path path = BubblesAlgorithm().TraceShot(&scene(), scene().GetCannonRotation(), start);
+            if (colorAt(path.row, path.col) > 0) continue;  // withdrawn
+            const int asked = mode().GroupIfLanded(path.row, path.col, mine->GetColor());
+            ASSERT_EQ(mode().OnFingerUpInner(mine, -1, -1, {}, {}, true), 1);
+            EXPECT_EQ(static_cast<int>(mode().m_toRemove.size()), asked);
+            grouped += asked >= 3 ? 1 : 0;
+            sprite->setVisible(true);
+        }
+    }
+    EXPECT_GT(grouped, 5);  // the boards are not all lone bubbles
 }
 
 TEST_F(BaseBubblesModeTest, LayersArePeeledInsteadOfPopped) {
