@@ -46,7 +46,7 @@ TEST_F(HeadlessPlayerTest, LevelX10IsPlayedFromFillToItsWin) {
     const SPlay play = playOnce(x10, kSeed, 20);
     ASSERT_TRUE(play.won);
     ASSERT_FALSE(play.ends.empty());
-    EXPECT_EQ(play.ends.back(), std::make_pair(true, EOnGameEndReason(0)));
+    EXPECT_EQ(play.ends.back(), std::make_pair(true, EOnGameEndWon));
     EXPECT_GT(play.turns, 0);
 }
 
@@ -60,7 +60,7 @@ TEST_F(HeadlessPlayerTest, TheSameSeedAndScriptGiveTheSameLog) {
 TEST_F(HeadlessPlayerTest, ASmallBoardIsCleared) {
     const SPlay play = playOnce([] { return std::make_unique<SmallLevel>(60, 1); }, kSeed, 0);
     ASSERT_TRUE(play.won);
-    EXPECT_EQ(play.ends.back(), std::make_pair(true, EOnGameEndReason(0)));
+    EXPECT_EQ(play.ends.back(), std::make_pair(true, EOnGameEndWon));
 }
 
 TEST_F(HeadlessPlayerTest, NoShotIsFiredBeforeTheEntryScrollOrThePreviousTurnHasEnded) {
@@ -75,7 +75,7 @@ TEST_F(HeadlessPlayerTest, ALevelOutOfShotsIsLostAndReachesItsEnd) {
     EXPECT_FALSE(play.won);
     // The first loss was answered by a grant, the second ended the level.
     ASSERT_EQ(play.ends.size(), 2u);
-    for (const auto& end : play.ends) EXPECT_EQ(end, std::make_pair(false, EOnGameEndReason(2)));
+    for (const auto& end : play.ends) EXPECT_EQ(end, std::make_pair(false, EOnGameEndOutOfShots));
     EXPECT_NE(std::find(play.log.begin(), play.log.end(), "grant"), play.log.end());
     EXPECT_EQ(play.gameOverAnimEnds, 1);
 }
