@@ -111,8 +111,7 @@ public:
     const std::vector<Ball*>& GetToRemove() const { return m_toRemove; }
     BaseBubblesModeProtocol* GetProtocol() const { return m_protocol; }
 
-    // Points scored outside a pop or a fall (the win's floor, the bonus shots): added to the
-    // score and told to the scene, as every score is.
+    // Adds points to the score and tells the scene: every score of the play goes through here.
     void AddScore(int points);
     // The scene's grant of more shots or time after a loss: the end, the pending end and the
     // input lock are cleared and the same play goes on.
@@ -143,6 +142,8 @@ public:
     std::vector<Ball*> InnerRemoveCalcDeathRow(int row, int col, int radius);
 
 protected:
+    // The state of the play, shared with the arcade rules; everyone else reads it through the
+    // getters above and changes it only by playing, so that no state play cannot reach is set.
     bool m_winByRules = false;
     int m_score = 0;
     bool m_ifTouched = false;

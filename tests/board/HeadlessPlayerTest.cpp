@@ -48,6 +48,7 @@ TEST_F(HeadlessPlayerTest, LevelX10IsPlayedFromFillToItsWin) {
     ASSERT_FALSE(play.ends.empty());
     EXPECT_EQ(play.ends.back(), std::make_pair(true, EOnGameEndWon));
     EXPECT_GT(play.turns, 0);
+    EXPECT_EQ(play.earlyShots, 0);
 }
 
 TEST_F(HeadlessPlayerTest, TheSameSeedAndScriptGiveTheSameLog) {
@@ -64,7 +65,7 @@ TEST_F(HeadlessPlayerTest, ASmallBoardIsCleared) {
 }
 
 TEST_F(HeadlessPlayerTest, NoShotIsFiredBeforeTheEntryScrollOrThePreviousTurnHasEnded) {
-    // 16 rows hang below the rows in reach, so the board scrolls in before the first shot.
+    // 16 rows, twice the rows in reach: the board scrolls in before the first shot.
     const SPlay play = playOnce([] { return std::make_unique<SmallLevel>(40, 1, 16); }, kSeed, 0);
     ASSERT_GT(play.turns, 5);
     EXPECT_EQ(play.earlyShots, 0);
