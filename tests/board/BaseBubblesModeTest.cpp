@@ -269,16 +269,16 @@ TEST_F(BaseBubblesModeTest, LayersArePeeledInsteadOfPopped) {
         int code;
         std::function<void(Ball*)> check;
     } cases[] = {
-        {"two layers of ice", [](Ball* b) { b->SetIceLevel(2); }, 2,
+        {"two layers of ice", [](Ball* b) { b->SetIceLevel(2); }, RemoveOuterIceBroken,
          [](Ball* b) { EXPECT_EQ(b->GetIceLevel(), 1); }},
-        {"one layer of ice", [](Ball* b) { b->SetIceLevel(1); }, 3,
+        {"one layer of ice", [](Ball* b) { b->SetIceLevel(1); }, RemoveLastIceBroken,
          [](Ball* b) { EXPECT_EQ(b->GetIceLevel(), 0); }},
-        {"spreading water", [](Ball* b) { b->SetSpreadingType(1); }, 1,
+        {"spreading water", [](Ball* b) { b->SetSpreadingType(1); }, RemoveWaterWashed,
          [](Ball* b) { EXPECT_EQ(b->GetSpreadingType(), 0); }},
-        {"snow", [](Ball* b) { b->SetIsSnow(true); }, 4, [](Ball* b) { EXPECT_FALSE(b->GetIsSnow()); }},
-        {"a shield of two", [](Ball* b) { b->SetShield(2); }, 5, [](Ball* b) { EXPECT_EQ(b->GetShield(), 1); }},
-        {"a shield of three", [](Ball* b) { b->SetShield(3); }, 6, [](Ball* b) { EXPECT_EQ(b->GetShield(), 2); }},
-        {"nothing", [](Ball*) {}, 0, [](Ball* b) { EXPECT_EQ(b->GetColor(), 0); }},
+        {"snow", [](Ball* b) { b->SetIsSnow(true); }, RemoveSnowKnocked, [](Ball* b) { EXPECT_FALSE(b->GetIsSnow()); }},
+        {"a shield of two", [](Ball* b) { b->SetShield(2); }, RemoveDoubleShieldHit, [](Ball* b) { EXPECT_EQ(b->GetShield(), 1); }},
+        {"a shield of three", [](Ball* b) { b->SetShield(3); }, RemoveShieldHit, [](Ball* b) { EXPECT_EQ(b->GetShield(), 2); }},
+        {"nothing", [](Ball*) {}, RemovePopped, [](Ball* b) { EXPECT_EQ(b->GetColor(), 0); }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -287,7 +287,7 @@ TEST_F(BaseBubblesModeTest, LayersArePeeledInsteadOfPopped) {
         k.arrange(ball);
         EXPECT_EQ(mode().RemoveBall(ball, engine::DelayTime::create(0.f), engine::DelayTime::create(0.f), [] {}, [] {}, true),
                   k.code);
-        if (k.code != 0) {
+        if (k.code != RemovePopped) {
             EXPECT_EQ(ball->GetColor(), 4);
         }
         k.check(ball);
@@ -302,7 +302,7 @@ TEST_F(BaseBubblesModeTest, BrokenIceSpinsARibbonAwayOrShattersAndBothGo) {
     Ball* outer = put(3, 5, 4);
     outer->SetIceLevel(2);
     const size_t before = outer->GetSprite()->getChildrenCount();
-    EXPECT_EQ(mode().RemoveBall(outer, nullptr, nullptr, [] {}, [] {}, true), 2);
+    EXPECT_EQ(mode().RemoveBall(outer, nullptr, nullptr, [] {}, [] {}, true), RemoveOuterIceBroken);
     runner.step();
     EXPECT_EQ(outer->GetSprite()->getChildrenCount(), before + 1);
     runner.advance(1.1f);
@@ -313,7 +313,7 @@ TEST_F(BaseBubblesModeTest, BrokenIceSpinsARibbonAwayOrShattersAndBothGo) {
     last->updateSprite();
     engine::Node* holder = scene().GetBubblesNode();
     const size_t holderBefore = holder->getChildrenCount();
-    EXPECT_EQ(mode().RemoveBall(last, nullptr, nullptr, [] {}, [] {}, true), 3);
+    EXPECT_EQ(mode().RemoveBall(last, nullptr, nullptr, [] {}, [] {}, true), RemoveLastIceBroken);
     const size_t pieces = holder->getChildrenCount() - holderBefore;
     EXPECT_EQ(pieces, 1u);
     runner.advance(0.5f);
