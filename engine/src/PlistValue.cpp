@@ -48,6 +48,8 @@ PlistValue PlistValue::dictionary(Dictionary entries) {
     PlistValue value;
     value._type = Type::Dictionary;
     value._dictionary = std::move(entries);
+    value._positions.reserve(value._dictionary.size());
+    for (size_t i = 0; i < value._dictionary.size(); ++i) value._positions.emplace(value._dictionary[i].first, i);
     return value;
 }
 
@@ -98,10 +100,9 @@ const PlistValue::Dictionary& PlistValue::asDictionary() const {
 }
 
 const PlistValue* PlistValue::find(const std::string& key) const {
-    for (const auto& entry : asDictionary()) {
-        if (entry.first == key) return &entry.second;
-    }
-    return nullptr;
+    if (_type != Type::Dictionary) return nullptr;
+    const auto position = _positions.find(key);
+    return position == _positions.end() ? nullptr : &_dictionary[position->second].second;
 }
 
 const PlistValue& PlistValue::operator[](const std::string& key) const {

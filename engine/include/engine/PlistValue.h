@@ -1,8 +1,10 @@
 #pragma once
 // One value of a property list: a string, number, boolean, array or dictionary. Dictionaries keep
 // the order of their keys. Reading a value as another type gives a neutral result (0, "", empty),
-// except that numbers and booleans convert between each other and from their text.
+// except that numbers and booleans convert between each other and from their text. A dictionary
+// finds a key in constant time on average.
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -45,6 +47,7 @@ private:
     bool _boolean = false;
     Array _array;
     Dictionary _dictionary;
+    std::unordered_map<std::string, size_t> _positions;  // key -> index of its first entry
 };
 
 }  // namespace engine
