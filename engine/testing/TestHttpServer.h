@@ -2,8 +2,8 @@
 // A small HTTP/1.1 server on 127.0.0.1 for tests: it listens on a free port from construction to
 // destruction, reads each request on its own thread and answers what the handler returns, one
 // request per connection unless a reply keeps the connection alive. Replies can be held back (slow
-// servers), dropped before a byte is sent, or cut off in the middle of the body. Given a certificate it speaks HTTPS (a failed handshake is
-// no request).
+// servers), dropped before a byte is sent, or cut off in the middle of the body. Given a
+// certificate it speaks HTTPS (a failed handshake is no request).
 #include <atomic>
 #include <condition_variable>
 #include <functional>

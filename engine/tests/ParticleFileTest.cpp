@@ -133,8 +133,8 @@ TEST_F(ParticleFileTest, IntegerKeysOutsideTheirRangeRefuseTheDescriptionNamingF
         EXPECT_TRUE(log.contains("particle description 'fx/odd.plist': \"" + std::string(c.key) + "\""));
     }
     // In range, a real counts by its whole part.
-    TestImages::writeText(assets.file("fx/real.plist"),
-                          description(entry("maxParticles", "<real>12.9</real>") + entry("yCoordFlipped", "<real>1</real>")));
+    TestImages::writeText(assets.file("fx/real.plist"), description(entry("maxParticles", "<real>12.9</real>") +
+                                                                     entry("yCoordFlipped", "<real>1</real>")));
     RefPtr<ParticleSystemQuad> system = ParticleSystemQuad::create("fx/real.plist");
     ASSERT_TRUE(system);
     EXPECT_EQ(system->getTotalParticles(), 12u);

@@ -114,7 +114,8 @@ TEST_F(SpriteFrameCacheTest, FormatThatIsNoSupportedIntegerIsRefusedNamingSheetA
     for (const char* format : formats) {
         SCOPED_TRACE(format);
         LogCapture logs;
-        TestImages::writeText(assets.file("odd.plist"), sheet(kFormat2Frames, std::string("<key>format</key>") + format));
+        const std::string metadata = std::string("<key>format</key>") + format;
+        TestImages::writeText(assets.file("odd.plist"), sheet(kFormat2Frames, metadata));
         EXPECT_TRUE(frames()->addSpriteFramesWithFile("odd.plist"));
         EXPECT_TRUE(logs.contains("sheet 'odd.plist': \"format\""));
         EXPECT_EQ(frames()->getSpriteFrameCount(), 0u);

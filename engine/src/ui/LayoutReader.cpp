@@ -186,8 +186,8 @@ private:
             if (!cJSON_IsObject(atlas)) return fail("a TextAtlas needs an \"atlas\" object");
             std::string charMap, startChar = "0";
             int w = 0, h = 0;
-            if (!text(atlas, "charMap", charMap) || !integer(atlas, "itemWidth", w) || !integer(atlas, "itemHeight", h) ||
-                !text(atlas, "startChar", startChar)) {
+            if (!text(atlas, "charMap", charMap) || !integer(atlas, "itemWidth", w) ||
+                !integer(atlas, "itemHeight", h) || !text(atlas, "startChar", startChar)) {
                 return nullptr;
             }
             TextAtlas* widget = TextAtlas::create(str, charMap, w, h, startChar);
