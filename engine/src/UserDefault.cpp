@@ -195,8 +195,11 @@ bool moveAside(const std::string& path, const std::string& copy, std::string* wh
         *why = error.message();
         return false;
     }
+    // A log left at the old name would be replayed into the fresh store: moved, or else removed.
     for (const char* log : {"-wal", "-journal"}) {
-        if (std::filesystem::exists(path + log, error)) std::filesystem::rename(path + log, copy + log, error);
+        if (!std::filesystem::exists(path + log, error)) continue;
+        std::filesystem::rename(path + log, copy + log, error);
+        if (error) std::filesystem::remove(path + log, error);
     }
     std::filesystem::remove(path + "-shm", error);
     return true;
