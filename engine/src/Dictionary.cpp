@@ -33,6 +33,11 @@ void Dictionary::removeObjectForKey(const std::string& key) {
     for (size_t later = index; later < _entries.size(); ++later) _positions[_entries[later].first] = later;
 }
 
+void Dictionary::reserve(size_t keys) {
+    _entries.reserve(keys);
+    _positions.reserve(keys);
+}
+
 void Dictionary::removeAllObjects() {
     _entries.clear();
     _positions.clear();

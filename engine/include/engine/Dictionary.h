@@ -27,6 +27,8 @@ public:
     Ref* objectForKey(const std::string& key) const;
     void removeObjectForKey(const std::string& key);
     void removeAllObjects();
+    // Room for this many keys without regrowing (a converter that knows the member count).
+    void reserve(size_t keys);
     size_t count() const { return _entries.size(); }
     const std::vector<Entry>& entries() const { return _entries; }
 
