@@ -11,6 +11,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/GLView.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -29,7 +30,13 @@ GameApplication::GameApplication() { engine::Random::seed(static_cast<long>(std:
 GameApplication::~GameApplication() = default;
 
 bool GameApplication::applicationDidFinishLaunching() {
-    const std::string lastUser = engine::UserDefault::getInstance()->getStringForKey("last_logged_user", "");
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    if (const auto& salvage = store->getSalvage()) {
+        engine::log(engine::LogLevel::Warning, "app",
+                    "saved progress was damaged: %zu values recovered, the damaged file kept as '%s'",
+                    salvage->salvagedValues, salvage->damagedCopy.c_str());
+    }
+    const std::string lastUser = store->getStringForKey("last_logged_user", "");
     FBUserDefault::getInstance()->setUser(lastUser.c_str());
     if (!lastUser.empty()) Analytics::getInstance()->setUser(lastUser.c_str());
     Notifications::getInstance()->ClearAllNotifications();

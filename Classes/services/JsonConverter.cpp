@@ -95,6 +95,7 @@ void JsonConverter::convertArrayToJson(engine::Array* array, cJSON* json) {
 
 void JsonConverter::convertJsonToDictionary(cJSON* object, engine::Dictionary* dictionary) {
     dictionary->removeAllObjects();
+    dictionary->reserve(static_cast<size_t>(cJSON_GetArraySize(object)));
     for (cJSON* member = object ? object->child : nullptr; member; member = member->next) {
         if (engine::Ref* value = getJsonObj(member)) dictionary->setObject(value, member->string ? member->string : "");
     }

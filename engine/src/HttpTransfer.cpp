@@ -133,6 +133,13 @@ HttpResponse::Result HttpTransfer::perform(const HttpJob& job) {
             result.error = "request method not set";
             return result;
     }
+    if (job.type != HttpRequest::Type::GET) {
+        // libcurl sends a request again on a new connection when a reused one closes before the reply,
+        // but the server may already have acted on it. Anything but a read goes on a connection of its
+        // own, which is never retried and never kept.
+        curl_easy_setopt(handle, CURLOPT_FRESH_CONNECT, 1L);
+        curl_easy_setopt(handle, CURLOPT_FORBID_REUSE, 1L);
+    }
     if (job.type != HttpRequest::Type::GET && (job.type == HttpRequest::Type::POST || !job.body.empty())) {
         curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(job.body.size()));
         curl_easy_setopt(handle, CURLOPT_POSTFIELDS, job.body.data());

@@ -1,8 +1,10 @@
 #include "engine/ParticleSystem.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "engine/Base64.h"
 #include "engine/FileUtils.h"
@@ -28,7 +30,25 @@ Color4F drawColor(const Color4F& base, const Color4F& variance) {
             clamp01(base.b + variance.b * randomMinus1To1()), clamp01(base.a + variance.a * randomMinus1To1())};
 }
 
+// More than this in a description is a damaged file, not an effect.
+constexpr int kMaxDescribedParticles = 1000000;
+
 float real(const PlistValue& dictionary, const char* key) { return static_cast<float>(dictionary[key].asReal()); }
+
+// An integer key of a description: `fallback` when absent; a value that is no integer within
+// [min, max] is logged, naming the file and the key, and refuses the description.
+std::optional<int> integerKey(const PlistValue& d, const char* key, int min, int max, int fallback,
+                              const std::string& file) {
+    const PlistValue* value = d.find(key);
+    if (!value) return fallback;
+    const std::optional<long long> number = value->asIntegerIn(min, max);
+    if (!number) {
+        log(LogLevel::Error, kTag, "particle description '%s': \"%s\" is '%s', not an integer in %d..%d", file.c_str(),
+            key, value->asString().c_str(), min, max);
+        return std::nullopt;
+    }
+    return static_cast<int>(*number);
+}
 
 }  // namespace
 
@@ -52,22 +72,23 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     }
     const size_t slash = plistFile.rfind('/');
     const std::string directory = slash == std::string::npos ? "" : plistFile.substr(0, slash + 1);
+    _descriptionFile = plistFile;
     return initWithDictionary(*root, directory);
 }
 
 bool ParticleSystem::initWithDictionary(const PlistValue& d, const std::string& directory) {
-    const long long maxParticles = d["maxParticles"].asInteger();
-    if (maxParticles > 1000000) {
-        log(LogLevel::Error, kTag, "refusing a particle system of %lld particles", maxParticles);
-        return false;
-    }
-    if (!initWithTotalParticles(static_cast<int>(maxParticles))) return false;
+    const std::string& file = _descriptionFile.empty() ? std::string("(in memory)") : _descriptionFile;
+    const std::optional<int> maxParticles = integerKey(d, "maxParticles", 1, kMaxDescribedParticles, 0, file);
+    const std::optional<int> blendSource = integerKey(d, "blendFuncSource", 0, INT_MAX, 0, file);
+    const std::optional<int> blendDestination = integerKey(d, "blendFuncDestination", 0, INT_MAX, 0, file);
+    const std::optional<int> flipped = integerKey(d, "yCoordFlipped", INT_MIN, INT_MAX, _yCoordFlipped, file);
+    if (!maxParticles || !blendSource || !blendDestination || !flipped) return false;
+    if (!initWithTotalParticles(*maxParticles)) return false;
 
     _angle = real(d, "angle");
     _angleVar = real(d, "angleVariance");
     _duration = real(d, "duration");
-    _blendFunc = {static_cast<int>(d["blendFuncSource"].asInteger()),
-                  static_cast<int>(d["blendFuncDestination"].asInteger())};
+    _blendFunc = {*blendSource, *blendDestination};
     _startColor = {real(d, "startColorRed"), real(d, "startColorGreen"), real(d, "startColorBlue"),
                    real(d, "startColorAlpha")};
     _startColorVar = {real(d, "startColorVarianceRed"), real(d, "startColorVarianceGreen"),
@@ -108,7 +129,7 @@ bool ParticleSystem::initWithDictionary(const PlistValue& d, const std::string& 
     _life = real(d, "particleLifespan");
     _lifeVar = real(d, "particleLifespanVariance");
     _emissionRate = _life > 0.f ? static_cast<float>(_totalParticles) / _life : 0.f;
-    if (const PlistValue* flipped = d.find("yCoordFlipped")) setYCoordFlipped(static_cast<int>(flipped->asInteger()));
+    setYCoordFlipped(*flipped);
 
     return loadTexture(d, directory);
 }

@@ -1,10 +1,23 @@
 #include "engine/PlistValue.h"
 
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace engine {
 namespace {
 const PlistValue kNull;
+
+// 2^63, exactly representable; every double below it in magnitude fits a long long once truncated.
+constexpr double kIntegerLimit = 9223372036854775808.0;
+
+long long saturatedInteger(double real) {
+    if (std::isnan(real)) return 0;
+    if (real >= kIntegerLimit) return std::numeric_limits<long long>::max();
+    if (real < -kIntegerLimit) return std::numeric_limits<long long>::min();
+    return static_cast<long long>(real);
+}
 const PlistValue::Array kNoItems;
 const PlistValue::Dictionary kNoEntries;
 }  // namespace
@@ -48,6 +61,8 @@ PlistValue PlistValue::dictionary(Dictionary entries) {
     PlistValue value;
     value._type = Type::Dictionary;
     value._dictionary = std::move(entries);
+    value._positions.reserve(value._dictionary.size());
+    for (size_t i = 0; i < value._dictionary.size(); ++i) value._positions.emplace(value._dictionary[i].first, i);
     return value;
 }
 
@@ -65,10 +80,33 @@ long long PlistValue::asInteger() const {
     switch (_type) {
         case Type::String: return std::strtoll(_text.c_str(), nullptr, 10);
         case Type::Integer: return _integer;
-        case Type::Real: return static_cast<long long>(_real);
+        case Type::Real: return saturatedInteger(_real);
         case Type::Boolean: return _boolean ? 1 : 0;
         default: return 0;
     }
+}
+
+std::optional<long long> PlistValue::asIntegerIn(long long min, long long max) const {
+    long long value = 0;
+    switch (_type) {
+        case Type::String: {
+            const char* start = _text.c_str();
+            char* end = nullptr;
+            errno = 0;
+            value = std::strtoll(start, &end, 10);
+            if (end == start || errno == ERANGE) return std::nullopt;
+            break;
+        }
+        case Type::Real:
+            if (std::isnan(_real) || _real >= kIntegerLimit || _real < -kIntegerLimit) return std::nullopt;
+            value = static_cast<long long>(_real);
+            break;
+        case Type::Integer:
+        case Type::Boolean: value = asInteger(); break;
+        default: return std::nullopt;
+    }
+    if (value < min || value > max) return std::nullopt;
+    return value;
 }
 
 double PlistValue::asReal() const {
@@ -98,10 +136,9 @@ const PlistValue::Dictionary& PlistValue::asDictionary() const {
 }
 
 const PlistValue* PlistValue::find(const std::string& key) const {
-    for (const auto& entry : asDictionary()) {
-        if (entry.first == key) return &entry.second;
-    }
-    return nullptr;
+    if (_type != Type::Dictionary) return nullptr;
+    const auto position = _positions.find(key);
+    return position == _positions.end() ? nullptr : &_dictionary[position->second].second;
 }
 
 const PlistValue& PlistValue::operator[](const std::string& key) const {

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -165,6 +166,7 @@ bool PropertyList::parseValue(const Tag& tag, PlistValue* out, int depth) {
 
 bool PropertyList::parseDictionary(PlistValue* out, int depth) {
     PlistValue::Dictionary entries;
+    std::unordered_map<std::string, size_t> positions;
     for (;;) {
         Tag tag;
         if (!skipMarkup() || !readTag(&tag)) return false;
@@ -177,15 +179,12 @@ bool PropertyList::parseDictionary(PlistValue* out, int depth) {
         PlistValue value;
         if (!parseValue(valueTag, &value, depth + 1)) return false;
         // A repeated key keeps its first place and takes the last value.
-        bool replaced = false;
-        for (auto& entry : entries) {
-            if (entry.first == key) {
-                entry.second = std::move(value);
-                replaced = true;
-                break;
-            }
+        const auto [position, added] = positions.try_emplace(key, entries.size());
+        if (added) {
+            entries.emplace_back(std::move(key), std::move(value));
+        } else {
+            entries[position->second].second = std::move(value);
         }
-        if (!replaced) entries.emplace_back(std::move(key), std::move(value));
     }
     *out = PlistValue::dictionary(std::move(entries));
     return true;

@@ -146,11 +146,14 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
 void SpriteFrameCache::addFrames(const PlistValue& sheet, Texture2D* texture, const std::string& plist) {
     if (!texture) return;
     const PlistValue* meta = sheet.find("metadata");
-    const long long format = meta ? (*meta)["format"].asInteger() : 0;
-    if (format < 0 || format > 3) {
-        log(LogLevel::Error, kTag, "sheet '%s': format %lld not supported", plist.c_str(), format);
+    const PlistValue* formatValue = meta ? meta->find("format") : nullptr;
+    const std::optional<long long> checked = formatValue ? formatValue->asIntegerIn(0, 3) : 0;
+    if (!checked) {
+        log(LogLevel::Error, kTag, "sheet '%s': \"format\" %s not supported", plist.c_str(),
+            formatValue->asString().c_str());
         return;
     }
+    const long long format = *checked;
     for (const auto& [name, frame] : sheet["frames"].asDictionary()) {
         const std::optional<FrameGeometry> g = geometryOf(frame, format);
         if (!g) {

@@ -1,5 +1,9 @@
 #include "FreshStore.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
 #include "engine/ProtectedStorage.h"
@@ -24,5 +28,15 @@ FreshStore::FreshStore() {
 }
 
 FreshStore::~FreshStore() { resetSingletons(); }
+
+bool storeFilesContain(const std::string& folder, const std::string& bytes) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (!entry.is_regular_file() || entry.path().filename().string().rfind("UserDefault.sqlite", 0) != 0) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (content.find(bytes) != std::string::npos) return true;
+    }
+    return false;
+}
 
 }  // namespace engine::testing

@@ -21,4 +21,8 @@ private:
     TempDir _dir;
 };
 
+// Whether any of the store's files in `folder` (the database, its write-ahead log and index, copies
+// kept beside them) holds these bytes.
+bool storeFilesContain(const std::string& folder, const std::string& bytes);
+
 }  // namespace engine::testing

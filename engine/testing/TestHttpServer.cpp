@@ -199,11 +199,11 @@ void TestHttpServer::acceptLoop() {
             return;
         }
         _sockets.push_back(socket);
-        _workers.emplace_back(&TestHttpServer::serve, this, socket);
+        _workers.emplace_back(&TestHttpServer::serve, this, socket, ++_connections);
     }
 }
 
-void TestHttpServer::serve(int socket) {
+void TestHttpServer::serve(int socket, size_t connectionNumber) {
     SSL* ssl = nullptr;
     if (_tls) {
         ssl = SSL_new(_tls);
@@ -215,8 +215,10 @@ void TestHttpServer::serve(int socket) {
     }
     {
         Connection connection(socket, ssl);
+        bool keepAlive = true;
         Request request;
-        if ((!_tls || ssl) && readRequest(connection, &request)) {
+        while (keepAlive && (!_tls || ssl) && readRequest(connection, &request)) {
+            request.connection = connectionNumber;
             Handler handler;
             {
                 std::unique_lock<std::mutex> lock(_mutex);
@@ -226,14 +228,17 @@ void TestHttpServer::serve(int socket) {
                 handler = _handler;
             }
             Reply reply = handler ? handler(request) : Reply{};
+            keepAlive = reply.kind == Reply::Kind::KeepAlive;
             if (!_stopping && reply.kind != Reply::Kind::Drop) {
                 std::string text = "HTTP/1.1 " + std::to_string(reply.status) + " " + reason(reply.status) + "\r\n";
-                text += "Content-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n";
+                text += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
+                if (!keepAlive) text += "Connection: close\r\n";
                 for (const std::string& line : reply.headers) text += line + "\r\n";
                 text += "\r\n";
                 text += reply.kind == Reply::Kind::CutBody ? reply.body.substr(0, reply.body.size() / 2) : reply.body;
                 connection.sendAll(text);
             }
+            request = Request{};
         }
     }  // the TLS session ends before its socket closes
     std::lock_guard<std::mutex> lock(_mutex);

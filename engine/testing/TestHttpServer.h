@@ -1,9 +1,9 @@
 #pragma once
 // A small HTTP/1.1 server on 127.0.0.1 for tests: it listens on a free port from construction to
 // destruction, reads each request on its own thread and answers what the handler returns, one
-// request per connection. Replies can be held back (slow servers), dropped before a byte is sent,
-// or cut off in the middle of the body. Given a certificate it speaks HTTPS (a failed handshake is
-// no request).
+// request per connection unless a reply keeps the connection alive. Replies can be held back (slow
+// servers), dropped before a byte is sent, or cut off in the middle of the body. Given a
+// certificate it speaks HTTPS (a failed handshake is no request).
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -27,9 +27,11 @@ public:
         std::string target;                          // path and query as sent
         std::map<std::string, std::string> headers;  // names in lower case
         std::string body;
+        size_t connection = 0;  // 1 for the first connection accepted, 2 for the next...
     };
     struct Reply {
-        enum class Kind { Normal, Drop, CutBody };
+        // KeepAlive answers like Normal but leaves the connection open and reads the next request on it.
+        enum class Kind { Normal, Drop, CutBody, KeepAlive };
         Reply(int status = 200, std::string body = "", std::vector<std::string> headers = {}, Kind kind = Kind::Normal)
             : status(status), body(std::move(body)), headers(std::move(headers)), kind(kind) {}
         int status;
@@ -60,7 +62,7 @@ public:
 
 private:
     void acceptLoop();
-    void serve(int socket);
+    void serve(int socket, size_t connection);
 
     ssl_ctx_st* _tls = nullptr;
     int _listener = -1;
@@ -75,6 +77,7 @@ private:
     std::vector<Request> _requests;
     std::vector<std::thread> _workers;
     std::vector<int> _sockets;
+    size_t _connections = 0;
 };
 
 }  // namespace engine::testing

@@ -153,6 +153,42 @@ TEST_F(HttpClientTest, BodyCutOffByADroppedConnectionIsAFailedTransfer) {
     EXPECT_FALSE(outcome->error.empty());
 }
 
+// A server that reads a request on a kept-alive connection and then hangs up may have acted on it:
+// the transport must not send it again (an additive coin update would be applied twice).
+TEST_F(HttpClientTest, RequestsThatChangeStateAreNeverSentTwice) {
+    const HttpRequest::Type types[] = {HttpRequest::Type::POST, HttpRequest::Type::PUT, HttpRequest::Type::DELETE};
+    for (HttpRequest::Type type : types) {
+        SCOPED_TRACE(static_cast<int>(type));
+        TestHttpServer fresh;
+        int changes = 0;
+        fresh.setHandler([&changes](const TestHttpServer::Request& request) {
+            if (request.method == "GET") return Reply{200, "warm", {}, Reply::Kind::KeepAlive};
+            return ++changes == 1 ? Reply{0, "", {}, Reply::Kind::Drop} : Reply{200, "applied"};
+        });
+        auto warm = send(fresh.url("/warm"));
+        deliver();
+        ASSERT_TRUE(warm->succeed);  // its connection now waits in the client's pool
+        auto change = send(fresh.url("/coins"), type, "c_diff=5");
+        deliver();
+        ASSERT_EQ(change->calls, 1);
+        EXPECT_FALSE(change->succeed);
+        EXPECT_EQ(changes, 1);
+        ASSERT_EQ(fresh.requests().size(), 2u);
+        EXPECT_NE(fresh.requests()[1].connection, fresh.requests()[0].connection);
+    }
+}
+
+TEST_F(HttpClientTest, ReadsStillReuseAKeptAliveConnection) {
+    server.setHandler([](const TestHttpServer::Request&) { return Reply{200, "ok", {}, Reply::Kind::KeepAlive}; });
+    auto first = send(server.url("/a"));
+    deliver();
+    auto second = send(server.url("/b"));
+    deliver();
+    ASSERT_TRUE(first->succeed && second->succeed);
+    ASSERT_EQ(server.requests().size(), 2u);
+    EXPECT_EQ(server.requests()[1].connection, server.requests()[0].connection);
+}
+
 TEST_F(HttpClientTest, SlowReplyArrivesOnlyAfterTheServerAnswers) {
     server.holdReplies();
     server.setHandler([](const TestHttpServer::Request&) { return Reply{200, "late"}; });

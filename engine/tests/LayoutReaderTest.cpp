@@ -133,6 +133,18 @@ TEST_F(LayoutReaderTest, BadFilesGiveNullAndNameTheFileAndTheProblem) {
         {"{\"kind\": \"TextAtlas\"}", "needs an \"atlas\" object"},
         {"{\"kind\": \"TextAtlas\", \"atlas\": {\"charMap\": \"d.png\", \"itemWidth\": 0, \"itemHeight\": 2}}",
          "atlas cells must be positive"},
+        // Numbers that do not fit their field.
+        {"{\"kind\": \"Panel\", \"tag\": 2147483648}", "\"tag\" must be a whole number in"},
+        {"{\"kind\": \"Panel\", \"tag\": -1e300}", "\"tag\" must be a whole number in"},
+        {"{\"kind\": \"Panel\", \"z\": 1e999}", "\"z\" must be a whole number in"},
+        {"{\"kind\": \"Panel\", \"children\": [{\"kind\": \"Panel\", \"z\": -2147483649}]}",
+         "\"z\" must be a whole number in"},
+        {"{\"kind\": \"TextField\", \"maxLength\": 1e20}", "\"maxLength\" must be a whole number in"},
+        {"{\"kind\": \"TextField\", \"maxLength\": -3}", "\"maxLength\" must be a whole number in"},
+        {"{\"kind\": \"TextAtlas\", \"atlas\": {\"charMap\": \"d.png\", \"itemWidth\": 4e9, \"itemHeight\": 2}}",
+         "\"itemWidth\" must be a whole number in"},
+        {"{\"kind\": \"TextAtlas\", \"atlas\": {\"charMap\": \"d.png\", \"itemWidth\": 2, \"itemHeight\": -1e19}}",
+         "\"itemHeight\" must be a whole number in"},
     };
     for (const Case& c : cases) {
         engine::testing::LogCapture log;
@@ -140,6 +152,14 @@ TEST_F(LayoutReaderTest, BadFilesGiveNullAndNameTheFileAndTheProblem) {
         EXPECT_TRUE(log.contains("layout 'dialog.json'")) << c.json;
         EXPECT_TRUE(log.contains(c.problem)) << c.json;
     }
+}
+
+TEST_F(LayoutReaderTest, WholeNumberFieldsKeepTheirExtremesAndCutFractions) {
+    // The extremes that fit are kept; a fraction is cut toward zero.
+    engine::ui::Widget* widget = read("{\"kind\": \"Panel\", \"tag\": 2147483647, \"z\": -2147483648.5}");
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->getTag(), 2147483647);
+    EXPECT_EQ(widget->getLocalZOrder(), -2147483648LL);
 }
 
 TEST_F(LayoutReaderTest, MissingFileGivesNullAndALogLine) {

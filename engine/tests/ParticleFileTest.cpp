@@ -114,4 +114,31 @@ TEST_F(ParticleFileTest, RefusesMissingAndMalformedDescriptions) {
     EXPECT_TRUE(log.contains("cannot read the particle description 'missing.plist'"));
 }
 
+// Later keys of a description replace the earlier ones, so each case overrides one integer key.
+TEST_F(ParticleFileTest, IntegerKeysOutsideTheirRangeRefuseTheDescriptionNamingFileAndKey) {
+    const struct {
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"maxParticles", "<real>nan</real>"},       {"maxParticles", "<real>1e30</real>"},
+        {"maxParticles", "<real>-3e9</real>"},      {"maxParticles", "<integer>1000001</integer>"},
+        {"maxParticles", "<string>many</string>"},  {"blendFuncSource", "<real>1e20</real>"},
+        {"blendFuncDestination", "<real>-nan</real>"}, {"yCoordFlipped", "<real>-1e300</real>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.value);
+        engine::testing::LogCapture log;
+        TestImages::writeText(assets.file("fx/odd.plist"), description(entry(c.key, c.value)));
+        EXPECT_EQ(ParticleSystemQuad::create("fx/odd.plist"), nullptr);
+        EXPECT_TRUE(log.contains("particle description 'fx/odd.plist': \"" + std::string(c.key) + "\""));
+    }
+    // In range, a real counts by its whole part.
+    TestImages::writeText(assets.file("fx/real.plist"), description(entry("maxParticles", "<real>12.9</real>") +
+                                                                     entry("yCoordFlipped", "<real>1</real>")));
+    RefPtr<ParticleSystemQuad> system = ParticleSystemQuad::create("fx/real.plist");
+    ASSERT_TRUE(system);
+    EXPECT_EQ(system->getTotalParticles(), 12u);
+    EXPECT_EQ(system->getYCoordFlipped(), 1);
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "AssetsTest.h"
@@ -56,6 +58,17 @@ TEST(PropertyListTest, LenientConversions) {
     EXPECT_TRUE(PlistValue::string("true").asBool());
     EXPECT_TRUE(PlistValue::integer(3).asBool());
     EXPECT_EQ(PlistValue::real(2.75).asInteger(), 2);
+    // Reals beyond the integer range saturate instead of overflowing; NaN reads as 0.
+    EXPECT_EQ(PlistValue::real(1e30).asInteger(), std::numeric_limits<long long>::max());
+    EXPECT_EQ(PlistValue::real(-1e30).asInteger(), std::numeric_limits<long long>::min());
+    EXPECT_EQ(PlistValue::real(std::nan("")).asInteger(), 0);
+    EXPECT_EQ(PlistValue::real(-7.9).asIntegerIn(-7, 0), -7);
+    EXPECT_EQ(PlistValue::real(std::nan("")).asIntegerIn(-1, 1), std::nullopt);
+    EXPECT_EQ(PlistValue::real(9.3e18).asIntegerIn(0, std::numeric_limits<long long>::max()), std::nullopt);
+    EXPECT_EQ(PlistValue::string("99999999999999999999").asIntegerIn(0, std::numeric_limits<long long>::max()),
+              std::nullopt);
+    EXPECT_EQ(PlistValue::string(" 12").asIntegerIn(0, 12), 12);
+    EXPECT_EQ(PlistValue::integer(13).asIntegerIn(0, 12), std::nullopt);
     EXPECT_EQ(PlistValue::integer(5).asString(), "5");
     EXPECT_TRUE(PlistValue::string("x").asArray().empty());
 }

@@ -104,8 +104,25 @@ TEST_F(SpriteFrameCacheTest, MissingSheetFrameAndUnknownFormat) {
 
     TestImages::writeText(assets.file("future.plist"), sheet(kFormat2Frames, "<key>format</key><integer>9</integer>"));
     EXPECT_TRUE(frames()->addSpriteFramesWithFile("future.plist"));
-    EXPECT_TRUE(logs.contains("format 9 not supported"));
+    EXPECT_TRUE(logs.contains("\"format\" 9 not supported"));
     EXPECT_EQ(frames()->getSpriteFrameCount(), 0u);
+}
+
+TEST_F(SpriteFrameCacheTest, FormatThatIsNoSupportedIntegerIsRefusedNamingSheetAndField) {
+    const char* formats[] = {"<real>nan</real>", "<real>1e30</real>", "<real>-1e300</real>", "<integer>-1</integer>",
+                             "<string>two</string>"};
+    for (const char* format : formats) {
+        SCOPED_TRACE(format);
+        LogCapture logs;
+        const std::string metadata = std::string("<key>format</key>") + format;
+        TestImages::writeText(assets.file("odd.plist"), sheet(kFormat2Frames, metadata));
+        EXPECT_TRUE(frames()->addSpriteFramesWithFile("odd.plist"));
+        EXPECT_TRUE(logs.contains("sheet 'odd.plist': \"format\""));
+        EXPECT_EQ(frames()->getSpriteFrameCount(), 0u);
+    }
+    TestImages::writeText(assets.file("real.plist"), sheet(kFormat2Frames, "<key>format</key><real>2</real>"));
+    EXPECT_TRUE(frames()->addSpriteFramesWithFile("real.plist"));
+    EXPECT_NE(frames()->findSpriteFrame("ball_red.png"), nullptr);
 }
 
 TEST_F(SpriteFrameCacheTest, FramesAddedOneByOneAndRemoved) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,7 +11,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "FreshStore.h"
@@ -176,40 +180,229 @@ TEST_F(UserDefaultTest, NullKeyIsACheckedNoOp) {
     EXPECT_EQ(lines.size(), 2u);
 }
 
-TEST_F(UserDefaultTest, UnusableFileFallsBackToMemory) {
+std::string fileBytes(const std::string& path) {
+    if (std::filesystem::is_directory(path)) return "(a folder)";
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Runs SQL on a store file with SQLite itself, as another program (or an older version) would.
+void runSql(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "") << sql;
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+void removeStoreFiles(const std::string& path) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove_all(path + suffix);
+}
+
+TEST_F(UserDefaultTest, FileThatCannotBeWrittenIsLeftUntouchedAndTheStoreLivesInMemory) {
     const struct {
         const char* what;
         std::function<void(const std::string&)> spoil;
+        bool readable;
     } cases[] = {
-        {"garbage", [](const std::string& p) { std::ofstream(p, std::ios::binary) << std::string(8192, 'x'); }},
-        {"folder", [](const std::string& p) { std::filesystem::create_directory(p); }},
-        {"truncated", [](const std::string& p) {
-             UserDefault::getInstance()->setStringForKey("k", std::string(50000, 'v'));
-             UserDefault::resetInstance();
-             std::filesystem::resize_file(p, 4096 + 100);
-         }},
+        {"folder", [](const std::string& p) { std::filesystem::create_directory(p); }, false},
+        // A write version above 2 in the header: SQLite reads the file but never writes it.
+        {"read-only header",
+         [](const std::string& p) {
+             runSql(p, "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
+                       "WITHOUT ROWID; INSERT INTO entries VALUES('k', 2, 5);");
+             std::fstream file(p, std::ios::in | std::ios::out | std::ios::binary);
+             file.seekp(18);
+             file.put(3);
+         },
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         UserDefault::resetInstance();
-        std::filesystem::remove_all(storePath());
-        std::filesystem::remove(storePath() + "-wal");
-        std::filesystem::remove(storePath() + "-shm");
+        removeStoreFiles(storePath());
         c.spoil(storePath());
-        const bool isFile = std::filesystem::is_regular_file(storePath());
-        const auto sizeBefore = isFile ? std::filesystem::file_size(storePath()) : 0;
+        const std::string before = fileBytes(storePath());
         const auto lines = captureLogs([&] {
+            EXPECT_EQ(store()->getIntegerForKey("k"), c.readable ? 5 : 0);
             store()->setIntegerForKey("k", 9);
             store()->flush();
             EXPECT_EQ(store()->getIntegerForKey("k"), 9);
         });
+        EXPECT_FALSE(store()->isPersistent());
+        EXPECT_FALSE(store()->getSalvage());
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.front().level, engine::LogLevel::Error);
         EXPECT_NE(lines.front().message.find("memory"), std::string::npos) << lines.front().message;
-        if (isFile) {
-            UserDefault::resetInstance();
-            EXPECT_EQ(std::filesystem::file_size(storePath()), sizeBefore);  // left for recovery
+        UserDefault::resetInstance();
+        EXPECT_EQ(fileBytes(storePath()), before);  // not a byte changed, the WAL switch included
+        EXPECT_FALSE(std::filesystem::exists(storePath() + ".damaged"));
+    }
+}
+
+// Tables of another shape, made by other programs or older versions, are rebuilt: each key once, as
+// text, with its newest value, and every later write and deletion persists.
+TEST_F(UserDefaultTest, TableOfAnotherShapeIsRebuiltKeepingTheNewestValueOfEachKey) {
+    const struct {
+        const char* what;
+        const char* sql;
+    } cases[] = {
+        {"another NOT NULL column",
+         "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value, extra NOT NULL);"
+         "INSERT INTO entries VALUES('a', 2, 7, 1);"},
+        {"a view",
+         "CREATE TABLE stored(key, type, value); INSERT INTO stored VALUES('a', 2, 7);"
+         "CREATE VIEW entries AS SELECT key, type, value FROM stored;"},
+        {"no primary key, duplicates",
+         "CREATE TABLE entries(key TEXT, type INTEGER, value);"
+         "INSERT INTO entries VALUES('a', 2, 1); INSERT INTO entries VALUES('a', 2, 7);"},
+        {"a key stored as a blob",
+         "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+         "INSERT INTO entries VALUES(X'61', 2, 7);"},
+        {"a trigger",
+         "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+         "INSERT INTO entries VALUES('a', 2, 7);"
+         "CREATE TRIGGER no_more BEFORE INSERT ON entries BEGIN SELECT RAISE(ABORT, 'read only'); END;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UserDefault::resetInstance();
+        removeStoreFiles(storePath());
+        runSql(storePath(), c.sql);
+        const auto lines = captureLogs([&] { EXPECT_EQ(store()->getIntegerForKey("a"), 7); });
+        for (const auto& line : lines) EXPECT_NE(line.level, engine::LogLevel::Error) << line.message;
+        EXPECT_TRUE(store()->isPersistent());
+        store()->setIntegerForKey("b", 8);
+        store()->deleteValueForKey("a");
+        store()->flush();
+        reopen();
+        EXPECT_FALSE(store()->hasKey("a"));
+        EXPECT_EQ(store()->getIntegerForKey("b"), 8);
+    }
+}
+
+// Pages of random bytes at these fractions of the file, deterministically.
+void damagePages(const std::string& path, std::initializer_list<double> where) {
+    std::string bytes = fileBytes(path);
+    const size_t page = 4096;
+    ASSERT_GT(bytes.size() / page, 8u);
+    std::mt19937 random(12);
+    for (double fraction : where) {
+        const size_t chosen = static_cast<size_t>(static_cast<double>(bytes.size() / page) * fraction);
+        for (size_t i = chosen * page; i < (chosen + 1) * page; ++i) bytes[i] = static_cast<char>(random());
+    }
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+TEST_F(UserDefaultTest, DamagedFileIsSalvagedIntoAFreshStoreAndKeptBesideIt) {
+    constexpr int kKeys = 600;
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> spoil;
+        int atLeast;  // values that must come back
+    } cases[] = {
+        {"one damaged page", [](const std::string& p) { damagePages(p, {0.5}); }, kKeys * 9 / 10},
+        {"three damaged pages", [](const std::string& p) { damagePages(p, {0.3, 0.5, 0.8}); }, kKeys * 8 / 10},
+        {"random bytes in the header",
+         [](const std::string& p) {
+             std::string bytes = fileBytes(p);
+             std::mt19937 random(7);
+             for (size_t i = 0; i < 100; ++i) bytes[i] = static_cast<char>(random());
+             std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+         },
+         kKeys},
+        {"last pages cut off",
+         [](const std::string& p) { std::filesystem::resize_file(p, std::filesystem::file_size(p) - 3 * 4096); },
+         kKeys / 2},
+        {"no database at all",
+         [](const std::string& p) { std::ofstream(p, std::ios::binary | std::ios::trunc) << std::string(8192, 'x'); },
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UserDefault::resetInstance();
+        removeStoreFiles(storePath());
+        std::filesystem::remove(storePath() + ".damaged");
+        for (int i = 0; i < kKeys; ++i) {
+            store()->setStringForKey(("key_" + std::to_string(i)).c_str(), std::to_string(i) + std::string(200, '.'));
         }
+        UserDefault::resetInstance();  // a clean close leaves everything in the main file
+        c.spoil(storePath());
+        const std::string damaged = fileBytes(storePath());
+
+        const auto lines = captureLogs([&] { store(); });
+        ASSERT_TRUE(store()->getSalvage());
+        const UserDefault::Salvage salvage = *store()->getSalvage();
+        EXPECT_EQ(salvage.damagedCopy, storePath() + ".damaged");
+        EXPECT_EQ(fileBytes(salvage.damagedCopy), damaged);  // kept as it was found
+        int found = 0;
+        for (int i = 0; i < kKeys; ++i) {
+            const std::string value = store()->getStringForKey(("key_" + std::to_string(i)).c_str(), "");
+            if (value.empty()) continue;
+            ++found;
+            EXPECT_EQ(value, std::to_string(i) + std::string(200, '.'));
+        }
+        EXPECT_EQ(static_cast<size_t>(found), salvage.salvagedValues);
+        EXPECT_GE(found, c.atLeast);
+        EXPECT_LE(found, kKeys);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines.back().message.find(".damaged"), std::string::npos) << lines.back().message;
+
+        // The fresh store goes on persisting, the salvaged values included.
+        EXPECT_TRUE(store()->isPersistent());
+        store()->setIntegerForKey("after", 1);
+        reopen();
+        EXPECT_FALSE(store()->getSalvage());
+        EXPECT_EQ(store()->getIntegerForKey("after"), 1);
+        int kept = 0;
+        for (int i = 0; i < kKeys; ++i) kept += store()->hasKey(("key_" + std::to_string(i)).c_str());
+        EXPECT_EQ(kept, found);
+    }
+}
+
+TEST_F(UserDefaultTest, ASecondDamagedFileDoesNotReplaceTheFirstCopy) {
+    for (int round = 0; round < 2; ++round) {
+        UserDefault::resetInstance();
+        removeStoreFiles(storePath());
+        std::ofstream(storePath(), std::ios::binary) << std::string(4096, static_cast<char>('a' + round));
+        ASSERT_TRUE(store()->getSalvage());
+    }
+    EXPECT_EQ(store()->getSalvage()->damagedCopy, storePath() + ".damaged-2");
+    EXPECT_EQ(fileBytes(storePath() + ".damaged"), std::string(4096, 'a'));
+    EXPECT_EQ(fileBytes(storePath() + ".damaged-2"), std::string(4096, 'b'));
+}
+
+// A secret moved out of the plain store must not stay readable in its file or its log, even when
+// the process is killed right after the erasing flush (no clean close, no final checkpoint).
+TEST_F(UserDefaultTest, ErasedValueIsGoneFromDiskWhenTheProcessIsKilledAfterTheFlush) {
+    const std::string token = "EAAGm0PX4ZCpsBAKtoken" + std::string(120, 'Z') + "end";
+    for (const bool closedBeforeErasing : {false, true}) {
+        SCOPED_TRACE(closedBeforeErasing ? "token in the main file" : "token in the log only");
+        UserDefault::resetInstance();
+        removeStoreFiles(storePath());
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            UserDefault* s = UserDefault::getInstance();
+            s->setIntegerForKey("coins", 30);
+            s->setStringForKey("last_token", token);
+            s->flush();
+            if (closedBeforeErasing) {
+                UserDefault::resetInstance();
+                s = UserDefault::getInstance();
+            }
+            s->deleteValueForKey("last_token");
+            s->flush();
+            kill(getpid(), SIGKILL);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_FALSE(engine::testing::storeFilesContain(fresh.path(), token.substr(0, 24)));
+        EXPECT_FALSE(store()->hasKey("last_token"));
+        EXPECT_EQ(store()->getIntegerForKey("coins"), 30);
     }
 }
 

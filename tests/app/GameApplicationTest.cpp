@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include "GameTest.h"
+#include "LogCapture.h"
 #include "app/FBUserDefault.h"
 #include "app/GameApplication.h"
 #include "app/SharedMembers.h"
@@ -57,6 +61,17 @@ TEST_F(GameApplicationTest, LaunchRestoresTheLastLoggedUser) {
     engine::UserDefault::getInstance()->setStringForKey("last_logged_user", "42");
     ASSERT_TRUE(runner.launch());
     EXPECT_EQ(FBUserDefault::getInstance()->getUserKey("coins"), "42_coins");
+}
+
+TEST_F(GameApplicationTest, LaunchOnADamagedStoreSaysWhatWasRecovered) {
+    engine::UserDefault::resetInstance();
+    const std::string path = engine::FileUtils::getInstance()->getWritablePath() + "/UserDefault.sqlite";
+    std::ofstream(path, std::ios::binary) << std::string(4096, '#');
+    engine::testing::LogCapture log;
+    ASSERT_TRUE(runner.launch());
+    EXPECT_TRUE(log.contains("saved progress was damaged: 0 values recovered, the damaged file kept as '" + path +
+                             ".damaged'"));
+    EXPECT_TRUE(engine::UserDefault::getInstance()->isPersistent());
 }
 
 TEST_F(GameApplicationTest, SplashShowsOneSecondThenFadesToLoadingInAThirdOfASecond) {

@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "FakeGameServer.h"
+#include "FreshStore.h"
 #include "LogCapture.h"
 #include "ServicesTest.h"
 #include "app/FBUserDefault.h"
 #include "board/Boost.h"
+#include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
 #include "engine/ProtectedStorage.h"
 #include "engine/UserDefault.h"
@@ -198,6 +204,27 @@ TEST_F(GameServerTest, TheStoredTokenIsUsedAndAPlainCopyMovesToProtectedStorage)
     EXPECT_EQ(server.received().at(0).token, "OLDTOKEN");
     EXPECT_FALSE(engine::UserDefault::getInstance()->hasKey(RazuzezEvuder::kLastTokenKey));
     EXPECT_EQ(engine::ProtectedStorage::getInstance()->read(RazuzezEvuder::kLastTokenKey).value_or(""), "OLDTOKEN");
+}
+
+// The plain copy must be gone from the store's files, not only from its table, even when the game
+// is killed right after the move (no clean close).
+TEST_F(GameServerTest, AMovedTokenLeavesNoCopyInTheStoreFilesWhenTheGameIsKilledRightAfter) {
+    const std::string token = "EAABplainOldToken" + std::string(64, 'Q');
+    engine::UserDefault::getInstance()->setStringForKey(RazuzezEvuder::kLastTokenKey, token);
+    engine::UserDefault::getInstance()->flush();
+    engine::UserDefault::resetInstance();  // no connection may cross the fork
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        RazuzezEvuder::storedToken();
+        kill(getpid(), SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_FALSE(engine::testing::storeFilesContain(engine::FileUtils::getInstance()->getWritablePath(), token));
+    EXPECT_EQ(engine::ProtectedStorage::getInstance()->read(RazuzezEvuder::kLastTokenKey).value_or(""), token);
 }
 
 TEST_F(GameServerTest, TheTokenIsNeverLogged) {

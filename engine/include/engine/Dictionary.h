@@ -1,9 +1,12 @@
 #pragma once
 // A dictionary of reference-counted values under text keys, in the order in which each key was
-// first set: setting a key again replaces its value in place. Values are retained.
-#include <string>
-#include <utility>
+// first set: setting a key again replaces its value in place. Values are retained. Setting and
+// looking up a key take constant time on average, so wide objects (server replies of many
+// thousands of members) fill in linear time; removing a key is linear.
 #include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/Ref.h"
@@ -23,12 +26,15 @@ public:
     // Null when absent.
     Ref* objectForKey(const std::string& key) const;
     void removeObjectForKey(const std::string& key);
-    void removeAllObjects() { _entries.clear(); }
+    void removeAllObjects();
+    // Room for this many keys without regrowing (a converter that knows the member count).
+    void reserve(size_t keys);
     size_t count() const { return _entries.size(); }
     const std::vector<Entry>& entries() const { return _entries; }
 
 private:
     std::vector<Entry> _entries;
+    std::unordered_map<std::string, size_t> _positions;  // key -> index in _entries
 };
 
 }  // namespace engine

@@ -235,6 +235,7 @@ private:
     BlendFunc _blendFunc;
     bool _opacityModifyRGB = false;
     int _yCoordFlipped = 1;
+    std::string _descriptionFile;  // named in log lines about the description
     ParticleBatchNode* _batchNode = nullptr;
 };
 

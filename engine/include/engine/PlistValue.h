@@ -1,8 +1,11 @@
 #pragma once
 // One value of a property list: a string, number, boolean, array or dictionary. Dictionaries keep
 // the order of their keys. Reading a value as another type gives a neutral result (0, "", empty),
-// except that numbers and booleans convert between each other and from their text.
+// except that numbers and booleans convert between each other and from their text. A dictionary
+// finds a key in constant time on average.
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -26,7 +29,12 @@ public:
     bool isNull() const { return _type == Type::Null; }
 
     std::string asString() const;
+    // Reals are truncated toward zero and saturate at the bounds of long long; NaN gives 0.
     long long asInteger() const;
+    // The value as an integer within [min, max] (a real truncated toward zero, a text read as a decimal
+    // number); nullopt for NaN, a value outside the range, a text that is no number, or an array,
+    // dictionary or null.
+    std::optional<long long> asIntegerIn(long long min, long long max) const;
     double asReal() const;
     bool asBool() const;
     const Array& asArray() const;
@@ -45,6 +53,7 @@ private:
     bool _boolean = false;
     Array _array;
     Dictionary _dictionary;
+    std::unordered_map<std::string, size_t> _positions;  // key -> index of its first entry
 };
 
 }  // namespace engine

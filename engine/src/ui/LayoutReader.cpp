@@ -2,7 +2,9 @@
 
 #include <cjson/cJSON.h>
 
+#include <climits>
 #include <memory>
+#include <string>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -75,6 +77,19 @@ private:
         if (!item) return true;
         if (!cJSON_IsNumber(item)) return fail(std::string("\"") + key + "\" must be a number"), false;
         out = item->valuedouble;
+        return true;
+    }
+
+    // A number that must fit an int within [min, max]; a fraction is cut toward zero.
+    bool integer(const cJSON* object, const char* key, int& out, int min = INT_MIN, int max = INT_MAX) {
+        double value = out;
+        if (!number(object, key, value)) return false;
+        if (!(value > static_cast<double>(min) - 1.0 && value < static_cast<double>(max) + 1.0)) {
+            return fail(std::string("\"") + key + "\" must be a whole number in " + std::to_string(min) + ".." +
+                        std::to_string(max)),
+                   false;
+        }
+        out = static_cast<int>(value);
         return true;
     }
 
@@ -158,11 +173,11 @@ private:
         }
         if (kind == "TextField") {
             std::string placeholder;
-            double maxLength = 0;
-            if (!text(o, "placeholder", placeholder) || !number(o, "maxLength", maxLength)) return nullptr;
+            int maxLength = 0;  // 0: no limit
+            if (!text(o, "placeholder", placeholder) || !integer(o, "maxLength", maxLength, 0)) return nullptr;
             TextField* input = TextField::create(placeholder, font, static_cast<float>(size));
             input->ignoreContentAdaptWithSize(!customSize);
-            input->setMaxLength(static_cast<int>(maxLength));
+            input->setMaxLength(maxLength);
             input->setString(str);
             return input;
         }
@@ -170,12 +185,12 @@ private:
             const cJSON* atlas = field(o, "atlas");
             if (!cJSON_IsObject(atlas)) return fail("a TextAtlas needs an \"atlas\" object");
             std::string charMap, startChar = "0";
-            double w = 0, h = 0;
-            if (!text(atlas, "charMap", charMap) || !number(atlas, "itemWidth", w) || !number(atlas, "itemHeight", h) ||
-                !text(atlas, "startChar", startChar)) {
+            int w = 0, h = 0;
+            if (!text(atlas, "charMap", charMap) || !integer(atlas, "itemWidth", w) ||
+                !integer(atlas, "itemHeight", h) || !text(atlas, "startChar", startChar)) {
                 return nullptr;
             }
-            TextAtlas* widget = TextAtlas::create(str, charMap, static_cast<int>(w), static_cast<int>(h), startChar);
+            TextAtlas* widget = TextAtlas::create(str, charMap, w, h, startChar);
             if (!widget) return fail("atlas cells must be positive");
             return widget;
         }
@@ -232,12 +247,13 @@ private:
 
     bool applyCommon(Widget* w, const cJSON* o) {
         std::string name;
-        double tag = -1, rotation = 0, z = 0, opacity = 255;
+        double rotation = 0, opacity = 255;
+        int tag = -1, z = 0;
         bool visible = true, touch = w->isTouchEnabled(), enabled = true, bright = true, focused = false;
         float x = 0, y = 0, ax = 0.5f, ay = 0.5f, sw = 0, sh = 0, sx = 1, sy = 1;
         bool hasPos = false, hasAnchor = false, hasSize = false, hasScale = false;
-        if (!text(o, "name", name) || !number(o, "tag", tag) || !number(o, "rotation", rotation) ||
-            !number(o, "z", z) || !number(o, "opacity", opacity) || !flag(o, "visible", visible) ||
+        if (!text(o, "name", name) || !integer(o, "tag", tag) || !number(o, "rotation", rotation) ||
+            !integer(o, "z", z) || !number(o, "opacity", opacity) || !flag(o, "visible", visible) ||
             !flag(o, "touchEnabled", touch) || !flag(o, "enabled", enabled) || !flag(o, "bright", bright) ||
             !flag(o, "focused", focused) || !pair(o, "position", x, y, hasPos) ||
             !pair(o, "anchor", ax, ay, hasAnchor) || !pair(o, "size", sw, sh, hasSize) ||
@@ -246,14 +262,14 @@ private:
         }
         if (opacity < 0 || opacity > 255) return fail("\"opacity\" must lie in 0..255"), false;
         w->setName(name);
-        w->setTag(static_cast<int>(tag));
+        w->setTag(tag);
         w->setPosition(Vec2(x, y));
         w->setAnchorPoint(Vec2(ax, ay));
         if (hasSize) w->setContentSize(Size(sw, sh));
         w->setScaleX(sx);
         w->setScaleY(sy);
         w->setRotation(static_cast<float>(rotation));
-        w->setLocalZOrder(static_cast<int>(z));
+        w->setLocalZOrder(z);
         w->setOpacity(static_cast<uint8_t>(opacity));
         w->setVisible(visible);
         w->setTouchEnabled(touch);
