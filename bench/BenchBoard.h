@@ -27,7 +27,7 @@ inline void addFrames(const char* texture, std::initializer_list<const char*> na
     }
 }
 
-class Board : public BoardProtocol {
+class Board final : public BoardProtocol {
 public:
     Board() : world(b2Vec2(0.f, -10.f)) {
         SharedMembers* shared = SharedMembers::getInstance();

@@ -1008,7 +1008,7 @@ void BaseBubblesMode::GameIsOver() {
                 engine::Sequence::create({engine::MoveTo::create(0.04f, engine::Vec2(at.x - quarter, at.y)),
                                           engine::MoveTo::create(0.04f, engine::Vec2(at.x + quarter, at.y))}),
                 8);
-            sprite->runAction(engine::Sequence::create({shake, engine::CallFunc::create([ball] {
+            sprite->runAction(engine::Sequence::create({shake, engine::CallFunc::create([ball = ball] {
                                                             if (ball->GetColor() == 0) return;
                                                             ball->GetSprite()->SetUsePhysics(true);
                                                             if (b2Body* body = ball->GetBody()) {

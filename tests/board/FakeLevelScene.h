@@ -18,7 +18,7 @@
 class b2World;
 class BaseBubblesMode;
 
-class FakeLevelScene : public BaseBubblesModeProtocol, public ArcadeBubblesModeProtocol {
+class FakeLevelScene final : public BaseBubblesModeProtocol, public ArcadeBubblesModeProtocol {
 public:
     FakeLevelScene();
     ~FakeLevelScene();

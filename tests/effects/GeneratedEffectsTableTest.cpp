@@ -235,7 +235,7 @@ TEST_F(GeneratedEffectsTableTest, EachEffectTakesItsTextureFile) {
     std::vector<Effect> all = kGravityEffects;
     all.insert(all.end(), kRadiusEffects.begin(), kRadiusEffects.end());
     for (const auto& [name, file] : kTextureFiles) {
-        const auto effect = std::find_if(all.begin(), all.end(), [&](const Effect& e) { return name == e.name; });
+        const auto effect = std::find_if(all.begin(), all.end(), [&name = name](const Effect& e) { return name == e.name; });
         ASSERT_NE(effect, all.end()) << name;
         engine::RefPtr<engine::ParticleSystemQuad> system = effect->create();
         ASSERT_TRUE(system && system->getTexture()) << name;
