@@ -65,6 +65,10 @@ void layouts(const fs::path& repository) {
   "children": [{"kind": "Text", "text": "inside", "scale": 1.5, "focused": true}]}]})");
     seed("layout_reader", "wrong_type.json", R"({"kind": "Button", "tag": "three"})");
     seed("layout_reader", "unknown_kind.json", R"({"kind": "Slider", "children": []})");
+    // Beyond the int range (known-issues.supp until the reader checks its ranges).
+    seed("layout_reader", "regression-out_of_range.json", R"({"kind": "Panel", "tag": 3e93, "z": -1e10, "children": [
+ {"kind": "TextField", "maxLength": 1e20},
+ {"kind": "TextAtlas", "text": "1", "atlas": {"charMap": "d.png", "itemWidth": 8.9e9, "itemHeight": 1e300}}]})");
 }
 
 void json() {
@@ -115,6 +119,7 @@ void propertyLists() {
                "<real>0</real><key>originalWidth</key><integer>8</integer><key>originalHeight</key><integer>8</integer></dict>",
                "<key>format</key><integer>0</integer>"));
     seed("sprite_sheet", "unknown_format.plist", sheet(kSheetFrames, "<key>format</key><integer>9</integer>"));
+    seed("sprite_sheet", "regression-nan_format.plist", sheet(kSheetFrames, "<key>format</key><real>nan</real>"));
 }
 
 // Every parameter of both emitter modes, as particle designers write them.
@@ -154,6 +159,7 @@ void particles() {
     seed("particle_file", "reals_only.plist",
          particle(entry("emitterType", "<real>1</real>") + entry("textureFileName", "<string></string>"),
                   "<real>25</real>"));
+    seed("particle_file", "regression-huge_real_count.plist", particle("", "<real>1e300</real>"));
 }
 
 void encodings() {
