@@ -24,6 +24,12 @@ for source in "$here"/targets/*.cpp; do
   [ -x "$program" ] || { echo "missing fuzz target $program" >&2; exit 1; }
   [ -d "$corpus" ] || { echo "missing corpus $corpus" >&2; exit 1; }
   log="$work/$target.log"
+  case "$target" in
+    layout_reader) dict=(-dict="$here/dict/layout.dict") ;;
+    json_converter | boost_load | game_server_reply | graph_reply) dict=(-dict="$here/dict/json.dict") ;;
+    property_list | particle_file | sprite_sheet) dict=(-dict="$here/dict/plist.dict") ;;
+    *) dict=() ;;
+  esac
   # New inputs go to the scratch folder, never into the committed corpus.
   mkdir -p "$work/$target"
   if ! "$program" "$corpus"/* > "$log.replay" 2>&1; then
@@ -32,7 +38,7 @@ for source in "$here"/targets/*.cpp; do
     exit 1
   fi
   if ! "$program" -seed="$seed" -max_total_time="$seconds" -runs="$runs" -timeout=10 -rss_limit_mb=2048 \
-       -artifact_prefix="$work/$target-" -print_final_stats=1 "$work/$target" "$corpus" > "$log" 2>&1; then
+       -artifact_prefix="$work/$target-" -print_final_stats=1 "${dict[@]}" "$work/$target" "$corpus" > "$log" 2>&1; then
     tail -n 60 "$log" >&2
     echo "fuzz target $target failed; the input is in $work/$target-*" >&2
     exit 1
