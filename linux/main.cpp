@@ -28,7 +28,8 @@ std::string describe(engine::Scene* scene) {
     if (!scene) return "none";
     const std::string own = demangle(typeid(*scene).name());
     if (scene->getChildren().empty()) return own;
-    const std::string content = demangle(typeid(*scene->getChildren().front()).name());
+    const engine::Node& first = *scene->getChildren().front();
+    const std::string content = demangle(typeid(first).name());
     return own == "engine::Scene" ? content : own;
 }
 

@@ -37,6 +37,7 @@ public:
     // The Back key closes.
     void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
 
+    using engine::Layer::init;
     virtual bool init(ECPSceneMode mode, engine::Sprite* background, engine::Sprite* closeButton, SPromotionalAd ad,
                       const std::string& text, const engine::Color3B& color, engine::Scene* returnScene);
 

@@ -17,6 +17,7 @@ std::string firstChars(const std::string& text) { return text.substr(0, RequestW
 }  // namespace
 
 std::map<std::string, std::string> RequestWrapper::s_cached;
+RequestWrapper::ReplyAnswer RequestWrapper::s_answer;
 
 RequestWrapper* RequestWrapper::create() { return engine::createObject<RequestWrapper>(); }
 
@@ -65,13 +66,18 @@ void RequestWrapper::sendRequestHandleJson(const char* url, JsonCallback callbac
 
 void RequestWrapper::send() {
     auto hit = m_useCache ? s_cached.find(m_url) : s_cached.end();
-    if (hit == s_cached.end()) {
+    std::optional<std::string> answered;
+    if (hit != s_cached.end()) {
+        answered = hit->second;
+    } else if (s_answer) {
+        answered = s_answer(m_url);
+    }
+    if (!answered) {
         engine::HttpClient::getInstance()->send(m_request.get());
     } else {
-        const std::string copy = hit->second;
         m_request->takeResponseCallback();  // never sent: nothing will call it
         engine::RefPtr<RequestWrapper> keep(this);
-        onCompleteRequest(copy, false);
+        onCompleteRequest(*answered, false);
     }
     m_request.reset();
 }

@@ -4,6 +4,7 @@
 // Everything here runs on the main thread; the reply callback runs once.
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/HttpRequest.h"
@@ -46,6 +47,11 @@ public:
     // The URL as it may be logged: the value of every "access_token" parameter is masked.
     static std::string maskedUrl(const std::string& url);
 
+    // Answers requests in place of the network (tests, fuzzing): given the URL, the body of a
+    // successful reply, delivered inside the call as a cache hit is, or nothing to send it for real.
+    using ReplyAnswer = std::function<std::optional<std::string>(const std::string& url)>;
+    static void SetReplyAnswerForTesting(ReplyAnswer answer) { s_answer = std::move(answer); }
+
     static const std::map<std::string, std::string>& cached() { return s_cached; }
     // Tests: forgets every cached reply.
     static void resetCache() { s_cached.clear(); }
@@ -65,4 +71,5 @@ private:
     std::string m_url;
 
     static std::map<std::string, std::string> s_cached;
+    static ReplyAnswer s_answer;
 };

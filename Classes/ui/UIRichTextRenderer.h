@@ -11,6 +11,7 @@ class UIRichTextRenderer : public engine::Node {
 public:
     // The rich text owns its renderer, which points back at it.
     static UIRichTextRenderer* create(UIRichText* richText);
+    using engine::Node::init;
     bool init(UIRichText* richText);
 
     void setEnabled(bool enabled) { m_enabled = enabled; }

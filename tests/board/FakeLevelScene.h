@@ -19,7 +19,7 @@
 class b2World;
 class BaseBubblesMode;
 
-class FakeLevelScene : public BaseBubblesModeProtocol, public ArcadeBubblesModeProtocol, public PlayedLevelScene {
+class FakeLevelScene final : public BaseBubblesModeProtocol, public ArcadeBubblesModeProtocol, public PlayedLevelScene {
 public:
     FakeLevelScene();
     ~FakeLevelScene();

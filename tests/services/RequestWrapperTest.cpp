@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ protected:
         server.releaseReplies();
         EngineTest::TearDown();
         RequestWrapper::resetCache();
+        RequestWrapper::SetReplyAnswerForTesting(nullptr);
     }
 
     void get(const std::string& url, Delivery* delivery, bool useCache = true) {
@@ -97,6 +99,31 @@ TEST_F(RequestWrapperTest, CachedReplyCompletesInsideTheCallWithoutTraffic) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].message.rfind("Received Http: ", 0), 0u);
     EXPECT_EQ(lines[1].message.rfind("Send Http: ", 0), 0u);
+}
+
+TEST_F(RequestWrapperTest, AnsweredRequestsCompleteInsideTheCallAndOthersGoOut) {
+    server.setHandler([](const TestHttpServer::Request&) { return Reply(200, "from the network"); });
+    const std::string answeredUrl = server.url("/answered");
+    std::vector<std::string> asked;
+    RequestWrapper::SetReplyAnswerForTesting([&](const std::string& url) -> std::optional<std::string> {
+        asked.push_back(url);
+        if (url != answeredUrl) return std::nullopt;
+        return std::string("{\"error\":1}");
+    });
+    Delivery answered, sent;
+    get(answeredUrl, &answered, false);
+    EXPECT_EQ(answered.calls, 1);
+    EXPECT_EQ(answered.body, "{\"error\":1}");
+    EXPECT_TRUE(answered.isError);
+    EXPECT_TRUE(RequestWrapper::cached().empty());
+
+    get(server.url("/sent"), &sent, false);
+    EXPECT_EQ(sent.calls, 0);
+    deliver();
+    EXPECT_EQ(sent.calls, 1);
+    EXPECT_EQ(sent.body, "from the network");
+    EXPECT_EQ(asked, (std::vector<std::string>{answeredUrl, server.url("/sent")}));
+    ASSERT_EQ(server.requests().size(), 1u);
 }
 
 TEST_F(RequestWrapperTest, FailuresAreDeliveredAsErrorsAndNeverCached) {

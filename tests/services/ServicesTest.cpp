@@ -23,6 +23,7 @@ void resetServices() {
     ServiceSettings::reset();
     engine::ProtectedStorage::resetInstance();
     RequestWrapper::resetCache();
+    RequestWrapper::SetReplyAnswerForTesting(nullptr);
     JavaBridge::resetInstance();
 }
 }  // namespace

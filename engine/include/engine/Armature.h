@@ -24,6 +24,7 @@ class Armature : public Node {
 public:
     // Autoreleased; null (logged) when no armature data has that name.
     static Armature* create(const std::string& name);
+    using Node::init;
     bool init(const std::string& name);
 
     ArmatureData* getArmatureData() const { return _data.get(); }

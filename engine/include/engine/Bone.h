@@ -18,6 +18,7 @@ class Bone : public Node {
 public:
     // Autoreleased; null for null data.
     static Bone* create(BoneData* data);
+    using Node::init;
     bool init(BoneData* data);
 
     BoneData* getBoneData() const { return _data.get(); }

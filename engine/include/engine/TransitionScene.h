@@ -23,6 +23,7 @@ public:
     void visit(const std::function<void(Node*)>& drawVisitor) override;
     // Ends the transition: the incoming scene takes the director's place at the next frame.
     virtual void finish();
+    using Scene::init;
     bool init(float duration, Scene* incoming);
 
 protected:

@@ -28,8 +28,9 @@ TEST_F(CatalogueFactoryTest, EachNumberGivesItsOwnClassForBothGroups) {
         for (int group : {1, -1}) {
             std::unique_ptr<LevelInitializer> made(LevelCase::getInstance()->GetLevelByIndex(level, group));
             ASSERT_NE(made, nullptr) << "level " << level << " group " << group;
-            EXPECT_NE(std::string(typeid(*made).name()).find(className(level)), std::string::npos)
-                << "level " << level << " is " << typeid(*made).name();
+            const LevelInitializer& madeLevel = *made;
+            EXPECT_NE(std::string(typeid(madeLevel).name()).find(className(level)), std::string::npos)
+                << "level " << level << " is " << typeid(madeLevel).name();
             for (int stored : {made->GetScorePerPop(), made->GetScorePerFall(), made->GetStar1Score(),
                                made->GetStar2Score(), made->GetStar3Score(), made->GetReachScore()}) {
                 EXPECT_EQ(stored % 10, 0) << "level " << level << ": stored values are ten times the raw ones";

@@ -12,7 +12,7 @@ public:
     static TextField* create();
     static TextField* create(const std::string& placeholder, const std::string& fontName, float fontSize);
     bool init() override;
-    bool init(const std::string& placeholder, const std::string& fontName, float fontSize);
+    bool init(const std::string& placeholder, const std::string& fontName, float fontSize) override;
 
     void setString(const std::string& text) override;
     // The text typed or set, without the placeholder.
