@@ -7,6 +7,8 @@ packages=(
   libpng-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   default-jdk-headless
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-dejavu-core
+  python3-pil xvfb xauth
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,236 @@
+// Small scenes drawn off-screen by the software renderer, checked pixel by pixel. Images are
+// written at test time: one colour each, so a pixel tells which picture covers it.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "AssetsTest.h"
+#include "engine/DrawRecorder.h"
+#include "engine/LabelAtlas.h"
+#include "engine/Label.h"
+#include "engine/LayerColor.h"
+#include "engine/Node.h"
+#include "engine/ProgressTimer.h"
+#include "engine/RenderTexture.h"
+#include "engine/Sprite.h"
+#include "engine/sdl/SdlCanvas.h"
+#include "engine/ui/ScrollView.h"
+
+namespace engine::sdl {
+namespace {
+
+constexpr int kSize = 64;
+
+struct Rgb {
+    int r, g, b;
+};
+
+class SdlRendererTest : public engine::testing::AssetsTest {
+protected:
+    void SetUp() override {
+        AssetsTest::SetUp();
+        canvas = SdlCanvas::create(kSize, kSize, Size(kSize, kSize));
+        ASSERT_TRUE(canvas);
+        canvas->renderer().install();
+        root = Node::create();
+    }
+    void TearDown() override {
+        canvas.reset();
+        AssetsTest::TearDown();
+    }
+
+    // A w x h picture of one colour (straight alpha), or with its top half in `top`.
+    std::string image(const std::string& name, int w, int h, Rgb color, uint8_t alpha = 255,
+                      const Rgb* top = nullptr) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, color.r, color.g, color.b, alpha));
+        if (top) {
+            SDL_Rect upper{0, 0, w, h / 2};
+            SDL_FillRect(s, &upper, SDL_MapRGBA(s->format, top->r, top->g, top->b, alpha));
+        }
+        EXPECT_EQ(IMG_SavePNG(s, assets.file(name).c_str()), 0);
+        SDL_FreeSurface(s);
+        return name;
+    }
+
+    void draw() {
+        DrawRecorder recorder;
+        recorder.drawTree(root);
+    }
+
+    // The pixel at design point (x, y), y up.
+    Rgb at(int x, int y) const {
+        const SDL_Color c = canvas->pixel(x, kSize - 1 - y);
+        return {c.r, c.g, c.b};
+    }
+
+    int countNot(Rgb background, int x0, int y0, int x1, int y1) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const Rgb p = at(x, y);
+                if (p.r != background.r || p.g != background.g || p.b != background.b) ++n;
+            }
+        }
+        return n;
+    }
+
+    std::unique_ptr<SdlCanvas> canvas;
+    Node* root = nullptr;
+};
+
+void expectNear(Rgb actual, Rgb expected, const char* where) {
+    EXPECT_NEAR(actual.r, expected.r, 3) << where;
+    EXPECT_NEAR(actual.g, expected.g, 3) << where;
+    EXPECT_NEAR(actual.b, expected.b, 3) << where;
+}
+
+TEST_F(SdlRendererTest, SpriteCoversItsBoxInItsColourAndNothingElse) {
+    Sprite* sprite = Sprite::create(image("red.png", 20, 10, {255, 0, 0}));
+    sprite->setPosition(20.f, 30.f);  // centre anchor: x 10..30, y 25..35
+    root->addChild(sprite);
+    draw();
+    expectNear(at(11, 26), {255, 0, 0}, "inside, lower left");
+    expectNear(at(28, 33), {255, 0, 0}, "inside, upper right");
+    expectNear(at(8, 30), {0, 0, 0}, "left of it");
+    expectNear(at(20, 37), {0, 0, 0}, "above it");
+    expectNear(at(32, 30), {0, 0, 0}, "right of it");
+    EXPECT_EQ(countNot({0, 0, 0}, 0, 0, kSize, kSize), 200);
+}
+
+TEST_F(SdlRendererTest, ColourTintsAndFlipYTurnsThePictureUpsideDown) {
+    const Rgb green{0, 255, 0};
+    Sprite* sprite = Sprite::create(image("two.png", 16, 16, {255, 255, 255}, 255, &green));
+    sprite->setPosition(16.f, 16.f);
+    sprite->setFlippedY(true);
+    sprite->setColor(Color3B(255, 0, 255));
+    root->addChild(sprite);
+    draw();
+    // Flipped: the green top half is at the bottom; magenta tint keeps no green, white becomes magenta.
+    expectNear(at(16, 10), {0, 0, 0}, "green tinted magenta is black");
+    expectNear(at(16, 20), {255, 0, 255}, "white tinted magenta");
+}
+
+TEST_F(SdlRendererTest, RotationByNinetyDegreesTurnsTheBoxClockwise) {
+    const Rgb blue{0, 0, 255};
+    // 20 wide, 10 high; top half blue, bottom half red.
+    Sprite* sprite = Sprite::create(image("tall.png", 20, 10, {255, 0, 0}, 255, &blue));
+    sprite->setPosition(32.f, 32.f);
+    sprite->setRotation(90.f);
+    root->addChild(sprite);
+    draw();
+    // Turned clockwise: 10 wide, 20 high, its top (blue) now facing right.
+    expectNear(at(35, 40), blue, "right half");
+    expectNear(at(29, 24), {255, 0, 0}, "left half");
+    expectNear(at(39, 32), {0, 0, 0}, "beyond the turned width");
+    expectNear(at(32, 44), {0, 0, 0}, "beyond the turned height");
+}
+
+TEST_F(SdlRendererTest, OpacityMixesWithTheBackgroundAndAdditiveAdds) {
+    LayerColor* background = LayerColor::create(Color4B(0, 0, 200, 255), kSize, kSize);
+    root->addChild(background);
+    Sprite* half = Sprite::create(image("red.png", 10, 10, {255, 0, 0}));
+    half->setPosition(10.f, 10.f);
+    half->setOpacity(128);
+    root->addChild(half);
+    Sprite* added = Sprite::create(image("green.png", 10, 10, {0, 255, 0}));
+    added->setPosition(40.f, 40.f);
+    added->setBlendFunc(BlendFunc::additive());
+    root->addChild(added);
+    draw();
+    expectNear(at(10, 10), {128, 0, 100}, "half red over blue");
+    expectNear(at(40, 40), {0, 255, 200}, "green added to blue");
+    expectNear(at(25, 25), {0, 0, 200}, "background");
+}
+
+TEST_F(SdlRendererTest, ChildBelowZeroIsDrawnUnderItsParentOthersOver) {
+    Sprite* parent = Sprite::create(image("red.png", 20, 20, {255, 0, 0}));
+    parent->setPosition(32.f, 32.f);
+    root->addChild(parent);
+    Sprite* under = Sprite::create(image("green.png", 20, 20, {0, 255, 0}));
+    under->setPosition(5.f, 10.f);  // parent space: centred on the parent's lower-left quarter
+    parent->addChild(under, -1);
+    Sprite* over = Sprite::create(image("blue.png", 20, 20, {0, 0, 255}));
+    over->setPosition(15.f, 10.f);
+    parent->addChild(over, 1);
+    draw();
+    // The parent spans 22..42; its child below zero shows only outside it.
+    expectNear(at(18, 30), {0, 255, 0}, "under child outside the parent");
+    expectNear(at(24, 30), {255, 0, 0}, "parent over the under child");
+    expectNear(at(34, 30), {0, 0, 255}, "over child on top of the parent");
+}
+
+TEST_F(SdlRendererTest, ScrollViewClipsItsContentToItsBox) {
+    ui::ScrollView* view = ui::ScrollView::create();
+    ASSERT_TRUE(view);
+    view->setAnchorPoint(Vec2(0.f, 0.f));
+    view->setContentSize(Size(20.f, 20.f));
+    view->setPosition(Vec2(10.f, 10.f));
+    root->addChild(view);
+    Sprite* big = Sprite::create(image("red.png", 60, 60, {255, 0, 0}));
+    big->setPosition(10.f, 10.f);
+    view->getContainer()->addChild(big);
+    draw();
+    EXPECT_EQ(countNot({0, 0, 0}, 0, 0, kSize, kSize), 400);
+    expectNear(at(12, 12), {255, 0, 0}, "inside the view");
+    expectNear(at(35, 15), {0, 0, 0}, "beyond the view's right side");
+    expectNear(at(15, 35), {0, 0, 0}, "above the view");
+}
+
+TEST_F(SdlRendererTest, LabelsLeaveTextPixelsWhereTheirTextIs) {
+    // Atlas: cells of 8 x 8 for '0'..'3'; '1' white, the others transparent.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 32, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 0));
+    SDL_Rect one{8, 0, 8, 8};
+    SDL_FillRect(s, &one, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+    ASSERT_EQ(IMG_SavePNG(s, assets.file("digits.png").c_str()), 0);
+    SDL_FreeSurface(s);
+    LabelAtlas* atlas = LabelAtlas::create("011", "digits.png", 8, 8, '0');
+    ASSERT_TRUE(atlas);
+    atlas->setPosition(0.f, 0.f);
+    atlas->setAnchorPoint(Vec2(0.f, 0.f));
+    root->addChild(atlas);
+    // A font file the folder lacks: DejaVu stands in.
+    Label* label = Label::createWithTTF("Hi", "fonts/missing.ttf", 20);
+    ASSERT_TRUE(label);
+    label->setPosition(32.f, 48.f);
+    root->addChild(label);
+    draw();
+    EXPECT_EQ(countNot({0, 0, 0}, 0, 0, 8, 8), 0) << "the transparent '0'";
+    EXPECT_EQ(countNot({0, 0, 0}, 8, 0, 24, 8), 128) << "two white '1's";
+    EXPECT_GT(countNot({0, 0, 0}, 20, 36, 44, 60), 20) << "TrueType text";
+    EXPECT_EQ(countNot({0, 0, 0}, 0, 10, kSize, 34), 0);
+}
+
+TEST_F(SdlRendererTest, BarProgressShowsItsShareAndRenderTargetsKeepWhatWasDrawn) {
+    ProgressTimer* bar = ProgressTimer::create(Sprite::create(image("red.png", 20, 10, {255, 0, 0})));
+    ASSERT_TRUE(bar);
+    bar->setType(ProgressTimer::Type::Bar);
+    bar->setMidpoint(Vec2(0.f, 0.5f));
+    bar->setBarChangeRate(Vec2(1.f, 0.f));
+    bar->setPercentage(25.f);
+    bar->setAnchorPoint(Vec2(0.f, 0.f));
+    root->addChild(bar);
+
+    RenderTexture* target = RenderTexture::create(16, 16);
+    ASSERT_TRUE(target);
+    Sprite* green = Sprite::create(image("green.png", 8, 8, {0, 255, 0}));
+    green->setPosition(4.f, 4.f);  // lower-left quarter of the target
+    target->beginWithClear(0.f, 0.f, 1.f, 1.f);
+    target->visitInto(green);
+    target->end();
+    Sprite* shown = Sprite::createWithTexture(target->getTexture());
+    shown->setPosition(48.f, 48.f);  // 40..56
+    root->addChild(shown);
+    draw();
+    EXPECT_EQ(countNot({0, 0, 0}, 0, 0, 30, 12), 50) << "a quarter of 20 x 10";
+    expectNear(at(2, 5), {255, 0, 0}, "the shown share starts at the midpoint");
+    expectNear(at(43, 43), {0, 255, 0}, "what was drawn into the target");
+    expectNear(at(52, 52), {0, 0, 255}, "the target's clear colour");
+}
+
+}  // namespace
+}  // namespace engine::sdl
