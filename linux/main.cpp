@@ -217,6 +217,11 @@ int main(int argc, char** argv) {
     if (!options->screenshots.empty() && !makeFolder(options->screenshots)) return 1;
     const bool window = options->window || (!options->headless && options->screenshots.empty() && displayPresent());
 
+#ifdef BUBBLES_BUILT_ASSETS
+    // The pack drawn by the build, unless the environment or the working folder has assets.
+    struct stat local {};
+    if (!std::getenv("BUBBLES_ASSETS") && stat("assets", &local) != 0) setenv("BUBBLES_ASSETS", BUBBLES_BUILT_ASSETS, 1);
+#endif
     NativeAppInit(nullptr);
     engine::HeadlessRunner runner;
     if (!runner.launch()) {
