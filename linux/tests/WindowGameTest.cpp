@@ -9,10 +9,10 @@
 #include <string>
 
 #include "FreshStore.h"
-#include "ScopedEnv.h"
 #include "TempDir.h"
 #include "app/NativeAppInit.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/sdl/WindowLoop.h"
@@ -55,8 +55,8 @@ void click(SDL_Window* window, int x, int y) {
 
 TEST(WindowGameTest, ClicksReachTheGameAndTheWindowShowsChangingNonBlankFrames) {
     engine::testing::FreshStore store;
-    engine::testing::ScopedEnv assets("BUBBLES_ASSETS", BUBBLES_BUILT_ASSETS);
     engine::Director::resetInstance();
+    engine::FileUtils::getInstance()->setSearchPaths({BUBBLES_BUILT_ASSETS});
     NativeAppInit(nullptr);
     engine::HeadlessRunner runner;
     ASSERT_TRUE(runner.launch());
