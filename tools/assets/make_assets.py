@@ -51,23 +51,14 @@ def catalogue():
     return entries
 
 
-def names_in_code():
+def found_in_code(pattern):
+    """Every match of the pattern's group in the game's sources."""
     found = set()
     for base, _, files in os.walk(os.path.join(ROOT, "Classes")):
         for file in files:
             if file.endswith((".cpp", ".h")):
                 with open(os.path.join(base, file), encoding="utf-8", errors="replace") as f:
-                    found.update(NAME.findall(f.read()))
-    return found
-
-
-def frames_in_code():
-    found = set()
-    for base, _, files in os.walk(os.path.join(ROOT, "Classes")):
-        for file in files:
-            if file.endswith((".cpp", ".h")):
-                with open(os.path.join(base, file), encoding="utf-8", errors="replace") as f:
-                    found.update(FRAME.findall(f.read()))
+                    found.update(pattern.findall(f.read()))
     return found
 
 
@@ -78,9 +69,9 @@ def check():
     frames = {e[0] for e in entries if e[1] == "frame"}
     sheets = {e[0] for e in entries if e[1] == "sheet"}
     problems = [f"the code names '{n}' but tools/assets/catalogue.txt has no entry for it"
-                for n in sorted(names_in_code() - listed)]
+                for n in sorted(found_in_code(NAME) - listed)]
     problems += [f"the code asks for the sheet frame '{n}' but no sheet of the catalogue holds it"
-                 for n in sorted(frames_in_code() - frames)]
+                 for n in sorted(found_in_code(FRAME) - frames)]
     problems += [f"catalogue.txt: frame '{e[0]}' names '{e[4]}', which is not a sheet of the catalogue"
                  for e in entries if e[1] == "frame" and e[4] not in sheets]
     for problem in problems:
