@@ -12,9 +12,13 @@
 #include "engine/LabelAtlas.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
+#include "engine/MotionStreak.h"
+#include "engine/ParticleSystemQuad.h"
 #include "engine/Node.h"
 #include "engine/ProgressTimer.h"
 #include "engine/RenderTexture.h"
+#include "engine/Scene.h"
+#include "engine/Director.h"
 #include "engine/Sprite.h"
 #include "engine/sdl/SdlCanvas.h"
 #include "engine/ui/ScrollView.h"
@@ -230,6 +234,50 @@ TEST_F(SdlRendererTest, BarProgressShowsItsShareAndRenderTargetsKeepWhatWasDrawn
     expectNear(at(2, 5), {255, 0, 0}, "the shown share starts at the midpoint");
     expectNear(at(43, 43), {0, 255, 0}, "what was drawn into the target");
     expectNear(at(52, 52), {0, 0, 255}, "the target's clear colour");
+}
+
+TEST_F(SdlRendererTest, RadialProgressSweepsClockwiseFromTwelveOClock) {
+    ProgressTimer* dial = ProgressTimer::create(Sprite::create(image("red.png", 40, 40, {255, 0, 0})));
+    ASSERT_TRUE(dial);
+    dial->setPercentage(25.f);  // the upper-right quarter
+    dial->setPosition(32.f, 32.f);
+    dial->setAnchorPoint(Vec2(0.5f, 0.5f));
+    root->addChild(dial);
+    draw();
+    EXPECT_EQ(countNot({0, 0, 0}, 12, 12, 52, 52), 400);
+    expectNear(at(42, 42), {255, 0, 0}, "upper right");
+    expectNear(at(22, 42), {0, 0, 0}, "upper left");
+    expectNear(at(42, 22), {0, 0, 0}, "lower right");
+}
+
+TEST_F(SdlRendererTest, ParticlesAndAStreakLeaveTheirColourWhereTheyAre) {
+    // Particles and streaks draw from the walk of a running scene: their state moves with frames.
+    Scene* scene = Scene::create();
+    ParticleSystemQuad* sparks = ParticleSystemQuad::createWithTotalParticles(1);
+    ASSERT_TRUE(sparks);
+    sparks->setDuration(ParticleSystem::kDurationInfinity);
+    sparks->setEmissionRate(100.f);
+    sparks->setLife(10.f);
+    sparks->setStartSize(8.f);
+    sparks->setEndSize(8.f);
+    sparks->setStartColor(Color4F(0.f, 1.f, 0.f, 1.f));
+    sparks->setEndColor(Color4F(0.f, 1.f, 0.f, 1.f));
+    sparks->setPosition(16.f, 48.f);
+    scene->addChild(sparks);
+    MotionStreak* streak = MotionStreak::create(1.f, 1.f, 6.f, Color3B(255, 0, 0), "");
+    ASSERT_TRUE(streak);
+    streak->setPosition(8.f, 16.f);
+    scene->addChild(streak);
+    Director::getInstance()->runWithScene(scene);
+    runner.step(2);
+    streak->setPosition(56.f, 16.f);
+    runner.step();
+    expectNear(at(16, 48), {0, 255, 0}, "the spark, 8 points wide, at its emitter");
+    EXPECT_EQ(countNot({0, 0, 0}, 0, 32, kSize, kSize), 64);
+    const Rgb band = at(32, 16);
+    EXPECT_GT(band.r, 100) << "the streak's band between its points";
+    EXPECT_EQ(band.g, 0);
+    expectNear(at(32, 24), {0, 0, 0}, "beyond the stroke");
 }
 
 }  // namespace
