@@ -7,11 +7,17 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "FreshStore.h"
 #include "TempDir.h"
 #include "app/NativeAppInit.h"
 #include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListener.h"
+#include "engine/Scene.h"
+#include "engine/Touch.h"
 #include "engine/FileUtils.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/sdl/SdlWindow.h"
@@ -88,6 +94,100 @@ TEST(WindowGameTest, ClicksReachTheGameAndTheWindowShowsChangingNonBlankFrames) 
     EXPECT_TRUE(SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP) == 0)
         << "the clicks were taken from the queue";
     window->renderer().uninstall();
+    window.reset();
+    engine::Director::resetInstance();
+}
+
+}  // namespace
+
+namespace {
+
+// The window's input: the left button is one finger in design points through the letterbox, and
+// Escape, Backspace, F1 and M are the phone's keys.
+TEST(WindowInputTest, MouseIsOneFingerInDesignPointsAndKeysAreBackAndMenu) {
+    engine::Director::resetInstance();
+    engine::HeadlessRunner runner;
+    const engine::Size design(720.f, 1280.f);
+    auto window = engine::sdl::SdlWindow::create("input", design, engine::Size(360.f, 640.f));
+    ASSERT_TRUE(window) << "needs a display (run under xvfb-run)";
+    // Resized to twice the design's aspect: the picture is letterboxed left and right.
+    SDL_SetWindowSize(window->window(), 720, 640);
+    for (int i = 0; i < 50; ++i) {
+        int w = 0;
+        SDL_GetWindowSize(window->window(), &w, nullptr);
+        if (w == 720) break;
+        SDL_Delay(10);
+        SDL_PumpEvents();
+    }
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    engine::Scene* scene = engine::Scene::create();
+    engine::Node* target = engine::Node::create();
+    scene->addChild(target);
+    std::vector<std::pair<char, engine::Vec2>> touches;
+    std::vector<engine::KeyCode> keys;
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](engine::Touch* t, engine::Event*) {
+        touches.push_back({'b', t->getLocation()});
+        return true;
+    };
+    listener->onTouchMoved = [&](engine::Touch* t, engine::Event*) { touches.push_back({'m', t->getLocation()}); };
+    listener->onTouchEnded = [&](engine::Touch* t, engine::Event*) { touches.push_back({'e', t->getLocation()}); };
+    engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(listener, target);
+    auto* keyboard = engine::EventListenerKeyboard::create();
+    keyboard->onKeyReleased = [&](engine::KeyCode key, engine::Event*) { keys.push_back(key); };
+    engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(keyboard, target);
+    engine::Director::getInstance()->runWithScene(scene);
+    runner.step();
+
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window->window(), &w, &h);
+    ASSERT_EQ(w, 720);
+    SDL_RenderPresent(window->renderer().getRenderer());
+    // The picture's middle; then a quarter of its height up from its bottom edge and 90 window pixels
+    // (180 design points at half scale) right of the middle.
+    auto mouse = [&](Uint32 type, int x, int y) {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.windowID = SDL_GetWindowID(window->window());
+            event.motion.x = x;
+            event.motion.y = y;
+            event.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            event.button.windowID = SDL_GetWindowID(window->window());
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.x = x;
+            event.button.y = y;
+        }
+        SDL_PushEvent(&event);
+    };
+    mouse(SDL_MOUSEBUTTONDOWN, w / 2, h / 2);
+    mouse(SDL_MOUSEMOTION, w / 2 + 90, h * 3 / 4);
+    mouse(SDL_MOUSEBUTTONUP, w / 2 + 90, h * 3 / 4);
+    for (SDL_Keycode code : {SDLK_ESCAPE, SDLK_BACKSPACE, SDLK_F1, SDLK_m, SDLK_a}) {
+        SDL_Event event{};
+        event.type = SDL_KEYUP;
+        event.key.keysym.sym = code;
+        SDL_PushEvent(&event);
+    }
+    ASSERT_TRUE(window->pumpEvents(runner));
+    runner.step();
+
+    ASSERT_EQ(touches.size(), 3u);
+    EXPECT_EQ(touches[0].first, 'b');
+    EXPECT_NEAR(touches[0].second.x, 360.f, 2.f);
+    EXPECT_NEAR(touches[0].second.y, 640.f, 2.f);
+    EXPECT_EQ(touches[2].first, 'e');
+    EXPECT_NEAR(touches[2].second.x, 540.f, 2.f);
+    EXPECT_NEAR(touches[2].second.y, 320.f, 2.f);
+    EXPECT_EQ(keys, (std::vector<engine::KeyCode>{engine::KeyCode::Back, engine::KeyCode::Back,
+                                                  engine::KeyCode::Menu, engine::KeyCode::Menu}));
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(window->pumpEvents(runner)) << "closing the window ends the loop";
     window.reset();
     engine::Director::resetInstance();
 }
