@@ -8,7 +8,13 @@
 #include <string>
 
 #include "AssetsTest.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureData.h"
+#include "engine/ArmatureDataManager.h"
+#include "engine/BoneData.h"
+#include "engine/DisplayData.h"
 #include "engine/DrawRecorder.h"
+#include "engine/SpriteFrameCache.h"
 #include "engine/LabelAtlas.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
@@ -234,6 +240,30 @@ TEST_F(SdlRendererTest, BarProgressShowsItsShareAndRenderTargetsKeepWhatWasDrawn
     expectNear(at(2, 5), {255, 0, 0}, "the shown share starts at the midpoint");
     expectNear(at(43, 43), {0, 255, 0}, "what was drawn into the target");
     expectNear(at(52, 52), {0, 0, 255}, "the target's clear colour");
+}
+
+TEST_F(SdlRendererTest, ArmatureBonesPlaceTheirDisplaysThroughTheirTransforms) {
+    const Rgb blue{0, 0, 255};
+    // 20 wide, 10 high; top half blue, bottom half red; shown by one bone turned a quarter clockwise.
+    image("arm.png", 20, 10, {255, 0, 0}, 255, &blue);
+    SpriteFrameCache::getInstance()->addSpriteFrame(SpriteFrame::create("arm.png", Rect(0, 0, 20, 10)), "arm.png");
+    const float quarter = 1.5707963f;
+    BoneData* bone = BoneData::create();
+    bone->name = "arm";
+    bone->transform = {10.f, 0.f, quarter, -quarter, 1.f, 1.f};
+    bone->addDisplayData(DisplayData::create(DisplayType::Sprite, "arm.png"));
+    ArmatureData* data = ArmatureData::create();
+    data->addBoneData(bone);
+    ASSERT_TRUE(ArmatureDataManager::getInstance()->addArmatureData("Arm", data));
+    Armature* armature = Armature::create("Arm");
+    ASSERT_TRUE(armature);
+    armature->setPosition(Vec2(22.f, 32.f));  // the bone's origin lands at (32, 32)
+    root->addChild(armature);
+    draw();
+    expectNear(at(35, 40), blue, "right half");
+    expectNear(at(29, 24), {255, 0, 0}, "left half");
+    expectNear(at(39, 32), {0, 0, 0}, "beyond the turned width");
+    EXPECT_EQ(countNot({0, 0, 0}, 0, 0, kSize, kSize), 200);
 }
 
 TEST_F(SdlRendererTest, RadialProgressSweepsClockwiseFromTwelveOClock) {
