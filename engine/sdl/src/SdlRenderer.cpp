@@ -133,6 +133,7 @@ SdlRenderer::~SdlRenderer() {
     for (auto& entry : _textures) {
         if (entry.second) SDL_DestroyTexture(entry.second);
     }
+    _targetTextures.clear();
     if (_ttfStarted) TTF_Quit();
 }
 
@@ -175,6 +176,7 @@ void SdlRenderer::beginPass(Node* root) {
         pass.skipped = !_framePasses;
         if (!pass.skipped) {
             flush();
+            dropUnusedTargets();
             SDL_RenderSetClipRect(_renderer, nullptr);
             SDL_SetRenderDrawColor(_renderer, _clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
             SDL_RenderClear(_renderer);
@@ -203,6 +205,7 @@ void SdlRenderer::beginTarget(RenderTexture* target, const Color4F* clear) {
             return;
         }
         SDL_SetTextureBlendMode(slot, SDL_BLENDMODE_BLEND);
+        _targetTextures[texture->getPath()] = texture;
         clear = clear ? clear : &target->getClearColor();
     }
     _targets.push_back(target);
@@ -222,6 +225,23 @@ void SdlRenderer::endTarget(RenderTexture* target) {
     SDL_Texture* outer = nullptr;
     if (!_targets.empty()) outer = _textures[_targets.back()->getTexture()->getPath()];
     SDL_SetRenderTarget(_renderer, outer);
+}
+
+void SdlRenderer::dropUnusedTargets() {
+    if (!_targets.empty()) return;
+    for (auto it = _targetTextures.begin(); it != _targetTextures.end();) {
+        if (it->second->getReferenceCount() > 1) {
+            ++it;
+            continue;
+        }
+        auto found = _textures.find(it->first);
+        if (found != _textures.end()) {
+            if (found->second) SDL_DestroyTexture(found->second);
+            _textures.erase(found);
+        }
+        it = _targetTextures.erase(it);
+        _batchTexture = nullptr;
+    }
 }
 
 // --- node state ---

@@ -13,7 +13,9 @@
 #include "engine/ArmatureDataManager.h"
 #include "engine/BoneData.h"
 #include "engine/DisplayData.h"
+#include "engine/AutoreleasePool.h"
 #include "engine/DrawRecorder.h"
+#include "engine/RefPtr.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/LabelAtlas.h"
 #include "engine/Label.h"
@@ -264,6 +266,28 @@ TEST_F(SdlRendererTest, ArmatureBonesPlaceTheirDisplaysThroughTheirTransforms) {
     expectNear(at(29, 24), {255, 0, 0}, "left half");
     expectNear(at(39, 32), {0, 0, 0}, "beyond the turned width");
     EXPECT_EQ(countNot({0, 0, 0}, 0, 0, kSize, kSize), 200);
+}
+
+TEST_F(SdlRendererTest, ARenderTargetsPixelsGoWithItsLastHolder) {
+    RefPtr<Node> keepRoot(root);  // the pool is drained below
+    RefPtr<RenderTexture> target(RenderTexture::create(8, 8));
+    ASSERT_TRUE(target);
+    target->beginWithClear(1.f, 0.f, 0.f, 1.f);
+    target->end();
+    RefPtr<Sprite> shown(Sprite::createWithTexture(target->getTexture()));
+    shown->setPosition(4.f, 4.f);
+    root->addChild(shown.get());
+    draw();
+    expectNear(at(4, 4), {255, 0, 0}, "the target's pixels");
+    const size_t held = canvas->renderer().getTextureCount();
+    draw();
+    EXPECT_EQ(canvas->renderer().getTextureCount(), held) << "still shown";
+    root->removeChild(shown.get());
+    shown = nullptr;
+    target = nullptr;
+    AutoreleasePool::getInstance().drain();
+    draw();
+    EXPECT_EQ(canvas->renderer().getTextureCount(), held - 1);
 }
 
 TEST_F(SdlRendererTest, RadialProgressSweepsClockwiseFromTwelveOClock) {

@@ -16,6 +16,8 @@
 #include "engine/BlendFunc.h"
 #include "engine/DrawBackend.h"
 #include "engine/Geometry.h"
+#include "engine/RefPtr.h"
+#include "engine/Texture2D.h"
 
 namespace engine {
 
@@ -25,7 +27,6 @@ class LayerColor;
 class ParticleSystemQuad;
 class ProgressTimer;
 class Sprite;
-class Texture2D;
 
 namespace sdl {
 
@@ -52,6 +53,8 @@ public:
     // The SDL texture for an engine texture (a render target's, or its image file); null when the
     // file cannot be loaded (logged once per path).
     SDL_Texture* textureFor(Texture2D* texture);
+    // Textures held: images loaded and render targets still in use.
+    size_t getTextureCount() const { return _textures.size(); }
 
     // DrawBackend
     void beginPass(Node* root) override;
@@ -98,6 +101,8 @@ private:
     TTF_Font* fontFor(const std::string& file, int size);
     TextLine textLine(TTF_Font* font, const std::string& fontKey, const std::string& text);
     void dropTextLines();
+    // Frees the pixels of render targets whose texture nobody else holds any more.
+    void dropUnusedTargets();
 
     SDL_Renderer* _renderer;
     Size _designSize;
@@ -117,6 +122,8 @@ private:
     std::vector<int> _indices;
 
     std::unordered_map<std::string, SDL_Texture*> _textures;
+    // The engine textures of render targets, held so that their pixels go when nobody else holds them.
+    std::unordered_map<std::string, RefPtr<Texture2D>> _targetTextures;
     std::unordered_map<std::string, TTF_Font*> _fonts;
     std::unordered_map<std::string, TextLine> _lines;
 };
