@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "EngineTest.h"
+#include "LogCapture.h"
 #include "app/SharedFiles.h"
 #include "board/Ball.h"
 #include "engine/DrawRecorder.h"
@@ -14,6 +16,9 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/sdl/SdlCanvas.h"
+#include "engine/ui/Helper.h"
+#include "engine/ui/LayoutReader.h"
+#include "engine/ui/Widget.h"
 
 namespace {
 
@@ -50,6 +55,23 @@ TEST_F(AssetPackTest, EveryPlainBubbleFrameShowsItsColourFromTheBoardSheets) {
             EXPECT_NEAR(shown.b, expected.b, 4);
         }
     }
+}
+
+TEST_F(AssetPackTest, EveryLayoutOfThePackLoadsWithItsCloseButton) {
+    int layouts = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(BUBBLES_BUILT_ASSETS)) {
+        if (entry.path().extension() != ".json") continue;
+        const std::string name = entry.path().filename().string();
+        SCOPED_TRACE(name);
+        engine::testing::LogCapture log;
+        engine::ui::Widget* root = engine::ui::LayoutReader::widgetFromJsonFile(name);
+        ASSERT_TRUE(root);
+        EXPECT_TRUE(engine::ui::Helper::seekWidgetByName(root, "x_btn"));
+        EXPECT_FALSE(log.contains("layout '"));
+        EXPECT_FALSE(log.contains("no image for"));
+        ++layouts;
+    }
+    EXPECT_GE(layouts, 3);
 }
 
 }  // namespace

@@ -14,10 +14,14 @@ import hashlib
 import json
 import os
 import re
+import shutil
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 CATALOGUE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "catalogue.txt")
+LAYOUTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "layouts")
+# Layout fields that name a file of the pack.
+LAYOUT_FILES = ("image", "normal", "pressed", "disabled", "texture", "background", "cross", "charMap", "font")
 FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 NAME = re.compile(r'"([^"\s%]+\.(?:png|jpg|plist|json|fnt))"')
 FRAME = re.compile(r'(?:createWithSpriteFrameName|getSpriteFrameByName|findSpriteFrame|hasSpriteFrame|setSpriteFrame)'
@@ -62,6 +66,16 @@ def found_in_code(pattern):
     return found
 
 
+def layout_files(node):
+    """The files a layout names, and those of its children."""
+    names = [node[k] for k in LAYOUT_FILES if isinstance(node.get(k), str) and node[k]]
+    if isinstance(node.get("atlas"), dict) and node["atlas"].get("charMap"):
+        names.append(node["atlas"]["charMap"])
+    for child in node.get("children", []):
+        names += layout_files(child)
+    return names
+
+
 def check():
     entries = catalogue()
     # A sheet's picture comes with it.
@@ -74,6 +88,17 @@ def check():
                  for n in sorted(found_in_code(FRAME) - frames)]
     problems += [f"catalogue.txt: frame '{e[0]}' names '{e[4]}', which is not a sheet of the catalogue"
                  for e in entries if e[1] == "frame" and e[4] not in sheets]
+    for e in entries:
+        if e[1] != "layout":
+            continue
+        path = os.path.join(LAYOUTS, e[0])
+        if not os.path.exists(path):
+            problems.append(f"the layout '{e[0]}' has no file in tools/assets/layouts")
+            continue
+        with open(path, encoding="utf-8") as f:
+            named = layout_files(json.load(f))
+        problems += [f"the layout '{e[0]}' names '{n}' but the catalogue has no entry for it"
+                     for n in named if n not in listed and not n.endswith(".ttf")]
     for problem in problems:
         print(problem)
     if problems:
@@ -131,9 +156,9 @@ def picture(name, kind, w, h, text=""):
         radius = max(2, min(w, h) // 6)
         pen.rounded_rectangle([0, 0, w - 1, h - 1], radius=radius, fill=rgb + (255,),
                               outline=shade(rgb, 0.6) + (255,), width=max(1, min(w, h) // 20))
-        label = text or os.path.splitext(os.path.basename(name))[0]
+        label = "" if text == "_" else text or os.path.splitext(os.path.basename(name))[0]
         size = max(8, min(h // 3, int(1.6 * w / max(4, len(label)))))
-        if min(w, h) >= 24:
+        if label and min(w, h) >= 24:
             pen.text((w / 2, h / 2), label, font=ImageFont.truetype(FONT, size), fill=(255, 255, 255, 255),
                      anchor="mm")
     return image
@@ -174,9 +199,8 @@ def draw(entry, out):
     path = os.path.join(out, name)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     if kind == "layout":
-        with open(path, "w", encoding="utf-8") as f:
-            json.dump({"kind": "Panel", "name": "root", "size": [w, h]}, f)
-            f.write("\n")
+        # Written by hand in our layout format; the check makes sure each one is there.
+        shutil.copyfile(os.path.join(LAYOUTS, name), path)
         return
     if kind == "particle":
         # A soft white spark of the given size, emitted upwards for a short while.
