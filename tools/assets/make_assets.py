@@ -157,7 +157,7 @@ def picture(name, kind, w, h, text=""):
         pen.rounded_rectangle([0, 0, w - 1, h - 1], radius=radius, fill=rgb + (255,),
                               outline=shade(rgb, 0.6) + (255,), width=max(1, min(w, h) // 20))
         label = "" if text == "_" else text or os.path.splitext(os.path.basename(name))[0]
-        size = max(8, min(h // 3, int(1.6 * w / max(4, len(label)))))
+        size = max(8, min(h // 3, int(1.2 * w / max(4, len(label)))))
         if label and min(w, h) >= 24:
             pen.text((w / 2, h / 2), label, font=ImageFont.truetype(FONT, size), fill=(255, 255, 255, 255),
                      anchor="mm")
