@@ -407,7 +407,8 @@ void SdlRenderer::drawProgressTimer(ProgressTimer* timer, const NodeState& state
     const float fraction = std::clamp(timer->getPercentage() / 100.f, 0.f, 1.f);
     if (fraction <= 0.f) return;
     use(sdlTexture, sprite->getBlendFunc(), state);
-    const SDL_Color color = tint(sprite->getColor(), mul(sprite->getDisplayedOpacity(), timer->getDisplayedOpacity()));
+    // The timer hands its colour and opacity to the sprite; the cascade above the timer is its own.
+    const SDL_Color color = tint(sprite->getColor(), timer->getDisplayedOpacity());
     const Vec2 mid = timer->getMidpoint();
 
     if (timer->getType() == ProgressTimer::Type::Bar) {
