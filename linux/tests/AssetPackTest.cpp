@@ -6,15 +6,21 @@
 #include <filesystem>
 #include <string>
 
+#include "BoardTest.h"
 #include "EngineTest.h"
 #include "LogCapture.h"
 #include "app/SharedFiles.h"
 #include "board/Ball.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00001.h"
 #include "engine/DrawRecorder.h"
 #include "engine/FileUtils.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 #include "engine/sdl/SdlCanvas.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/LayoutReader.h"
@@ -72,6 +78,55 @@ TEST_F(AssetPackTest, EveryLayoutOfThePackLoadsWithItsCloseButton) {
         ++layouts;
     }
     EXPECT_GE(layouts, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// Level 1 filled on the test scene and drawn with the pack: every bubble of a plain colour shows
+// that colour at its cell.
+class LevelOnePictureTest : public BoardTest {};
+
+TEST_F(LevelOnePictureTest, EveryPlainBubbleShowsItsColourAtItsCell) {
+    // The pack's sheets in place of the fixture's stand-in frames.
+    engine::SpriteFrameCache::resetInstance();
+    engine::TextureCache::resetInstance();
+    engine::FileUtils::getInstance()->setSearchPaths({BUBBLES_BUILT_ASSETS});
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    ASSERT_TRUE(frames->addSpriteFramesWithFile(SharedFiles::getInstance()->GetBubblesPlist()));
+    ASSERT_TRUE(frames->addSpriteFramesWithFile(SharedFiles::getInstance()->GeSnowBubblesPlist()));
+    engine::Texture2D* aura = engine::TextureCache::getInstance()->addImage(SharedFiles::getInstance()->GetBubbleAuraImage());
+    frames->addSpriteFrame(engine::SpriteFrame::createWithTexture(aura, engine::Rect(engine::Vec2(), aura->getContentSize())),
+                           SharedFiles::getInstance()->GetBubbleAuraImage());
+    const engine::Size design = engine::Director::getInstance()->getWinSize();
+    auto canvas = engine::sdl::SdlCanvas::create(static_cast<int>(design.width), static_cast<int>(design.height), design);
+    ASSERT_TRUE(canvas);
+    canvas->renderer().install();
+
+    PuzzleElementNew_Level_00001 level;
+    level.SetLevel(&scene());
+    runner.step(2);
+
+    int checked = 0;
+    for (const auto& [row, columns] : scene().GetBubbles()) {
+        for (const auto& [col, ball] : columns) {
+            if (ball->GetColor() < ColorDarkBlue || ball->GetColor() > ColorRed) continue;
+            SCOPED_TRACE("cell " + std::to_string(row) + "," + std::to_string(col));
+            engine::Sprite* sprite = ball->GetSprite();
+            ASSERT_TRUE(sprite->isVisible());
+            // A point of the upper-right quarter: clear of the highlight and of a half bubble's darker half.
+            const engine::Size size = sprite->getContentSize();
+            const engine::Vec2 at = sprite->convertToWorldSpace(engine::Vec2(size.width * 0.75f, size.height * 0.7f));
+            const SDL_Color pixel = canvas->pixel(static_cast<int>(at.x), static_cast<int>(design.height - 1.f - at.y));
+            const engine::Color3B expected = Ball::GetColor(ball->GetColor());
+            EXPECT_NEAR(pixel.r, expected.r, 6);
+            EXPECT_NEAR(pixel.g, expected.g, 6);
+            EXPECT_NEAR(pixel.b, expected.b, 6);
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 20);
 }
 
 }  // namespace

@@ -128,11 +128,13 @@ def picture(name, kind, w, h, text=""):
     rgb = colour_of(name)
     image = Image.new("RGBA", (w, h), (0, 0, 0, 0))
     pen = ImageDraw.Draw(image)
+    if re.match(r"none\d*\.png$", os.path.basename(name)):
+        return image  # the empty picture a bubble's unused layers show
     if kind == "background":
         for y in range(h):
             pen.line([(0, y), (w, y)], fill=shade(rgb, 1.1 - 0.5 * y / max(1, h)) + (255,))
     elif kind == "bubble":
-        alpha = 110 if "transparent" in name or "none" in name else 255
+        alpha = 110 if "transparent" in name else 255
         pen.ellipse([1, 1, w - 2, h - 2], fill=rgb + (alpha,), outline=shade(rgb, 0.6) + (255,),
                     width=max(1, w // 24))
         if "half" in name:
