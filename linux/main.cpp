@@ -1,21 +1,102 @@
-// The headless game. On the phone the platform's native-activity glue calls the start-up hook and then
-// runs the application; here main() plays that glue, runs the frame loop on the virtual clock for a
-// few seconds and prints each change of the running scene.
+// The desktop game. On the phone the platform's native-activity glue calls the start-up hook and then
+// runs the application; here main() plays that glue. In a window (when a display is there, or with
+// --window) the game runs on real time until the window is closed; headless it runs the frame loop
+// on the virtual clock for a few seconds. Either way it prints each change of the running scene, and
+// with --screenshots it writes a picture of each new scene and every few seconds.
 #include <cxxabi.h>
 
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <typeinfo>
 
 #include "app/NativeAppInit.h"
+#include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/Scene.h"
+#include "engine/UserDefault.h"
+#include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/SdlCanvas.h"
+#include "engine/sdl/SdlWindow.h"
+#include "engine/sdl/WindowLoop.h"
 
 namespace {
+
+constexpr const char* kUsage =
+    "usage: bubbles_game [--seconds S] [--screenshots DIR] [--window | --headless] [--help]\n";
+constexpr const char* kHelp =
+    "  --seconds S        stop after S seconds (headless default 3; a window runs until closed)\n"
+    "  --screenshots DIR  write a PNG of each new scene and every 2 seconds into DIR\n"
+    "  --window           open a window (the default when a display is there)\n"
+    "  --headless         run without a window (the default without a display)\n"
+    "  --help             show this text\n"
+    "keys in the window: Escape or Backspace = Back, F1 or M = Menu; the mouse is one finger\n";
+constexpr double kScreenshotInterval = 2.0;
+
+struct Options {
+    std::optional<float> seconds;
+    std::string screenshots;
+    bool window = false;
+    bool headless = false;
+    bool help = false;
+};
+
+// Null and a message for anything it does not know.
+std::optional<Options> parse(int argc, char** argv, std::string& error) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](const char* name) -> const char* {
+            if (i + 1 >= argc) {
+                error = std::string(name) + " needs a value";
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        if (arg == "--seconds") {
+            const char* text = value("--seconds");
+            if (!text) return std::nullopt;
+            char* end = nullptr;
+            errno = 0;
+            const float seconds = std::strtof(text, &end);
+            if (errno != 0 || end == text || *end != '\0' || !std::isfinite(seconds) || seconds <= 0.f ||
+                seconds > 1e6f) {
+                error = std::string("--seconds wants a positive number, not '") + text + "'";
+                return std::nullopt;
+            }
+            options.seconds = seconds;
+        } else if (arg == "--screenshots") {
+            const char* text = value("--screenshots");
+            if (!text) return std::nullopt;
+            if (*text == '\0') {
+                error = "--screenshots wants a folder";
+                return std::nullopt;
+            }
+            options.screenshots = text;
+        } else if (arg == "--window") {
+            options.window = true;
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else {
+            error = "unknown argument '" + arg + "'";
+            return std::nullopt;
+        }
+    }
+    if (options.window && options.headless) {
+        error = "--window and --headless exclude each other";
+        return std::nullopt;
+    }
+    return options;
+}
 
 std::string demangle(const char* name) {
     int status = 0;
@@ -33,32 +114,122 @@ std::string describe(engine::Scene* scene) {
     return own == "engine::Scene" ? content : own;
 }
 
-float secondsFromArguments(int argc, char** argv) {
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--seconds") == 0) return std::strtof(argv[i + 1], nullptr);
+bool makeFolder(const std::string& path) {
+    if (mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) {
+        struct stat info {};
+        if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return true;
     }
-    return 3.f;
+    std::fprintf(stderr, "cannot use '%s' for screenshots: %s\n", path.c_str(), std::strerror(errno));
+    return false;
+}
+
+// Prints scene changes and decides when a picture is due.
+class SceneWatch {
+public:
+    explicit SceneWatch(std::string folder) : _folder(std::move(folder)) {}
+
+    // After a frame: the file to write now, or empty.
+    std::string afterFrame() {
+        engine::Director* director = engine::Director::getInstance();
+        const double now = director->getTotalTime();
+        bool due = false;
+        if (director->getRunningScene() != _shown) {
+            _shown = director->getRunningScene();
+            std::printf("%6.3f s  %s\n", now, describe(_shown).c_str());
+            std::fflush(stdout);
+            due = true;
+        }
+        if (_folder.empty()) return {};
+        if (now - _lastShot >= kScreenshotInterval) due = true;
+        if (!due) return {};
+        _lastShot = now;
+        char name[64];
+        std::snprintf(name, sizeof name, "/%03d-%07.3fs.png", ++_count, now);
+        return _folder + name;
+    }
+
+private:
+    std::string _folder;
+    engine::Scene* _shown = nullptr;
+    double _lastShot = -1e9;
+    int _count = 0;
+};
+
+int runHeadless(engine::HeadlessRunner& runner, const Options& options) {
+    std::unique_ptr<engine::sdl::SdlCanvas> canvas;
+    if (!options.screenshots.empty()) {
+        const engine::Size design = engine::Director::getInstance()->getWinSize();
+        canvas = engine::sdl::SdlCanvas::create(static_cast<int>(design.width), static_cast<int>(design.height), design);
+        if (!canvas) return 1;
+        canvas->renderer().install();
+    }
+    SceneWatch watch(options.screenshots);
+    const float seconds = options.seconds.value_or(3.f);
+    const long frames = static_cast<long>(seconds / runner.getFrameTime() + 0.5f);
+    for (long frame = 0; frame < frames; ++frame) {
+        runner.step();
+        const std::string shot = watch.afterFrame();
+        if (!shot.empty() && canvas && canvas->savePng(shot)) std::printf("         %s\n", shot.c_str());
+    }
+    return 0;
+}
+
+int runWindow(engine::HeadlessRunner& runner, const Options& options) {
+    const engine::Size design = engine::Director::getInstance()->getWinSize();
+    auto window = engine::sdl::SdlWindow::create("Bubbles", design, engine::Size(design.width * 0.5625f,
+                                                                                     design.height * 0.5625f));
+    if (!window) return 1;
+    window->renderer().install();
+    engine::AudioEngine::setPlayer(engine::sdl::SdlAudio::create());
+    engine::sdl::WindowLoop loop(*window, runner);
+    SceneWatch watch(options.screenshots);
+    engine::Director* director = engine::Director::getInstance();
+    while (loop.tick()) {
+        const std::string shot = watch.afterFrame();
+        if (!shot.empty() && window->savePng(shot)) std::printf("         %s\n", shot.c_str());
+        if (options.seconds && director->getTotalTime() >= *options.seconds) break;
+    }
+    // Closing the window ends the game: what was stored is written out before the window goes.
+    engine::UserDefault::resetInstance();
+    engine::AudioEngine::setPlayer(nullptr);
+    window->renderer().uninstall();
+    return 0;
+}
+
+bool displayPresent() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const float seconds = secondsFromArguments(argc, argv);
+    std::string error;
+    const std::optional<Options> options = parse(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "bubbles_game: %s\n%s", error.c_str(), kUsage);
+        return 2;
+    }
+    if (options->help) {
+        std::printf("%s%s", kUsage, kHelp);
+        return 0;
+    }
+    if (!options->screenshots.empty() && !makeFolder(options->screenshots)) return 1;
+    const bool window = options->window || (!options->headless && options->screenshots.empty() && displayPresent());
+
+#ifdef BUBBLES_BUILT_ASSETS
+    // The pack drawn by the build, unless the environment or the working folder has assets.
+    struct stat local {};
+    if (!std::getenv("BUBBLES_ASSETS") && stat("assets", &local) != 0) setenv("BUBBLES_ASSETS", BUBBLES_BUILT_ASSETS, 1);
+#endif
     NativeAppInit(nullptr);
     engine::HeadlessRunner runner;
     if (!runner.launch()) {
         std::fprintf(stderr, "launch failed\n");
         return 1;
     }
-    engine::Director* director = engine::Director::getInstance();
-    engine::Scene* shown = nullptr;
-    const long frames = static_cast<long>(seconds / runner.getFrameTime() + 0.5f);
-    for (long frame = 0; frame < frames; ++frame) {
-        runner.step();
-        if (director->getRunningScene() != shown) {
-            shown = director->getRunningScene();
-            std::printf("%6.3f s  %s\n", director->getTotalTime(), describe(shown).c_str());
-        }
-    }
-    return 0;
+    const int status = window ? runWindow(runner, *options) : runHeadless(runner, *options);
+    SDL_Quit();
+    return status;
 }

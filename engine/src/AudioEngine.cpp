@@ -12,6 +12,11 @@ std::unique_ptr<AudioEngine>& instanceSlot() {
     return slot;
 }
 
+std::unique_ptr<AudioPlayer>& playerSlot() {
+    static std::unique_ptr<AudioPlayer> slot;
+    return slot;
+}
+
 }  // namespace
 
 AudioEngine* AudioEngine::getInstance() {
@@ -22,12 +27,23 @@ AudioEngine* AudioEngine::getInstance() {
 
 void AudioEngine::resetInstance() { instanceSlot().reset(); }
 
-void AudioEngine::record(AudioEvent::Kind kind, const char* file) {
+void AudioEngine::setPlayer(std::unique_ptr<AudioPlayer> player) { playerSlot() = std::move(player); }
+
+AudioPlayer* AudioEngine::getPlayer() { return playerSlot().get(); }
+
+AudioEvent AudioEngine::makeEvent(AudioEvent::Kind kind, const char* file) {
     AudioEvent event{};
     event.kind = kind;
     if (file) event.file = file;
-    _events.push_back(std::move(event));
+    return event;
 }
+
+void AudioEngine::record(const AudioEvent& event) {
+    _events.push_back(event);
+    if (AudioPlayer* player = getPlayer()) player->play(event);
+}
+
+void AudioEngine::record(AudioEvent::Kind kind, const char* file) { record(makeEvent(kind, file)); }
 
 void AudioEngine::preloadBackgroundMusic(const char* file) {
     ENGINE_CHECK(file != nullptr, "music file is null");
@@ -36,8 +52,9 @@ void AudioEngine::preloadBackgroundMusic(const char* file) {
 
 void AudioEngine::playBackgroundMusic(const char* file, bool loop) {
     ENGINE_CHECK(file != nullptr, "music file is null");
-    record(AudioEvent::Kind::PlayMusic, file);
-    _events.back().loop = loop;
+    AudioEvent event = makeEvent(AudioEvent::Kind::PlayMusic, file);
+    event.loop = loop;
+    record(event);
     if (!file) return;
     _music = file;
     _musicPaused = false;
@@ -68,21 +85,23 @@ void AudioEngine::preloadEffect(const char* file) {
 
 unsigned int AudioEngine::playEffect(const char* file, bool loop, float pitch, float pan, float gain) {
     ENGINE_CHECK(file != nullptr, "effect file is null");
-    record(AudioEvent::Kind::PlayEffect, file);
-    AudioEvent& event = _events.back();
+    AudioEvent event = makeEvent(AudioEvent::Kind::PlayEffect, file);
     event.loop = loop;
     event.pitch = pitch;
     event.pan = pan;
     event.gain = gain;
-    if (!file) return 0;
-    if (++_lastEffectId == 0) ++_lastEffectId;  // 0 means "no effect"
-    event.id = _lastEffectId;
+    if (file) {
+        if (++_lastEffectId == 0) ++_lastEffectId;  // 0 means "no effect"
+        event.id = _lastEffectId;
+    }
+    record(event);
     return event.id;
 }
 
 void AudioEngine::stopEffect(unsigned int id) {
-    record(AudioEvent::Kind::StopEffect);
-    _events.back().id = id;
+    AudioEvent event = makeEvent(AudioEvent::Kind::StopEffect);
+    event.id = id;
+    record(event);
 }
 
 void AudioEngine::pauseAllEffects() { record(AudioEvent::Kind::PauseAllEffects); }

@@ -306,8 +306,11 @@ bool Node::isScheduled(const std::string& key) const { return Scheduler::getInst
 
 void Node::visit(const std::function<void(Node*)>& drawVisitor) {
     if (!isVisible()) return;
+    // Children below zero lie under their parent, the others over it.
+    size_t i = 0;
+    for (; i < _children.size() && _children[i]->getLocalZOrder() < 0; ++i) _children[i]->visit(drawVisitor);
     drawVisitor(this);
-    for (Node* child : _children) child->visit(drawVisitor);
+    for (; i < _children.size(); ++i) _children[i]->visit(drawVisitor);
 }
 
 }  // namespace engine

@@ -24,14 +24,17 @@ bool RenderTexture::initWithWidthAndHeight(int pixelsWide, int pixelsHigh) {
     return true;
 }
 
-void RenderTexture::begin() {
-    _recorder.clear();
-    _drawing = true;
-}
+void RenderTexture::begin() { beginDrawing(nullptr); }
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a) {
-    begin();
     _clearColor = Color4F(r, g, b, a);
+    beginDrawing(&_clearColor);
+}
+
+void RenderTexture::beginDrawing(const Color4F* clear) {
+    _recorder.clear();
+    _drawing = true;
+    if (DrawBackend* backend = DrawRecorder::getBackend()) backend->beginTarget(this, clear);
 }
 
 void RenderTexture::visitInto(Node* node) {
@@ -39,6 +42,11 @@ void RenderTexture::visitInto(Node* node) {
     if (_drawing) _recorder.drawTree(node);
 }
 
-void RenderTexture::end() { _drawing = false; }
+void RenderTexture::end() {
+    if (_drawing) {
+        if (DrawBackend* backend = DrawRecorder::getBackend()) backend->endTarget(this);
+    }
+    _drawing = false;
+}
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/TransitionFade.h"
 
 #include "engine/Director.h"
+#include "engine/LayerColor.h"
 
 namespace engine {
 
@@ -15,9 +16,9 @@ bool TransitionFade::init(float duration, Scene* incoming, const Color3B& color)
 
 void TransitionFade::onEnter() {
     if (!_overlay) {
-        _overlay = Node::create();
-        _overlay->setContentSize(Director::getInstance()->getWinSize());
-        _overlay->setColor(_color);
+        // A colour layer over both scenes, so that a renderer shows the fade.
+        const Size size = Director::getInstance()->getWinSize();
+        _overlay = LayerColor::create(Color4B(_color.r, _color.g, _color.b, 0), size.width, size.height);
         addChild(_overlay, 1);
     }
     TransitionScene::onEnter();

@@ -1,6 +1,7 @@
 #pragma once
 // Background music and sound effects. Headless: nothing is heard; every call is recorded as an
 // AudioEvent, in order, for tests to read.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,13 @@ struct AudioEvent {
     bool loop = false;
     unsigned id = 0;  // the effect id, for PlayEffect and StopEffect
     float pitch = 1.f, pan = 0.f, gain = 1.f;
+};
+
+// Makes the recorded calls heard (a desktop back-end); headless runs have none.
+class AudioPlayer {
+public:
+    virtual ~AudioPlayer() = default;
+    virtual void play(const AudioEvent& event) = 0;
 };
 
 class AudioEngine {
@@ -48,8 +56,15 @@ public:
     // The music that is playing or paused; empty when stopped.
     std::string currentMusic() const { return _music; }
 
+    // The process-wide player every call is handed to after it is recorded (null: none). It
+    // outlives resetInstance, which forgets only the recording and the state.
+    static void setPlayer(std::unique_ptr<AudioPlayer> player);
+    static AudioPlayer* getPlayer();
+
 private:
     AudioEngine() = default;
+    static AudioEvent makeEvent(AudioEvent::Kind kind, const char* file = nullptr);
+    void record(const AudioEvent& event);
     void record(AudioEvent::Kind kind, const char* file = nullptr);
 
     std::vector<AudioEvent> _events;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/DrawBackend.h"
 #include "engine/Node.h"
 #include "engine/TrianglesCommand.h"
 
@@ -27,6 +28,10 @@ public:
     // Draws a node and its visible descendants, in draw order.
     void drawTree(Node* root);
     void addCommand(const TrianglesCommand& command) { _commands.push_back(command); }
+
+    // The process-wide renderer fed by every pass (null: record only). Not owned.
+    static void setBackend(DrawBackend* backend);
+    static DrawBackend* getBackend();
 
     size_t getNodeCount() const { return _nodeCount; }
     // The texture paths of the sprites drawn, in draw order.

@@ -146,7 +146,8 @@ public:
     void unscheduleAllSelectors();
     bool isScheduled(const std::string& key) const;
 
-    // Drawing is headless; visit only walks the tree so that draw order can be observed in tests.
+    // The draw walk: children below zero, the node itself, then its other children; invisible
+    // nodes are skipped with their subtrees.
     virtual void visit(const std::function<void(Node*)>& drawVisitor);
 
     Node();

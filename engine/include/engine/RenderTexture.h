@@ -31,6 +31,8 @@ public:
     bool isDrawing() const { return _drawing; }
 
 private:
+    void beginDrawing(const Color4F* clear);
+
     RefPtr<Texture2D> _texture;
     DrawRecorder _recorder;
     Color4F _clearColor;

@@ -1,0 +1,132 @@
+#pragma once
+// Draws the node walk with SDL2: every pass of a DrawRecorder (the director's frame, a render
+// target's visitInto) is turned into textured triangles through SDL_RenderGeometry, batched while
+// texture, blend mode and clip stay the same. The renderer's output is in design points (y up,
+// origin bottom-left); the caller sets the SDL renderer's logical size to the design size.
+//
+// Images are loaded by their texture's path (SDL2_image); TrueType labels use SDL2_ttf, with
+// DejaVu Sans standing in for a font file that cannot be found or opened.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/BlendFunc.h"
+#include "engine/DrawBackend.h"
+#include "engine/Geometry.h"
+#include "engine/RefPtr.h"
+#include "engine/Texture2D.h"
+
+namespace engine {
+
+class Label;
+class LabelAtlas;
+class LayerColor;
+class ParticleSystemQuad;
+class ProgressTimer;
+class Sprite;
+
+namespace sdl {
+
+class SdlRenderer : public DrawBackend {
+public:
+    // Not owned; it must outlive this object. `designSize` is the frame's size in points.
+    SdlRenderer(SDL_Renderer* renderer, const Size& designSize);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // Puts itself in (and takes itself out of) the recorders' back-end slot.
+    void install();
+    void uninstall();
+
+    // The colour a frame starts from (opaque black by default).
+    void setClearColor(const SDL_Color& color) { _clearColor = color; }
+    // Off: the director's frames are skipped (render targets are still drawn), for frames that
+    // nobody will see.
+    void setFramePassesEnabled(bool enabled) { _framePasses = enabled; }
+    bool isFramePassesEnabled() const { return _framePasses; }
+    SDL_Renderer* getRenderer() const { return _renderer; }
+
+    // The SDL texture for an engine texture (a render target's, or its image file); null when the
+    // file cannot be loaded (logged once per path).
+    SDL_Texture* textureFor(Texture2D* texture);
+    // Textures held: images loaded and render targets still in use.
+    size_t getTextureCount() const { return _textures.size(); }
+
+    // DrawBackend
+    void beginPass(Node* root) override;
+    void drawNode(Node* node) override;
+    void drawTriangles(Node* node, const TrianglesCommand& command) override;
+    void endPass(Node* root) override;
+    void beginTarget(RenderTexture* target, const Color4F* clear) override;
+    void endTarget(RenderTexture* target) override;
+
+    // The stand-in for fonts the game names that cannot be opened.
+    static const char* fallbackFontPath();
+
+private:
+    struct NodeState {
+        AffineTransform world;
+        bool clipped = false;
+        SDL_Rect clip{0, 0, 0, 0};
+    };
+    struct Pass {
+        Node* root = nullptr;
+        float height = 0.f;  // of the surface drawn on, for the y flip
+        bool skipped = false;
+    };
+    struct TextLine {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+    };
+
+    const NodeState& stateOf(Node* node);
+    void drawSprite(Sprite* sprite, const NodeState& state);
+    void drawLayerColor(LayerColor* layer, const NodeState& state);
+    void drawLabelAtlas(LabelAtlas* atlas, const NodeState& state);
+    void drawLabel(Label* label, const NodeState& state);
+    void drawProgressTimer(ProgressTimer* timer, const NodeState& state);
+    void drawParticles(ParticleSystemQuad* system, const NodeState& state);
+
+    // Batching: vertices in node space go through `world` and the y flip.
+    void use(SDL_Texture* texture, const BlendFunc& blend, const NodeState& state);
+    void vertex(const AffineTransform& world, const Vec2& point, const SDL_Color& color, float u, float v);
+    void quad(const AffineTransform& world, const Vec2 corners[4], const float uv[4][2], const SDL_Color& color);
+    void flush();
+
+    TTF_Font* fontFor(const std::string& file, int size);
+    TextLine textLine(TTF_Font* font, const std::string& fontKey, const std::string& text);
+    void dropTextLines();
+    // Frees the pixels of render targets whose texture nobody else holds any more.
+    void dropUnusedTargets();
+
+    SDL_Renderer* _renderer;
+    Size _designSize;
+    SDL_Color _clearColor{0, 0, 0, 255};
+    bool _framePasses = true;
+    bool _ttfStarted = false;
+
+    std::vector<Pass> _passes;
+    std::vector<RenderTexture*> _targets;
+    std::unordered_map<const Node*, NodeState> _states;
+
+    SDL_Texture* _batchTexture = nullptr;
+    SDL_BlendMode _batchBlend = SDL_BLENDMODE_BLEND;
+    bool _batchClipped = false;
+    SDL_Rect _batchClip{0, 0, 0, 0};
+    std::vector<SDL_Vertex> _vertices;
+    std::vector<int> _indices;
+
+    std::unordered_map<std::string, SDL_Texture*> _textures;
+    // The engine textures of render targets, held so that their pixels go when nobody else holds them.
+    std::unordered_map<std::string, RefPtr<Texture2D>> _targetTextures;
+    std::unordered_map<std::string, TTF_Font*> _fonts;
+    std::unordered_map<std::string, TextLine> _lines;
+};
+
+}  // namespace sdl
+}  // namespace engine

@@ -1,0 +1,132 @@
+// The drawn asset pack as the game reads it: the board's sheets hold a frame for every plain
+// colour and form, and each shows the colour the game gives that bubble elsewhere.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "BoardTest.h"
+#include "EngineTest.h"
+#include "LogCapture.h"
+#include "app/SharedFiles.h"
+#include "board/Ball.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00001.h"
+#include "engine/DrawRecorder.h"
+#include "engine/FileUtils.h"
+#include "engine/Node.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
+#include "engine/sdl/SdlCanvas.h"
+#include "engine/ui/Helper.h"
+#include "engine/ui/LayoutReader.h"
+#include "engine/ui/Widget.h"
+
+namespace {
+
+class AssetPackTest : public engine::testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::FileUtils::getInstance()->setSearchPaths({BUBBLES_BUILT_ASSETS});
+    }
+};
+
+TEST_F(AssetPackTest, EveryPlainBubbleFrameShowsItsColourFromTheBoardSheets) {
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    ASSERT_TRUE(frames->addSpriteFramesWithFile(SharedFiles::getInstance()->GetBubblesPlist()));
+    ASSERT_TRUE(frames->addSpriteFramesWithFile(SharedFiles::getInstance()->GeSnowBubblesPlist()));
+    auto canvas = engine::sdl::SdlCanvas::create(64, 64, engine::Size(64.f, 64.f));
+    ASSERT_TRUE(canvas);
+    canvas->renderer().install();
+    for (int color = ColorDarkBlue; color <= ColorRed; ++color) {
+        for (int form : {0, 1, 4}) {
+            const std::string name = Ball::GetFrameName(color, form);
+            SCOPED_TRACE(name);
+            engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(name);
+            ASSERT_TRUE(sprite);
+            sprite->setPosition(32.f, 32.f);
+            engine::Node* root = engine::Node::create();
+            root->addChild(sprite);
+            engine::DrawRecorder().drawTree(root);
+            // Upper right (from the top): clear of the highlight and of a half bubble's darker half.
+            const SDL_Color shown = canvas->pixel(48, 20);
+            const engine::Color3B expected = Ball::GetColor(color);
+            EXPECT_NEAR(shown.r, expected.r, 4);
+            EXPECT_NEAR(shown.g, expected.g, 4);
+            EXPECT_NEAR(shown.b, expected.b, 4);
+        }
+    }
+}
+
+TEST_F(AssetPackTest, EveryLayoutOfThePackLoadsWithItsCloseButton) {
+    int layouts = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(BUBBLES_BUILT_ASSETS)) {
+        if (entry.path().extension() != ".json") continue;
+        const std::string name = entry.path().filename().string();
+        SCOPED_TRACE(name);
+        engine::testing::LogCapture log;
+        engine::ui::Widget* root = engine::ui::LayoutReader::widgetFromJsonFile(name);
+        ASSERT_TRUE(root);
+        EXPECT_TRUE(engine::ui::Helper::seekWidgetByName(root, "x_btn"));
+        EXPECT_FALSE(log.contains("layout '"));
+        EXPECT_FALSE(log.contains("no image for"));
+        ++layouts;
+    }
+    EXPECT_GE(layouts, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// Level 1 filled on the test scene and drawn with the pack: every bubble of a plain colour shows
+// that colour at its cell.
+class LevelOnePictureTest : public BoardTest {};
+
+TEST_F(LevelOnePictureTest, EveryPlainBubbleShowsItsColourAtItsCell) {
+    // The pack's sheets in place of the fixture's stand-in frames.
+    engine::SpriteFrameCache::resetInstance();
+    engine::TextureCache::resetInstance();
+    engine::FileUtils::getInstance()->setSearchPaths({BUBBLES_BUILT_ASSETS});
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    ASSERT_TRUE(frames->addSpriteFramesWithFile(SharedFiles::getInstance()->GetBubblesPlist()));
+    ASSERT_TRUE(frames->addSpriteFramesWithFile(SharedFiles::getInstance()->GeSnowBubblesPlist()));
+    engine::Texture2D* aura = engine::TextureCache::getInstance()->addImage(SharedFiles::getInstance()->GetBubbleAuraImage());
+    frames->addSpriteFrame(engine::SpriteFrame::createWithTexture(aura, engine::Rect(engine::Vec2(), aura->getContentSize())),
+                           SharedFiles::getInstance()->GetBubbleAuraImage());
+    const engine::Size design = engine::Director::getInstance()->getWinSize();
+    auto canvas = engine::sdl::SdlCanvas::create(static_cast<int>(design.width), static_cast<int>(design.height), design);
+    ASSERT_TRUE(canvas);
+    canvas->renderer().install();
+
+    PuzzleElementNew_Level_00001 level;
+    level.SetLevel(&scene());
+    runner.step(2);
+
+    int checked = 0;
+    for (const auto& [row, columns] : scene().GetBubbles()) {
+        for (const auto& [col, ball] : columns) {
+            if (ball->GetColor() < ColorDarkBlue || ball->GetColor() > ColorRed) continue;
+            SCOPED_TRACE("cell " + std::to_string(row) + "," + std::to_string(col));
+            engine::Sprite* sprite = ball->GetSprite();
+            ASSERT_TRUE(sprite->isVisible());
+            // A point of the upper-right quarter: clear of the highlight and of a half bubble's darker half.
+            const engine::Size size = sprite->getContentSize();
+            const engine::Vec2 at = sprite->convertToWorldSpace(engine::Vec2(size.width * 0.75f, size.height * 0.7f));
+            const SDL_Color pixel = canvas->pixel(static_cast<int>(at.x), static_cast<int>(design.height - 1.f - at.y));
+            const engine::Color3B expected = Ball::GetColor(ball->GetColor());
+            EXPECT_NEAR(pixel.r, expected.r, 6);
+            EXPECT_NEAR(pixel.g, expected.g, 6);
+            EXPECT_NEAR(pixel.b, expected.b, 6);
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 20);
+}
+
+}  // namespace
