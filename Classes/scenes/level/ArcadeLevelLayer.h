@@ -110,6 +110,8 @@ public:
     void OnGameOverAnimEnd() override {}
 
     void SetTarget(engine::Node* ignored, LevelInitializer* level);
+    // The three star markers (and their full overlays) at the record's thresholds on the bar.
+    void PlaceStarMarkers();
     void updateTarget(float dt);
     void CreateMessageNode(const std::string& image);
     void ReleaseUI() { setTouchEnabled(true); }
@@ -143,7 +145,6 @@ protected:
     void updateTargetInner();
     void OpenStartPopup();
     void CreateGoalPopup();
-    void PlaceStarMarkers();
     void ShowEarnedStarMarkers(int stars);
     bool beyondThreshold(const engine::Vec2& at) const;
     // The boost counters that the rules engine holds, by type (owned by the scene).
