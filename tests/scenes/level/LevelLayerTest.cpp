@@ -17,6 +17,7 @@
 #include "engine/Director.h"
 #include "engine/GLView.h"
 #include "engine/ParticleSystemQuad.h"
+#include "engine/RefPtr.h"
 #include "engine/Scene.h"
 #include "engine/Texture2D.h"
 
@@ -268,6 +269,20 @@ TEST_F(LevelLayerTest, TeardownMidShotStopsEveryCallback) {
     scene = nullptr;
     runner.advance(3.f);
     SUCCEED();
+}
+
+// A bubble held past the scene loses its body with the world, not after it (ASan shows it).
+TEST_F(LevelLayerTest, BubblesHeldPastTheSceneLoseTheirBodiesWithTheWorld) {
+    open(1);
+    engine::RefPtr<Ball> held = scene->GetMyBall();
+    engine::RefPtr<Ball> onBoard = scene->GetBubbles().begin()->second.begin()->second;
+    ASSERT_NE(held->GetBody(), nullptr);
+    engine::Director::getInstance()->getRunningScene()->removeAllChildrenWithCleanup(true);
+    scene = nullptr;
+    runner.step();
+    EXPECT_EQ(held->GetBody(), nullptr);
+    EXPECT_EQ(onBoard->GetBody(), nullptr);
+    EXPECT_EQ(onBoard->GetBoard(), nullptr);
 }
 
 }  // namespace

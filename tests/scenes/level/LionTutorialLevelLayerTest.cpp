@@ -65,19 +65,25 @@ TEST_F(LionTutorialLevelLayerTest, RestartWithABoostArmedKeepsTheScriptsForTheNe
     EXPECT_EQ(mode().GetCurrentBoost(), BoostNone);
 }
 
-TEST_F(LionTutorialLevelLayerTest, RestartMidShotStopsTheOldPlay) {
+// Restarts at moments of a shot's flight, landing, pops, falls and delayed end check: nothing of the
+// old play may reach the deleted engine, managers or bubbles (ASan shows it).
+TEST_F(LionTutorialLevelLayerTest, RestartAtAnyMomentOfAShotStopsTheOldPlay) {
     open(13);
-    ASSERT_TRUE(waitForInput());
-    runner.touchDown(aimPoint(3.f));
-    runner.step();
-    runner.touchUp(aimPoint(3.f));
-    runner.step(4);
-    ASSERT_TRUE(mode().GetIfTouched());
-    scene->newGameButtonClicked(nullptr);
-    EXPECT_EQ(scene->GetMyBall()->GetColor(), shuffled(3));
-    ASSERT_TRUE(waitForInput());
-    EXPECT_EQ(mode().GetCurrentMoves(), scene->GetLevel()->m_shots);
-    EXPECT_EQ(scene->GetMyBall()->GetSprite()->getPosition(), scene->GetMyBallHome());
+    for (int frames : {4, 25, 45, 70, 100}) {
+        SCOPED_TRACE(frames);
+        ASSERT_TRUE(waitForInput());
+        for (int shot = 0; shot < 2; ++shot) {
+            runner.touchDown(aimPoint(3.f + 4 * shot));
+            runner.step();
+            runner.touchUp(aimPoint(3.f + 4 * shot));
+            runner.step(shot == 0 ? 90 : frames);
+        }
+        scene->newGameButtonClicked(nullptr);
+        EXPECT_EQ(scene->GetMyBall()->GetColor(), shuffled(3));
+        ASSERT_TRUE(waitForInput());
+        EXPECT_EQ(mode().GetCurrentMoves(), scene->GetLevel()->m_shots);
+        EXPECT_EQ(scene->GetMyBall()->GetSprite()->getPosition(), scene->GetMyBallHome());
+    }
 }
 
 }  // namespace
