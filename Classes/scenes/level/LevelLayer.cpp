@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/ABTests.h"
 #include "app/IPositioner.h"
 #include "app/SharedFiles.h"
 #include "app/SharedMembers.h"
@@ -114,7 +115,6 @@ LevelLayer::~LevelLayer() {
     ReleaseBoardBalls(true);
     // Every body is gone by now, whoever still holds a bubble.
     m_world.reset();
-    if (m_built) engine::ArmatureDataManager::getInstance()->setParticleDisplayFactory(nullptr);
 }
 
 void LevelLayer::cleanup() {
@@ -200,11 +200,13 @@ void LevelLayer::buildParticleRegistry() {
         if (!texture) texture = engine::TextureCache::getInstance()->addImage(name);
         m_particleRegistry[name] = SParticleEntry{engine::ParticleBatchNode::createWithTexture(texture, 500), factory};
     }
-    // Particle displays of armatures come from the same registry.
+    // Particle displays of armatures come from the same factories; they outlive no scene's batches.
+    std::map<std::string, ParticleFactory> factories;
+    for (const auto& [name, entry] : m_particleRegistry) factories[name] = entry.factory;
     engine::ArmatureDataManager::getInstance()->setParticleDisplayFactory(
-        [this](const std::string& file) -> engine::Node* {
-            auto it = m_particleRegistry.find(file);
-            return it == m_particleRegistry.end() ? nullptr : it->second.factory();
+        [factories](const std::string& file) -> engine::Node* {
+            auto it = factories.find(file);
+            return it == factories.end() ? nullptr : it->second();
         });
 }
 
@@ -633,7 +635,10 @@ void LevelLayer::SwitchEyesight(const std::string& image) {
 
 // --- cannon ----------------------------------------------------------------------------------------
 
-float LevelLayer::GetCannonRotation() const { return m_cannon ? m_cannon->getRotation() : 0.f; }
+float LevelLayer::GetCannonRotation() const {
+    if (ABTests::getInstance()->AimingMethod() != 0) return m_aimRotation;
+    return m_cannon ? m_cannon->getRotation() : 0.f;
+}
 
 void LevelLayer::SetCannonRotation(const float& degrees) {
     if (m_cannon) m_cannon->setRotation(degrees);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <tuple>
 
 #include "LevelSceneTest.h"
 #include "app/SharedConstants.h"
@@ -77,6 +79,10 @@ TEST_F(ArcadeLevelLayerTest, StarMarkersAlongTheBar) {
         EXPECT_NEAR(along(scene->GetStarMarker(2)), c.at2, 1e-4);
         EXPECT_NEAR(along(scene->GetStarMarker(3)), 0.8f, 1e-4);
     }
+    // Without a third threshold the bar does not divide by it: any score fills it.
+    scene->ScoreAdded(50, 50);
+    runner.advance(4.f);
+    EXPECT_FLOAT_EQ(scene->GetStarBar()->getPercentage(), 100.f);
 }
 
 TEST_F(ArcadeLevelLayerTest, StarsAndBarFromScoreEvents) {
@@ -182,7 +188,22 @@ TEST_F(ArcadeLevelLayerTest, AimGuideClampColoursAndRefusedInput) {
     mode().m_currentBoost = BoostFireball;
     scene->SetCannonRotation(10.f);
     EXPECT_EQ(first->getColor(), engine::Color3B(255, 180, 0));
+    // A multicolour boost gives each dot a playable colour of its own, once; back to none, one colour.
+    mode().m_currentBoost = BoostMulticolor;
+    scene->SetCannonRotation(10.f);
+    std::set<std::tuple<int, int, int>> colours;
+    for (engine::Sprite* dot : scene->GetAimDots()) {
+        const engine::Color3B c = dot->getColor();
+        colours.insert({c.r, c.g, c.b});
+        bool playable = false;
+        for (int code = 1; code <= 6; ++code) playable = playable || c == Ball::GetColor(code);
+        EXPECT_TRUE(playable);
+    }
+    EXPECT_GT(colours.size(), 1u);
+    EXPECT_EQ(scene->GetAimColor(), Ball::GetColor(ColorMulti));
     mode().m_currentBoost = BoostNone;
+    scene->SetCannonRotation(10.f);
+    for (engine::Sprite* dot : scene->GetAimDots()) EXPECT_EQ(dot->getColor(), Ball::GetColor(scene->GetMyBall()));
 }
 
 TEST_F(ArcadeLevelLayerTest, BouncingGuideShowsTwoDotsAfterTheWall) {

@@ -14,6 +14,7 @@
 #include "effects/burn_anim.h"
 #include "effects/new_star_spark.h"
 #include "effects/water_splash.h"
+#include "engine/ArmatureDataManager.h"
 #include "engine/Director.h"
 #include "engine/GLView.h"
 #include "engine/ParticleSystemQuad.h"
@@ -94,6 +95,12 @@ TEST_F(LevelLayerTest, RegistryHoldsNineEffectsEachWithItsFactory) {
     engine::Node* onBoard = scene->RunParticles("circ_stars.plist", engine::Vec2(10, 20), true, 0);
     EXPECT_EQ(onBoard->getPosition(), scene->GetBubblesNode()->convertToWorldSpace(engine::Vec2(10, 20)));
     EXPECT_EQ(scene->RunParticles("no_such.plist", engine::Vec2(), false, 0), nullptr);
+    // Particle displays of armatures are made by the same factories.
+    const auto& display = engine::ArmatureDataManager::getInstance()->getParticleDisplayFactory();
+    ASSERT_TRUE(display);
+    engine::RefPtr<engine::Node> spark = display("new_star_spark.plist");
+    EXPECT_NE(dynamic_cast<new_star_spark*>(spark.get()), nullptr);
+    EXPECT_EQ(display("no_such.plist"), nullptr);
 }
 
 TEST_F(LevelLayerTest, NodeTreeOrderAndPixelFormats) {
