@@ -54,6 +54,15 @@ TEST_F(LionTutorialLevelLayerTest, RestartWithABoostArmedKeepsTheScriptsForTheNe
     ASSERT_TRUE(waitForInput());
     ASSERT_TRUE(mode().setBomb(true));
     runner.step(5);
+    // Cannon bubbles of a colour the old board lacks: bringing the regular cannon back would draw
+    // new colours for them, from the new play's scripts.
+    int absent = 0;
+    for (int code = 1; code <= 6 && !absent; ++code) {
+        if (scene->GetTotalBubbles(code) == 0) absent = code;
+    }
+    ASSERT_NE(absent, 0);
+    scene->GetMyBall()->SetColor(absent);
+    scene->GetNextBall()->SetColor(absent);
     scene->newGameButtonClicked(nullptr);
     EXPECT_TRUE(scene->GetScriptedColors().empty());
     EXPECT_EQ(scene->GetMyBall()->GetColor(), shuffled(4));
