@@ -95,4 +95,28 @@ TEST_F(LionTutorialLevelLayerTest, RestartAtAnyMomentOfAShotStopsTheOldPlay) {
     }
 }
 
+// The landing's next-frame step waits on the cannon node, which a restart keeps: a restart in
+// that frame must not let it reach the old engine (ASan shows it).
+TEST_F(LionTutorialLevelLayerTest, RestartWhileTheLandingWaitsOnTheCannon) {
+    open(13);
+    ASSERT_TRUE(waitForInput());
+    runner.touchDown(aimPoint(2.f));
+    runner.step();
+    runner.touchUp(aimPoint(2.f));
+    runner.step();
+    ASSERT_TRUE(mode().GetIfTouched());
+    // Past the recoil, the cannon runs only what the rules engine waits on.
+    runner.step(15);
+    int waited = 0;
+    while (scene->GetCannon()->getNumberOfRunningActions() == 0 && waited < 600) {
+        runner.step();
+        ++waited;
+    }
+    ASSERT_GT(scene->GetCannon()->getNumberOfRunningActions(), 0u);
+    scene->newGameButtonClicked(nullptr);
+    runner.advance(2.f);
+    ASSERT_TRUE(waitForInput());
+    EXPECT_EQ(mode().GetCurrentMoves(), scene->GetLevel()->m_shots);
+}
+
 }  // namespace
