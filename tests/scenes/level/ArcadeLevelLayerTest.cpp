@@ -13,6 +13,11 @@
 #include "board/Boost.h"
 #include "board/RandomLevelInitializer.h"
 #include "engine/Director.h"
+#include "engine/RefPtr.h"
+#include "engine/Scene.h"
+#include "engine/ui/TextAtlas.h"
+#include "levels/LevelsFactory.h"
+#include "ui/BasePopUp.h"
 #include "engine/UserDefault.h"
 #include "ui/TrackableSprite.h"
 #include "ui/ZerarozIvivirOdevIvod.h"
@@ -53,6 +58,49 @@ TEST_F(ArcadeLevelLayerTest, HudOfAShotsLevel) {
         ASSERT_NE(scene->GetBoostCounter(type), nullptr) << type;
     }
     EXPECT_EQ(scene->GetBoostCounter(BoostBomb)->GetCount(), 0);
+}
+
+// The playing scene with the level's limit replaced before the HUD is laid out.
+class LimitedScene : public LionTutorialLevelLayer {
+public:
+    static int s_limitType;
+    BaseBubblesMode* GetMode() override {
+        BaseBubblesMode* made = ArcadeLevelLayer::GetMode();
+        m_level->m_limitType = s_limitType;
+        m_level->m_timeLimit = 45;
+        return made;
+    }
+};
+int LimitedScene::s_limitType = 0;
+
+TEST_F(ArcadeLevelLayerTest, HudByLimitType) {
+    struct Case {
+        int limitType;
+        bool label;
+        const char* shown;
+        bool paused;
+    };
+    for (const Case& c : {Case{0, true, nullptr, false}, Case{1, true, "45", true}, Case{2, false, nullptr, false}}) {
+        SCOPED_TRACE(c.limitType);
+        LevelsFactory::getInstance()->SetCurrentLevel(1);
+        LimitedScene::s_limitType = c.limitType;
+        engine::RefPtr<LimitedScene> layer = engine::createObject<LimitedScene>(SExtraArcadePowerups{});
+        engine::RefPtr<engine::Scene> shown = engine::Scene::create();
+        shown->addChild(layer.get());
+        shown->setScene();
+        ASSERT_EQ(layer->GetMovesLabel() != nullptr, c.label);
+        if (c.label) {
+            const std::string expected = c.shown ? c.shown : std::to_string(layer->GetLevel()->m_shots);
+            EXPECT_EQ(layer->GetMovesLabel()->getString(), expected);
+        }
+        EXPECT_EQ(layer->IsPaused(), c.paused);
+        // The goal popup shows the shots whatever the limit.
+        auto* shots = dynamic_cast<engine::ui::TextAtlas*>(layer->GetGoalPopup()->getChildByName("shots_font"));
+        ASSERT_NE(shots, nullptr);
+        EXPECT_EQ(shots->getStringValue(), std::to_string(layer->GetLevel()->m_shots));
+        shown->cleanup();
+        shown->removeAllChildrenWithCleanup(true);
+    }
 }
 
 TEST_F(ArcadeLevelLayerTest, StoredCountsStartAtZeroOnTheBarButTheHiddenLanternsKeepTheirs) {
