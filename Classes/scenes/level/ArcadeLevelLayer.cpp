@@ -402,12 +402,7 @@ void ArcadeLevelLayer::setScene() {
     AdmobHelper::getInstance()->loadFullScreenAdPopup();
 
     const int level = LevelsFactory::getInstance()->GetCurrentLevel();
-    char screen[32];
-    std::snprintf(screen, sizeof screen, "Level %d", level);
-    Analytics::getInstance()->trackScreen(screen);
-    engine::RefPtr<engine::Dictionary> started = engine::Dictionary::create();
-    started->setObject(JsonNumber::create(level), "Level_Number");
-    Analytics::getInstance()->FirebaseEvent("Level_Started", jsonOf(started.get()).c_str());
+    ReportLevelStarted(level);
     FBUserDefault* user = FBUserDefault::getInstance();
     if (level == 1 && user->getLevelStars(0) == -1 && !user->getBoolForKey("Tutorial_begin_sended", false)) {
         engine::RefPtr<engine::Dictionary> none = engine::Dictionary::create();
@@ -415,6 +410,15 @@ void ArcadeLevelLayer::setScene() {
         user->setBoolForKey("Tutorial_begin_sended", true);
     }
     schedule(&ArcadeLevelLayer::updateTarget, 0.25f);
+}
+
+void ArcadeLevelLayer::ReportLevelStarted(int level) {
+    char screen[32];
+    std::snprintf(screen, sizeof screen, "Level %d", level);
+    Analytics::getInstance()->trackScreen(screen);
+    engine::RefPtr<engine::Dictionary> started = engine::Dictionary::create();
+    started->setObject(JsonNumber::create(level), "Level_Number");
+    Analytics::getInstance()->FirebaseEvent("Level_Started", jsonOf(started.get()).c_str());
 }
 
 void ArcadeLevelLayer::PlaceStarMarkers() {
@@ -921,4 +925,5 @@ void ArcadeLevelLayer::newGameButtonClicked(engine::Ref*) {
             engine::Vec2((m_cannonBase->getBoundingBox().getMaxX() + win.width) / 2, m_lanternY));
     }
     m_videosWatched = 0;
+    ReportLevelStarted(LevelsFactory::getInstance()->GetCurrentLevel());
 }

@@ -145,6 +145,8 @@ protected:
     void updateTargetInner();
     void OpenStartPopup();
     void CreateGoalPopup();
+    // The screen view and the named event of a level that starts.
+    void ReportLevelStarted(int level);
     void ShowEarnedStarMarkers(int stars);
     bool beyondThreshold(const engine::Vec2& at) const;
     // The boost counters that the rules engine holds, by type (owned by the scene).

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "LevelSceneTest.h"
+#include "app/FBUserDefault.h"
 #include "app/SharedConstants.h"
 #include "app/SharedMembers.h"
 #include "board/ArcadeBubblesMode.h"
@@ -40,7 +41,10 @@ protected:
 };
 
 TEST_F(ArcadeLevelLayerTest, HudOfAShotsLevel) {
+    EXPECT_FALSE(FBUserDefault::getInstance()->getBoolForKey("Tutorial_begin_sended", false));
     open(1);
+    // The first play of level 1 by a user without stars marks the tutorial's start as sent.
+    EXPECT_TRUE(FBUserDefault::getInstance()->getBoolForKey("Tutorial_begin_sended", false));
     ASSERT_NE(scene->GetMovesLabel(), nullptr);
     EXPECT_EQ(scene->GetMovesLabel()->getString(), std::to_string(scene->GetLevel()->m_shots));
     // Two lanterns, bomb left of the platform and fireball right, counting from 0; the swap button
