@@ -135,14 +135,18 @@ Ball::~Ball() {
                                static_cast<engine::Node*>(m_underlaySprite.get())}) {
         node->stopAllActions();
     }
-    if (m_body) {
-        // The sprite may outlive the bubble in the node tree; it must not read a destroyed body.
-        m_sprite->SetUsePhysics(false);
-        m_sprite->setB2Body(nullptr);
-        m_sprite->SetPositionHook(nullptr);
-        m_sprite->SetScaleHook(nullptr);
-        m_world->DestroyBody(m_body);
-    }
+    ReleaseBody();
+}
+
+void Ball::ReleaseBody() {
+    if (!m_body) return;
+    // The sprite may outlive the bubble in the node tree; it must not read a destroyed body.
+    m_sprite->SetUsePhysics(false);
+    m_sprite->setB2Body(nullptr);
+    m_sprite->SetPositionHook(nullptr);
+    m_sprite->SetScaleHook(nullptr);
+    m_world->DestroyBody(m_body);
+    m_body = nullptr;
 }
 
 void Ball::Init(b2World* world, float x, float y, float w, float h, int color) {

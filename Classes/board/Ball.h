@@ -103,6 +103,9 @@ public:
     engine::Sprite* GetUnderlaySprite() const { return m_underlaySprite.get(); }
     engine::Sprite* GetAuraSprite() const { return m_auraSprite.get(); }
     b2Body* GetBody() const { return m_body; }
+    // Destroys the physics body now (the sprite stops tracking it); for an owner whose world goes
+    // while someone may still hold the bubble. Nothing happens when it has none.
+    void ReleaseBody();
     int GetColumn() const { return m_column; }
     int GetRow() const { return m_row; }
     double GetBaseScale() const { return m_baseScale; }

@@ -22,7 +22,6 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "engine/sdl/SdlCanvas.h"
-#include "engine/ui/Helper.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/Widget.h"
 
@@ -63,7 +62,8 @@ TEST_F(AssetPackTest, EveryPlainBubbleFrameShowsItsColourFromTheBoardSheets) {
     }
 }
 
-TEST_F(AssetPackTest, EveryLayoutOfThePackLoadsWithItsCloseButton) {
+// Each screen's own tests check the widgets it looks up; here every layout loads with all its pictures.
+TEST_F(AssetPackTest, EveryLayoutOfThePackLoadsWithEveryPicture) {
     int layouts = 0;
     for (const auto& entry : std::filesystem::directory_iterator(BUBBLES_BUILT_ASSETS)) {
         if (entry.path().extension() != ".json") continue;
@@ -72,7 +72,6 @@ TEST_F(AssetPackTest, EveryLayoutOfThePackLoadsWithItsCloseButton) {
         engine::testing::LogCapture log;
         engine::ui::Widget* root = engine::ui::LayoutReader::widgetFromJsonFile(name);
         ASSERT_TRUE(root);
-        EXPECT_TRUE(engine::ui::Helper::seekWidgetByName(root, "x_btn"));
         EXPECT_FALSE(log.contains("layout '"));
         EXPECT_FALSE(log.contains("no image for"));
         ++layouts;

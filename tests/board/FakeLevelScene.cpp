@@ -240,13 +240,14 @@ void FakeLevelScene::MoveBoard(int row, const std::function<void()>& then) {
     const float target = static_cast<float>(std::max(0.0, (row - shared->m_ballToBoardRows) * static_cast<double>(0.85f) * d));
     const engine::Vec2 to(0.f, target);
     ++m_boardMoves;
-    const bool locked = true;
-    if (m_mode) m_mode->SetIfTouched(locked);
+    // As the level scene: no scroll, nothing to wait for, so nothing is locked for it.
     if (m_bubblesNode->getPosition().distanceSquared(to) < std::ldexp(1.f, -46)) {
         ++m_boardMovesDone;
         if (then) then();
         return;
     }
+    const bool locked = true;
+    if (m_mode) m_mode->SetIfTouched(locked);
     const double g = std::fabs(target - m_bubblesNode->getPositionY()) / d;
     const float duration = static_cast<float>(g <= 5 ? g * 0.2 : g * 0.1);
     std::function<void()> done = then;

@@ -1,0 +1,928 @@
+#include "scenes/level/ArcadeLevelLayer.h"
+
+#include <box2d/box2d.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+
+#include "app/FBUserDefault.h"
+#include "app/SharedConstants.h"
+#include "app/SharedFiles.h"
+#include "app/SharedMembers.h"
+#include "board/ArcadeBubblesMode.h"
+#include "board/Ball.h"
+#include "board/BallRopeManager.h"
+#include "board/Boost.h"
+#include "board/BubblesAlgorithm.h"
+#include "board/BubblesNode.h"
+#include "board/DollsBubbleManager.h"
+#include "board/LevelInitializer.h"
+#include "board/RandomLevelInitializer.h"
+#include "board/TurnBubbleManager.h"
+#include "engine/AudioEngine.h"
+#include "engine/CallFunc.h"
+#include "engine/DelayTime.h"
+#include "engine/Dictionary.h"
+#include "engine/Director.h"
+#include "engine/FadeTo.h"
+#include "engine/Hide.h"
+#include "engine/Log.h"
+#include "engine/MenuItemSprite.h"
+#include "engine/MoveTo.h"
+#include "engine/ProgressTo.h"
+#include "engine/RemoveSelf.h"
+#include "engine/RepeatForever.h"
+#include "engine/RotateBy.h"
+#include "engine/ScaleBy.h"
+#include "engine/ScaleTo.h"
+#include "engine/Scene.h"
+#include "engine/Sequence.h"
+#include "engine/Spawn.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/Texture2D.h"
+#include "engine/Touch.h"
+#include "engine/UserDefault.h"
+#include "engine/ui/TextAtlas.h"
+#include "levels/EaseLevels.h"
+#include "levels/LevelsFactory.h"
+#include "services/AdmobHelper.h"
+#include "services/Analytics.h"
+#include "services/JsonConverter.h"
+#include "services/JsonNumber.h"
+#include "services/Wallet.h"
+#include "ui/BasePopUp.h"
+#include "ui/TrackableSprite.h"
+#include "ui/ZerarozIvivirOdevIvod.h"
+
+namespace {
+
+double diameter() { return SharedMembers::getInstance()->m_ballDiameter; }
+
+engine::Size window() { return engine::Director::getInstance()->getWinSize(); }
+
+const char* shineImage(BoostTypes type) {
+    switch (type) {
+        case BoostFireball: return "fireball_shine.png";
+        case BoostBomb: return "bomb_shine.png";
+        case BoostMulticolor: return "rainbow_shine.png";
+        default: return "deathrow_shine.png";
+    }
+}
+
+const char* meterImage(BoostTypes type) {
+    switch (type) {
+        case BoostFireball: return "fireball_full.png";
+        case BoostBomb: return "bomb_full.png";
+        case BoostMulticolor: return "rainbow_full.png";
+        default: return "deathrow_full.png";
+    }
+}
+
+const char* buttonImage(BoostTypes type) {
+    const SharedFiles* files = SharedFiles::getInstance();
+    switch (type) {
+        case BoostFireball: return files->GetFireBallBoostButtonImage();
+        case BoostBomb: return files->GetBombBoostButtonImage();
+        case BoostMulticolor: return files->GetMultiColorBoostButtonImage();
+        default: return files->GetDeathRowBoostButtonImage();
+    }
+}
+
+std::string jsonOf(engine::Dictionary* dictionary) {
+    char* text = JsonConverter::sharedConverter()->strFrom(dictionary);
+    std::string out = text ? text : "{}";
+    std::free(text);
+    return out;
+}
+
+}  // namespace
+
+ArcadeLevelLayer::ArcadeLevelLayer() { Wallet::getInstance()->AddDelegate(this); }
+
+ArcadeLevelLayer* ArcadeLevelLayer::create(const SExtraArcadePowerups& powerups) {
+    return engine::createObject<ArcadeLevelLayer>(powerups);
+}
+
+engine::Scene* ArcadeLevelLayer::createScene(const SExtraArcadePowerups& powerups) {
+    engine::Scene* scene = engine::Scene::create();
+    if (ArcadeLevelLayer* layer = create(powerups)) scene->addChild(layer);
+    return scene;
+}
+
+ArcadeLevelLayer::~ArcadeLevelLayer() {
+    engine::log(engine::LogLevel::Info, "ArcadeLevelLayer", "destructing ArcadeLevelLayer");
+    // Nothing that runs later may reach the record or the counters.
+    StopPendingCallbacks(true);
+    if (m_goalPopup) {
+        if (m_goalPopup->getDimLayer()) m_goalPopup->getDimLayer()->removeFromParentAndCleanup(true);
+        m_goalPopup->removeFromParentAndCleanup(true);
+        m_goalPopup = nullptr;
+    }
+    // The rules engine points at the record and the counters: it goes first.
+    if (m_rulesEngine) {
+        m_rulesEngine->release();
+        m_rulesEngine = nullptr;
+        m_mode = nullptr;
+    }
+    if (m_ropeManager) m_ropeManager->m_mode = nullptr;
+    delete m_level;
+    m_level = nullptr;
+    m_boostItems.clear();
+    for (auto& [type, counter] : m_counters) delete counter;
+    m_counters.clear();
+    Wallet::getInstance()->RemoveDelegate(this);
+}
+
+bool ArcadeLevelLayer::init(const SExtraArcadePowerups& powerups) {
+    if (!LevelLayer::init()) return false;
+    setKeyboardEnabled(true);
+    m_powerups = powerups;
+    m_goalFinalRefresh = false;
+    char name[32];
+    std::snprintf(name, sizeof name, "Boost %d 1", 2);
+    m_gifts.AddGift(1, name);
+    std::snprintf(name, sizeof name, "Boost %d 1", 1);
+    m_gifts.AddGift(1, name);
+    m_gifts.AddGift(30, "Points 3000");
+    m_gifts.AddGift(9, "Points 5000");
+    m_gifts.AddGift(3, "Points 20000");
+    return true;
+}
+
+void ArcadeLevelLayer::PreloadCaching() {
+    const SharedFiles* files = SharedFiles::getInstance();
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    frames->addSpriteFramesWithFile(files->GetInGameMusicPlist());
+    frames->addSpriteFramesWithFile(files->GetInGameSoundPlist());
+    engine::AudioEngine::getInstance()->preloadBackgroundMusic(files->GetLevelBackgroundMusic());
+    engine::AudioEngine::getInstance()->preloadBackgroundMusic(files->GetSurpriseSound());
+    frames->addSpriteFramesWithFile("bubble_blast_particle.plist");
+}
+
+int ArcadeLevelLayer::GravityPercent() const { return m_level ? m_level->GetGravityPercent() : 0; }
+
+Boost* ArcadeLevelLayer::GetBoostCounter(BoostTypes type) const {
+    auto it = m_counters.find(type);
+    return it == m_counters.end() ? nullptr : it->second;
+}
+
+engine::Sprite* ArcadeLevelLayer::GetStarMarker(int star) const {
+    return star == 1 ? m_star1Marker : star == 2 ? m_star2Marker : m_star3Marker;
+}
+
+// --- rules engine and board --------------------------------------------------------------------------
+
+void ArcadeLevelLayer::makeBoostButton(BoostTypes type, float u, std::vector<engine::MenuItem*>& items) {
+    engine::Sprite* picture = engine::Sprite::create(buttonImage(type));
+    auto* counter = new Boost(type, this, Boost::KeyFor(type));
+    counter->Load();
+    const float w = picture->getContentSize().width;
+    m_boostItemScale = w > 0.f ? (u / 2.5f) * 2.f * 0.6f / w : 1.f;
+    ZerarozIvivirOdevIvod* button = ZerarozIvivirOdevIvod::menuWithSprites(
+        picture, engine::Sprite::create(buttonImage(type)), m_boostItemScale, m_boostItemScale, [](engine::Ref*) {},
+        true);
+    button->setTag(type);
+    engine::Sprite* shine = engine::Sprite::create(shineImage(type));
+    shine->setScale(scaleToWidth(shine, 2.5 * button->getContentSize().width * m_boostItemScale));
+    shine->setVisible(false);
+    counter->SetCount(0);
+    items.push_back(button);
+    engine::Sprite* plus = engine::Sprite::create("plus_lantern.png");
+    plus->setScale(scaleToWidth(plus, button->getContentSize().width));
+    plus->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    plus->setPosition(engine::Vec2(0.3f * button->getContentSize().width, 0.3f * button->getContentSize().height));
+    button->addChild(plus, 10, kPlusLanternTag);
+    engine::ProgressTimer* meter = engine::ProgressTimer::create(engine::Sprite::create(meterImage(type)));
+    meter->setType(engine::ProgressTimer::Type::Bar);
+    meter->setBarChangeRate(engine::Vec2(0.f, 1.f));
+    meter->setMidpoint(engine::Vec2(0.5f, 0.f));
+    meter->setPercentage(0.f);
+    meter->setPosition(engine::Vec2(button->getContentSize().width / 2, button->getContentSize().height / 2));
+    meter->setScale(scaleToWidth(meter, button->getContentSize().width));
+    button->addChild(meter);
+    switch (type) {
+        case BoostFireball: m_fireballItem = button; m_fireballMeter = meter; break;
+        case BoostBomb: m_bombItem = button; m_bombMeter = meter; break;
+        case BoostMulticolor: m_multiColorItem = button; m_multiColorMeter = meter; break;
+        default: m_deathRowItem = button; m_deathRowMeter = meter; break;
+    }
+    m_boostItems[type] = SInnerBoostStruct{counter, shine, button, -0.07f};
+    m_counters[type] = counter;
+    button->setCascadeOpacityEnabled(true);
+}
+
+BaseBubblesMode* ArcadeLevelLayer::GetMode() {
+    const engine::Size win = window();
+    const double D = diameter();
+    engine::Sprite* strip = engine::Sprite::create("barline_bg.png");
+    strip->setScaleY(scaleToHeight(strip, 0.86 * D));
+    strip->setScaleX(scaleToWidth(strip, win.width));
+    strip->setAnchorPoint(engine::Vec2(1.f, 1.f));
+    strip->setPosition(engine::Vec2(win.width, win.height));
+    addChild(strip, 2);
+    engine::Texture2D::setDefaultAlphaPixelFormat(engine::PixelFormat::RGBA4444);
+
+    m_level = LevelsFactory::getInstance()->GetSelectedLevel();
+    SharedMembers::getInstance()->m_levelRows = m_level ? m_level->m_rows : 0;
+    const std::vector<BoostTypes> active =
+        m_level ? m_level->GetActiveBoosts() : std::vector<BoostTypes>{BoostFireball, BoostBomb};
+    const engine::Rect base = m_cannonBase->getBoundingBox();
+    const float u = ((base.getMaxX() + win.width) / 2) * 0.8f / 3;
+    std::vector<engine::MenuItem*> items;
+    for (BoostTypes type : active) {
+        if (m_counters.count(type)) continue;
+        makeBoostButton(type, u, items);
+    }
+    while (items.size() < 2) {
+        engine::Sprite* lock = engine::Sprite::create("gamescreen_boosts_lock.png");
+        auto* locked = engine::MenuItemSprite::create(lock, engine::Sprite::create("gamescreen_boosts_lock.png"), nullptr);
+        locked->setScale(scaleToWidth(lock, u / 3));
+        locked->setEnabled(false);
+        items.push_back(locked);
+    }
+    m_boostMenu = engine::Menu::createWithArray(items);
+    m_boostMenu->setPosition(engine::Vec2(0.f, 0.f));
+    m_boostMenu->setAnchorPoint(engine::Vec2(0.f, 0.f));
+    addChild(m_boostMenu, 6);
+    // The multicolour and death-row counters keep their stored counts; the scene owns them too.
+    for (BoostTypes type : {BoostFireball, BoostBomb, BoostMulticolor, BoostDeathRow}) {
+        if (m_counters.count(type)) continue;
+        auto* counter = new Boost(type, this, Boost::KeyFor(type));
+        counter->Load();
+        m_counters[type] = counter;
+    }
+    SetTarget(nullptr, m_level);
+    m_mode = new ArcadeBubblesMode(this, this, m_level, m_counters);
+    return m_mode;
+}
+
+void ArcadeLevelLayer::LoadBalls() {
+    LevelLayer::LoadBalls();
+    if (m_level) m_level->SetLevel(this);
+    EaseLevels::getInstance()->MakeEasier(this, LevelsFactory::getInstance()->GetCurrentLevel());
+    int count = 0;
+    for (const auto& [row, columns] : m_boardIndex) {
+        for (const auto& [col, ball] : columns) {
+            if (ball && ball->GetColor() != 0) ++count;
+        }
+    }
+    engine::log(engine::LogLevel::Debug, "ArcadeLevelLayer", "total gift bubbles: %d", count);
+    ArcadeLevelLayer::IsRandomGift(count);
+    m_world->Step(50.f, 80, 500);
+}
+
+// --- build ---------------------------------------------------------------------------------------------
+
+void ArcadeLevelLayer::setScene() {
+    m_paused = false;
+    LevelLayer::setScene();
+    const engine::Size win = window();
+    const float W = win.width;
+    const float H = win.height;
+    const double D = diameter();
+    const double k = m_cannonBaseScale;
+    m_friendsLevel = -1;
+    m_movesLabel = nullptr;
+
+    const engine::Vec2 P = m_cannonBase->getPosition();
+    if (m_level && m_level->m_limitType != 2) {
+        m_movesLabel = engine::LabelAtlas::create("00", "moves_fonttt.png", 42, 70, '0');
+        m_movesLabel->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        if (m_level->m_limitType == 0) {
+            MovesChanged(m_level->m_shots);
+        } else {
+            m_movesLabel->setString(std::to_string(m_level->m_timeLimit));
+            m_paused = true;
+            schedule(&ArcadeLevelLayer::levelTime, 1.f);
+        }
+        m_movesLabel->setPosition(engine::Vec2(static_cast<float>(P.x + 76 * k), static_cast<float>(P.y + 75 * k)));
+        m_movesLabel->setScale(static_cast<float>(0.7 * D / 70));
+        engine::Sprite* backdrop = engine::Sprite::create("c_middle_Part.png");
+        backdrop->setScale(scaleToWidth(backdrop, 1.3 * D));
+        backdrop->setPosition(m_movesLabel->getPosition());
+        addChild(backdrop, 3);
+        addChild(m_movesLabel, 3);
+    }
+
+    engine::Sprite* swapPicture = engine::Sprite::create("swap_bomb_tamsilo.png");
+    const float swapScale = scaleToHeight(swapPicture, 1.5 * D);
+    ZerarozIvivirOdevIvod* swap = ZerarozIvivirOdevIvod::menuWithSprites(
+        swapPicture, engine::Sprite::create("swap_bomb_tamsilo.png"), swapScale, swapScale,
+        [this](engine::Ref*) {
+            if (m_mode) m_mode->swap();
+        },
+        true);
+    swap->setTag(kSwapButtonTag);
+
+    m_lanternY = static_cast<float>(m_myBall->GetSprite()->getPositionY() - 1.25 * D);
+    const engine::Rect base = m_cannonBase->getBoundingBox();
+    const float L = base.getMinX();
+    const float R = base.getMaxX();
+    const struct {
+        ZerarozIvivirOdevIvod* button;
+        engine::Sprite** arrow;
+        engine::Vec2 at;
+        const char* key;
+    } lanterns[] = {
+        {m_bombItem, &m_bombArrow, engine::Vec2(L / 2, m_lanternY), "pressed_on_bomb_lantern"},
+        {m_fireballItem, &m_fireballArrow, engine::Vec2((R + W) / 2, m_lanternY), "pressed_on_fireball_lantern"},
+        {m_multiColorItem, &m_multiColorArrow, engine::Vec2(L / 2, static_cast<float>(m_lanternY + 2.5 * D)),
+         "pressed_on_multicolor_lantern"},
+        {m_deathRowItem, &m_deathRowArrow, engine::Vec2((R + W) / 2, static_cast<float>(m_lanternY + 2.5 * D)),
+         "pressed_on_deathrow_lantern"},
+    };
+    for (const auto& lantern : lanterns) {
+        if (!lantern.button) continue;
+        lantern.button->setPosition(lantern.at);
+        if (!engine::UserDefault::getInstance()->getBoolForKey(lantern.key, false)) {
+            *lantern.arrow = engine::Sprite::create("tutorial_arrow.png");
+            (*lantern.arrow)->setPosition(engine::Vec2(lantern.at.x, static_cast<float>(lantern.at.y + D)));
+            addChild(*lantern.arrow, 6);
+        }
+    }
+
+    swap->setPosition(m_nextBall->GetSprite()->getPosition());
+    swap->runAction(engine::RepeatForever::create(engine::RotateBy::create(4.f, 360.f)));
+    swap->runAction(engine::RepeatForever::create(
+        engine::Sequence::create({engine::FadeTo::create(0.7f, 255), engine::DelayTime::create(0.5f),
+                                  engine::FadeTo::create(0.7f, 0), engine::DelayTime::create(0.1f)})));
+    m_boostMenu->addChild(swap, 3);
+
+    // Star bar: a measuring sprite fixes its geometry.
+    engine::Sprite* measure = engine::Sprite::create(SharedFiles::getInstance()->GetFullBarImage());
+    const float byWidth = scaleToWidth(measure, W / 3.0);
+    const float byHeight = scaleToHeight(measure, 0.8 * D);
+    m_barScale = byHeight > byWidth ? byWidth : byHeight;
+    measure->setScale(m_barScale);
+    m_barWidth = measure->getContentSize().width * m_barScale;
+    m_barPosition = engine::Vec2(W / 2 + m_barWidth / 3, static_cast<float>(H - 0.4 * D));
+    measure->setPosition(m_barPosition);
+    m_starBar = engine::ProgressTimer::create(engine::Sprite::create(SharedFiles::getInstance()->GetFullBarImage()));
+    m_starBar->setType(engine::ProgressTimer::Type::Bar);
+    m_starBar->setBarChangeRate(engine::Vec2(1.f, 0.f));
+    m_starBar->setMidpoint(engine::Vec2(0.f, 0.f));
+    m_starBar->setPercentage(0.f);
+    m_starBar->setPosition(m_barPosition);
+    m_starBar->setScale(m_barScale);
+    engine::Sprite* empty = engine::Sprite::create(SharedFiles::getInstance()->GetEmptyBarImage());
+    empty->setPosition(m_barPosition);
+    empty->setScale(m_barScale);
+    addChild(empty, 2);
+    addChild(m_starBar, 2);
+    const SharedFiles* files = SharedFiles::getInstance();
+    m_star3Marker = engine::Sprite::create(files->GetStar3BarImage());
+    m_star2Marker = engine::Sprite::create(files->GetStar2BarImage());
+    m_star1Marker = engine::Sprite::create(files->GetStar1BarImage());
+    const int tags[] = {kStar3OverlayTag, kStar2OverlayTag, kStar1OverlayTag};
+    int i = 0;
+    for (engine::Sprite* marker : {m_star3Marker, m_star2Marker, m_star1Marker}) {
+        marker->setScale(m_barScale);
+        addChild(marker, 2);
+        engine::Sprite* full = engine::Sprite::create("star_bar_full.png");
+        full->setScale(m_barScale);
+        full->setVisible(false);
+        addChild(full, 2, tags[i++]);
+    }
+    PlaceStarMarkers();
+
+    m_scoreLabel->setScale(scaleToHeight(m_scoreLabel, 0.65 * D));
+    m_scoreLabel->setAnchorPoint(engine::Vec2(0.f, 0.5f));
+    m_scoreLabel->setPosition(engine::Vec2(measure->getBoundingBox().getMaxX() + 20 * m_barScale, m_barPosition.y));
+
+    m_boostPurchasePopup = nullptr;
+    m_exitPopup = nullptr;
+    HandlePowerups(m_powerups);
+    CreateGoalPopup();
+
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    engine::UserDefault::getInstance()->setFloatForKey("last_full_add_time", static_cast<float>(now));
+    AdmobHelper::getInstance()->loadFullScreenAdPopup();
+
+    const int level = LevelsFactory::getInstance()->GetCurrentLevel();
+    ReportLevelStarted(level);
+    FBUserDefault* user = FBUserDefault::getInstance();
+    if (level == 1 && user->getLevelStars(0) == -1 && !user->getBoolForKey("Tutorial_begin_sended", false)) {
+        engine::RefPtr<engine::Dictionary> none = engine::Dictionary::create();
+        Analytics::getInstance()->FirebaseEvent("Tutorial_begin", jsonOf(none.get()).c_str());
+        user->setBoolForKey("Tutorial_begin_sended", true);
+    }
+    schedule(&ArcadeLevelLayer::updateTarget, 0.25f);
+}
+
+void ArcadeLevelLayer::ReportLevelStarted(int level) {
+    char screen[32];
+    std::snprintf(screen, sizeof screen, "Level %d", level);
+    Analytics::getInstance()->trackScreen(screen);
+    engine::RefPtr<engine::Dictionary> started = engine::Dictionary::create();
+    started->setObject(JsonNumber::create(level), "Level_Number");
+    Analytics::getInstance()->FirebaseEvent("Level_Started", jsonOf(started.get()).c_str());
+}
+
+void ArcadeLevelLayer::PlaceStarMarkers() {
+    const float A = m_barPosition.x - m_barWidth / 2;
+    const float B = m_barPosition.x + m_barWidth / 2;
+    const double star1 = m_level ? m_level->GetStar1Score() : 0;
+    const double star2 = m_level ? m_level->GetStar2Score() : 0;
+    const double star3 = m_level ? m_level->GetStar3Score() : 0;
+    // Without a third threshold the lower markers sit with the third.
+    const double f1 = star3 != 0 ? 0.8 * star1 / star3 : 0.8;
+    const double f2 = star3 != 0 ? 0.8 * star2 / star3 : 0.8;
+    const int tags[] = {kStar1OverlayTag, kStar2OverlayTag, kStar3OverlayTag};
+    const double fractions[] = {f1, f2, 0.8};
+    for (int star = 1; star <= 3; ++star) {
+        const engine::Vec2 at(static_cast<float>(A + (B - A) * fractions[star - 1]), m_barPosition.y);
+        GetStarMarker(star)->setPosition(at);
+        if (engine::Node* full = getChildByTag(tags[star - 1])) full->setPosition(at);
+    }
+}
+
+void ArcadeLevelLayer::CreateGoalPopup() {
+    if (m_goalPopup) {
+        if (m_goalPopup->getDimLayer()) m_goalPopup->getDimLayer()->removeFromParentAndCleanup(true);
+        m_goalPopup->removeFromParentAndCleanup(true);
+        m_goalPopup = nullptr;
+    }
+    const engine::Size win = window();
+    BasePopUp* popup = BasePopUp::CreateCentral(
+        this, "pop_all_bubbles.json", "",
+        [this] {
+            // The preset close (Back while it is open): play goes on.
+            if (m_boostMenu) m_boostMenu->setEnabled(true);
+            m_paused = false;
+        },
+        nullptr, false, false, false);
+    if (!popup) {
+        // Without its layout the goal is not shown, and play must not stay locked.
+        m_startLock = false;
+        return;
+    }
+    m_goalPopup = popup;
+    popup->ResizeThePopupDueToLackOfSpace(0.15f * win.width, 0.15f * win.height);
+    if (auto* shots = dynamic_cast<engine::ui::TextAtlas*>(popup->getChildByName("shots_font"))) {
+        shots->setStringValue(std::to_string(m_level ? m_level->m_shots : 0));
+    }
+    popup->Open(static_cast<BasePopUp::OpenedSelector>(&ArcadeLevelLayer::OpenStartPopup));
+    addChild(popup, BasePopUp::kPopupZOrder);
+}
+
+void ArcadeLevelLayer::OpenStartPopup() {
+    runAction(engine::Sequence::create({engine::CallFunc::create([this] {
+                                            if (m_goalPopup) m_goalPopup->OpenSecondary();
+                                        }),
+                                        engine::DelayTime::create(1.4f), engine::CallFunc::create([this] {
+                                            if (!m_goalPopup) {
+                                                m_startLock = false;
+                                                return;
+                                            }
+                                            m_goalPopup->Close([this] { m_startLock = false; });
+                                        })}));
+}
+
+void ArcadeLevelLayer::onEnterTransitionDidFinish() {
+    LevelLayer::onEnterTransitionDidFinish();
+    setTouchEnabled(true);
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    audio->playBackgroundMusic(SharedFiles::getInstance()->GetLevelBackgroundMusic(), true);
+    if (!SharedMembers::getInstance()->GetIfMusic()) audio->pauseBackgroundMusic();
+}
+
+// --- aim guide -----------------------------------------------------------------------------------------
+
+float ArcadeLevelLayer::GetCannonRotation() const {
+    // Under the sniper the cannon's own angle is still what callers expect.
+    return LevelLayer::GetCannonRotation();
+}
+
+engine::Vec2 ArcadeLevelLayer::GetMovesPosition() const {
+    return m_movesLabel ? m_movesLabel->getPosition() : m_cannonPosition;
+}
+
+engine::Vec2 ArcadeLevelLayer::GetBubbleSoapSniperPosition() const { return m_cannonPosition; }
+
+void ArcadeLevelLayer::SetTargetVisibility(const bool& visible) {
+    if (m_mode && m_mode->GetCurrentBoost() == BoostSniper) {
+        if (m_target) m_target->setVisible(visible);
+        return;
+    }
+    if (m_aimDotsNode && m_aimDotsNode->isVisible() != visible) m_aimDotsNode->setVisible(visible);
+}
+
+void ArcadeLevelLayer::SwitchCannon(const std::string& image, const std::function<void()>& then) {
+    if (getChildByTag(kSwitchMarkerTag)) removeChildByTag(kSwitchMarkerTag);
+    LevelLayer::SwitchCannon(image, then);
+}
+
+void ArcadeLevelLayer::SetCannonRotation(const float& degrees) {
+    float angle = degrees;
+    if (angle > kAimLimit || angle < -kAimLimit) {
+        angle = angle > 0 ? kAimLimit : -kAimLimit;
+        SetTargetVisibility(false);
+    }
+    m_aimRotation = angle;
+    if (m_mode && !m_mode->GetIfTouched()) {
+        const BoostTypes boost = m_mode->GetCurrentBoost();
+        engine::Color3B color;
+        switch (boost) {
+            case BoostFireball: color = engine::Color3B(255, 180, 0); break;
+            case BoostBomb: color = engine::Color3B(201, 248, 255); break;
+            case BoostDeathRow: color = engine::Color3B(112, 235, 132); break;
+            case BoostMulticolor: color = Ball::GetColor(ColorMulti); break;
+            default: color = Ball::GetColor(m_myBall->GetSprite()->isVisible() ? m_myBall : m_nextBall); break;
+        }
+        if (!(color == m_aimColor)) {
+            for (engine::Sprite* dot : m_aimDots) {
+                dot->setColor(boost == BoostMulticolor ? Ball::GetColor(static_cast<int>(lrand48() % 6 + 1)) : color);
+            }
+            m_aimColor = color;
+        }
+        if (boost != BoostSniper) {
+            const SharedMembers* shared = SharedMembers::getInstance();
+            const bool fireball = boost == BoostFireball;
+            const engine::Vec2 p0 = GetCannonPosition();
+            const BubblesAlgorithm::Path trace =
+                BubblesAlgorithm().TraceShot(this, angle, m_bubblesNode->convertToNodeSpace(p0));
+            std::vector<engine::Vec2> points{p0};
+            for (const engine::Vec2& p : trace.points) {
+                points.push_back(m_bubblesNode->convertToWorldSpace(p));
+                if (fireball) break;
+            }
+            const double D = shared->m_ballDiameter;
+            const float s = static_cast<float>(0.6 * D);
+            const size_t used = std::min<size_t>(points.size(), 3);
+            const bool shown = !m_mode->GetIfTouched() && !m_mode->IsGameOver();
+            engine::Vec2 a = p0;
+            float h = s;
+            size_t next = 0;
+            for (size_t i = 1; i < used && next < m_aimDots.size(); ++i) {
+                engine::Vec2 end = points[i];
+                engine::Vec2 d = end - points[i - 1];
+                const float length = d.length();
+                d = length > 0.f ? d * (1.f / length) : engine::Vec2(1.f, 0.f);
+                if (points.size() == 2) end = end + d * h;
+                int onSecondRun = 0;
+                while (next < m_aimDots.size()) {
+                    engine::Sprite* dot = m_aimDots[next];
+                    const engine::Vec2 at = a + d * h;
+                    dot->setPosition(at);
+                    dot->setVisible(shown);
+                    bool passed;
+                    if (fireball) {
+                        passed = d.x < 0 ? at.x < shared->m_boardLeftX : at.x > shared->m_boardRightX;
+                    } else {
+                        passed = d.x < 0 ? at.x < end.x : at.x > end.x;
+                    }
+                    if (passed) {
+                        a = end;
+                        h = at.distance(end);
+                        break;
+                    }
+                    if ((d.y > 0 && at.y > end.y) || (fireball && at.y > shared->m_boardTopY + D)) break;
+                    a = at;
+                    h = s;
+                    ++next;
+                    if (i == 2 && ++onSecondRun == 2) break;
+                }
+            }
+            for (size_t j = next; j < m_aimDots.size(); ++j) m_aimDots[j]->setVisible(false);
+        }
+    }
+    LevelLayer::SetCannonRotation(angle);
+}
+
+// --- score, stars, moves, time --------------------------------------------------------------------------
+
+void ArcadeLevelLayer::ScoreAdded(int added, int total) {
+    LevelLayer::ScoreAdded(added, total);
+    m_hudScore = total;
+    if (added < 0 || !m_level) return;
+    const int prev = total - added;
+    const int star1 = m_level->GetStar1Score();
+    const int star2 = m_level->GetStar2Score();
+    const int star3 = m_level->GetStar3Score();
+    int star = 0;
+    if (prev < star1 && total >= star1) {
+        star = 1;
+    } else if (prev < star2 && total >= star2) {
+        star = 2;
+    } else if (prev < star3 && total >= star3) {
+        star = 3;
+    }
+    const engine::Size win = window();
+    const double D = diameter();
+    if (star > 0) {
+        m_earnedStars = star;
+        if (SharedMembers::getInstance()->GetIfSound()) {
+            engine::AudioEngine::getInstance()->playEffect(SharedFiles::getInstance()->GetStarSound(star));
+        }
+        engine::Sprite* flying = engine::Sprite::create("star_bar_full.png");
+        flying->setScale(0.f);
+        flying->setOpacity(180);
+        flying->setPosition(engine::Vec2(win.width / 2, win.height / 2));
+        addChild(flying, 6);
+        const float big = scaleToWidth(flying, 6 * D);
+        flying->runAction(engine::Sequence::create(
+            {engine::ScaleTo::create(0.3f, big), engine::ScaleTo::create(0.3f, 0.f), engine::Hide::create()}));
+        const engine::Vec2 barEnd(m_barPosition.x + m_barWidth / 2, m_barPosition.y);
+        flying->runAction(engine::Sequence::create({engine::DelayTime::create(0.3f), engine::MoveTo::create(0.3f, barEnd),
+                                                    engine::CallFunc::create([this, star] { ShowEarnedStarMarkers(star); }),
+                                                    engine::RemoveSelf::create()}));
+        RunParticles(SharedFiles::getInstance()->GetStarsMagicParticle(), m_barPosition, false, 0);
+    }
+    // With no third threshold the bar is full at any score.
+    float p = star3 > 0 ? static_cast<float>(total * 0.8 / star3 * 100) : 100.f;
+    if (p > 100.f) p = 100.f;
+    const float q = m_starBar->getPercentage();
+    if (p != q) {
+        m_starBar->stopAllActions();
+        m_starBar->runAction(engine::ProgressTo::create((p - q) * 0.03f, p));
+    }
+}
+
+void ArcadeLevelLayer::ShowEarnedStarMarkers(int stars) {
+    for (int tag = kStar1OverlayTag; tag <= 108 + stars; ++tag) {
+        if (engine::Node* full = getChildByTag(tag)) full->setVisible(true);
+    }
+}
+
+void ArcadeLevelLayer::MovesChanged(int moves) {
+    if (!m_movesLabel) return;
+    m_movesLeft = moves;
+    m_movesLabel->setString(std::to_string(moves));
+}
+
+void ArcadeLevelLayer::TimeChanged(int elapsed) {
+    if (!m_movesLabel || !m_level) return;
+    m_timeLeft = m_level->m_timeLimit - elapsed;
+    if (m_timeLeft >= 0) m_movesLabel->setString(std::to_string(m_timeLeft));
+}
+
+void ArcadeLevelLayer::levelTime(float) {
+    if (m_paused || !m_mode || !m_level) return;
+    if (!m_mode->IsGameOver()) {
+        m_mode->SetCurrentTime(m_mode->GetCurrentTime() + 1);
+        if (m_mode->GetCurrentTime() >= m_level->m_timeLimit && !m_mode->GetIfTouched()) m_mode->CheckGameEnd(true);
+    }
+    if (!m_countdownShown && m_level->m_limitType == 1 && m_level->m_timeLimit - m_mode->GetCurrentTime() == 10) {
+        CreateMessageNode("poptext_10seconds.png");
+    }
+}
+
+void ArcadeLevelLayer::SetTarget(engine::Node*, LevelInitializer* level) {
+    auto* record = dynamic_cast<RandomLevelInitializer*>(level);
+    if (record) record->m_targetCount = static_cast<int>(record->m_dollCells.size());
+}
+
+void ArcadeLevelLayer::updateTarget(float) { UpdateTarget(); }
+
+void ArcadeLevelLayer::UpdateTarget() {
+    if (!m_level || !m_mode) return;
+    if (!m_mode->IsGameOver()) {
+        updateTargetInner();
+    } else if (!m_goalFinalRefresh) {
+        m_goalFinalRefresh = true;
+        updateTargetInner();
+    }
+}
+
+void ArcadeLevelLayer::updateTargetInner() {
+    if (m_level->m_goalType != 4 || !m_dollsManager) return;
+    const int left = m_level->m_targetCount - m_dollsManager->getAllDolls();
+    if (left != m_dollsLeft) m_dollsLeft = left;
+}
+
+void ArcadeLevelLayer::CreateMessageNode(const std::string& image) {
+    const engine::Size win = window();
+    auto* node = engine::Node::create();
+    node->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    node->setPosition(engine::Vec2(win.width / 2, win.height / 2));
+    engine::Sprite* text = engine::Sprite::create(image);
+    text->setScale(scaleToWidth(text, 11 * diameter()) * 0.8f);
+    text->setPosition(engine::Vec2(0.f, text->getContentSize().height * text->getScale() / 2));
+    node->addChild(text);
+    auto growth = [] {
+        return engine::Sequence::create({engine::ScaleBy::create(0.2f, 1.2f), engine::ScaleBy::create(0.8f, 1.05f)});
+    };
+    text->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(1.f),
+         engine::Spawn::create({engine::ScaleBy::create(0.3f, 1.5f), engine::FadeTo::create(0.3f, 0)})}));
+    addChild(node, 10);
+    node->runAction(engine::Sequence::create({growth(), engine::DelayTime::create(5.f), engine::RemoveSelf::create()}));
+    m_countdownShown = true;
+}
+
+void ArcadeLevelLayer::TurnEnded(Ball* landed) {
+    LevelLayer::TurnEnded(landed);
+    if (!m_level || !m_mode) return;
+    // The two-colours hint needs hint nodes, which nothing makes.
+    if (!m_hintNodes.empty() && m_level->m_goalType == 1 && !m_twoColorsShown && m_mode->RemainingColors() == 2) {
+        m_twoColorsShown = true;
+        return;
+    }
+    if (!m_countdownShown && m_level->m_limitType == 0 && m_mode->GetCurrentMoves() == 5) {
+        CreateMessageNode("5_shots_left.png");
+    }
+}
+
+void ArcadeLevelLayer::DrawCombo(int count) {
+    if (HasBombLantern()) return;
+    LevelLayer::DrawCombo(count);
+}
+
+void ArcadeLevelLayer::OnGameEnd(bool won, EOnGameEndReason) {
+    if (m_outcome != EOutcome::None) return;
+    // A win counts only once the score has reached the first star.
+    const bool counted = won && m_level && m_hudScore >= m_level->GetStar1Score();
+    m_outcome = counted ? EOutcome::Won : EOutcome::Lost;
+    if (!won && m_mode) m_mode->GameIsOver();
+}
+
+// --- touches ---------------------------------------------------------------------------------------------
+
+bool ArcadeLevelLayer::beyondThreshold(const engine::Vec2& at) const {
+    const float t = static_cast<float>(SharedConstants::getInstance()->GetMinMovigPixels());
+    const float dy = at.y - m_touchDownY;
+    const float dx = at.x - m_touchDownX;
+    return dy > t || dy < -t || dx > t || dx < -t;
+}
+
+void ArcadeLevelLayer::onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event) {
+    m_touchRefused = false;
+    if (touches.empty()) return;
+    const engine::Vec2 at = touches.front()->getLocation();
+    if (m_touchDownX == 0.f && m_touchDownY == 0.f) {
+        m_touchDownX = at.x;
+        m_touchDownY = at.y;
+    } else if (beyondThreshold(at)) {
+        m_touchDownX = 0.f;
+        m_touchDownY = 0.f;
+        m_touchMoved = true;
+    }
+    auto open = [](BasePopUp* popup) { return popup && popup->m_isOpen; };
+    if ((m_menuOpen && !m_exitConfirmOpen) || open(m_exitPopup) || open(m_boostPurchasePopup) ||
+        open(m_outOfShotsPopup) || m_paused || m_boardMoving || m_startLock || !m_mode || m_mode->IsGameOver()) {
+        m_touchRefused = true;
+        return;
+    }
+    LevelLayer::onTouchesBegan(touches, event);
+}
+
+void ArcadeLevelLayer::onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event) {
+    if (m_touchRefused || touches.empty()) return;
+    if (!m_touchMoved) {
+        if (!beyondThreshold(touches.front()->getLocation())) return;
+        m_touchDownX = 0.f;
+        m_touchDownY = 0.f;
+        m_touchMoved = true;
+    }
+    if ((m_outOfShotsPopup && m_outOfShotsPopup->m_isOpen) || m_mode->IsGameOver()) {
+        SetTargetVisibility(false);
+        return;
+    }
+    LevelLayer::onTouchesMoved(touches, event);
+}
+
+void ArcadeLevelLayer::onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event) {
+    if (m_touchRefused) {
+        if (m_menuOpen && !m_exitConfirmOpen) m_menuOpen = false;
+        if (m_paused) {
+            if (m_boostMenu) m_boostMenu->setEnabled(true);
+            if (m_menuButton) m_menuButton->setEnabled(true);
+            m_paused = false;
+        }
+        SetTargetVisibility(false);
+        return;
+    }
+    LevelLayer::onTouchesEnded(touches, event);
+}
+
+void ArcadeLevelLayer::EnableAllGameFeatures(bool enable) {
+    if (m_boostMenu) {
+        for (engine::Node* child : m_boostMenu->getChildren()) {
+            child->setVisible(enable);
+            if (auto* item = dynamic_cast<engine::MenuItem*>(child)) item->setEnabled(enable);
+        }
+    }
+    for (engine::ProgressTimer* meter : {m_fireballMeter, m_bombMeter, m_multiColorMeter, m_deathRowMeter}) {
+        if (meter) meter->setVisible(enable);
+    }
+    if (!enable) {
+        for (engine::Sprite* arrow : {m_fireballArrow, m_bombArrow, m_multiColorArrow, m_deathRowArrow}) {
+            if (arrow) arrow->setVisible(false);
+        }
+    }
+    for (auto& [type, item] : m_boostItems) {
+        if (item.shine) item.shine->setVisible(enable);
+    }
+    if (m_menuButton) {
+        m_menuButton->setEnabled(enable);
+        m_menuButton->setVisible(enable);
+    }
+    if (m_boostMenu) m_boostMenu->setEnabled(enable);
+    setKeyboardEnabled(enable);
+}
+
+void ArcadeLevelLayer::DoSwap() {
+    if (m_mode) m_mode->swap();
+}
+
+// --- restart ---------------------------------------------------------------------------------------------
+
+void ArcadeLevelLayer::newGameButtonClicked(engine::Ref*) {
+    if (m_boardMoving) return;
+    // Nothing of the old play may run on: its flights, pops, timers and waiters reach the engine,
+    // the managers and the bubbles that go now.
+    StopPendingCallbacks(false);
+    schedule(&ArcadeLevelLayer::updateTarget, 0.25f);
+    if (m_level && m_level->m_limitType == 1) schedule(&ArcadeLevelLayer::levelTime, 1.f);
+    // The cannon comes back as the regular one without drawing colours: the old board is going.
+    ResetCannonBalls();
+    EnableAllGameFeatures(true);
+    m_fireballCharged = m_bombCharged = m_multiColorCharged = m_deathRowCharged = false;
+    for (engine::ProgressTimer* meter : {m_fireballMeter, m_bombMeter, m_multiColorMeter, m_deathRowMeter}) {
+        if (meter) meter->setPercentage(0.f);
+    }
+    AdmobHelper::getInstance()->loadFullScreenAdPopup();
+    for (auto& [type, counter] : m_counters) counter->SetCount(0);
+
+    m_rulesEngine->release();
+    m_rulesEngine = nullptr;
+    m_mode = nullptr;
+    m_ropeManager.reset();
+    m_countdownManager.reset();
+    m_dollsManager.reset();
+    ReleaseBoardBalls(false);
+    delete m_level;
+    m_level = LevelsFactory::getInstance()->GetSelectedLevel();
+    SharedMembers::getInstance()->m_levelRows = m_level ? m_level->m_rows : 0;
+
+    for (engine::Node* node : {static_cast<engine::Node*>(m_bubblesNode), static_cast<engine::Node*>(m_fallBubblesNode),
+                               m_dollsManagerNode, m_dollsNode, static_cast<engine::Node*>(m_tieBatch),
+                               static_cast<engine::Node*>(m_ropeBatch), static_cast<engine::Node*>(m_explosionsNode),
+                               m_countdownNode}) {
+        node->removeFromParentAndCleanup(true);
+    }
+    makeBoardNodes();
+    const engine::Size win = window();
+    const double D = diameter();
+    const SharedMembers* shared = SharedMembers::getInstance();
+    m_upperBeam = engine::Sprite::create("upper_beam.png");
+    m_upperBeam->setScaleX(scaleToWidth(m_upperBeam, win.width));
+    m_upperBeam->setScaleY(scaleToHeight(m_upperBeam, 0.375 * D));
+    m_upperBeam->setAnchorPoint(engine::Vec2(0.5f, 0.f));
+    m_upperBeam->setPosition(engine::Vec2(win.width / 2, static_cast<float>(shared->m_boardTopY + 0.53 * D)));
+    m_bubblesNode->addChild(m_upperBeam);
+    m_motionStreak = engine::MotionStreak::create(0.2f, 3.f, static_cast<float>(D * 0.5), engine::Color3B(255, 255, 255),
+                                                  "texture.png");
+    m_bubblesNode->addChild(m_motionStreak);
+    engine::Texture2D::setDefaultAlphaPixelFormat(engine::PixelFormat::RGBA4444);
+    makeFallPool();
+    m_cannon->setLocalZOrder(0);
+
+    m_starBar->stopAllActions();
+    m_starBar->setPercentage(0.f);
+    for (int tag : {kStar1OverlayTag, kStar2OverlayTag, kStar3OverlayTag}) {
+        if (engine::Node* full = getChildByTag(tag)) full->setVisible(false);
+    }
+    m_earnedStars = 0;
+    m_outcome = EOutcome::None;
+    m_goalFinalRefresh = false;
+    SetTarget(nullptr, m_level);
+
+    m_mode = new ArcadeBubblesMode(this, this, m_level, m_counters);
+    m_rulesEngine = m_mode;
+    m_mode->SetIfTouched(true);
+    m_ropeManager->m_mode = m_mode;
+    initColors();
+    ScoreAdded(0, 0);
+    if (m_movesLabel && m_level) m_movesLabel->setString(std::to_string(m_level->m_shots));
+    LoadBalls();
+    m_mode->AfterBubblesLoaded();
+
+    placeBoard(-engine::Director::getInstance()->getVisibleSize().height);
+    BoardProtocol* board = this;
+    m_nextBall->SetColor(board->GetNewColor());
+    m_myBall->updateSprite();
+    m_nextBall->updateSprite();
+
+    m_mode->NewTurn();
+    m_mode->SetIfTouched(true);
+    m_boardMoving = true;
+    MoveBoard(shared->m_levelRows, [this] {
+        const bool unlocked = false;
+        m_mode->SetIfTouched(unlocked);
+    });
+    setTouchEnabled(true);
+    PlaceStarMarkers();
+    m_startLock = true;
+    CreateGoalPopup();
+    if (m_bombItem) m_bombItem->setPosition(engine::Vec2(m_cannonBase->getBoundingBox().getMinX() / 2, m_lanternY));
+    if (m_fireballItem) {
+        m_fireballItem->setPosition(
+            engine::Vec2((m_cannonBase->getBoundingBox().getMaxX() + win.width) / 2, m_lanternY));
+    }
+    m_videosWatched = 0;
+    ReportLevelStarted(LevelsFactory::getInstance()->GetCurrentLevel());
+}

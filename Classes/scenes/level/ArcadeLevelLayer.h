@@ -1,0 +1,212 @@
+#pragma once
+// The level scene with everything around the board during play: the shots or seconds counter on the
+// wooden platform, the star bar with the score, the swap button, the fireball and bomb lanterns, the
+// aim guide, the level-goal popup at the start, the touch gate, and the arcade rules engine over
+// the level record of the current level.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/ArcadeBubblesModeProtocol.h"
+#include "board/BoostTypes.h"
+#include "board/GiftsManager.h"
+#include "board/ICountChanged.h"
+#include "engine/Menu.h"
+#include "engine/ProgressTimer.h"
+#include "scenes/level/LevelLayer.h"
+#include "services/ICoinsCountChanged.h"
+#include "services/IVideoAdsObserver.h"
+
+class ArcadeBubblesMode;
+class BasePopUp;
+class Boost;
+class LevelInitializer;
+class ZerarozIvivirOdevIvod;
+
+// The extra power-ups a level scene starts with; the map passes none.
+struct SExtraArcadePowerups {
+    int bombs = 0;
+    int multiColors = 0;
+    int unused = 0;
+};
+
+class ArcadeLevelLayer : public LevelLayer,
+                         public ArcadeBubblesModeProtocol,
+                         public ICountChanged,
+                         public ICoinsCountChanged,
+                         public IVideoAdsObserver {
+public:
+    static constexpr int kSwapButtonTag = 909912;
+    static constexpr int kStar1OverlayTag = 109;
+    static constexpr int kStar2OverlayTag = 110;
+    static constexpr int kStar3OverlayTag = 111;
+    static constexpr int kPlusLanternTag = 151;
+    static constexpr int kSwitchMarkerTag = 222223;
+    static constexpr float kAimLimit = 65.f;
+
+    struct SInnerBoostStruct {
+        Boost* counter = nullptr;
+        engine::RefPtr<engine::Sprite> shine;
+        ZerarozIvivirOdevIvod* button = nullptr;
+        float shineOffset = -0.07f;
+    };
+
+    static ArcadeLevelLayer* create(const SExtraArcadePowerups& powerups);
+    static engine::Scene* createScene(const SExtraArcadePowerups& powerups);
+    static void PreloadCaching();
+
+    // --- virtual operations added, in slot order ---
+    void OnCoinsCountChanged(Wallet*, const int&) override {}
+    using LevelLayer::init;
+    virtual bool init(const SExtraArcadePowerups& powerups);
+    void MovesChanged(int moves) override;
+    void TimeChanged(int elapsedSeconds) override;
+    void RunWinAnimations() override {}
+    bool IsRandomGift(int) override { return false; }
+    engine::Vec2 GetMovesPosition() const override;
+    engine::Vec2 GetBubbleSoapSniperPosition() const override;
+    void HideCancelBoost() override {}
+    void FireballLantern() override { m_fireballCharged = true; }
+    void BombLantern() override { m_bombCharged = true; }
+    // The multicolour and death-row lanterns light without anything shown.
+    void MultiColorLantern() override { m_multiColorCharged = true; }
+    void DeathRowLantern() override { m_deathRowCharged = true; }
+    bool HasFireballLantern() override { return m_fireballCharged; }
+    bool HasBombLantern() override { return m_bombCharged; }
+    bool HasMultiColorLantern() override { return m_multiColorCharged; }
+    bool HasDeathRowLantern() override { return m_deathRowCharged; }
+    void OnCountChanged(Boost*, int) override {}
+    int GravityPercent() const override;
+    void VideoAdCompleted(const char*, bool) override {}
+    virtual void HandlePowerups(const SExtraArcadePowerups&) {}
+    virtual void levelTime(float dt);
+    void EnableAllGameFeatures(bool enable) override;
+    virtual void DoSwap();
+    virtual void Wakeup() {}
+    // Restarts the play in place with the current level.
+    virtual void newGameButtonClicked(engine::Ref* sender);
+
+    // --- overrides of the base scene ---
+    void setScene() override;
+    void onEnterTransitionDidFinish() override;
+    BaseBubblesMode* GetMode() override;
+    void LoadBalls() override;
+    void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+    void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+    void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+    void ScoreAdded(int points, int total) override;
+    void TurnEnded(Ball* landed) override;
+    void BallFired() override { LevelLayer::BallFired(); }
+    void DrawCombo(int count) override;
+    engine::Vec2 GetCannonPosition() const override { return LevelLayer::GetCannonPosition(); }
+    float GetCannonRotation() const override;
+    // Limits the angle, colours the aim dots and lays them along the shot's path.
+    void SetCannonRotation(const float& degrees) override;
+    engine::Vec2 GetTargetPosition() const override { return engine::Vec2(); }
+    void SetTargetVisibility(const bool& visible) override;
+    void SwitchCannon(const std::string& image, const std::function<void()>& then) override;
+    void OnGameEnd(bool won, EOnGameEndReason reason) override;
+    void OnGameOverAnimEnd() override {}
+
+    void SetTarget(engine::Node* ignored, LevelInitializer* level);
+    // The three star markers (and their full overlays) at the record's thresholds on the bar.
+    void PlaceStarMarkers();
+    void updateTarget(float dt);
+    void CreateMessageNode(const std::string& image);
+    void ReleaseUI() { setTouchEnabled(true); }
+
+    // --- read access for tests and benchmarks ---
+    ArcadeBubblesMode* GetArcadeMode() const { return m_mode; }
+    LevelInitializer* GetLevel() const { return m_level; }
+    engine::LabelAtlas* GetMovesLabel() const { return m_movesLabel; }
+    engine::ProgressTimer* GetStarBar() const { return m_starBar; }
+    engine::Sprite* GetStarMarker(int star) const;
+    engine::Menu* GetBoostMenu() const { return m_boostMenu; }
+    BasePopUp* GetGoalPopup() const { return m_goalPopup.get(); }
+    const std::map<BoostTypes, SInnerBoostStruct>& GetBoostItems() const { return m_boostItems; }
+    Boost* GetBoostCounter(BoostTypes type) const;
+    int GetEarnedStars() const { return m_earnedStars; }
+    int GetDollsLeft() const { return m_dollsLeft; }
+    bool IsPaused() const { return m_paused; }
+    bool IsTouchRefused() const { return m_touchRefused; }
+    bool IsStartLocked() const { return m_startLock; }
+    bool HasCountdownShown() const { return m_countdownShown; }
+    // The outcome reported by the rules engine: none yet, won or lost.
+    enum class EOutcome { None, Won, Lost };
+    EOutcome GetOutcome() const { return m_outcome; }
+    const engine::Color3B& GetAimColor() const { return m_aimColor; }
+
+    ArcadeLevelLayer();
+    ~ArcadeLevelLayer() override;
+
+protected:
+    void UpdateTarget();
+    void updateTargetInner();
+    void OpenStartPopup();
+    void CreateGoalPopup();
+    // The screen view and the named event of a level that starts.
+    void ReportLevelStarted(int level);
+    void ShowEarnedStarMarkers(int stars);
+    bool beyondThreshold(const engine::Vec2& at) const;
+    // The boost counters that the rules engine holds, by type (owned by the scene).
+    std::map<BoostTypes, Boost*> m_counters;
+
+    int m_videosWatched = 0;
+    bool m_touchRefused = false;
+    bool m_twoColorsShown = false;
+    bool m_countdownShown = false;
+    engine::Menu* m_boostMenu = nullptr;
+    bool m_paused = false;
+    bool m_exitConfirmOpen = false;
+    LevelInitializer* m_level = nullptr;
+    ArcadeBubblesMode* m_mode = nullptr;
+    engine::RefPtr<BasePopUp> m_goalPopup;
+    std::map<BoostTypes, SInnerBoostStruct> m_boostItems;
+    BasePopUp* m_boostPurchasePopup = nullptr;
+    ZerarozIvivirOdevIvod* m_menuButton = nullptr;
+    bool m_goalFinalRefresh = false;
+    int m_dollsLeft = -1;
+    GiftsManager m_gifts;
+    int m_hudScore = 0;
+    int m_earnedStars = 0;
+    int m_movesLeft = 0;
+    int m_timeLeft = 0;
+    engine::LabelAtlas* m_movesLabel = nullptr;
+    engine::ProgressTimer* m_starBar = nullptr;
+    engine::ProgressTimer* m_fireballMeter = nullptr;
+    engine::ProgressTimer* m_bombMeter = nullptr;
+    engine::ProgressTimer* m_multiColorMeter = nullptr;
+    engine::ProgressTimer* m_deathRowMeter = nullptr;
+    SExtraArcadePowerups m_powerups;
+    bool m_menuOpen = false;
+    BasePopUp* m_outOfShotsPopup = nullptr;
+    BasePopUp* m_exitPopup = nullptr;
+    engine::Sprite* m_star1Marker = nullptr;
+    engine::Sprite* m_star2Marker = nullptr;
+    engine::Sprite* m_star3Marker = nullptr;
+    float m_lanternY = 0.f;
+    ZerarozIvivirOdevIvod* m_fireballItem = nullptr;
+    ZerarozIvivirOdevIvod* m_bombItem = nullptr;
+    ZerarozIvivirOdevIvod* m_multiColorItem = nullptr;
+    ZerarozIvivirOdevIvod* m_deathRowItem = nullptr;
+    bool m_fireballCharged = false;
+    bool m_bombCharged = false;
+    bool m_multiColorCharged = false;
+    bool m_deathRowCharged = false;
+    engine::Sprite* m_fireballArrow = nullptr;
+    engine::Sprite* m_bombArrow = nullptr;
+    engine::Sprite* m_multiColorArrow = nullptr;
+    engine::Sprite* m_deathRowArrow = nullptr;
+    float m_boostItemScale = 1.f;
+    engine::Color3B m_aimColor = engine::Color3B(0, 0, 0);
+    int m_friendsLevel = -1;
+    EOutcome m_outcome = EOutcome::None;
+
+private:
+    void makeBoostButton(BoostTypes type, float u, std::vector<engine::MenuItem*>& items);
+    // The bar's geometry: its position and scale, fixed by a measuring sprite.
+    engine::Vec2 m_barPosition;
+    float m_barScale = 1.f;
+    float m_barWidth = 0.f;
+};

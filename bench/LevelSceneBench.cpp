@@ -1,0 +1,113 @@
+// The level scene: building it for the largest level of 1-256 (setScene through the filled board), and
+// one frame of a playing scene with a full board, a shot in flight and particle effects running
+// (update, physics step, actions and the node walk).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "BubbleFrames.h"
+#include "FreshStore.h"
+#include "app/IPositioner.h"
+#include "board/ArcadeBubblesMode.h"
+#include "board/BoardProtocol.h"
+#include "board/LevelInitializer.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/HeadlessRunner.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "levels/LevelCase.h"
+#include "levels/LevelsFactory.h"
+#include "scenes/level/LionTutorialLevelLayer.h"
+
+namespace {
+
+// The level of 1-256 with the most rows (the first of them).
+int largestLevel() {
+    int best = 1;
+    int rows = 0;
+    for (int level = 1; level <= 256; ++level) {
+        std::unique_ptr<LevelInitializer> made(LevelCase::getInstance()->GetLevelByIndex(level, 1));
+        if (made && made->m_rows > rows) {
+            rows = made->m_rows;
+            best = level;
+        }
+    }
+    return best;
+}
+
+struct SceneRun {
+    engine::testing::FreshStore store;
+    std::unique_ptr<engine::HeadlessRunner> runner;
+
+    SceneRun() {
+        engine::setLogSink([](const engine::LogLine&) {});
+        engine::Director::resetInstance();
+        IPositioner::resetInstance();
+        runner = std::make_unique<engine::HeadlessRunner>();
+        BubbleFrames::install();
+        engine::Director::getInstance()->runWithScene(engine::Scene::create());
+        runner->step();
+    }
+    ~SceneRun() {
+        runner.reset();
+        engine::Director::resetInstance();
+        engine::setLogSink(nullptr);
+    }
+    // A new playing scene of the current level, built and shown.
+    LionTutorialLevelLayer* open() {
+        engine::Scene* shown = LionTutorialLevelLayer::createScene(SExtraArcadePowerups{});
+        auto* layer = static_cast<LionTutorialLevelLayer*>(shown->getChildren().front());
+        shown->setScene();
+        engine::Director::getInstance()->replaceScene(shown);
+        runner->step();
+        return layer;
+    }
+};
+
+void BM_BuildLargestLevelScene(benchmark::State& state) {
+    SceneRun run;
+    const int level = largestLevel();
+    LevelsFactory::getInstance()->SetCurrentLevel(level);
+    srand48(1);
+    for (auto _ : state) {
+        engine::Scene* shown = LionTutorialLevelLayer::createScene(SExtraArcadePowerups{});
+        shown->retain();
+        shown->setScene();
+        state.PauseTiming();
+        shown->cleanup();
+        shown->release();
+        engine::AutoreleasePool::getInstance().drain();
+        state.ResumeTiming();
+    }
+    state.counters["level"] = level;
+}
+BENCHMARK(BM_BuildLargestLevelScene)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_PlayingSceneFrame(benchmark::State& state) {
+    SceneRun run;
+    const int level = largestLevel();
+    LevelsFactory::getInstance()->SetCurrentLevel(level);
+    srand48(1);
+    LionTutorialLevelLayer* scene = run.open();
+    run.runner->advance(6.f);
+    // A shot straight up, and effects of every kind running.
+    const engine::Vec2 cannon = scene->GetCannonPosition();
+    for (const auto& [name, entry] : scene->GetParticleRegistry()) {
+        scene->RunParticles(name, cannon + engine::Vec2(0.f, 200.f), false, 0);
+    }
+    run.runner->touchDown(cannon + engine::Vec2(0.f, 400.f));
+    run.runner->step();
+    run.runner->touchUp(cannon + engine::Vec2(0.f, 400.f));
+    run.runner->step();
+    for (auto _ : state) run.runner->step();
+    state.counters["rows"] = static_cast<double>(scene->GetBubbles().size());
+}
+BENCHMARK(BM_PlayingSceneFrame)->Unit(benchmark::kMicrosecond)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,329 @@
+// The arcade scene: HUD, star markers and stars, counters and clock, aim guide, touch gate.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <tuple>
+
+#include "LevelSceneTest.h"
+#include "app/FBUserDefault.h"
+#include "app/SharedConstants.h"
+#include "app/SharedMembers.h"
+#include "board/ArcadeBubblesMode.h"
+#include "board/Ball.h"
+#include "board/Boost.h"
+#include "board/RandomLevelInitializer.h"
+#include "engine/Director.h"
+#include "engine/RefPtr.h"
+#include "engine/Scene.h"
+#include "engine/ui/TextAtlas.h"
+#include "levels/LevelsFactory.h"
+#include "ui/BasePopUp.h"
+#include "engine/UserDefault.h"
+#include "ui/TrackableSprite.h"
+#include "ui/ZerarozIvivirOdevIvod.h"
+
+namespace {
+
+class ArcadeLevelLayerTest : public LevelSceneTest {
+protected:
+    // Where a marker sits between the bar's ends, 0 to 1.
+    float along(engine::Sprite* marker) const {
+        engine::ProgressTimer* bar = scene->GetStarBar();
+        const float w = bar->getContentSize().width * bar->getScaleX();
+        return (marker->getPositionX() - (bar->getPositionX() - w / 2)) / w;
+    }
+    void thresholds(int a, int b, int c) {
+        scene->GetLevel()->SetStar1Score(a / 10);
+        scene->GetLevel()->SetStar2Score(b / 10);
+        scene->GetLevel()->SetStar3Score(c / 10);
+    }
+};
+
+TEST_F(ArcadeLevelLayerTest, HudOfAShotsLevel) {
+    EXPECT_FALSE(FBUserDefault::getInstance()->getBoolForKey("Tutorial_begin_sended", false));
+    open(1);
+    // The first play of level 1 by a user without stars marks the tutorial's start as sent.
+    EXPECT_TRUE(FBUserDefault::getInstance()->getBoolForKey("Tutorial_begin_sended", false));
+    ASSERT_NE(scene->GetMovesLabel(), nullptr);
+    EXPECT_EQ(scene->GetMovesLabel()->getString(), std::to_string(scene->GetLevel()->m_shots));
+    // Two lanterns, bomb left of the platform and fireball right, counting from 0; the swap button
+    // sits on the next bubble in the same menu.
+    const auto& items = scene->GetBoostItems();
+    ASSERT_EQ(items.size(), 2u);
+    const engine::Rect platform = scene->GetCannonBase()->getBoundingBox();
+    EXPECT_LT(items.at(BoostBomb).button->getPositionX(), platform.getMinX());
+    EXPECT_GT(items.at(BoostFireball).button->getPositionX(), platform.getMaxX());
+    engine::Node* swap = scene->GetBoostMenu()->getChildByTag(ArcadeLevelLayer::kSwapButtonTag);
+    ASSERT_NE(swap, nullptr);
+    EXPECT_EQ(swap->getPosition(), scene->GetNextBall()->GetSprite()->getPosition());
+    EXPECT_GT(swap->getNumberOfRunningActions(), 0u);
+    for (BoostTypes type : {BoostBomb, BoostFireball, BoostMulticolor, BoostDeathRow}) {
+        ASSERT_NE(scene->GetBoostCounter(type), nullptr) << type;
+    }
+    EXPECT_EQ(scene->GetBoostCounter(BoostBomb)->GetCount(), 0);
+}
+
+// The playing scene with the level's limit replaced before the HUD is laid out.
+class LimitedScene : public LionTutorialLevelLayer {
+public:
+    static int s_limitType;
+    BaseBubblesMode* GetMode() override {
+        BaseBubblesMode* made = ArcadeLevelLayer::GetMode();
+        m_level->m_limitType = s_limitType;
+        m_level->m_timeLimit = 45;
+        return made;
+    }
+};
+int LimitedScene::s_limitType = 0;
+
+TEST_F(ArcadeLevelLayerTest, HudByLimitType) {
+    struct Case {
+        int limitType;
+        bool label;
+        const char* shown;
+        bool paused;
+    };
+    for (const Case& c : {Case{0, true, nullptr, false}, Case{1, true, "45", true}, Case{2, false, nullptr, false}}) {
+        SCOPED_TRACE(c.limitType);
+        LevelsFactory::getInstance()->SetCurrentLevel(1);
+        LimitedScene::s_limitType = c.limitType;
+        engine::RefPtr<LimitedScene> layer = engine::createObject<LimitedScene>(SExtraArcadePowerups{});
+        engine::RefPtr<engine::Scene> shown = engine::Scene::create();
+        shown->addChild(layer.get());
+        shown->setScene();
+        ASSERT_EQ(layer->GetMovesLabel() != nullptr, c.label);
+        if (c.label) {
+            const std::string expected = c.shown ? c.shown : std::to_string(layer->GetLevel()->m_shots);
+            EXPECT_EQ(layer->GetMovesLabel()->getString(), expected);
+        }
+        EXPECT_EQ(layer->IsPaused(), c.paused);
+        // The goal popup shows the shots whatever the limit.
+        auto* shots = dynamic_cast<engine::ui::TextAtlas*>(layer->GetGoalPopup()->getChildByName("shots_font"));
+        ASSERT_NE(shots, nullptr);
+        EXPECT_EQ(shots->getStringValue(), std::to_string(layer->GetLevel()->m_shots));
+        shown->cleanup();
+        shown->removeAllChildrenWithCleanup(true);
+    }
+}
+
+TEST_F(ArcadeLevelLayerTest, StoredCountsStartAtZeroOnTheBarButTheHiddenLanternsKeepTheirs) {
+    for (BoostTypes type : {BoostBomb, BoostMulticolor}) {
+        engine::UserDefault::getInstance()->setStringForKey(Boost::KeyFor(type).c_str(), "{\"count\": 4}");
+    }
+    open(1);
+    EXPECT_EQ(scene->GetBoostCounter(BoostBomb)->GetCount(), 0);
+    EXPECT_EQ(scene->GetBoostCounter(BoostMulticolor)->GetCount(), 4);
+}
+
+TEST_F(ArcadeLevelLayerTest, StarMarkersAlongTheBar) {
+    open(1);
+    struct Case {
+        int star1, star2, star3;
+        float at1, at2;
+    };
+    for (const Case& c : {Case{1000, 2000, 4000, 0.2f, 0.4f}, Case{500, 1500, 3000, 0.8f / 6, 0.4f},
+                          Case{1000, 2000, 0, 0.8f, 0.8f}}) {
+        SCOPED_TRACE(c.star3);
+        thresholds(c.star1, c.star2, c.star3);
+        scene->PlaceStarMarkers();
+        EXPECT_NEAR(along(scene->GetStarMarker(1)), c.at1, 1e-4);
+        EXPECT_NEAR(along(scene->GetStarMarker(2)), c.at2, 1e-4);
+        EXPECT_NEAR(along(scene->GetStarMarker(3)), 0.8f, 1e-4);
+    }
+    // Without a third threshold the bar does not divide by it: any score fills it.
+    scene->ScoreAdded(50, 50);
+    runner.advance(4.f);
+    EXPECT_FLOAT_EQ(scene->GetStarBar()->getPercentage(), 100.f);
+}
+
+TEST_F(ArcadeLevelLayerTest, StarsAndBarFromScoreEvents) {
+    open(1);
+    thresholds(1000, 2000, 4000);
+    SharedMembers::getInstance()->SetIfSound(false);
+    struct Step {
+        int added;
+        int total;
+        int stars;
+        float bar;
+    };
+    // One event crossing two thresholds gives only the lower star; a skipped star is never given later.
+    for (const Step& s : {Step{900, 900, 0, 18.f}, Step{1200, 2100, 1, 42.f}, Step{100, 2200, 1, 44.f},
+                          Step{-100, 2100, 1, 44.f}, Step{2000, 4100, 3, 82.f}, Step{2000, 6100, 3, 100.f}}) {
+        SCOPED_TRACE(s.total);
+        scene->ScoreAdded(s.added, s.total);
+        EXPECT_EQ(scene->GetScoreLabel()->getString(), std::to_string(s.total));
+        EXPECT_EQ(scene->GetEarnedStars(), s.stars);
+        runner.advance(1.5f);
+        EXPECT_NEAR(scene->GetStarBar()->getPercentage(), s.bar, 1e-3);
+    }
+    // Star 3 shows every overlay up to it.
+    for (int tag : {ArcadeLevelLayer::kStar1OverlayTag, ArcadeLevelLayer::kStar2OverlayTag,
+                    ArcadeLevelLayer::kStar3OverlayTag}) {
+        EXPECT_TRUE(scene->getChildByTag(tag)->isVisible()) << tag;
+    }
+}
+
+TEST_F(ArcadeLevelLayerTest, FirstStarOverlayAfterTheFlightAndBarTiming) {
+    open(1);
+    thresholds(1000, 2000, 4000);
+    scene->ScoreAdded(900, 900);
+    runner.advance(1.f);
+    scene->ScoreAdded(200, 1100);
+    runner.advance(0.06f);
+    EXPECT_GT(scene->GetStarBar()->getPercentage(), 18.f);
+    EXPECT_LT(scene->GetStarBar()->getPercentage(), 22.f);
+    EXPECT_FALSE(scene->getChildByTag(ArcadeLevelLayer::kStar1OverlayTag)->isVisible());
+    runner.advance(0.7f);
+    EXPECT_NEAR(scene->GetStarBar()->getPercentage(), 22.f, 1e-3);
+    EXPECT_TRUE(scene->getChildByTag(ArcadeLevelLayer::kStar1OverlayTag)->isVisible());
+    EXPECT_FALSE(scene->getChildByTag(ArcadeLevelLayer::kStar2OverlayTag)->isVisible());
+}
+
+TEST_F(ArcadeLevelLayerTest, TimeLevelClockTenSecondsMessageAndPause) {
+    open(1);
+    ASSERT_TRUE(waitForInput());
+    LevelInitializer* level = scene->GetLevel();
+    level->m_limitType = 1;
+    level->m_timeLimit = 12;
+    mode().SetCurrentTime(0);
+    EXPECT_EQ(scene->GetMovesLabel()->getString(), "12");
+    scene->levelTime(1.f);
+    EXPECT_EQ(scene->GetMovesLabel()->getString(), "11");
+    EXPECT_FALSE(scene->HasCountdownShown());
+    scene->levelTime(1.f);
+    EXPECT_EQ(scene->GetMovesLabel()->getString(), "10");
+    EXPECT_TRUE(scene->HasCountdownShown());
+    // A refused touch while paused ends the pause; until then the clock stands.
+    runner.touchDown(aimPoint(0.f));
+    runner.step();
+    runner.touchUp(aimPoint(0.f));
+    runner.step();
+    EXPECT_FALSE(scene->IsPaused());
+}
+
+TEST_F(ArcadeLevelLayerTest, AimGuideClampColoursAndRefusedInput) {
+    open(1);
+    ASSERT_TRUE(waitForInput());
+    engine::Node* dots = scene->GetAimDotsNode();
+    scene->SetCannonRotation(65.f);
+    EXPECT_FLOAT_EQ(scene->GetCannon()->getRotation(), 65.f);
+    EXPECT_TRUE(dots->isVisible());
+    scene->SetCannonRotation(70.f);
+    EXPECT_FLOAT_EQ(scene->GetCannon()->getRotation(), 65.f);
+    EXPECT_FALSE(dots->isVisible());
+    dots->setVisible(true);
+
+    // A straight shot: the first dot 0.6 D ahead of the cannon, the others along the path.
+    const double D = SharedMembers::getInstance()->m_ballDiameter;
+    scene->SetCannonRotation(0.f);
+    const engine::Vec2 cannon = scene->GetCannonPosition();
+    engine::Sprite* first = scene->GetAimDots()[0];
+    EXPECT_NEAR(first->getPositionX(), cannon.x, 1e-3);
+    EXPECT_NEAR(first->getPositionY() - cannon.y, 0.6 * D, 1e-3);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->getColor(), Ball::GetColor(scene->GetMyBall()));
+
+    // While input is refused the dots stay where they were, whatever the angle.
+    mode().SetIfTouched(true);
+    const engine::Vec2 before = first->getPosition();
+    scene->SetCannonRotation(30.f);
+    EXPECT_EQ(first->getPosition(), before);
+    EXPECT_TRUE(first->isVisible());
+    mode().SetIfTouched(false);
+
+    // A hidden current bubble gives the next bubble's colour; a fireball gives orange.
+    scene->GetMyBall()->GetSprite()->setVisible(false);
+    scene->SetCannonRotation(10.f);
+    EXPECT_EQ(first->getColor(), Ball::GetColor(scene->GetNextBall()));
+    scene->GetMyBall()->GetSprite()->setVisible(true);
+    mode().SetCurrentBoost(BoostFireball);
+    scene->SetCannonRotation(10.f);
+    EXPECT_EQ(first->getColor(), engine::Color3B(255, 180, 0));
+    // A multicolour boost gives each dot a playable colour of its own, once; back to none, one colour.
+    mode().SetCurrentBoost(BoostMulticolor);
+    scene->SetCannonRotation(10.f);
+    std::set<std::tuple<int, int, int>> colours;
+    for (engine::Sprite* dot : scene->GetAimDots()) {
+        const engine::Color3B c = dot->getColor();
+        colours.insert({c.r, c.g, c.b});
+        bool playable = false;
+        for (int code = 1; code <= 6; ++code) playable = playable || c == Ball::GetColor(code);
+        EXPECT_TRUE(playable);
+    }
+    EXPECT_GT(colours.size(), 1u);
+    EXPECT_EQ(scene->GetAimColor(), Ball::GetColor(ColorMulti));
+    mode().SetCurrentBoost(BoostNone);
+    scene->SetCannonRotation(10.f);
+    for (engine::Sprite* dot : scene->GetAimDots()) EXPECT_EQ(dot->getColor(), Ball::GetColor(scene->GetMyBall()));
+}
+
+TEST_F(ArcadeLevelLayerTest, BouncingGuideShowsTwoDotsAfterTheWall) {
+    open(1);
+    ASSERT_TRUE(waitForInput());
+    scene->SetCannonRotation(-60.f);
+    const auto& dots = scene->GetAimDots();
+    const double D = SharedMembers::getInstance()->m_ballDiameter;
+    size_t shown = 0;
+    while (shown < dots.size() && dots[shown]->isVisible()) ++shown;
+    ASSERT_GE(shown, 3u);
+    for (size_t i = shown; i < dots.size(); ++i) EXPECT_FALSE(dots[i]->isVisible()) << i;
+    // The last two go right after the bounce off the left wall, 0.6 D apart.
+    EXPECT_GT(dots[shown - 1]->getPositionX(), dots[shown - 2]->getPositionX());
+    EXPECT_NEAR(dots[shown - 1]->getPosition().distance(dots[shown - 2]->getPosition()), 0.6 * D, 1e-2);
+    EXPECT_LT(dots[shown - 3]->getPositionX(), dots[shown - 4]->getPositionX());
+}
+
+TEST_F(ArcadeLevelLayerTest, TouchGateByState) {
+    open(1);
+    ASSERT_TRUE(waitForInput());
+    struct Case {
+        const char* label;
+        void (*set)(ArcadeLevelLayer&, ArcadeBubblesMode&);
+        bool refused;
+    };
+    for (const Case& c : {Case{"free", [](ArcadeLevelLayer&, ArcadeBubblesMode&) {}, false},
+                          Case{"game over", [](ArcadeLevelLayer&, ArcadeBubblesMode& m) { m.GameIsOver(); }, true}}) {
+        SCOPED_TRACE(c.label);
+        c.set(*scene, mode());
+        runner.touchDown(aimPoint(80.f));
+        runner.step();
+        EXPECT_EQ(scene->IsTouchRefused(), c.refused);
+        runner.touchUp(aimPoint(80.f));
+        runner.step();
+    }
+}
+
+TEST_F(ArcadeLevelLayerTest, DragTurnsTheCannonOnlyBeyondTheThreshold) {
+    open(1);
+    ASSERT_TRUE(waitForInput());
+    const int T = SharedConstants::getInstance()->GetMinMovigPixels();
+    const engine::Vec2 down = aimPoint(20.f);
+    runner.touchDown(down);
+    runner.step();
+    const float aimed = scene->GetCannon()->getRotation();
+    runner.touchMove(down + engine::Vec2(static_cast<float>(T), 0.f));
+    runner.step();
+    EXPECT_FLOAT_EQ(scene->GetCannon()->getRotation(), aimed);
+    runner.touchMove(down + engine::Vec2(static_cast<float>(T + 1), 0.f));
+    runner.step();
+    EXPECT_NE(scene->GetCannon()->getRotation(), aimed);
+    // Back to an angle the engine refuses, so the release fires nothing.
+    runner.touchMove(aimPoint(80.f));
+    runner.step();
+    runner.touchUp(aimPoint(80.f));
+    runner.step();
+}
+
+TEST_F(ArcadeLevelLayerTest, FeaturesOffAndOn) {
+    open(1);
+    scene->EnableAllGameFeatures(false);
+    for (const auto& [type, item] : scene->GetBoostItems()) EXPECT_FALSE(item.button->isVisible()) << type;
+    EXPECT_FALSE(scene->GetBoostMenu()->getChildByTag(ArcadeLevelLayer::kSwapButtonTag)->isVisible());
+    EXPECT_FALSE(scene->isKeyboardEnabled());
+    scene->EnableAllGameFeatures(true);
+    for (const auto& [type, item] : scene->GetBoostItems()) EXPECT_TRUE(item.button->isVisible()) << type;
+    EXPECT_TRUE(scene->isKeyboardEnabled());
+}
+
+}  // namespace

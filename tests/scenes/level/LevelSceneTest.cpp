@@ -1,0 +1,70 @@
+#include "LevelSceneTest.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "board/BubbleFrames.h"
+#include "app/IPositioner.h"
+#include "board/ArcadeBubblesMode.h"
+#include "board/Ball.h"
+#include "board/BoardProtocol.h"
+#include "ui/TrackableSprite.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Scene.h"
+#include "levels/LevelsFactory.h"
+
+std::string gameAssetsFolder() {
+    const std::string here = __FILE__;
+    const std::string tests = here.substr(0, here.rfind("/tests/"));
+    return tests + "/tools/assets/layouts";
+}
+
+void LevelSceneTest::SetUp() {
+    GameTest::SetUp();
+    engine::FileUtils::getInstance()->setSearchPaths({gameAssetsFolder()});
+    BubbleFrames::install();
+    LevelsFactory::resetInstance();
+    IPositioner::resetInstance();
+}
+
+void LevelSceneTest::TearDown() {
+    if (scene) engine::Director::getInstance()->getRunningScene()->removeAllChildrenWithCleanup(true);
+    scene = nullptr;
+    runner.step();
+    LevelsFactory::resetInstance();
+    IPositioner::resetInstance();
+    GameTest::TearDown();
+}
+
+LionTutorialLevelLayer* LevelSceneTest::open(int level, long seed) {
+    srand48(seed);
+    BoardProtocol::resetColorMemory();
+    LevelsFactory::getInstance()->SetCurrentLevel(level);
+    engine::Scene* shown = LionTutorialLevelLayer::createScene(SExtraArcadePowerups{});
+    scene = static_cast<LionTutorialLevelLayer*>(shown->getChildren().front());
+    shown->setScene();
+    engine::Director::getInstance()->runWithScene(shown);
+    runner.step();
+    return scene;
+}
+
+ArcadeBubblesMode& LevelSceneTest::mode() const { return *scene->GetArcadeMode(); }
+
+bool LevelSceneTest::waitForInput(float maxSeconds) {
+    for (float t = 0.f; t < maxSeconds; t += 1.f / 60.f) {
+        if (!scene->IsStartLocked() && !scene->IsBoardMoving() && !mode().GetIfTouched() &&
+            scene->GetCannon()->getNumberOfRunningActions() == 0 &&
+            scene->GetMyBall()->GetSprite()->getNumberOfRunningActions() == 0) {
+            return true;
+        }
+        runner.step();
+    }
+    return false;
+}
+
+engine::Vec2 LevelSceneTest::aimPoint(float degrees) const {
+    const double r = degrees * M_PI / 180.0;
+    return scene->GetCannonPosition() +
+           engine::Vec2(static_cast<float>(std::sin(r) * 500.0), static_cast<float>(std::cos(r) * 500.0));
+}
