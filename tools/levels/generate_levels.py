@@ -4,10 +4,15 @@
     tools/levels/generate_levels.py            rewrites Classes/levels/catalogue
     tools/levels/generate_levels.py --out DIR  writes into DIR instead
     tools/levels/generate_levels.py --check    fails when the committed files differ from a fresh run
+    tools/levels/generate_levels.py --data DIR reads the data of DIR instead of data/levels
+
+Every data file is parsed before anything is written, and the new files replace the old ones only
+once all of them are written, so a fault in the data leaves the committed catalogue as it was.
 """
 import argparse
 import filecmp
 import os
+import shutil
 import sys
 import tempfile
 
@@ -103,42 +108,70 @@ def table_sources(numbers):
     return header, source
 
 
-def read_levels():
+def read_levels(data=DATA):
     levels = {}
-    for name in sorted(os.listdir(DATA)):
+    for name in sorted(os.listdir(data)):
         if not name.endswith(".txt"):
             continue
-        path = os.path.join(DATA, name)
-        with open(path, encoding="utf-8") as f:
-            for level in levelfile.parse(f.read(), name):
-                if level.number in levels:
-                    raise levelfile.LevelError("%s: level %d given twice" % (name, level.number))
-                levels[level.number] = level
+        numbers = levelfile.file_range(name)
+        if numbers is None:
+            raise levelfile.LevelError("%s: a data file is named levels-FIRST-LAST.txt, with five digits each" % name)
+        for level in levelfile.read(os.path.join(data, name), name, numbers):
+            if level.number in levels:
+                raise levelfile.LevelError("%s: level %d is given in another file too" % (name, level.number))
+            levels[level.number] = level
     return levels
 
 
-def write_all(out):
-    os.makedirs(out, exist_ok=True)
-    levels = read_levels()
+def render(levels):
+    """File name -> text of every generated file."""
     files = {}
     for number, level in sorted(levels.items()):
         files[class_name(number) + ".h"] = header_source(number)
         files[class_name(number) + ".cpp"] = constructor_source(level)
     files[TABLE + ".h"], files[TABLE + ".cpp"] = table_sources(sorted(levels))
+    return files
+
+
+def write_files(files, out):
+    os.makedirs(out, exist_ok=True)
     for name, text in files.items():
         with open(os.path.join(out, name), "w", encoding="utf-8") as f:
             f.write(text)
-    return set(files)
 
 
-def check():
+def replace(files, out):
+    """Writes the files into a folder beside `out`, then swaps it in for `out`."""
+    out = os.path.abspath(out)
+    parent = os.path.dirname(out)
+    os.makedirs(parent, exist_ok=True)
+    fresh = tempfile.mkdtemp(prefix=".%s.new-" % os.path.basename(out), dir=parent)
+    try:
+        write_files(files, fresh)
+        os.chmod(fresh, 0o755)
+        if os.path.isdir(out):
+            old = tempfile.mkdtemp(prefix=".%s.old-" % os.path.basename(out), dir=parent)
+            os.rmdir(old)
+            os.rename(out, old)
+            os.rename(fresh, out)
+            shutil.rmtree(old)
+        else:
+            os.rename(fresh, out)
+    except BaseException:
+        shutil.rmtree(fresh, ignore_errors=True)
+        raise
+
+
+def check(data=DATA, out=OUT):
+    files = render(read_levels(data))
+    names = set(files)
     with tempfile.TemporaryDirectory() as fresh:
-        names = write_all(fresh)
-        committed = set(os.listdir(OUT)) if os.path.isdir(OUT) else set()
+        write_files(files, fresh)
+        committed = set(os.listdir(out)) if os.path.isdir(out) else set()
         stale = sorted(committed - names)
         missing = sorted(names - committed)
         changed = sorted(n for n in names & committed
-                         if not filecmp.cmp(os.path.join(fresh, n), os.path.join(OUT, n), shallow=False))
+                         if not filecmp.cmp(os.path.join(fresh, n), os.path.join(out, n), shallow=False))
     for label, group in (("not generated", stale), ("missing", missing), ("changed", changed)):
         for name in group:
             print("%s: %s" % (label, name))
@@ -152,17 +185,18 @@ def check():
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--out", default=OUT)
+    parser.add_argument("--data", default=DATA)
     parser.add_argument("--check", action="store_true")
     args = parser.parse_args()
     try:
         if args.check:
-            return check()
-        if args.out == OUT and os.path.isdir(OUT):
-            for name in os.listdir(OUT):
-                os.remove(os.path.join(OUT, name))
-        write_all(args.out)
+            return check(args.data, args.out)
+        replace(render(read_levels(args.data)), args.out)
     except levelfile.LevelError as error:
-        print(error, file=sys.stderr)
+        print("error: %s" % error, file=sys.stderr)
+        return 1
+    except OSError as error:
+        print("error: %s: %s" % (error.filename or args.out, error.strerror), file=sys.stderr)
         return 1
     return 0
 
