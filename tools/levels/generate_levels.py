@@ -84,15 +84,23 @@ def constructor_source(level):
         "%s::~%s() = default;\n" % (name, name))
 
 
-def table_sources(numbers):
+def table_sources(numbers, ranges):
     header = (
         "#pragma once\n" + NOTE +
         "class LevelTable;\n\n"
         "// Enters every generated level class into the level table.\n"
         "class %s {\n"
         "public:\n"
+        "    struct Range {\n"
+        "        int first;\n"
+        "        int last;\n"
+        "    };\n"
+        "    // The levels of each file of data/levels, in level order.\n"
+        "    static constexpr Range kRanges[] = {\n" % TABLE +
+        "".join("        {%d, %d},\n" % r for r in ranges) +
+        "    };\n\n"
         "    static void AddTo(LevelTable* table);\n"
-        "};\n" % TABLE)
+        "};\n")
     includes = "".join('#include "levels/catalogue/%s.h"\n' % class_name(n) for n in numbers)
     entries = "".join("    table->SetMainDesign(%d, make<%s>);\n" % (n, class_name(n)) for n in numbers)
     source = (
@@ -109,27 +117,32 @@ def table_sources(numbers):
 
 
 def read_levels(data=DATA):
+    """Level number -> level, and the (first, last) range of each data file in level order."""
     levels = {}
+    ranges = []
     for name in sorted(os.listdir(data)):
         if not name.endswith(".txt"):
             continue
         numbers = levelfile.file_range(name)
         if numbers is None:
-            raise levelfile.LevelError("%s: a data file is named levels-FIRST-LAST.txt, with five digits each" % name)
+            raise levelfile.LevelError("%s: a data file is named levels-FIRST-LAST.txt, five digits each, 1 <= FIRST <= LAST" % name)
+        for first, last in ranges:
+            if numbers[0] <= last and first <= numbers[1]:
+                raise levelfile.LevelError("%s: its range overlaps levels-%05d-%05d.txt" % (name, first, last))
+        ranges.append(numbers)
         for level in levelfile.read(os.path.join(data, name), name, numbers):
-            if level.number in levels:
-                raise levelfile.LevelError("%s: level %d is given in another file too" % (name, level.number))
             levels[level.number] = level
-    return levels
+    return levels, sorted(ranges)
 
 
-def render(levels):
-    """File name -> text of every generated file."""
+def render(catalogue):
+    """File name -> text of every generated file of the (levels, ranges) that read_levels gives."""
+    levels, ranges = catalogue
     files = {}
     for number, level in sorted(levels.items()):
         files[class_name(number) + ".h"] = header_source(number)
         files[class_name(number) + ".cpp"] = constructor_source(level)
-    files[TABLE + ".h"], files[TABLE + ".cpp"] = table_sources(sorted(levels))
+    files[TABLE + ".h"], files[TABLE + ".cpp"] = table_sources(sorted(levels), ranges)
     return files
 
 

@@ -199,7 +199,9 @@ def read(path, source=None, numbers=None):
 def file_range(name):
     """The (first, last) levels a data file's name promises, or None."""
     match = re.match(r"levels-(\d{5})-(\d{5})\.txt\Z", name)
-    return (int(match.group(1)), int(match.group(2))) if match else None
+    if not match or not 1 <= int(match.group(1)) <= int(match.group(2)):
+        return None
+    return int(match.group(1)), int(match.group(2))
 
 
 def format_level(level):

@@ -206,7 +206,7 @@ class ReaderTest(unittest.TestCase):
             except levelfile.LevelError as error:
                 self.assertRegex(str(error), r"^%s:\d+: \S" % NAME, "trial %d" % trial)
                 continue
-            generate_levels.render({level.number: level for level in levels})
+            generate_levels.render(({level.number: level for level in levels}, [(1, 2)]))
 
 
 class GeneratorTest(unittest.TestCase):
@@ -260,8 +260,8 @@ class GeneratorTest(unittest.TestCase):
     def test_files_that_break_the_folder_rules_are_refused(self):
         cases = [
             ("a file named otherwise", "levels-1-2.txt", FIXTURE, "levels-1-2.txt: a data file is named"),
-            ("a level in two files", "levels-00002-00003.txt", FIXTURE.split("\n\n", 1)[1].replace("# Two", ""),
-             "levels-00002-00003.txt: level 2 is given in another file too"),
+            ("a range that runs backwards", "levels-00009-00008.txt", "", "levels-00009-00008.txt: a data file is named"),
+            ("overlapping ranges", "levels-00002-00003.txt", "", "levels-00002-00003.txt: its range overlaps"),
         ]
         for label, name, text, message in cases:
             with self.subTest(label):
