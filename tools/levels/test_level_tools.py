@@ -10,8 +10,10 @@ import unittest
 sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+import design_levels  # noqa: E402
 import generate_levels  # noqa: E402
 import levelfile  # noqa: E402
+import planner  # noqa: E402
 
 NAME = "levels-00001-00002.txt"
 # Two small levels using every key and every grid; line numbers below refer to this text.
@@ -272,6 +274,32 @@ class GeneratorTest(unittest.TestCase):
                 self.assertNotIn("Traceback", done.stderr)
                 self.assertFalse(os.path.exists(self.out))
                 os.remove(os.path.join(self.data, name))
+
+
+class DesignerTest(unittest.TestCase):
+    def test_each_plan_designs_its_committed_levels(self):
+        # The committed levels are the designer's output from the plans: a change to the planner, the
+        # layout designer or a plan that moves any level shows here.
+        names = sorted(n for n in os.listdir(planner.PLANS) if n.endswith(".plan"))
+        self.assertTrue(names)
+        for name in names:
+            first, last = map(int, name[len("levels-"):-len(".plan")].split("-"))
+            with self.subTest(name):
+                with open(design_levels.data_path(first, last), encoding="utf-8") as f:
+                    self.assertEqual(design_levels.design(first, last), f.read())
+
+    def test_splits_meet_their_total_within_bounds_or_fail(self):
+        rng = random.Random(1)
+        for total, bounds in ((7, [(1, 3), (2, 4)]), (3, [(1, 3), (2, 4)]), (7, [(3, 3), (4, 4)]), (0, [(0, 0)])):
+            with self.subTest(total=total, bounds=bounds):
+                values = planner.split(rng, total, bounds)
+                self.assertEqual(sum(values), total)
+                self.assertTrue(all(lo <= v <= hi for v, (lo, hi) in zip(values, bounds)), values)
+        for total in (2, 8):
+            with self.subTest(total=total), self.assertRaises(planner.PlanError):
+                planner.split(rng, total, [(1, 3), (2, 4)])
+        with self.assertRaises(planner.PlanError):
+            planner.remaining({3: 1}, {5: 3, 6: 3})  # two levels fixed at 3, one in the distribution
 
 
 if __name__ == "__main__":
