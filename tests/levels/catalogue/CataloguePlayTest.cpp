@@ -20,8 +20,9 @@
 
 namespace {
 
-constexpr int kBlock = 8;
 constexpr int kSample = BUBBLES_CATALOGUE_PLAY_SAMPLE;
+// Levels played by one test; a sanitized level plays about ten times slower, so its blocks are smaller.
+constexpr int kBlock = kSample ? 4 : 8;
 
 struct Block {
     std::string name;
@@ -50,7 +51,13 @@ std::vector<Block> blocks() {
             Block block;
             block.levels.assign(levels.begin() + static_cast<long>(i),
                                 levels.begin() + static_cast<long>(std::min(levels.size(), i + kBlock)));
-            block.name = "Levels" + std::to_string(block.levels.front()) + "To" + std::to_string(block.levels.back());
+            // A block of a sample names each of its levels, a block of every level its first and last.
+            block.name = "Levels";
+            if (kSample) {
+                for (int level : block.levels) block.name += (block.name.size() > 6 ? "_" : "") + std::to_string(level);
+            } else {
+                block.name += std::to_string(block.levels.front()) + "To" + std::to_string(block.levels.back());
+            }
             out.push_back(block);
         }
     }
