@@ -221,13 +221,14 @@ class Planner:
         uses_of = lambda trial: {i: sum(1 for n in self.levels if i in trial[n]) for i in range(6)}
         if "uses_within" in step:
             lo, hi = step["uses_within"]
-            while True:
+            for _ in range(100000):
                 trial = dict(colors)
                 for n, size in sizes.items():
                     trial[n] = ordered(self.rng.sample(range(6), size))
                 if all(lo <= u <= hi for u in uses_of(trial).values()):
                     colors.update(trial)
                     return
+            raise PlanError("no colour lists list each index %d-%d times" % (lo, hi))
         trial = dict(colors)
         for n, size in sizes.items():
             trial[n] = ordered(self.rng.sample(range(6), size))
