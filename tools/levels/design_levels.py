@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Proposes the levels of a range that are not given cell for cell, from a fixed seed.
+"""Proposes the levels of a range that are not given cell for cell, from its plan and a fixed seed.
 
     tools/levels/design_levels.py 1 64     rewrites data/levels/levels-00001-00064.txt
+                                           from tools/levels/plans/levels-00001-00064.plan
 
 Levels listed as given keep their block of the existing file. The output is reviewed and
 committed; the build never runs this script."""
@@ -13,7 +14,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import levelfile  # noqa: E402
 import layout_designer  # noqa: E402
-import range_plans  # noqa: E402
+import planner  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SEED = 20261227
@@ -21,6 +22,29 @@ SEED = 20261227
 
 def data_path(first, last):
     return os.path.join(ROOT, "data", "levels", "levels-%05d-%05d.txt" % (first, last))
+
+
+def turned_below(rng, rule, layout, ice, seeds, countdown):
+    """The layout again below itself with its slots turned, a row left to the random fill above each."""
+    turned = {int(k): v for k, v in rule["turn"].items()}
+    blank = [None] * 11
+    second = [[turned.get(v, v) for v in row] for row in layout]
+    return [blank] + layout + [blank] + second, None, None, None
+
+
+def repeated_with_ice(rng, rule, layout, ice, seeds, countdown):
+    """The codes repeated below, the lower half with ice of its own on colour cells of the upper
+    half's pattern, the first of them drawn with two layers."""
+    rows = len(layout)
+    colour = [(r, c) for r in range(rows) for c in range(11) if layout[r][c] in range(1, 7)]
+    chosen = sorted(rng.sample(colour, rule["ice"]))
+    heavy = set(rng.sample(chosen, rule["two_layers"]))
+    lower = [[(2 if (r, c) in heavy else 1) if (r, c) in chosen else None for c in range(11)] for r in range(rows)]
+    return layout + [list(row) for row in layout], ice + lower, None, None
+
+
+# A level's layout built from the designed one: the rules a plan may name.
+ASSEMBLIES = {"turned_below": turned_below, "repeated_with_ice": repeated_with_ice}
 
 
 def build_level(number, plan, rng):
@@ -40,7 +64,8 @@ def build_level(number, plan, rng):
         ice_at=plan.get("ice_at"), last_row=plan.get("last_row", False), countdown=plan.get("countdown", ()),
         countdown_at=plan.get("countdown_at"), countdown_rows=plan.get("countdown_rows"))
     if plan.get("assemble"):
-        layout, ice, seeds, countdown = plan["assemble"](rng, layout, ice, seeds, countdown)
+        rule = plan["assemble"]
+        layout, ice, seeds, countdown = ASSEMBLIES[rule["kind"]](rng, rule, layout, ice, seeds, countdown)
         level.header["rows"] = [len(layout)]
     # A level drawn twice over: its first rows repeated below, cell for cell.
     if plan.get("repeat"):
@@ -58,25 +83,35 @@ def build_level(number, plan, rng):
     return level
 
 
-def main():
-    first, last = int(sys.argv[1]), int(sys.argv[2])
+def design(first, last, data=None):
+    """The text of a range's data file: its plan's levels designed anew, the given ones kept from
+    the range's file in `data` (data/levels by default)."""
     rng = random.Random(SEED + first)
-    plans, given = range_plans.plan(first, last, rng)
-    path = data_path(first, last)
+    plans, given = planner.plan(first, last, rng)
+    path = data_path(first, last) if data is None else os.path.join(data, os.path.basename(data_path(first, last)))
     kept = {}
     if os.path.exists(path):
-        with open(path, encoding="utf-8") as f:
-            kept = {level.number: level for level in levelfile.parse(f.read(), path) if level.number in given}
+        kept = {level.number: level for level in levelfile.read(path) if level.number in given}
     missing = sorted(set(given) - set(kept))
     if missing:
-        sys.exit("given levels missing from %s: %s" % (path, missing))
+        raise planner.PlanError("given levels missing from %s: %s" % (path, missing))
     blocks = []
     for number in range(first, last + 1):
         level = kept.get(number) or build_level(number, plans[number], rng)
         blocks.append(levelfile.format_level(level))
-    with open(path, "w", encoding="utf-8") as f:
-        f.write("# Levels %d-%d. Notation: README.md.\n\n" % (first, last))
-        f.write("\n".join(blocks))
+    return "# Levels %d-%d. Notation: README.md.\n\n" % (first, last) + "\n".join(blocks)
+
+
+def main():
+    if len(sys.argv) != 3 or not all(a.isdigit() for a in sys.argv[1:]):
+        sys.exit("usage: design_levels.py FIRST LAST")
+    first, last = int(sys.argv[1]), int(sys.argv[2])
+    try:
+        text = design(first, last)
+    except (planner.PlanError, levelfile.LevelError) as error:
+        sys.exit("levels %d-%d: %s" % (first, last, error))
+    with open(data_path(first, last), "w", encoding="utf-8") as f:
+        f.write(text)
 
 
 if __name__ == "__main__":

@@ -4,10 +4,15 @@
     tools/levels/generate_levels.py            rewrites Classes/levels/catalogue
     tools/levels/generate_levels.py --out DIR  writes into DIR instead
     tools/levels/generate_levels.py --check    fails when the committed files differ from a fresh run
+    tools/levels/generate_levels.py --data DIR reads the data of DIR instead of data/levels
+
+Every data file is parsed before anything is written, and the new files replace the old ones only
+once all of them are written, so a fault in the data leaves the committed catalogue as it was.
 """
 import argparse
 import filecmp
 import os
+import shutil
 import sys
 import tempfile
 
@@ -79,15 +84,23 @@ def constructor_source(level):
         "%s::~%s() = default;\n" % (name, name))
 
 
-def table_sources(numbers):
+def table_sources(numbers, ranges):
     header = (
         "#pragma once\n" + NOTE +
         "class LevelTable;\n\n"
         "// Enters every generated level class into the level table.\n"
         "class %s {\n"
         "public:\n"
+        "    struct Range {\n"
+        "        int first;\n"
+        "        int last;\n"
+        "    };\n"
+        "    // The levels of each file of data/levels, in level order.\n"
+        "    static constexpr Range kRanges[] = {\n" % TABLE +
+        "".join("        {%d, %d},\n" % r for r in ranges) +
+        "    };\n\n"
         "    static void AddTo(LevelTable* table);\n"
-        "};\n" % TABLE)
+        "};\n")
     includes = "".join('#include "levels/catalogue/%s.h"\n' % class_name(n) for n in numbers)
     entries = "".join("    table->SetMainDesign(%d, make<%s>);\n" % (n, class_name(n)) for n in numbers)
     source = (
@@ -103,42 +116,75 @@ def table_sources(numbers):
     return header, source
 
 
-def read_levels():
+def read_levels(data=DATA):
+    """Level number -> level, and the (first, last) range of each data file in level order."""
     levels = {}
-    for name in sorted(os.listdir(DATA)):
+    ranges = []
+    for name in sorted(os.listdir(data)):
         if not name.endswith(".txt"):
             continue
-        path = os.path.join(DATA, name)
-        with open(path, encoding="utf-8") as f:
-            for level in levelfile.parse(f.read(), name):
-                if level.number in levels:
-                    raise levelfile.LevelError("%s: level %d given twice" % (name, level.number))
-                levels[level.number] = level
-    return levels
+        numbers = levelfile.file_range(name)
+        if numbers is None:
+            raise levelfile.LevelError("%s: a data file is named levels-FIRST-LAST.txt, five digits each, 1 <= FIRST <= LAST" % name)
+        for first, last in ranges:
+            if numbers[0] <= last and first <= numbers[1]:
+                raise levelfile.LevelError("%s: its range overlaps levels-%05d-%05d.txt" % (name, first, last))
+        ranges.append(numbers)
+        for level in levelfile.read(os.path.join(data, name), name, numbers):
+            levels[level.number] = level
+    return levels, sorted(ranges)
 
 
-def write_all(out):
-    os.makedirs(out, exist_ok=True)
-    levels = read_levels()
+def render(catalogue):
+    """File name -> text of every generated file of the (levels, ranges) that read_levels gives."""
+    levels, ranges = catalogue
     files = {}
     for number, level in sorted(levels.items()):
         files[class_name(number) + ".h"] = header_source(number)
         files[class_name(number) + ".cpp"] = constructor_source(level)
-    files[TABLE + ".h"], files[TABLE + ".cpp"] = table_sources(sorted(levels))
+    files[TABLE + ".h"], files[TABLE + ".cpp"] = table_sources(sorted(levels), ranges)
+    return files
+
+
+def write_files(files, out):
+    os.makedirs(out, exist_ok=True)
     for name, text in files.items():
         with open(os.path.join(out, name), "w", encoding="utf-8") as f:
             f.write(text)
-    return set(files)
 
 
-def check():
+def replace(files, out):
+    """Writes the files into a folder beside `out`, then swaps it in for `out`."""
+    out = os.path.abspath(out)
+    parent = os.path.dirname(out)
+    os.makedirs(parent, exist_ok=True)
+    fresh = tempfile.mkdtemp(prefix=".%s.new-" % os.path.basename(out), dir=parent)
+    try:
+        write_files(files, fresh)
+        os.chmod(fresh, 0o755)
+        if os.path.isdir(out):
+            old = tempfile.mkdtemp(prefix=".%s.old-" % os.path.basename(out), dir=parent)
+            os.rmdir(old)
+            os.rename(out, old)
+            os.rename(fresh, out)
+            shutil.rmtree(old)
+        else:
+            os.rename(fresh, out)
+    except BaseException:
+        shutil.rmtree(fresh, ignore_errors=True)
+        raise
+
+
+def check(data=DATA, out=OUT):
+    files = render(read_levels(data))
+    names = set(files)
     with tempfile.TemporaryDirectory() as fresh:
-        names = write_all(fresh)
-        committed = set(os.listdir(OUT)) if os.path.isdir(OUT) else set()
+        write_files(files, fresh)
+        committed = set(os.listdir(out)) if os.path.isdir(out) else set()
         stale = sorted(committed - names)
         missing = sorted(names - committed)
         changed = sorted(n for n in names & committed
-                         if not filecmp.cmp(os.path.join(fresh, n), os.path.join(OUT, n), shallow=False))
+                         if not filecmp.cmp(os.path.join(fresh, n), os.path.join(out, n), shallow=False))
     for label, group in (("not generated", stale), ("missing", missing), ("changed", changed)):
         for name in group:
             print("%s: %s" % (label, name))
@@ -152,17 +198,18 @@ def check():
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--out", default=OUT)
+    parser.add_argument("--data", default=DATA)
     parser.add_argument("--check", action="store_true")
     args = parser.parse_args()
     try:
         if args.check:
-            return check()
-        if args.out == OUT and os.path.isdir(OUT):
-            for name in os.listdir(OUT):
-                os.remove(os.path.join(OUT, name))
-        write_all(args.out)
+            return check(args.data, args.out)
+        replace(render(read_levels(args.data)), args.out)
     except levelfile.LevelError as error:
-        print(error, file=sys.stderr)
+        print("error: %s" % error, file=sys.stderr)
+        return 1
+    except OSError as error:
+        print("error: %s: %s" % (error.filename or args.out, error.strerror), file=sys.stderr)
         return 1
     return 0
 

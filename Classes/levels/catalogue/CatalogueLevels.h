@@ -5,5 +5,17 @@ class LevelTable;
 // Enters every generated level class into the level table.
 class CatalogueLevels {
 public:
+    struct Range {
+        int first;
+        int last;
+    };
+    // The levels of each file of data/levels, in level order.
+    static constexpr Range kRanges[] = {
+        {1, 64},
+        {65, 128},
+        {129, 192},
+        {193, 256},
+    };
+
     static void AddTo(LevelTable* table);
 };

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "CatalogueRange.h"
+#include "FactsTable.h"
+#include "levels/LevelsTest.h"
+#include "levels/catalogue/CatalogueLevels.h"
+
+namespace {
+
+// One section of a range's facts table: one test.
+struct FactsSection {
+    std::string name;
+    int first;
+    int last;
+    FactsTable::Section section;
+};
+
+void PrintTo(const FactsSection& s, std::ostream* out) { *out << s.name; }
+
+std::string tableName(const CatalogueLevels::Range& range) {
+    char name[40];
+    std::snprintf(name, sizeof name, "levels-%05d-%05d.txt", range.first, range.last);
+    return name;
+}
+
+// Every range of the catalogue has its table in facts/, named as the range's data file.
+std::vector<FactsSection> sections() {
+    std::vector<FactsSection> out;
+    for (const CatalogueLevels::Range& range : CatalogueLevels::kRanges) {
+        const std::string name = tableName(range);
+        const FactsTable table = FactsTable::read(std::string(BUBBLES_CATALOGUE_FACTS) + "/" + name, name);
+        for (const FactsTable::Section& section : table.sections()) {
+            out.push_back({"Levels" + std::to_string(range.first) + "To" + std::to_string(range.last) + "_" + section.name,
+                           range.first, range.last, section});
+        }
+    }
+    return out;
+}
+
+class CatalogueFactsTest : public LevelsTest, public ::testing::WithParamInterface<FactsSection> {};
+
+TEST_P(CatalogueFactsTest, LevelsMeetTheirFacts) {
+    const CatalogueRange range(GetParam().first, GetParam().last);
+    for (const FactsTable::Fact& fact : GetParam().section.facts) {
+        const std::string fault = FactsTable::check(fact, range);
+        EXPECT_EQ(fault, "") << fact.where << ": " << fact.text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, CatalogueFactsTest, ::testing::ValuesIn(sections()),
+                         [](const ::testing::TestParamInfo<FactsSection>& info) { return info.param.name; });
+
+// The checker itself: a figure that differs, a fault in the table and a fact over other levels.
+class FactsTableTest : public LevelsTest {};
+
+TEST_F(FactsTableTest, SaysWhatDiffersAndWhereTheTableIsWrong) {
+    const FactsTable table = FactsTable::parse(
+        "[Figures]\n"
+        "at 1 rows = 15\n"                                   // holds
+        "at 1 rows = 16\n"                                   // a figure that differs
+        "levels rows == 13 = 3\n"                            // holds
+        "levels rows == 13 = 3 4\n"                          // a level too many
+        "count explicit > 0 = 1..2\n"                        // all three have explicit cells
+        "each rows < 14\n"                                   // level 1 fails
+        "histogram rows = 13:1 15:1\n"                       // holds
+        "at 3 codes = 0:23 2:34 7:11\n"                      // holds
+        "at 3 colors = 4 5 2\n"                              // another order
+        "in 1-1 first rows > 0 = 1\n"                        // over level 1 alone
+        "sum item(level - 1, 5, 0, 7) = 12\n"                // holds
+        "each all(c, 0, 10, code(0, c) != 8)\n"              // holds
+        "each rows >= ice\n"                                 // an unknown name
+        "levels rows = \n"                                   // no value
+        "each item(level, 1)\n"                              // fails at run time: no item 3
+        "at 1 rows == 15 && (shots == 41 || shots == 42)\n"  // names the part that fails
+        "at 4 rows = 15\n"                                   // outside the range
+        "[Figures]\n",                                       // a section twice
+        "table.txt");
+    ASSERT_EQ(table.sections().size(), 1u);
+    const CatalogueRange range(1, 3);
+    std::vector<std::string> faults;
+    for (const FactsTable::Fact& fact : table.sections()[0].facts) faults.push_back(fact.where + " " + FactsTable::check(fact, range));
+    const std::vector<std::string> expected = {
+        "table.txt:2 ",
+        "table.txt:3 found 15; the table states 16",
+        "table.txt:4 ",
+        "table.txt:5 found 3; the table states 3 4",
+        "table.txt:6 found 3; the table states 1..2",
+        "table.txt:7 rows < 14 is false for 2 levels: 1 2",
+        "table.txt:8 found 13:1 14:1 15:1; the table states 13:1 15:1",
+        "table.txt:9 ",
+        "table.txt:10 found 4 2 5; the table states 4 5 2",
+        "table.txt:11 ",
+        "table.txt:12 ",
+        "table.txt:13 ",
+        "table.txt:14 unknown name 'ice' at column 9 of 'rows >= ice'",
+        "table.txt:15 'levels' needs ' = ' and the value",
+        "table.txt:16 item 1 of 1",
+        "table.txt:17 (shots == 41 || shots == 42) is false",
+        "table.txt:18 level 4 lies outside the range",
+        "table.txt:19 section Figures given twice",
+    };
+    EXPECT_EQ(faults, expected);
+}
+
+}  // namespace

@@ -1,0 +1,441 @@
+"""Plans a range of levels from its plan file (tools/levels/plans/levels-FIRST-LAST.plan).
+
+A plan file is a Python literal (read with ast.literal_eval: data only) holding the range's figures:
+the levels given cell for cell, then steps, each meeting one figure: the distributions dealt out at
+random, the totals split between levels within bounds, the colour lists, the colour slots, the star
+thresholds, the values shared by every level and the placement rules of single levels. The planner
+runs the steps in the order given, drawing from one seeded random generator, and gives each level
+not given the figures its layout is designed to (see design_levels.py). data/levels/README.md
+describes the steps."""
+import ast
+import os
+
+ORDER = [0, 4, 2, 1, 5, 3]
+HERE = os.path.dirname(os.path.abspath(__file__))
+PLANS = os.path.join(HERE, "plans")
+
+
+class PlanError(Exception):
+    pass
+
+
+def plan_path(first, last):
+    return os.path.join(PLANS, "levels-%05d-%05d.plan" % (first, last))
+
+
+def read_plan(first, last):
+    path = plan_path(first, last)
+    if not os.path.exists(path):
+        raise PlanError("no plan for levels %d-%d (%s)" % (first, last, path))
+    with open(path, encoding="utf-8") as f:
+        return ast.literal_eval(f.read())
+
+
+# The draws every plan is made of.
+
+def split(rng, total, bounds):
+    """Integers within the (lo, hi) bounds that add up to total."""
+    if not sum(lo for lo, _ in bounds) <= total <= sum(hi for _, hi in bounds):
+        raise PlanError("a total of %d cannot be split within the bounds" % total)
+    values = [rng.randint(lo, hi) for lo, hi in bounds]
+    while sum(values) != total:
+        i = rng.randrange(len(values))
+        lo, hi = bounds[i]
+        if sum(values) < total and values[i] < hi:
+            values[i] += 1
+        elif sum(values) > total and values[i] > lo:
+            values[i] -= 1
+    return values
+
+
+def deal(rng, levels, pool):
+    pool = list(pool)
+    rng.shuffle(pool)
+    return dict(zip(sorted(levels), pool))
+
+
+def remaining(totals, fixed):
+    """The values of a distribution (value -> levels) that the fixed levels leave to the others."""
+    left = dict(totals)
+    for value in fixed.values():
+        left[value] = left.get(value, 0) - 1
+    if any(n < 0 for n in left.values()):
+        raise PlanError("fixed values exceed the distribution")
+    return [value for value, n in sorted(left.items()) for _ in range(n)]
+
+
+def ordered(indices):
+    return [i for i in ORDER if i in indices]
+
+
+def balance_slots(rng, slots, totals, allowed=lambda level, slot: True):
+    """Moves single cells between the slots of a level until every slot reaches its total."""
+    for _ in range(200000):
+        have = {k: sum(s.get(k, 0) for s in slots.values()) for k in totals}
+        over = [k for k in totals if have[k] > totals[k]]
+        under = [k for k in totals if have[k] < totals[k]]
+        if not over:
+            return slots
+        a, b = rng.choice(over), rng.choice(under)
+        movable = [n for n, s in slots.items() if s.get(a, 0) > 1 and b in s]
+        if not movable:
+            # Let a level that holds the surplus slot take the missing one as well.
+            holders = [n for n, s in slots.items() if s.get(a, 0) > 1 and allowed(n, b)]
+            if not holders:
+                raise PlanError("slot totals out of reach")
+            n = rng.choice(holders)
+            slots[n][b] = 0
+            continue
+        n = rng.choice(movable)
+        slots[n][a] -= 1
+        slots[n][b] += 1
+    raise PlanError("slot totals out of reach")
+
+
+# How the data names levels and cells.
+
+def levels_of(spec):
+    """Level numbers from a list of numbers and [first, last] spans, in the order given."""
+    out = []
+    for item in spec:
+        if isinstance(item, (list, tuple)):
+            out.extend(range(item[0], item[1] + 1))
+        else:
+            out.append(item)
+    return out
+
+
+def _span(spec, rows=None):
+    if spec == "but_last":
+        return list(range(rows - 1))
+    if isinstance(spec, (list, tuple)):
+        return levels_of([spec]) if len(spec) == 2 and not isinstance(spec[0], (list, tuple)) else levels_of(spec)
+    return [spec]
+
+
+def cells_of(spec, rows=None, columns=11):
+    """(row, col) cells, or {(row, col): value} when entries carry a value: entries are
+    [rows, cols] or [rows, cols, value] with rows and cols a number, a [lo, hi] span, a list of
+    numbers, or "all" (columns) and "but_last" (rows: all but the level's last)."""
+    cells, valued = [], {}
+    for entry in spec:
+        rows_of = _span(entry[0], rows)
+        cols = list(range(columns)) if entry[1] == "all" else _span(entry[1])
+        for r in rows_of:
+            for c in cols:
+                if len(entry) == 3:
+                    valued[(r, c)] = entry[2]
+                else:
+                    cells.append((r, c))
+    return valued if valued else cells
+
+
+def formula(text, **names):
+    """A bound or count written in the plan: arithmetic over the level's figures."""
+    return eval(compile(text, "<plan>", "eval"), {"__builtins__": {}, "max": max, "min": min}, names)
+
+
+# The steps.
+
+class Planner:
+    def __init__(self, data, rng):
+        first, last = data["levels"]
+        self.levels = list(range(first, last + 1))
+        self.given = set(data.get("given", []))
+        self.rng = rng
+        self.tables = {}
+        self.sets = {}
+        self.data = data
+
+    def table(self, name):
+        return self.tables.setdefault(name, {})
+
+    def figures(self, n):
+        """A level's figures by name, for the formulas of a plan."""
+        names = {name: table.get(n, 0) for name, table in self.tables.items()
+                 if name not in ("colors", "slots", "countdown", "stars")}
+        names.update({name: n in members for name, members in self.sets.items()})
+        names["level"] = n
+        names["cells"] = self.tables["rows"][n] * 11
+        names["ncolors"] = len(self.tables.get("colors", {}).get(n, []))
+        return names
+
+    def run(self):
+        for step in self.data["steps"]:
+            getattr(self, "step_" + step["step"])(step)
+        return self.finish(), self.given
+
+    def fixed_values(self, step):
+        fixed = {}
+        for value, members in step.get("groups", {}).items():
+            for n in levels_of(members):
+                fixed[n] = value
+        fixed.update(step.get("fixed", {}))
+        return fixed
+
+    def step_values(self, step):
+        """Values without a draw: a default, groups of levels sharing a value, single levels."""
+        table = self.table(step["table"])
+        if "default" in step:
+            table.update({n: step["default"] for n in self.levels})
+        table.update(self.fixed_values(step))
+
+    def step_set(self, step):
+        self.sets[step["name"]] = set(levels_of(step["levels"]))
+
+    def step_deal(self, step):
+        """The fixed values, and the rest of a distribution dealt at random to the other levels."""
+        table = self.table(step["table"])
+        fixed = self.fixed_values(step)
+        table.update(fixed)
+        pool = remaining(step["distribution"], fixed)
+        rest = set(self.levels) - set(fixed)
+        if "sums" not in step:
+            table.update(deal(self.rng, rest, pool))
+            return
+        # Dealt again, values swapped pairwise, until spans of levels sum within their bounds.
+        def accept(dealt):
+            both = {**fixed, **dealt}
+            return all(lo <= sum(both[n] for n in range(a, b + 1)) <= hi for a, b, lo, hi in step["sums"])
+        dealt = deal(self.rng, rest, pool)
+        keys = sorted(dealt)
+        for _ in range(200000):
+            if accept(dealt):
+                table.update(dealt)
+                return
+            a, b = self.rng.sample(keys, 2)
+            dealt[a], dealt[b] = dealt[b], dealt[a]
+            if not accept(dealt) and self.rng.random() < 0.5:
+                dealt[a], dealt[b] = dealt[b], dealt[a]
+        raise PlanError("no deal of %s meets the sums" % step["table"])
+
+    def step_colours(self, step):
+        """Colour lists: the fixed ones, fixed sizes, sizes dealt from the distribution, indices drawn;
+        then balanced so that each index is listed by a number of levels within bounds, or exactly."""
+        colors = self.table("colors")
+        colors.update({n: list(c) for n, c in step.get("fixed", {}).items()})
+        sizes = dict(step.get("sizes", {}))
+        fixed_sizes = {**{n: len(c) for n, c in colors.items()}, **sizes}
+        sizes.update(deal(self.rng, sorted(set(self.levels) - set(colors) - set(sizes)),
+                          remaining(step["distribution"], fixed_sizes)))
+        uses_of = lambda trial: {i: sum(1 for n in self.levels if i in trial[n]) for i in range(6)}
+        if "uses_within" in step:
+            lo, hi = step["uses_within"]
+            for _ in range(100000):
+                trial = dict(colors)
+                for n, size in sizes.items():
+                    trial[n] = ordered(self.rng.sample(range(6), size))
+                if all(lo <= u <= hi for u in uses_of(trial).values()):
+                    colors.update(trial)
+                    return
+            raise PlanError("no colour lists list each index %d-%d times" % (lo, hi))
+        trial = dict(colors)
+        for n, size in sizes.items():
+            trial[n] = ordered(self.rng.sample(range(6), size))
+        if "uses" in step:
+            wanted = step["uses"]
+            for _ in range(400000):
+                uses = uses_of(trial)
+                if uses == wanted:
+                    break
+                over = [i for i in range(6) if uses[i] > wanted[i]]
+                under = [i for i in range(6) if uses[i] < wanted[i]]
+                n = self.rng.choice(sorted(sizes))
+                out = [i for i in trial[n] if i in over]
+                into = [i for i in under if i not in trial[n]]
+                if out and into:
+                    trial[n] = ordered([i for i in trial[n] if i != out[0]] + [into[0]])
+            else:
+                raise PlanError("colour index counts out of reach")
+        colors.update(trial)
+
+    def step_split(self, step):
+        """A total over the range split between levels within bounds: the fixed levels keep theirs,
+        `count` levels in all get a share (those in `must`, the rest drawn from the candidates),
+        or the levels listed in `levels`, in that order."""
+        table = self.table(step["table"])
+        fixed = {}
+        if "from_slots" in step:
+            # The colour cells of the levels whose slots are fixed; a level drawn twice over counts them twice.
+            times = step["from_slots"].get("times", {})
+            fixed.update({n: sum(s.values()) * times.get(n, 1) for n, s in self.tables["slots"].items()})
+        fixed.update(step.get("fixed", {}))
+        for text, members in step.get("fixed_formula", []):
+            for n in levels_of(members):
+                fixed[n] = formula(text, **self.figures(n))
+        table.update(fixed)
+        if "levels" in step:
+            picks = [n for n in levels_of(step["levels"]) if not fixed.get(n)]
+        elif step.get("rest"):
+            picks = sorted(set(self.levels) - set(fixed))
+        else:
+            exclude = set(fixed) | set(levels_of(step.get("exclude", [])))
+            among = levels_of(step["among"]) if "among" in step else self.levels
+            if "must_if" in step:
+                must = sorted(n for n in self.levels if n not in exclude and formula(step["must_if"], **self.figures(n)))
+            else:
+                must = [n for n in levels_of(step.get("must", [])) if n not in exclude]
+            rest = sorted(set(among) - exclude - set(must))
+            wanted = step["count"] - sum(1 for v in fixed.values() if v) - len(must)
+            picks = sorted(set(must) | set(self.rng.sample(rest, wanted)))
+        bounds = []
+        for n in picks:
+            text = step.get("bounds_of", {}).get(n, step["bounds"])
+            bounds.append(tuple(formula(text, **self.figures(n))))
+        table.update(zip(picks, split(self.rng, step["total"] - sum(fixed.values()), bounds)))
+        for n in self.levels:
+            table.setdefault(n, 0)
+
+    def step_lacking(self, step):
+        """The levels whose layout uses a slot that their colour list lacks."""
+        lacking = set(levels_of(step.get("fixed", [])))
+        if "count" in step:
+            colors = self.tables["colors"]
+            exclude = lacking | set(levels_of(step.get("exclude", [])))
+            if step.get("exclude_six_colours"):
+                exclude |= {n for n in self.levels if len(colors[n]) == 6}
+            lacking.update(self.rng.sample(sorted(set(self.levels) - exclude), step["count"] - len(lacking)))
+        self.sets["lacking"] = lacking
+
+    def step_fixed_slots(self, step):
+        """The slots of the levels whose colour cells are fixed, slot by slot."""
+        self.table("slots").update({n: dict(s) for n, s in step["fixed"].items()})
+        self.fixed_slots = set(step["fixed"])
+
+    def step_countdown(self, step):
+        """Countdown turns: fixed lists, and lists cut in turn from a shuffled pool."""
+        turns = self.table("countdown")
+        turns.update({n: list(t) for n, t in step.get("fixed", {}).items()})
+        pool = [value for value, n in sorted(step["pool"].items()) for _ in range(n)]
+        self.rng.shuffle(pool)
+        for n, k in step["cut"]:
+            turns[n], pool = pool[:k], pool[k:]
+        self.table("nturns").update({n: len(t) for n, t in turns.items()})
+
+    def step_slots(self, step):
+        """The colour slots each level lays out and their cells: `cells` names the level's colour
+        cells; a lacking level takes one slot outside its list and a few drawn, the others a few
+        of their own; the cells go to the slots at random; then the slots are balanced to totals."""
+        slots = self.table("slots")
+        kept = set(slots) | self.given
+        colors, lacking = self.tables["colors"], self.sets["lacking"]
+        rng = self.rng
+        for n in self.levels:
+            if n in kept:
+                continue
+            count = formula(step["cells"], **self.figures(n))
+            own = [i + 1 for i in colors[n]]
+            others = [s for s in range(1, 7) if s not in own]
+            if n in step.get("chosen", {}):
+                chosen = list(step["chosen"][n])
+            elif n in lacking:
+                lo, hi = step["lacking_drawn"]
+                if step.get("draw_count_first"):
+                    k = rng.randint(lo, hi)
+                    chosen = [rng.choice(others)] + rng.sample(range(1, 7), k)
+                else:
+                    outside = rng.choice(others)
+                    chosen = [outside] + rng.sample(range(1, 7), rng.randint(lo, hi))
+                chosen = sorted(set(chosen)) if step.get("sort") != "after_cut" else list(dict.fromkeys(chosen))
+            else:
+                lo, hi = step["own_drawn"]
+                chosen = rng.sample(own, rng.randint(lo, min(hi, len(own))))
+                if step.get("sort") != "after_cut":
+                    chosen = sorted(chosen)
+            if step.get("cut"):
+                chosen = chosen[:max(1, count) if step["cut"] == "at_least_one" else count]
+            if step.get("sort") == "after_cut":
+                chosen = sorted(chosen)
+            shares = split(rng, count, [(1, count) for _ in chosen]) if len(chosen) > 1 else [count]
+            slots[n] = dict(zip(chosen, shares))
+        if "balance" not in step:
+            return
+        balance = step["balance"]
+        movable = {n: s for n, s in slots.items() if n not in kept and n not in levels_of(balance.get("keep", []))}
+        balance_slots(rng, movable, balance["totals"], lambda n, k: n in lacking or k - 1 in colors[n])
+        for n, s in movable.items():
+            slots[n] = {k: v for k, v in s.items() if v > 0}
+            if (n in lacking) == (set(slots[n]) <= {i + 1 for i in colors[n]}):
+                raise PlanError("level %d breaks its list rule" % n)
+
+    def step_stars(self, step):
+        """Star thresholds: the fixed triples, then a third threshold drawn for each other level
+        (unused, ending in the digits its group allows) and the first two from it: the second is
+        0.7 of it rounded to the nearest, down, or away from 0.7 ("away": up when it ends in 6,
+        else down), the first a quarter of the second."""
+        stars = self.table("stars")
+        for triple, members in step.get("groups", []):
+            for n in levels_of(members):
+                stars[n] = tuple(triple)
+        stars.update({n: tuple(t) for n, t in step.get("fixed", {}).items()})
+        taken = {s[2] for s in stars.values()} | set(step.get("taken", []))
+        digits = {}
+        for allowed, members in step.get("last_digits", []):
+            for n in levels_of(members):
+                digits[n] = set(allowed)
+        rounding = {}
+        for how, members in step.get("rounding", []):
+            for n in levels_of(members):
+                rounding[n] = how
+        for n in self.levels:
+            if n in stars or n in self.given:
+                continue
+            lo, hi = step.get("draw_of", {}).get(n, step["draw"])
+            allowed = digits.get(n, set(step["last_digits_default"]) if "last_digits_default" in step else None)
+            while True:
+                s3 = self.rng.randint(lo, hi)
+                if s3 in taken or (allowed is not None and s3 % 10 not in allowed):
+                    continue
+                break
+            taken.add(s3)
+            how = rounding.get(n, "nearest")
+            exact = s3 * 7
+            if how == "down" or (how == "away" and s3 % 10 != 6):
+                s2 = exact // 10
+            elif how == "away":
+                s2 = exact // 10 + (1 if exact % 10 else 0)
+            else:
+                s2 = (exact + 5) // 10
+            stars[n] = (s2 // 4, s2, s3)
+
+    def finish(self):
+        """The figures of each level not given, with the range's shared values and level rules."""
+        t = self.tables
+        shape = self.data["plan"]
+        plans = {}
+        for n in self.levels:
+            if n in self.given:
+                continue
+            p = dict(rows=t["rows"][n], shots=t["shots"][n], colors=t["colors"][n], two=t["two"][n],
+                     slime=t["slime"][n], stars=t["stars"][n], empty=t["empty"][n], dark=t["dark"][n],
+                     slots=t["slots"][n], full=n in self.sets.get("full", ()))
+            for key, source in shape.get("from_tables", {}).items():
+                p[key] = t[source].get(n, 0) if source in t else 0
+            for key, text in shape.get("formulas", {}).items():
+                p[key] = formula(text, **self.figures(n))
+            if "countdown" in t:
+                p["countdown"] = t["countdown"].get(n, ())
+            p.update(shape.get("shared", {}))
+            plans[n] = p
+        for n, rule in shape.get("rules", {}).items():
+            plans[n].update(self.rule(rule, t["rows"][n]))
+        return plans
+
+    def rule(self, rule, rows):
+        """A level's own placement rule, its cell lists written as cells_of() reads them."""
+        out = {}
+        for key, value in rule.items():
+            if key in ("preset", "region", "empty_region", "ice_at", "seed_at"):
+                out[key] = cells_of(value, rows)
+            elif key == "countdown_at":
+                out[key] = [tuple(c) for c in value]
+            elif key == "slots_of":
+                out["slots"] = self.tables["slots"][value]
+            else:
+                out[key] = value
+        return out
+
+
+def plan(first, last, rng):
+    """level -> figures of each level the designer proposes, and the levels given cell for cell."""
+    return Planner(read_plan(first, last), rng).run()

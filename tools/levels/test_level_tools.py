@@ -1,0 +1,306 @@
+#!/usr/bin/env python3
+"""Tests of the level data reader and the catalogue generator (run by ctest as level_tools)."""
+import os
+import random
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.dont_write_bytecode = True
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import design_levels  # noqa: E402
+import generate_levels  # noqa: E402
+import levelfile  # noqa: E402
+import planner  # noqa: E402
+
+NAME = "levels-00001-00002.txt"
+# Two small levels using every key and every grid; line numbers below refer to this text.
+FIXTURE = """\
+# Two levels.
+level 1
+rows 2
+shots 30
+limit 0
+time 0
+goal 1
+reach 0
+target 0
+stars 81 327 467
+pop 1
+fall 10
+slime 20
+snow 5
+twocolor 50
+flags 1 0
+aux 0 0
+colors 0 4 2
+boosts 1 2 1
+layout
+  1 2 3 4 5 6 X D - . .
+   . . . . . . . . . . .
+ice
+  1 2 . . . . . . . . .
+   . . . . . . . . . . .
+seeds
+  . . . . . . . . . . .
+   1 . . . . . . . . . .
+countdown
+  . . . . . . . . . . .
+   . 9 . . . . . . . . 1
+end
+
+level 2
+rows 1
+shots 35
+limit 0
+time 0
+goal 1
+reach 0
+target 0
+stars 100 200 300
+pop 1
+fall 3
+slime 0
+snow 0
+twocolor 100
+flags 0 1
+aux 0 0
+colors 5
+boosts
+layout
+  . . . . . . . . . . .
+end
+"""
+LINES = FIXTURE.splitlines()
+
+
+def line_of(text):
+    """The number of the first fixture line that starts with `text` (after indentation)."""
+    return next(i for i, line in enumerate(LINES, 1) if line.strip().startswith(text))
+
+
+def with_line(number, text):
+    lines = list(LINES)
+    lines[number - 1] = text
+    return "\n".join(lines) + "\n"
+
+
+def without_line(number):
+    return "\n".join(LINES[:number - 1] + LINES[number:]) + "\n"
+
+
+def parse(text, numbers=(1, 2)):
+    return levelfile.parse(text, NAME, numbers)
+
+
+class ReaderTest(unittest.TestCase):
+    def test_fixture_reads_every_key_and_grid(self):
+        first, second = parse(FIXTURE)
+        self.assertEqual(first.header["stars"], [81, 327, 467])
+        self.assertEqual(first.cells("layout")[:3], [(1, 0, 0), (2, 1, 0), (3, 2, 0)])
+        self.assertEqual([c[0] for c in first.cells("layout")], [1, 2, 3, 4, 5, 6, 7, 9, 0])
+        self.assertEqual(first.cells("ice"), [(1, 0, 0), (2, 1, 0)])
+        self.assertEqual(first.cells("seeds"), [(1, 0, 1)])
+        self.assertEqual(first.cells("countdown"), [(9, 1, 1), (1, 10, 1)])
+        self.assertEqual(second.header["boosts"], [])
+        self.assertEqual(second.cells("layout"), [])
+
+    def test_formatting_reads_back_the_same_level(self):
+        levels = parse(FIXTURE)
+        again = parse("\n".join(levelfile.format_level(level) for level in levels))
+        for a, b in zip(levels, again):
+            self.assertEqual((a.number, a.header, a.grids), (b.number, b.header, b.grids))
+
+    # (what is wrong, the changed text, the line the error names, words the error holds)
+    CASES = [
+        ("ice of three layers", with_line(line_of("ice") + 1, "  3 . . . . . . . . . ."), line_of("ice") + 1, "ice cells"),
+        ("ice of no layer", with_line(line_of("ice") + 1, "  0 . . . . . . . . . ."), line_of("ice") + 1, "ice cells"),
+        ("a percentage over 100", with_line(line_of("slime"), "slime 101"), line_of("slime"), "outside 0-100"),
+        ("a negative percentage", with_line(line_of("snow"), "snow -1"), line_of("snow"), "outside 0-100"),
+        ("a two-colour percentage over 100", with_line(line_of("twocolor"), "twocolor 150"), line_of("twocolor"),
+         "outside 0-100"),
+        ("a colour index over 5", with_line(line_of("colors"), "colors 0 6"), line_of("colors"), "outside 0-5"),
+        ("a colour index twice", with_line(line_of("colors"), "colors 0 4 0"), line_of("colors"), "twice"),
+        ("a countdown of ten turns", with_line(line_of("countdown") + 2, "   . 10 . . . . . . . . ."),
+         line_of("countdown") + 2, "countdown cells"),
+        ("a seed of another type", with_line(line_of("seeds") + 2, "   2 . . . . . . . . . ."), line_of("seeds") + 2,
+         "seeds cells"),
+        ("an unknown layout sign", with_line(line_of("layout") + 1, "  1 2 3 4 5 6 X D - . 8"), line_of("layout") + 1,
+         "layout sign"),
+        ("a short row", with_line(line_of("layout") + 2, "   . . . . ."), line_of("layout") + 2, "holds 5 cells"),
+        ("a grid longer than the rows", with_line(line_of("seeds"), "   . . . . . . . . . . ."), line_of("seeds"),
+         "more than the level's 2 rows"),
+        ("a grid shorter than the rows", without_line(line_of("ice") + 2), line_of("ice"), "1 rows, not 2"),
+        ("a word for a number", with_line(line_of("shots"), "shots many"), line_of("shots"), "whole numbers"),
+        ("a fraction", with_line(line_of("shots"), "shots 3.5"), line_of("shots"), "whole numbers"),
+        ("a key without its value", with_line(line_of("rows"), "rows"), line_of("rows"), "rows takes 1 value"),
+        ("one star threshold too few", with_line(line_of("stars"), "stars 81 327"), line_of("stars"), "3 values"),
+        ("no rows at all", with_line(line_of("rows"), "rows 0"), line_of("rows"), "outside 1-99"),
+        ("a flag other than 0 or 1", with_line(line_of("flags"), "flags 2 0"), line_of("flags"), "outside 0-1"),
+        ("an unknown limit type", with_line(line_of("limit"), "limit 3"), line_of("limit"), "outside 0-2"),
+        ("an unknown goal type", with_line(line_of("goal"), "goal 5"), line_of("goal"), "outside 0-4"),
+        ("an unknown boost", with_line(line_of("boosts"), "boosts 1 8"), line_of("boosts"), "no boost type"),
+        ("a key twice", with_line(line_of("pop"), "fall 10"), line_of("fall"), "fall given twice"),
+        ("an unknown key", with_line(line_of("pop"), "pops 1"), line_of("pop"), "unknown key"),
+        ("a missing key", without_line(line_of("aux")), line_of("end") - 1, "lacks aux"),
+        ("a level without its number", with_line(line_of("level 2"), "level"), line_of("level 2"), "level number"),
+        ("a level number that is no number", with_line(line_of("level 2"), "level two"), line_of("level 2"),
+         "whole numbers"),
+        ("a level outside the file's range", with_line(line_of("level 2"), "level 3"), line_of("level 2"),
+         "outside the file's range"),
+        ("a level twice", with_line(line_of("level 2"), "level 1"), line_of("level 2"), "given twice"),
+        ("a level without its end", without_line(line_of("end")), line_of("level 2") - 1, "level 1 has no end"),
+        ("the last level without its end", FIXTURE.rstrip().rsplit("\n", 1)[0] + "\n", line_of("level 2"),
+         "level 2 has no end"),
+        ("text before the first level", "rows 2\n" + FIXTURE, 1, "outside a level"),
+        ("a second layout", with_line(line_of("ice"), "layout"), line_of("ice"), "second layout"),
+        ("no layout", FIXTURE.replace("layout\n  . . . . . . . . . . .\nend", "end"), len(LINES) - 2,
+         "has no layout"),
+        ("a header key among the grids", with_line(line_of("ice"), "shots 3"), line_of("ice"), "after the grids"),
+        ("words after end", with_line(line_of("end"), "end now"), line_of("end"), "nothing after"),
+    ]
+
+    def test_each_fault_names_its_line_and_what_is_wrong(self):
+        for label, text, line, words in self.CASES:
+            with self.subTest(label):
+                with self.assertRaises(levelfile.LevelError) as caught:
+                    parse(text)
+                message = str(caught.exception)
+                self.assertTrue(message.startswith("%s:%d: " % (NAME, line)), message)
+                self.assertIn(words, message)
+
+    def test_damaged_bytes_are_an_error_not_a_crash(self):
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, NAME)
+            with open(path, "wb") as f:
+                f.write(FIXTURE.encode() + b"\n# \xff\xfe\n")
+            with self.assertRaises(levelfile.LevelError) as caught:
+                levelfile.read(path, NAME)
+            self.assertEqual(str(caught.exception), "%s:%d: not UTF-8 text" % (NAME, len(LINES) + 2))
+
+    def test_random_damage_gives_an_error_or_levels_the_generator_takes(self):
+        rng = random.Random(1227)
+        signs = list(".-0123456789XDx #\t") + ["level", "end", "ice", "rows", "colors", "-1", "100", "1e3"]
+        for trial in range(3000):
+            lines = list(LINES)
+            for _ in range(rng.randint(1, 3)):
+                i = rng.randrange(len(lines))
+                kind = rng.randrange(5)
+                words = lines[i].split()
+                if kind == 0:
+                    del lines[i]
+                elif kind == 1:
+                    lines.insert(i, lines[rng.randrange(len(lines))])
+                elif kind == 2 and words:
+                    words[rng.randrange(len(words))] = rng.choice(signs)
+                    lines[i] = " ".join(words)
+                elif kind == 3 and words:
+                    del words[rng.randrange(len(words))]
+                    lines[i] = " ".join(words)
+                else:
+                    pos = rng.randrange(len(lines[i]) + 1)
+                    lines[i] = lines[i][:pos] + rng.choice(signs) + lines[i][pos:]
+            text = "\n".join(lines) + "\n"
+            try:
+                levels = parse(text)
+            except levelfile.LevelError as error:
+                self.assertRegex(str(error), r"^%s:\d+: \S" % NAME, "trial %d" % trial)
+                continue
+            generate_levels.render(({level.number: level for level in levels}, [(1, 2)]))
+
+
+class GeneratorTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.data = os.path.join(self.folder.name, "data")
+        self.out = os.path.join(self.folder.name, "catalogue")
+        os.mkdir(self.data)
+        self.write(FIXTURE)
+
+    def tearDown(self):
+        self.folder.cleanup()
+
+    def write(self, text, name=NAME):
+        with open(os.path.join(self.data, name), "w", encoding="utf-8") as f:
+            f.write(text)
+
+    def run_tool(self, *args):
+        return subprocess.run([sys.executable, os.path.join(HERE, "generate_levels.py"), "--data", self.data,
+                               "--out", self.out] + list(args), capture_output=True, text=True)
+
+    def snapshot(self):
+        out = {}
+        for name in sorted(os.listdir(self.out)):
+            with open(os.path.join(self.out, name), encoding="utf-8") as f:
+                out[name] = f.read()
+        return out
+
+    def test_a_fault_in_the_data_leaves_the_catalogue_as_it_was(self):
+        self.assertEqual(self.run_tool().returncode, 0)
+        before = self.snapshot()
+        self.assertIn("PuzzleElementNew_Level_00002.cpp", before)
+        self.write(with_line(line_of("colors"), "colors 0 9"))
+        done = self.run_tool()
+        self.assertEqual(done.returncode, 1)
+        self.assertEqual(done.stderr, "error: %s:%d: colors value 9 outside 0-5\n" % (NAME, line_of("colors")))
+        self.assertEqual(self.snapshot(), before)
+        self.assertEqual(sorted(os.listdir(self.folder.name)), ["catalogue", "data"], "no folder left beside it")
+
+    def test_a_good_run_replaces_every_file(self):
+        self.assertEqual(self.run_tool().returncode, 0)
+        with open(os.path.join(self.out, "PuzzleElementNew_Level_00099.cpp"), "w") as f:
+            f.write("stale\n")
+        self.write(FIXTURE.split("\nlevel 2")[0] + "\n")
+        self.assertEqual(self.run_tool("--check").returncode, 1)
+        self.assertEqual(self.run_tool().returncode, 0)
+        self.assertEqual(sorted(self.snapshot()), ["CatalogueLevels.cpp", "CatalogueLevels.h",
+                                                   "PuzzleElementNew_Level_00001.cpp", "PuzzleElementNew_Level_00001.h"])
+        self.assertEqual(self.run_tool("--check").returncode, 0)
+
+    def test_files_that_break_the_folder_rules_are_refused(self):
+        cases = [
+            ("a file named otherwise", "levels-1-2.txt", FIXTURE, "levels-1-2.txt: a data file is named"),
+            ("a range that runs backwards", "levels-00009-00008.txt", "", "levels-00009-00008.txt: a data file is named"),
+            ("overlapping ranges", "levels-00002-00003.txt", "", "levels-00002-00003.txt: its range overlaps"),
+        ]
+        for label, name, text, message in cases:
+            with self.subTest(label):
+                self.write(text, name)
+                done = self.run_tool()
+                self.assertEqual(done.returncode, 1)
+                self.assertTrue(done.stderr.startswith("error: " + message), done.stderr)
+                self.assertNotIn("Traceback", done.stderr)
+                self.assertFalse(os.path.exists(self.out))
+                os.remove(os.path.join(self.data, name))
+
+
+class DesignerTest(unittest.TestCase):
+    def test_each_plan_designs_its_committed_levels(self):
+        # The committed levels are the designer's output from the plans: a change to the planner, the
+        # layout designer or a plan that moves any level shows here.
+        names = sorted(n for n in os.listdir(planner.PLANS) if n.endswith(".plan"))
+        self.assertTrue(names)
+        for name in names:
+            first, last = map(int, name[len("levels-"):-len(".plan")].split("-"))
+            with self.subTest(name):
+                with open(design_levels.data_path(first, last), encoding="utf-8") as f:
+                    self.assertEqual(design_levels.design(first, last), f.read())
+
+    def test_splits_meet_their_total_within_bounds_or_fail(self):
+        rng = random.Random(1)
+        for total, bounds in ((7, [(1, 3), (2, 4)]), (3, [(1, 3), (2, 4)]), (7, [(3, 3), (4, 4)]), (0, [(0, 0)])):
+            with self.subTest(total=total, bounds=bounds):
+                values = planner.split(rng, total, bounds)
+                self.assertEqual(sum(values), total)
+                self.assertTrue(all(lo <= v <= hi for v, (lo, hi) in zip(values, bounds)), values)
+        for total in (2, 8):
+            with self.subTest(total=total), self.assertRaises(planner.PlanError):
+                planner.split(rng, total, [(1, 3), (2, 4)])
+        with self.assertRaises(planner.PlanError):
+            planner.remaining({3: 1}, {5: 3, 6: 3})  # two levels fixed at 3, one in the distribution
+
+
+if __name__ == "__main__":
+    unittest.main()
