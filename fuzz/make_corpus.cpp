@@ -65,7 +65,7 @@ void layouts(const fs::path& repository) {
   "children": [{"kind": "Text", "text": "inside", "scale": 1.5, "focused": true}]}]})");
     seed("layout_reader", "wrong_type.json", R"({"kind": "Button", "tag": "three"})");
     seed("layout_reader", "unknown_kind.json", R"({"kind": "Slider", "children": []})");
-    // Beyond the int range (known-issues.supp until the reader checks its ranges).
+    // Beyond the int range: the reader must refuse it, not cast it.
     seed("layout_reader", "regression-out_of_range.json", R"({"kind": "Panel", "tag": 3e93, "z": -1e10, "children": [
  {"kind": "TextField", "maxLength": 1e20},
  {"kind": "TextAtlas", "text": "1", "atlas": {"charMap": "d.png", "itemWidth": 8.9e9, "itemHeight": 1e300}}]})");

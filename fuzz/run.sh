@@ -14,7 +14,7 @@ mkdir -p "$work"
 # The store and asset files the targets write: memory is faster than disk, and nothing is left behind.
 if [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$here/known-issues.supp
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 summary=()
 for source in "$here"/targets/*.cpp; do
