@@ -1,0 +1,91 @@
+#include "FrontendTest.h"
+
+#include "app/FBUserDefault.h"
+#include "app/SharedMembers.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/SpriteFrame.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
+#include "engine/UserDefault.h"
+#include "engine/ui/Button.h"
+#include "levels/LevelsFactory.h"
+#include "scenes/frontend/LevelsMapLayer.h"
+#include "services/Wallet.h"
+
+namespace {
+
+void addFrames(const char* texture, float side, std::initializer_list<std::string> names) {
+    engine::Texture2D* tex = engine::TextureCache::getInstance()->addImage(texture);
+    for (const std::string& name : names) {
+        engine::SpriteFrameCache::getInstance()->addSpriteFrame(
+            engine::SpriteFrame::createWithTexture(tex, engine::Rect(0.f, 0.f, side, side)), name);
+    }
+}
+
+}  // namespace
+
+std::string FrontendTest::assetsFolder() {
+    return std::string(BUBBLES_SOURCE_DIR) + "/assets";
+}
+
+void FrontendTest::SetUp() {
+    GameTest::SetUp();
+    LevelsFactory::resetInstance();
+    Wallet::resetInstance();
+    // The map's menus follow the clock's whole seconds.
+    engine::Clock::setVirtualStart(engine::TimeOfDay{1000, 0});
+    engine::FileUtils::getInstance()->setSearchPaths({assetsFolder()});
+    engine::TextureCache::getInstance()->registerManifestEntry(LevelsMapLayer::kPieceImage,
+                                                               engine::Size(kPieceWidth, kPieceHeight));
+    std::initializer_list<std::string> buttons = {"level_buttons00.png", "level_buttons10.png", "level_buttons20.png",
+                                                  "level_buttons30.png", "level_buttons40.png", "level_buttons50.png",
+                                                  "level_buttons60.png", "level_buttons70.png",
+                                                  "level_buttons_locked.png", "level_buttons_empty.png"};
+    addFrames("level_buttons.png", 100.f, buttons);
+    addFrames("mapui.png", 120.f,
+              {"mapui_wood_bg.png", "mapui_coin.png", "mapui_plus_btn.png", "mapui_settings_btn.png",
+               "mapui_fb_btn.png", "mapui_google_btn.png"});
+    engine::ui::Button::setSoundSwitch([] { return SharedMembers::getInstance()->GetIfSound(); });
+}
+
+void FrontendTest::TearDown() {
+    mapScene.reset();
+    LevelsMapLayer::SetLevelSceneFactory(nullptr);
+    engine::ui::Button::resetSoundSettings();
+    engine::SpriteFrameCache::resetInstance();
+    LevelsFactory::resetInstance();
+    Wallet::resetInstance();
+    engine::Clock::useSystemTime();
+    GameTest::TearDown();
+}
+
+void FrontendTest::finishLevels(int count, int stars) {
+    FBUserDefault* store = FBUserDefault::getInstance();
+    for (int i = 0; i < count; ++i) {
+        store->setLevelStars(i, stars);
+        store->setLevelScore(i, 1000);
+    }
+    engine::UserDefault::getInstance()->flush();
+}
+
+LevelsMapLayer* FrontendTest::buildMap(bool show) {
+    mapScene = LevelsMapLayer::createScene({});
+    mapScene->setScene();
+    if (show) {
+        engine::Director* director = engine::Director::getInstance();
+        if (director->getRunningScene()) {
+            director->replaceScene(mapScene.get());
+        } else {
+            director->runWithScene(mapScene.get());
+        }
+        runner.step(2);
+    }
+    return static_cast<LevelsMapLayer*>(mapScene->getChildren().front());
+}
+
+engine::Vec2 FrontendTest::centreOf(const engine::Node* node) {
+    const engine::Size size = node->getContentSize();
+    return node->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f));
+}

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "FrontendTest.h"
+#include "app/FBUserDefault.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/UserDefault.h"
+#include "scenes/frontend/LevelsMapLayer.h"
+#include "scenes/frontend/LoadingScene.h"
+#include "ui/BasePopUp.h"
+
+namespace {
+
+std::vector<int>& preloadOrder() {
+    static std::vector<int> order;
+    return order;
+}
+
+class LoadingSceneTest : public FrontendTest {
+protected:
+    void SetUp() override {
+        FrontendTest::SetUp();
+        preloadOrder().clear();
+        LoadingScene::SetLevelPreloaders({[] { preloadOrder().push_back(1); }, [] { preloadOrder().push_back(2); },
+                                          [] { preloadOrder().push_back(3); }});
+        engine::Director::getInstance()->runWithScene(LoadingScene::createScene());
+        runner.step();
+        loading = dynamic_cast<LoadingScene*>(engine::Director::getInstance()->getRunningScene()->getChildren().front());
+        ASSERT_TRUE(loading);
+    }
+    void TearDown() override {
+        LoadingScene::SetLevelPreloaders({});
+        FrontendTest::TearDown();
+    }
+    LoadingScene* loading = nullptr;
+};
+
+TEST_F(LoadingSceneTest, TheMapIsBuiltOneSecondInAfterThePreloadingAndThePerLaunchCountersReset) {
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    store->setIntegerForKey("starterpack_showed_count", 4);
+    store->setIntegerForKey("starterpack_wins_count", 2);
+    store->setBoolForKey("achieve_sended", true);
+    runner.advance(0.98f);
+    EXPECT_EQ(loading->getMapScene(), nullptr);
+    EXPECT_TRUE(preloadOrder().empty());
+    EXPECT_TRUE(loading->getChildByTag(LoadingScene::kCaptionTag)->isVisible());
+    runner.advance(0.05f);
+    ASSERT_TRUE(loading->getMapScene());
+    auto* map = dynamic_cast<LevelsMapLayer*>(loading->getMapScene()->getChildren().front());
+    ASSERT_TRUE(map);
+    EXPECT_TRUE(map->isSceneBuilt());
+    EXPECT_EQ(preloadOrder(), (std::vector<int>{1, 2, 3}));
+    // The welcome screen's music preload comes before the map's sounds.
+    const auto& events = engine::AudioEngine::getInstance()->events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front().kind, engine::AudioEvent::Kind::PreloadMusic);
+    EXPECT_EQ(store->getIntegerForKey("starterpack_showed_count", -1), 0);
+    EXPECT_EQ(store->getIntegerForKey("starterpack_wins_count", -1), 0);
+    EXPECT_FALSE(store->getBoolForKey("achieve_sended", true));
+    EXPECT_FALSE(loading->getChildByTag(LoadingScene::kCaptionTag)->isVisible());
+    EXPECT_TRUE(loading->getPlayButton());
+}
+
+TEST_F(LoadingSceneTest, ADoublePressOfPlayDuringTheFadeShowsTheOneMapBuiltInAdvance) {
+    runner.advance(1.1f);
+    engine::Scene* map = loading->getMapScene();
+    ASSERT_TRUE(map);
+    loading->playClicked(nullptr);
+    runner.advance(0.1f);
+    loading->playClicked(nullptr);
+    runner.advance(1.f);
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), map);
+    auto* layer = dynamic_cast<LevelsMapLayer*>(map->getChildren().front());
+    ASSERT_TRUE(layer);
+    EXPECT_FALSE(layer->isPopupOpen());
+}
+
+TEST_F(LoadingSceneTest, ASecondConnectPressWhileThePopupIsOpenIsIgnored) {
+    runner.advance(1.1f);
+    loading->connectFcebookButtonClicked(nullptr);
+    BasePopUp* popup = loading->getConnectPopup();
+    ASSERT_TRUE(popup);
+    loading->connectFcebookButtonClicked(nullptr);
+    EXPECT_EQ(loading->getConnectPopup(), popup);
+    popup->CloseWithPresetCallback();
+    runner.advance(1.f);
+    EXPECT_EQ(loading->getConnectPopup(), nullptr);
+}
+
+}  // namespace
