@@ -366,8 +366,10 @@ ZerarozIvivirOdevIvod* LevelsMapLayer::GetMenuItemForLevel(int index, int lastOp
     const float scale = size * kButtonWidthUnits / width;
     ZerarozIvivirOdevIvod* button = ZerarozIvivirOdevIvod::menuWithFileImageFramesWithText(
         frame, frame, scale, scale, [this](engine::Ref* sender) { LevelClicked(sender); }, kDigits, kDigits,
-        std::to_string(n), 42, 75, true);
+        std::to_string(n), 42, 75, open);
     if (!button) return nullptr;
+    // A locked button never pulses: made without the pulse rather than started and stopped, which
+    // keeps 1,450 needless action starts and stops out of the build.
     if (!open) {
         button->setOpacity(kLockedOpacity);
         button->setEnabled(false);

@@ -5,7 +5,6 @@
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
-#include "engine/SpriteFrame.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "engine/UserDefault.h"
@@ -13,18 +12,6 @@
 #include "levels/LevelsFactory.h"
 #include "scenes/frontend/LevelsMapLayer.h"
 #include "services/Wallet.h"
-
-namespace {
-
-void addFrames(const char* texture, float side, std::initializer_list<std::string> names) {
-    engine::Texture2D* tex = engine::TextureCache::getInstance()->addImage(texture);
-    for (const std::string& name : names) {
-        engine::SpriteFrameCache::getInstance()->addSpriteFrame(
-            engine::SpriteFrame::createWithTexture(tex, engine::Rect(0.f, 0.f, side, side)), name);
-    }
-}
-
-}  // namespace
 
 std::string FrontendTest::assetsFolder() {
     return std::string(BUBBLES_SOURCE_DIR) + "/assets";
@@ -39,14 +26,8 @@ void FrontendTest::SetUp() {
     engine::FileUtils::getInstance()->setSearchPaths({assetsFolder()});
     engine::TextureCache::getInstance()->registerManifestEntry(LevelsMapLayer::kPieceImage,
                                                                engine::Size(kPieceWidth, kPieceHeight));
-    std::initializer_list<std::string> buttons = {"level_buttons00.png", "level_buttons10.png", "level_buttons20.png",
-                                                  "level_buttons30.png", "level_buttons40.png", "level_buttons50.png",
-                                                  "level_buttons60.png", "level_buttons70.png",
-                                                  "level_buttons_locked.png", "level_buttons_empty.png"};
-    addFrames("level_buttons.png", 100.f, buttons);
-    addFrames("mapui.png", 120.f,
-              {"mapui_wood_bg.png", "mapui_coin.png", "mapui_plus_btn.png", "mapui_settings_btn.png",
-               "mapui_fb_btn.png", "mapui_google_btn.png"});
+    // The map's own sheets, as the loading scene preloads them.
+    LevelsMapLayer::PreloadCache();
     engine::ui::Button::setSoundSwitch([] { return SharedMembers::getInstance()->GetIfSound(); });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Front-end screen tests: the game's own asset folder on the search path, stand-ins for the map's
-// sprite frames, a map piece image whose height is not the 1,600 units a piece is drawn in, and a
+// Front-end screen tests: the game's own asset folder on the search path with the map's sheets
+// loaded, a map piece image whose height is not the 1,600 units a piece is drawn in, and a
 // running scene to show screens in.
 #include <string>
 

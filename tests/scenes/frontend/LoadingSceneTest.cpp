@@ -23,6 +23,7 @@ protected:
     void SetUp() override {
         FrontendTest::SetUp();
         preloadOrder().clear();
+        engine::AudioEngine::getInstance()->clearEvents();
         LoadingScene::SetLevelPreloaders({[] { preloadOrder().push_back(1); }, [] { preloadOrder().push_back(2); },
                                           [] { preloadOrder().push_back(3); }});
         engine::Director::getInstance()->runWithScene(LoadingScene::createScene());
