@@ -330,3 +330,34 @@ TEST_F(LevelsMapLayerTest, BackOpensTheExitPopupOnlyWhileNoPopupIsOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+class UnbuiltMapTest : public FrontendTest {};
+
+// A map scene that was made but never built (its creator failed before setScene) answers every
+// handler without reading an unset field.
+TEST_F(UnbuiltMapTest, EveryHandlerOfAMapThatWasNeverBuiltIsSafe) {
+    engine::RefPtr<engine::Scene> scene(LevelsMapLayer::createScene({}));
+    auto* map = static_cast<LevelsMapLayer*>(scene->getChildren().front());
+    engine::Director::getInstance()->runWithScene(scene.get());
+    runner.step(2);
+    EXPECT_FALSE(map->isSceneBuilt());
+    map->scrollViewDidScroll(nullptr);
+    map->updateActiveNodes(1.f);
+    map->PopupOpened();
+    map->PopupClosed();
+    map->HideMenu();
+    map->ShowMenu();
+    map->OpenPreLevelCommon(1);
+    map->FacebookReload();
+    Wallet::getInstance()->SetCoinsCount(40);
+    runner.advance(2.f);
+    EXPECT_FALSE(map->isPopupOpen());
+    EXPECT_EQ(map->getPrelevelPopup(), nullptr);
+    engine::Director::getInstance()->replaceScene(engine::Scene::create());
+    scene.reset();
+    runner.step(3);
+}
+
+}  // namespace

@@ -7,9 +7,11 @@
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/UserDefault.h"
+#include "levels/LevelsFactory.h"
 #include "scenes/frontend/LevelsMapLayer.h"
 #include "scenes/frontend/LoadingScene.h"
 #include "ui/BasePopUp.h"
+#include "ui/ZerarozIvivirOdevIvod.h"
 
 namespace {
 
@@ -88,6 +90,39 @@ TEST_F(LoadingSceneTest, ASecondConnectPressWhileThePopupIsOpenIsIgnored) {
     popup->CloseWithPresetCallback();
     runner.advance(1.f);
     EXPECT_EQ(loading->getConnectPopup(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class WorldGateTest : public FrontendTest {};
+
+// From stored progress with the first world finished: loading, Play, then touches on the map.
+TEST_F(WorldGateTest, TheFirstLevelOfAnUnopenedWorldStaysLockedUntilTheResultPopupOpensIt) {
+    finishLevels(92);
+    engine::Director::getInstance()->runWithScene(LoadingScene::createScene());
+    runner.advance(1.2f);
+    auto* loading =
+        dynamic_cast<LoadingScene*>(engine::Director::getInstance()->getRunningScene()->getChildren().front());
+    ASSERT_TRUE(loading && loading->getPlayButton());
+    runner.tap(centreOf(loading->getPlayButton()));
+    runner.advance(1.f);
+    auto* map = dynamic_cast<LevelsMapLayer*>(engine::Director::getInstance()->getRunningScene()->getChildren().front());
+    ASSERT_TRUE(map);
+    runner.advance(1.1f);  // the menus are back and the map takes touches
+
+    engine::Node* gate = map->getLevelButtons()[92];
+    engine::Node* last = map->getLevelButtons()[91];
+    // The hat stands on level 93, brought to the middle of the view.
+    EXPECT_NEAR(map->getHat()->getPositionX(), gate->getPositionX(), gate->getBoundingBox().size.width);
+    runner.tap(centreOf(gate));
+    runner.advance(1.f);
+    EXPECT_FALSE(map->getPrelevelPopup()->m_isOpen) << "level 93 opened before its world";
+    runner.tap(centreOf(last));
+    runner.advance(1.f);
+    ASSERT_TRUE(map->getPrelevelPopup()->m_isOpen);
+    EXPECT_EQ(LevelsFactory::getInstance()->GetCurrentLevel(), 92);
 }
 
 }  // namespace
