@@ -882,18 +882,17 @@ void LevelsMapLayer::LevelClicked(engine::Ref* sender) {
 
 void LevelsMapLayer::ShowLevelUnavailable(int level) {
     engine::log(engine::LogLevel::Warning, kTag, "level %d is not available", level);
+    // One message at a time; the slot empties as the message starts to close.
     if (m_unavailablePopup) return;
-    ErrorPopup* popup = ErrorPopup::Create(this, "Level not available", "This level is not in the game yet",
-                                           [this] { PopupClosed(); }, false, true);
-    if (!popup) return;
-    m_unavailablePopup = popup;
-    engine::RefPtr<BasePopUp> held(popup);
-    popup->Open(static_cast<BasePopUp::OpenedSelector>(&LevelsMapLayer::LevelPopupOpened));
-    // The slot only guards against a second popup while this one lives.
-    popup->SetCloseCallback([this] {
-        m_unavailablePopup = nullptr;
-        PopupClosed();
-    });
+    m_unavailablePopup = ErrorPopup::Create(this, "Level not available", "This level is not in the game yet",
+                                            [this] {
+                                                m_unavailablePopup = nullptr;
+                                                PopupClosed();
+                                            },
+                                            false, true);
+    if (m_unavailablePopup) {
+        m_unavailablePopup->Open(static_cast<BasePopUp::OpenedSelector>(&LevelsMapLayer::LevelPopupOpened));
+    }
 }
 
 void LevelsMapLayer::OpenPreLevelCommon(int level) {

@@ -138,6 +138,9 @@ public:
     bool isPopupOpen() const { return m_popupOpen; }
     int getLastOpenMap() const { return m_lastOpenMap; }
     engine::Menu* getCoinsMenu() const { return m_coinsMenu; }
+    engine::Sprite* getOfflineIndicator() const { return m_offlineIndicator; }
+    ZerarozIvivirOdevIvod* getSocialButton() const { return m_socialButton; }
+    ZerarozIvivirOdevIvod* getRateButton() const { return m_rateButton; }
 
 protected:
     void ReenterAfterReset() override { onEnterTransitionDidFinish(); }

@@ -16,6 +16,8 @@
 #include "levels/LevelsFactory.h"
 #include "scenes/frontend/ILazyNode.h"
 #include "scenes/frontend/LevelsMapLayer.h"
+#include "services/HostJavaBridge.h"
+#include "services/RazuzezEvuder.h"
 #include "services/Wallet.h"
 #include "ui/BasePopUp.h"
 #include "ui/ZerarozIvivirOdevIvod.h"
@@ -270,12 +272,15 @@ TEST_F(LevelsMapLayerTest, ALevelWithoutAClassIsRefusedWithAMessageInsteadOfOpen
         EXPECT_EQ(map->getSelectedLevel(), nullptr);
         EXPECT_TRUE(log.contains("is not available"));
         runner.advance(1.f);
-        // The message closes and gives the map back.
-        for (engine::Node* child : std::vector<engine::Node*>(map->getChildren().begin(), map->getChildren().end())) {
-            if (auto* popup = dynamic_cast<BasePopUp*>(child); popup && popup->m_isOpen && popup != map->getPrelevelPopup()) {
-                popup->CloseWithPresetCallback();
-            }
+        EXPECT_TRUE(map->isPopupOpen());
+        // Each refusal shows its message, which closes and gives the map back.
+        BasePopUp* message = nullptr;
+        for (engine::Node* child : map->getChildren()) {
+            auto* popup = dynamic_cast<BasePopUp*>(child);
+            if (popup && popup->m_isOpen && popup != map->getPrelevelPopup()) message = popup;
         }
+        ASSERT_TRUE(message);
+        message->CloseWithPresetCallback();
         runner.advance(1.f);
         EXPECT_FALSE(map->isPopupOpen());
     }
@@ -358,6 +363,62 @@ TEST_F(UnbuiltMapTest, EveryHandlerOfAMapThatWasNeverBuiltIsSafe) {
     engine::Director::getInstance()->replaceScene(engine::Scene::create());
     scene.reset();
     runner.step(3);
+}
+
+}  // namespace
+
+namespace {
+
+// The map against a scripted Java side: the network and the social login.
+class MapConnectionTest : public FrontendTest {
+protected:
+    void SetUp() override {
+        FrontendTest::SetUp();
+        RazuzezEvuder::resetInstance();
+        java = HostJavaBridge::install();
+    }
+    void TearDown() override {
+        FrontendTest::TearDown();
+        RazuzezEvuder::resetInstance();
+        JavaBridge::resetInstance();
+    }
+    void online(bool on) { java->answer("plinkora/JubravaActivity", "HasInternetConnection", on); }
+    void loggedIn(bool on) { java->answer("plinkora/Facebook", "IsLoggedIn", on); }
+    HostJavaBridge* java = nullptr;
+};
+
+TEST_F(MapConnectionTest, TheIndicatorsAndTheSocialButtonFollowTheNetworkAndTheLogin) {
+    online(true);
+    loggedIn(true);
+    LevelsMapLayer* map = buildMap();
+    runner.advance(1.f);
+    EXPECT_FALSE(map->getOfflineIndicator()->isVisible());
+    EXPECT_TRUE(map->getRateButton()->isVisible());
+    EXPECT_FALSE(map->getSocialButton()->isEnabled());
+    EXPECT_EQ(map->getSocialButton()->getOpacity(), 0);
+    EXPECT_FALSE(map->getFacebookVisibility());
+
+    // The network check runs every 5 s.
+    online(false);
+    runner.advance(3.f);
+    EXPECT_FALSE(map->getOfflineIndicator()->isVisible());
+    runner.advance(2.1f);
+    EXPECT_TRUE(map->getOfflineIndicator()->isVisible());
+
+    // After a logout the reload shows the social button again (offline reads as logged out).
+    map->FacebookReload();
+    runner.advance(1.f);
+    EXPECT_TRUE(map->getSocialButton()->isEnabled());
+    EXPECT_EQ(map->getSocialButton()->getOpacity(), 255);
+}
+
+TEST_F(MapConnectionTest, OfflineTheRateButtonIsHiddenFromTheBuild) {
+    online(false);
+    LevelsMapLayer* map = buildMap();
+    EXPECT_FALSE(map->getRateButton()->isVisible());
+    EXPECT_FALSE(map->getRateButton()->isEnabled());
+    EXPECT_TRUE(map->getOfflineIndicator()->isVisible());
+    EXPECT_TRUE(map->getFacebookVisibility());
 }
 
 }  // namespace
