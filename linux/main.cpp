@@ -1,6 +1,7 @@
 // The headless game. On the phone the platform's native-activity glue calls the start-up hook and then
 // runs the application; here main() plays that glue, runs the frame loop on the virtual clock for a
-// few seconds and prints each change of the running scene.
+// few seconds, plays the front end by touches (Play, level 1, Go) and prints each change of the
+// running scene.
 #include <cxxabi.h>
 
 #include <cstdio>
@@ -14,6 +15,11 @@
 #include "engine/Director.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/Scene.h"
+#include "levels/LevelsFactory.h"
+#include "scenes/frontend/LevelsMapLayer.h"
+#include "scenes/frontend/LoadingScene.h"
+#include "ui/BasePopUp.h"
+#include "ui/ZerarozIvivirOdevIvod.h"
 
 namespace {
 
@@ -32,11 +38,52 @@ std::string describe(engine::Scene* scene) {
     return own == "engine::Scene" ? content : own;
 }
 
+engine::Vec2 centreOf(const engine::Node* node) {
+    const engine::Size size = node->getContentSize();
+    return node->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f));
+}
+
+// Plays the front end by touches, as a new player would: Play on the loading screen, level 1 on the
+// map, then Go in the pre-level popup. Each step is taken once, when its screen is ready for it.
+class FrontEndPlayer {
+public:
+    void onFrame(engine::HeadlessRunner& runner, engine::Scene* running) {
+        engine::Node* content = running && !running->getChildren().empty() ? running->getChildren().front() : nullptr;
+        if (auto* loading = dynamic_cast<LoadingScene*>(content); loading && !_pressedPlay) {
+            if (loading->getPlayButton()) {
+                runner.tap(centreOf(loading->getPlayButton()));
+                _pressedPlay = true;
+            }
+            return;
+        }
+        auto* map = dynamic_cast<LevelsMapLayer*>(content);
+        if (!map || !map->isSceneBuilt()) return;
+        if (!_tappedLevel && !map->isMenuHidden() && !map->getLevelButtons().empty() && map->getLevelButtons()[0]) {
+            runner.tap(centreOf(map->getLevelButtons()[0]));
+            _tappedLevel = true;
+            return;
+        }
+        BasePopUp* popup = map->getPrelevelPopup();
+        if (_tappedLevel && !_pressedGo && popup && popup->m_isOpen && popup->getNumberOfRunningActions() == 0) {
+            if (engine::ui::Widget* go = popup->getChildByName("go_btn")) {
+                std::printf("           level %d: Go\n", LevelsFactory::getInstance()->GetCurrentLevel());
+                runner.tap(centreOf(go));
+                _pressedGo = true;
+            }
+        }
+    }
+
+private:
+    bool _pressedPlay = false;
+    bool _tappedLevel = false;
+    bool _pressedGo = false;
+};
+
 float secondsFromArguments(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--seconds") == 0) return std::strtof(argv[i + 1], nullptr);
     }
-    return 3.f;
+    return 6.f;
 }
 
 }  // namespace
@@ -52,8 +99,10 @@ int main(int argc, char** argv) {
     engine::Director* director = engine::Director::getInstance();
     engine::Scene* shown = nullptr;
     const long frames = static_cast<long>(seconds / runner.getFrameTime() + 0.5f);
+    FrontEndPlayer player;
     for (long frame = 0; frame < frames; ++frame) {
         runner.step();
+        player.onFrame(runner, director->getRunningScene());
         if (director->getRunningScene() != shown) {
             shown = director->getRunningScene();
             std::printf("%6.3f s  %s\n", director->getTotalTime(), describe(shown).c_str());

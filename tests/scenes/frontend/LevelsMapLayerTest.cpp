@@ -422,3 +422,31 @@ TEST_F(MapConnectionTest, OfflineTheRateButtonIsHiddenFromTheBuild) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MapConnectionTest, EnteringTheMapReportsItThenReloadsTheLoginThenConnectsTheGameServicesOnce) {
+    online(true);
+    LevelsMapLayer* map = buildMap(false);
+    map->PopupOpened();
+    java->clearCalls();
+    auto entrySteps = [this] {
+        std::vector<std::string> steps;
+        for (const JavaCall& call : java->calls()) {
+            if (call.method == "trackScreen" || call.method == "IsLoggedIn" || call.method == "connect") {
+                steps.push_back(call.method);
+            }
+        }
+        return steps;
+    };
+    engine::Director::getInstance()->runWithScene(mapScene.get());
+    runner.step(2);
+    EXPECT_EQ(entrySteps(), (std::vector<std::string>{"trackScreen", "IsLoggedIn", "connect"}));
+    EXPECT_FALSE(map->isPopupOpen());
+    // Entered again (back from a level): the game services are not asked a second time.
+    java->clearCalls();
+    map->onEnterTransitionDidFinish();
+    EXPECT_EQ(entrySteps(), (std::vector<std::string>{"trackScreen", "IsLoggedIn"}));
+}
+
+}  // namespace
