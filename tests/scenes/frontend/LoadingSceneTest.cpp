@@ -10,6 +10,7 @@
 #include "levels/LevelsFactory.h"
 #include "scenes/frontend/LevelsMapLayer.h"
 #include "scenes/frontend/LoadingScene.h"
+#include "services/HostJavaBridge.h"
 #include "ui/BasePopUp.h"
 #include "ui/ZerarozIvivirOdevIvod.h"
 
@@ -67,14 +68,19 @@ TEST_F(LoadingSceneTest, TheMapIsBuiltOneSecondInAfterThePreloadingAndThePerLaun
 }
 
 TEST_F(LoadingSceneTest, ADoublePressOfPlayDuringTheFadeShowsTheOneMapBuiltInAdvance) {
+    HostJavaBridge* java = HostJavaBridge::install();
     runner.advance(1.1f);
     engine::Scene* map = loading->getMapScene();
     ASSERT_TRUE(map);
+    java->clearCalls();
     loading->playClicked(nullptr);
     runner.advance(0.1f);
     loading->playClicked(nullptr);
     runner.advance(1.f);
     EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), map);
+    // The map was entered once: one fade, one entry.
+    EXPECT_EQ(java->callsOf("plinkora/Analytics", "trackScreen").size(), 1u);
+    JavaBridge::resetInstance();
     auto* layer = dynamic_cast<LevelsMapLayer*>(map->getChildren().front());
     ASSERT_TRUE(layer);
     EXPECT_FALSE(layer->isPopupOpen());
