@@ -1,7 +1,7 @@
 // The desktop game. On the phone the platform's native-activity glue calls the start-up hook and then
 // runs the application; here main() plays that glue. In a window (when a display is there, or with
 // --window) the game runs on real time until the window is closed; headless it runs the frame loop
-// on the virtual clock for a few seconds. Either way it prints each change of the running scene, and
+// on the virtual clock for a few seconds and plays the front end by touches (Play, level 1, Go). Either way it prints each change of the running scene, and
 // with --screenshots it writes a picture of each new scene and every few seconds.
 #include <cxxabi.h>
 
@@ -26,13 +26,18 @@
 #include "engine/sdl/SdlCanvas.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/sdl/WindowLoop.h"
+#include "levels/LevelsFactory.h"
+#include "scenes/frontend/LevelsMapLayer.h"
+#include "scenes/frontend/LoadingScene.h"
+#include "ui/BasePopUp.h"
+#include "ui/ZerarozIvivirOdevIvod.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: bubbles_game [--seconds S] [--screenshots DIR] [--window | --headless] [--help]\n";
 constexpr const char* kHelp =
-    "  --seconds S        stop after S seconds (headless default 3; a window runs until closed)\n"
+    "  --seconds S        stop after S seconds (headless default 6; a window runs until closed)\n"
     "  --screenshots DIR  write a PNG of each new scene and every 2 seconds into DIR\n"
     "  --window           open a window (the default when a display is there)\n"
     "  --headless         run without a window (the default without a display)\n"
@@ -114,6 +119,47 @@ std::string describe(engine::Scene* scene) {
     return own == "engine::Scene" ? content : own;
 }
 
+engine::Vec2 centreOf(const engine::Node* node) {
+    const engine::Size size = node->getContentSize();
+    return node->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f));
+}
+
+// Plays the front end by touches, as a new player would: Play on the loading screen, level 1 on the
+// map, then Go in the pre-level popup. Each step is taken once, when its screen is ready for it.
+class FrontEndPlayer {
+public:
+    void onFrame(engine::HeadlessRunner& runner, engine::Scene* running) {
+        engine::Node* content = running && !running->getChildren().empty() ? running->getChildren().front() : nullptr;
+        if (auto* loading = dynamic_cast<LoadingScene*>(content); loading && !_pressedPlay) {
+            if (loading->getPlayButton()) {
+                runner.tap(centreOf(loading->getPlayButton()));
+                _pressedPlay = true;
+            }
+            return;
+        }
+        auto* map = dynamic_cast<LevelsMapLayer*>(content);
+        if (!map || !map->isSceneBuilt()) return;
+        if (!_tappedLevel && !map->isMenuHidden() && !map->getLevelButtons().empty() && map->getLevelButtons()[0]) {
+            runner.tap(centreOf(map->getLevelButtons()[0]));
+            _tappedLevel = true;
+            return;
+        }
+        BasePopUp* popup = map->getPrelevelPopup();
+        if (_tappedLevel && !_pressedGo && popup && popup->m_isOpen && popup->getNumberOfRunningActions() == 0) {
+            if (engine::ui::Widget* go = popup->getChildByName("go_btn")) {
+                std::printf("           level %d: Go\n", LevelsFactory::getInstance()->GetCurrentLevel());
+                runner.tap(centreOf(go));
+                _pressedGo = true;
+            }
+        }
+    }
+
+private:
+    bool _pressedPlay = false;
+    bool _tappedLevel = false;
+    bool _pressedGo = false;
+};
+
 bool makeFolder(const std::string& path) {
     if (mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) {
         struct stat info {};
@@ -164,10 +210,12 @@ int runHeadless(engine::HeadlessRunner& runner, const Options& options) {
         canvas->renderer().install();
     }
     SceneWatch watch(options.screenshots);
-    const float seconds = options.seconds.value_or(3.f);
+    const float seconds = options.seconds.value_or(6.f);
     const long frames = static_cast<long>(seconds / runner.getFrameTime() + 0.5f);
+    FrontEndPlayer player;
     for (long frame = 0; frame < frames; ++frame) {
         runner.step();
+        player.onFrame(runner, engine::Director::getInstance()->getRunningScene());
         const std::string shot = watch.afterFrame();
         if (!shot.empty() && canvas && canvas->savePng(shot)) std::printf("         %s\n", shot.c_str());
     }

@@ -20,6 +20,7 @@
 #include "engine/ui/Button.h"
 #include "scenes/frontend/CoinsPopup.h"
 #include "scenes/frontend/LevelsMapLayer.h"
+#include "scenes/level/LionTutorialLevelLayer.h"
 #include "services/Analytics.h"
 #include "services/CrossPromoter.h"
 #include "services/CrossPromoterScene.h"
@@ -47,6 +48,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     // Buttons click only while the game's sound setting is on.
     engine::ui::Button::setSoundSwitch([] { return SharedMembers::getInstance()->GetIfSound(); });
     CoinsPopup::RegisterAsCoinShop();
+    LionTutorialLevelLayer::RegisterWithFrontEnd();
 
     engine::Director* director = engine::Director::getInstance();
     if (!director->getOpenGLView()) director->setOpenGLView(engine::GLView::create("bubbles", director->getWinSize()));

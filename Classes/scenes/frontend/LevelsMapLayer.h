@@ -1,9 +1,228 @@
 #pragma once
-#include "engine/Layer.h"
+// The level map: a vertical strip of map pieces, one band of level buttons over each, in a scroll
+// view, with the hat and aura on the next level, coins ahead, the top menu, the pre-level popup and
+// the exit popup. Made by createScene, built by the scene's setScene hook.
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
-// The level map's layer. The application's foreground hook recognises the map by this type; the map
-// itself arrives with the front-end screens.
-class LevelsMapLayer : public engine::Layer {
+#include "engine/Geometry.h"
+#include "engine/Label.h"
+#include "engine/LabelAtlas.h"
+#include "engine/Menu.h"
+#include "engine/RefPtr.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteBatchNode.h"
+#include "engine/ui/ScrollView.h"
+#include "scenes/frontend/WelcomeScreen.h"
+#include "services/ICoinsCountChanged.h"
+
+class BasePopUp;
+class ILazyNode;
+class LevelInitializer;
+class ZerarozIvivirOdevIvod;
+
+namespace engine {
+class Scene;
+}
+
+class LevelsMapLayer : public WelcomeScreen, public engine::ui::ScrollViewDelegate, public ICoinsCountChanged {
 public:
-    static LevelsMapLayer* create();
+    using BuiltCallback = std::function<void(engine::Ref*)>;
+    // Makes the scene in which the current level is played. The level screen registers it; without
+    // one a level start logs and the map stays.
+    using LevelSceneFactory = std::function<engine::Scene*()>;
+    static void SetLevelSceneFactory(LevelSceneFactory factory);
+
+    static constexpr int kLevelsPerPiece = 14;
+    static constexpr float kPieceUnits = 1600.f;
+    static constexpr int kBandMenuTag = 12345;
+    static constexpr int kPrelevelPopupTag = 123123;
+    static constexpr int kStarTagBase = 100000;
+    static constexpr int kCoinsPerLevel = 5;
+    static constexpr const char* kPieceImage = "map_trail.png";
+    static constexpr const char* kPrelevelLayout = "start_game.json";
+    static constexpr const char* kExitLayout = "exit_game.json";
+
+    static engine::Scene* createScene(const BuiltCallback& callback);
+    static LevelsMapLayer* create(const BuiltCallback& callback = {});
+    static void PreloadCache();
+
+    bool init() override;
+    ~LevelsMapLayer() override;
+    void setScene() override;
+    void setDailyBonus() {}
+    void onEnterTransitionDidFinish() override;
+    void onExit() override;
+    void update(float dt) override;
+    void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
+    void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+
+    // WelcomeScreen
+    void FacebookReload() override;
+    void PopupOpened() override;
+    void PopupClosed() override;
+    void setFacebookVisibility(bool visible) override;
+    bool getFacebookVisibility() override;
+
+    void scrollViewDidScroll(engine::ui::ScrollView* view) override;
+    void OnCoinsCountChanged(Wallet* wallet, const int& count) override;
+
+    // Level buttons, lock rule, stars.
+    static int LastOpenIndex();
+    static std::string GetLevelButtonSprite(int level);
+    int setUpLevelButtons(float mapScale, engine::Node* stars);
+    ZerarozIvivirOdevIvod* GetMenuItemForLevel(int index, int lastOpenIndex, int lastOpenedWorld, float size);
+    void UpdateLastOpenMap();
+    void ReloadMap();
+
+    // Decorations.
+    void setLevelAura();
+    void setUpHatWithBear(float scale);
+    engine::Vec2 GetHatPos(int index) const;
+    void SetHatPos(int index);
+    void updateStarsProgress(int stars);
+    void updateCoinsOnMap();
+
+    // Scrolling and bands.
+    void updateActiveNodes(float dt);
+    void HideMenu();
+    void ShowMenu();
+    bool isBandVisible(int band) const;
+
+    // Top menu and indicators.
+    void CreateTopMenu();
+    void setUpConnectionIndicators(float mapScale);
+    void updateNetworkConnection(float dt);
+    void EnableTopMenu(bool enabled);
+    void updateBackgroundMusic(float dt);
+
+    // The pre-level popup and entering a level.
+    void CreatePrelevelPopup();
+    void LevelClicked(engine::Ref* sender);
+    void OpenPreLevelCommon(int level);
+    void LevelPopupOpened() { PopupOpened(); }
+    void PlayLevelClicked(engine::Ref* sender, engine::ui::TouchEventType type);
+    void EnterLevelCommon();
+    void ReplayPopupClosed();
+    void SecondaryPopUpOpened();
+    void SecondaryPopUpClosed();
+
+    // The exit popup.
+    void noButtonClicked(engine::Ref* sender, engine::ui::TouchEventType type);
+    void yesButtonClicked(engine::Ref* sender, engine::ui::TouchEventType type);
+    void rateUsNow(engine::Ref* sender, engine::ui::TouchEventType type);
+    void moregamesButtonClicked(engine::Ref* sender, engine::ui::TouchEventType type);
+
+    // What tests and the level screen read.
+    bool isSceneBuilt() const { return m_sceneBuilt; }
+    int getBandCount() const { return m_bandCount; }
+    float getPieceHeight() const { return m_pieceHeight; }
+    const std::vector<engine::RefPtr<engine::Node>>& getBands() const { return m_bands; }
+    const std::vector<engine::Rect>& getBandRects() const { return m_bandRects; }
+    const std::vector<ILazyNode*>& getMapPieces() const { return m_mapPieces; }
+    const std::vector<engine::Node*>& getLevelButtons() const { return m_levelButtons; }
+    const std::map<int, engine::Sprite*>& getCoinSprites() const { return m_coinSprites; }
+    const std::map<int, int>& getCoinsOnMap() const { return m_coinsOnMap; }
+    engine::SpriteBatchNode* getStarBatch() const { return m_starBatch; }
+    engine::Sprite* getHat() const { return m_hat; }
+    engine::Sprite* getAura() const { return m_aura.get(); }
+    engine::ui::ScrollView* getScrollView() const { return m_scrollView; }
+    engine::Node* getMapContainer() const { return m_mapContainer; }
+    BasePopUp* getPrelevelPopup() const { return m_prelevelPopup.get(); }
+    BasePopUp* getExitPopup() const { return m_exitPopup; }
+    LevelInitializer* getSelectedLevel() const { return m_selectedLevel; }
+    bool isMenuHidden() const { return m_menuHidden; }
+    bool isPopupOpen() const { return m_popupOpen; }
+    int getLastOpenMap() const { return m_lastOpenMap; }
+    engine::Menu* getCoinsMenu() const { return m_coinsMenu; }
+    engine::Sprite* getOfflineIndicator() const { return m_offlineIndicator; }
+    ZerarozIvivirOdevIvod* getSocialButton() const { return m_socialButton; }
+    ZerarozIvivirOdevIvod* getRateButton() const { return m_rateButton; }
+
+protected:
+    void ReenterAfterReset() override { onEnterTransitionDidFinish(); }
+
+private:
+    void FillLevelsPlaceDictionary(float f);
+    void distributeMapItems();
+    void slideMenus(bool hide);
+    // Scrolling, band menus and top menus together.
+    void setMapTouch(bool on);
+    engine::Rect viewRect() const;
+    float bandHeight() const;
+    void addStars(int index, int stars, const engine::Vec2& at, float scale, engine::Node* batch);
+    void ShowLevelUnavailable(int level);
+
+    BuiltCallback m_onBuilt;
+    float m_topMenuWidth = 0.f;
+    bool m_menuHidden = false;
+    bool m_menuHiddenByScroll = true;
+    bool m_popupOpen = false;
+    engine::Menu* m_coinsMenu = nullptr;
+    engine::Menu* m_settingsMenu = nullptr;
+    engine::Menu* m_socialMenu = nullptr;
+    engine::Menu* m_gameServicesMenu = nullptr;
+    engine::Menu* m_starterPackMenu = nullptr;
+    std::vector<engine::Menu*> m_topMenus;
+    bool m_sceneBuilt = false;
+    int m_worldStars = 0;
+    float m_mapScale = 1.f;
+    float m_pieceHeight = 0.f;
+    int m_lastOpenMap = -1;
+    std::string m_builtForUser;
+    int m_builtResetData = 0;
+    engine::Vec2 m_rateButtonShownPos;
+    engine::Vec2 m_rateButtonHiddenPos;
+    engine::Vec2 m_starterPackShownPos;
+    engine::Vec2 m_starterPackHiddenPos;
+    ZerarozIvivirOdevIvod* m_rateButton = nullptr;
+    engine::SpriteBatchNode* m_starBatch = nullptr;
+    engine::RefPtr<engine::Sprite> m_aura;
+    engine::Sprite* m_backgroundSprite = nullptr;
+    bool m_friendsLoaded = false;
+    std::vector<engine::Rect> m_bandRects;
+    std::vector<std::pair<engine::Node*, int>> m_mapItems;
+    std::vector<engine::RefPtr<engine::Node>> m_bands;
+    std::vector<engine::Node*> m_levelButtons;
+    std::vector<ILazyNode*> m_mapPieces;
+    engine::Node* m_upperAnimLayer = nullptr;
+    engine::Node* m_lowerAnimLayer = nullptr;
+    std::map<int, int> m_coinsOnMap;
+    std::map<int, engine::Sprite*> m_coinSprites;
+    std::vector<engine::Vec2> m_levelPlaces;
+    engine::ui::ScrollView* m_scrollView = nullptr;
+    engine::RefPtr<BasePopUp> m_prelevelPopup;
+    BasePopUp* m_ratePopup = nullptr;
+    engine::ui::Widget* m_goButton = nullptr;
+    engine::ui::Widget* m_levelNumberLabel = nullptr;
+    float m_buttonWidth = 0.f;
+    engine::Sprite* m_hat = nullptr;
+    engine::Node* m_mapContainer = nullptr;
+    LevelInitializer* m_selectedLevel = nullptr;
+    // Only the first world's entries are known; the others stay 0.
+    std::map<int, float> m_worldEndLevels;
+    std::map<int, int> m_worldLastMap;
+    long m_lastScrollTime = 0;
+    ZerarozIvivirOdevIvod* m_coinIconButton = nullptr;
+    ZerarozIvivirOdevIvod* m_coinPlusButton = nullptr;
+    ZerarozIvivirOdevIvod* m_coinBarButton = nullptr;
+    ZerarozIvivirOdevIvod* m_socialButton = nullptr;
+    ZerarozIvivirOdevIvod* m_gameServicesButton = nullptr;
+    ZerarozIvivirOdevIvod* m_starterPackButton = nullptr;
+    engine::LabelAtlas* m_coinsLabel = nullptr;
+    engine::LabelAtlas* m_coinsShadowLabel = nullptr;
+    engine::Sprite* m_pendingIndicator = nullptr;
+    engine::Sprite* m_offlineIndicator = nullptr;
+    int m_pendingRequests = 0;
+    int m_worldStartLevel = 0;
+    int m_rateChoice = 0;
+    BasePopUp* m_gameServicesPopup = nullptr;
+    BasePopUp* m_starterPackPopup = nullptr;
+    BasePopUp* m_exitPopup = nullptr;
+    BasePopUp* m_dailyPopup = nullptr;
+    BasePopUp* m_unavailablePopup = nullptr;
+    int m_bandCount = 0;
 };

@@ -1,0 +1,81 @@
+#pragma once
+// The base of the level map: what the map offers through popups besides the map itself (the
+// settings popup with its four toggles, the reset confirmation, the social connect popup) and the
+// five hooks through which it drives the screen built on it.
+#include "engine/Layer.h"
+#include "engine/ui/Widget.h"
+
+class BasePopUp;
+
+namespace engine::ui {
+class Button;
+}
+
+class WelcomeScreen : public engine::Layer {
+public:
+    static constexpr const char* kSettingsLayout = "settings.json";
+    static constexpr const char* kResetLayout = "popup_resetconfirm.json";
+    static constexpr const char* kConnectLayout = "connect_fb.json";
+
+    // Preloading for the loading scene: the bubbles sheet and the main theme.
+    static void PreloadCache();
+
+    bool init() override;
+    ~WelcomeScreen() override;
+    // Does nothing; the map answers Back itself.
+    void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
+
+    virtual void FacebookReload() = 0;
+    virtual void PopupOpened() = 0;
+    virtual void PopupClosed() = 0;
+    virtual void setFacebookVisibility(bool visible) = 0;
+    virtual bool getFacebookVisibility() = 0;
+
+    void openSettingsMenuButtonClicked(engine::Ref* sender);
+    void SettingsPopupOpened();
+    void SettingsPopupClosed();
+    void settingsSoundButtonClicked(engine::Ref* sender, engine::ui::TouchEventType type);
+    void settingsMusicButtonClicked(engine::Ref* sender, engine::ui::TouchEventType type);
+    void settingsNotificationsOnOffClicked(engine::Ref* sender, engine::ui::TouchEventType type);
+    void settingsFacebookButtonClicked(engine::Ref* sender, engine::ui::TouchEventType type);
+    void settingsRefreshSoundButtonImage();
+    void settingsRefreshMusicButtonImage();
+    void settingsRefreshFacebookButtonImage();
+    void SetNotificationsButtonText();
+    void settingsSecondaryPopupOpened();
+    void settingsSecondaryPopupClosed();
+    void settingsResetDataClicked(engine::Ref* sender, engine::ui::TouchEventType type);
+    void YesButtonClicked(engine::Ref* sender, engine::ui::TouchEventType type);
+    void NoButtonClicked(engine::Ref* sender, engine::ui::TouchEventType type);
+
+    // The social connect popup of the top menu's social button.
+    void connectFcebookButtonClicked(engine::Ref* sender);
+    void ExitPopupOpened() { PopupOpened(); }
+    void ExitPopupClosed() { PopupClosed(); }
+
+    BasePopUp* getSettingsPopup() const { return m_settingsPopup; }
+    BasePopUp* getResetPopup() const { return m_resetPopup; }
+    BasePopUp* getConnectPopup() const { return m_connectPopup; }
+    bool isSettingsOpen() const { return m_isSettingsOpen; }
+
+protected:
+    // Run again after a reset of the player's data: the map's entering routine.
+    virtual void ReenterAfterReset() {}
+    // The settings popup's toggles, scroll view, close button and Back, with the screen's Back.
+    void setSettingsTouch(bool on);
+
+    engine::ui::Button* m_settingsSoundButton = nullptr;
+    engine::ui::Button* m_settingsMusicButton = nullptr;
+    engine::ui::Button* m_settingsFacebookButton = nullptr;
+    engine::ui::Button* m_popupLoginButton = nullptr;
+    engine::ui::Button* m_settingsNotificationsButton = nullptr;
+    engine::ui::Button* m_musicSwitch = nullptr;
+    engine::ui::Button* m_soundSwitch = nullptr;
+    engine::ui::Button* m_notificationsSwitch = nullptr;
+    engine::ui::Button* m_facebookSwitch = nullptr;
+    BasePopUp* m_resetPopup = nullptr;
+    BasePopUp* m_connectPopup = nullptr;
+    BasePopUp* m_settingsPopup = nullptr;
+    engine::Ref* m_exitConfirmPopup = nullptr;
+    bool m_isSettingsOpen = false;
+};

@@ -1,0 +1,69 @@
+// The level map: building the whole map scene (1,450 buttons in 104 bands) and one frame of the map
+// while it scrolls, headless, with the game's own sheets and a fresh store.
+#include <benchmark/benchmark.h>
+
+#include "FreshStore.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/HeadlessRunner.h"
+#include "engine/Scene.h"
+#include "engine/TextureCache.h"
+#include "engine/ui/ScrollView.h"
+#include "scenes/frontend/LevelsMapLayer.h"
+
+namespace {
+
+void prepare() {
+    engine::FileUtils::getInstance()->setSearchPaths({std::string(BUBBLES_BUILT_ASSETS)});
+    engine::TextureCache::getInstance()->registerManifestEntry(LevelsMapLayer::kPieceImage, engine::Size(768, 1600));
+    LevelsMapLayer::PreloadCache();
+}
+
+engine::Scene* buildMap() {
+    engine::Scene* scene = LevelsMapLayer::createScene({});
+    scene->setScene();
+    return scene;
+}
+
+}  // namespace
+
+static void BM_BuildLevelMap(benchmark::State& state) {
+    engine::testing::FreshStore store;
+    engine::Director::resetInstance();
+    engine::HeadlessRunner runner;
+    prepare();
+    for (auto _ : state) {
+        engine::RefPtr<engine::Scene> scene(buildMap());
+        benchmark::DoNotOptimize(scene.get());
+        state.PauseTiming();
+        scene.reset();
+        runner.step();
+        state.ResumeTiming();
+    }
+    engine::Director::resetInstance();
+}
+BENCHMARK(BM_BuildLevelMap)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+static void BM_MapFrameWhileScrolling(benchmark::State& state) {
+    engine::testing::FreshStore store;
+    engine::Director::resetInstance();
+    engine::HeadlessRunner runner;
+    prepare();
+    engine::Scene* scene = buildMap();
+    engine::Director::getInstance()->runWithScene(scene);
+    runner.step(2);
+    auto* map = static_cast<LevelsMapLayer*>(scene->getChildren().front());
+    engine::ui::ScrollView* view = map->getScrollView();
+    const float bottom = view->getViewSize().height - map->getMapContainer()->getContentSize().height;
+    float offset = 0.f;
+    for (auto _ : state) {
+        offset -= 40.f;
+        if (offset < bottom) offset = 0.f;
+        view->setContentOffset(engine::Vec2(0.f, offset));
+        runner.step();
+    }
+    engine::Director::resetInstance();
+}
+BENCHMARK(BM_MapFrameWhileScrolling)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "FrontendTest.h"
+#include "engine/ui/Helper.h"
+#include "engine/ui/LayoutReader.h"
+#include "engine/ui/Widget.h"
+
+namespace {
+
+struct LayoutCase {
+    const char* file;
+    std::vector<std::string> names;
+    std::vector<int> tags;
+};
+
+class FrontendLayoutsTest : public FrontendTest, public ::testing::WithParamInterface<LayoutCase> {};
+
+// Every widget name and tag the screens look up, per layout.
+const LayoutCase kLayouts[] = {
+    {"settings.json",
+     {"switch", "switch_1", "switch_2", "switch_3", "sound_btn", "music_btn", "facebook_st_btn", "notifications_btn",
+      "x_btn", "scrollView", "close_btn"},
+     {}},
+    {"popup_resetconfirm.json", {"yes_btn", "no_btn", "close_btn"}, {}},
+    {"connect_fb.json", {"x_btn", "fb_btn"}, {6000, 6001, 6002, 6003, 6004}},
+    {"exit_game.json", {"x_btn", "stay_btn", "exit_btn", "rateus_btn", "moregames_btn"}, {}},
+    {"Jubrava_rate_panel_1.json", {"no_thank_you_btn", "Rate_btn_1", "Rate_btn_0"}, {}},
+    {"start_game.json",
+     {"x_btn", "go_btn", "level_font", "star_full_left", "star_full_center", "star_full_right", "mission_font",
+      "friends_panel", "connect_btn", "me_btn"},
+     {}},
+    {"popup_beforelevel_target.json", {"x_btn"}, {}},
+    {"leaderboard.json", {"x_btn", "achievements_btn", "leaderboard_btn"}, {}},
+    {"error_popup.json", {"x_btn", "ok_btn", "error_title", "error_info"}, {}},
+};
+
+TEST_P(FrontendLayoutsTest, LoadsThroughTheReaderWithEveryWidgetTheCodeLooksUp) {
+    const LayoutCase& c = GetParam();
+    engine::RefPtr<engine::ui::Widget> root = engine::ui::LayoutReader::widgetFromJsonFile(c.file);
+    ASSERT_TRUE(root) << c.file;
+    for (const std::string& name : c.names) {
+        EXPECT_TRUE(engine::ui::Helper::seekWidgetByName(root.get(), name)) << c.file << ": " << name;
+    }
+    for (int tag : c.tags) EXPECT_TRUE(engine::ui::Helper::seekWidgetByTag(root.get(), tag)) << c.file << ": " << tag;
+}
+
+std::string layoutName(const ::testing::TestParamInfo<LayoutCase>& info) {
+    std::string name = info.param.file;
+    name = name.substr(0, name.find('.'));
+    for (char& ch : name) {
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Assets, FrontendLayoutsTest, ::testing::ValuesIn(kLayouts), layoutName);
+
+}  // namespace

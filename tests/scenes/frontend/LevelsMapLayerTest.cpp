@@ -1,0 +1,452 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "FrontendTest.h"
+#include "LogCapture.h"
+#include "app/FBUserDefault.h"
+#include "app/SharedMembers.h"
+#include "board/LevelInitializer.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/Menu.h"
+#include "engine/UserDefault.h"
+#include "engine/ui/TextAtlas.h"
+#include "levels/LevelCase.h"
+#include "levels/LevelsFactory.h"
+#include "scenes/frontend/ILazyNode.h"
+#include "scenes/frontend/LevelsMapLayer.h"
+#include "services/HostJavaBridge.h"
+#include "services/RazuzezEvuder.h"
+#include "services/Wallet.h"
+#include "ui/BasePopUp.h"
+#include "ui/ZerarozIvivirOdevIvod.h"
+
+using engine::Vec2;
+
+namespace {
+
+class LevelsMapLayerTest : public FrontendTest {
+protected:
+    // The band whose menu holds the button, or -1.
+    static int bandOf(const LevelsMapLayer* map, const engine::Node* button) {
+        const auto& bands = map->getBands();
+        for (size_t b = 0; b < bands.size(); ++b) {
+            if (button->getParent() == bands[b]->getChildByTag(LevelsMapLayer::kBandMenuTag)) return static_cast<int>(b);
+        }
+        return -1;
+    }
+    static std::set<int> starTags(const LevelsMapLayer* map) {
+        std::set<int> tags;
+        for (engine::Node* star : map->getStarBatch()->getChildren()) tags.insert(star->getTag());
+        return tags;
+    }
+    static std::string digits(BasePopUp* popup, const char* name) {
+        auto* atlas = dynamic_cast<engine::ui::TextAtlas*>(popup->getChildByName(name));
+        return atlas ? atlas->getStringValue() : "";
+    }
+};
+
+TEST_F(LevelsMapLayerTest, EveryLevelHasOneButtonInTheBandOfItsPieceWhateverThePieceHeight) {
+    LevelsMapLayer* map = buildMap();
+    const float pieceHeight = 720.f / kPieceWidth * kPieceHeight;
+    ASSERT_EQ(map->getBandCount(), 104);
+    EXPECT_EQ(map->getBands().size(), 104u);
+    EXPECT_EQ(map->getMapPieces().size(), 104u);
+    EXPECT_FLOAT_EQ(map->getPieceHeight(), pieceHeight);
+    EXPECT_FLOAT_EQ(map->getMapContainer()->getContentSize().height, 104 * pieceHeight);
+    ASSERT_EQ(map->getLevelButtons().size(), 1450u);
+    for (int i = 0; i < 1450; ++i) {
+        const engine::Node* button = map->getLevelButtons()[i];
+        ASSERT_TRUE(button) << i;
+        EXPECT_EQ(button->getTag(), i + 1);
+        // Each button lies in its own piece's band, and in that band's menu only.
+        EXPECT_EQ(bandOf(map, button), i / LevelsMapLayer::kLevelsPerPiece) << "level " << i + 1;
+        EXPECT_TRUE(map->getBandRects()[i / 14].containsPoint(button->getPosition())) << "level " << i + 1;
+    }
+    // Coins above levels 3, 8, ..., 1448, five each.
+    EXPECT_EQ(map->getCoinsOnMap().size(), 290u);
+    EXPECT_EQ(map->getCoinSprites().size(), 290u);
+    EXPECT_EQ(map->getCoinsOnMap().begin()->first, 2);
+    EXPECT_EQ(map->getCoinsOnMap().rbegin()->first, 1447);
+    // Bands stack with the lower ones over the higher.
+    EXPECT_EQ(map->getBands()[0]->getLocalZOrder(), 104);
+    EXPECT_EQ(map->getBands()[103]->getLocalZOrder(), 1);
+}
+
+TEST_F(LevelsMapLayerTest, TheLockRuleOpensFinishedLevelsAndTheNextExceptAnUnopenedWorld) {
+    struct Case {
+        const char* name;
+        int finished;
+        int storedWorld;  // -1: none stored
+        int strayStarsAt;  // a level index with stars beyond the first unfinished one, or -1
+        int lastOpenIndex;
+    };
+    const Case cases[] = {
+        {"new player", 0, -1, -1, 0},
+        {"92 finished, second world closed", 92, 0, -1, 91},
+        {"92 finished, second world open", 92, 1, -1, 92},
+        {"93 finished", 93, -1, -1, 93},
+        {"all finished", 1450, -1, -1, 1450},
+        {"stars beyond the greatest level", 5, -1, 10, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        finishLevels(c.finished);
+        if (c.storedWorld >= 0) FBUserDefault::getInstance()->setLevelScore(-1, c.storedWorld);
+        if (c.strayStarsAt >= 0) FBUserDefault::getInstance()->setLevelStars(c.strayStarsAt, 3);
+        EXPECT_EQ(LevelsMapLayer::LastOpenIndex(), c.lastOpenIndex);
+        LevelsMapLayer* map = buildMap(false);
+        for (int i = 0; i < 1450; ++i) {
+            auto* button = static_cast<ZerarozIvivirOdevIvod*>(map->getLevelButtons()[i]);
+            ASSERT_EQ(button->isEnabled(), i <= c.lastOpenIndex) << "level " << i + 1;
+        }
+        if (c.strayStarsAt >= 0) {
+            EXPECT_EQ(starTags(map).count(LevelsMapLayer::kStarTagBase + 10 * c.strayStarsAt + 1), 0u);
+        }
+    }
+}
+
+TEST_F(LevelsMapLayerTest, StoredStarsShowAsUpToThreeStarsOverTheButton) {
+    struct Case {
+        int stored;
+        std::set<int> tags;
+    };
+    const Case cases[] = {
+        {-1, {}}, {0, {}}, {1, {100001}}, {2, {100001, 100002}}, {3, {100001, 100002, 100003}},
+        {5, {100001, 100002, 100003}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        TearDown();
+        SetUp();
+        FBUserDefault::getInstance()->setLevelStars(0, c.stored);
+        LevelsMapLayer* map = buildMap(false);
+        EXPECT_EQ(starTags(map), c.tags);
+    }
+}
+
+TEST_F(LevelsMapLayerTest, ButtonFramesRepeatEveryEightGroupsOfTwenty) {
+    const std::pair<int, const char*> cases[] = {{1, "level_buttons00.png"},   {20, "level_buttons00.png"},
+                                                 {21, "level_buttons10.png"},  {160, "level_buttons70.png"},
+                                                 {161, "level_buttons00.png"}, {1450, "level_buttons00.png"}};
+    for (const auto& [level, frame] : cases) EXPECT_EQ(LevelsMapLayer::GetLevelButtonSprite(level), frame) << level;
+}
+
+TEST_F(LevelsMapLayerTest, ReloadingTwiceLeavesOneButtonAndAtMostThreeStarsPerLevel) {
+    finishLevels(10, 3);
+    LevelsMapLayer* map = buildMap();
+    map->ReloadMap();
+    map->ReloadMap();
+    size_t buttons = 0;
+    for (const auto& band : map->getBands()) {
+        for (engine::Node* child : band->getChildByTag(LevelsMapLayer::kBandMenuTag)->getChildren()) {
+            if (dynamic_cast<ZerarozIvivirOdevIvod*>(child)) ++buttons;
+        }
+    }
+    EXPECT_EQ(buttons, 1450u);
+    EXPECT_EQ(map->getStarBatch()->getChildren().size(), 30u);
+    EXPECT_EQ(map->getLevelButtons().size(), 1450u);
+}
+
+TEST_F(LevelsMapLayerTest, ScrollingAttachesTheBandsInViewHidesTheMenusAndBringsThemBack) {
+    LevelsMapLayer* map = buildMap();
+    // A new player's hat is at the bottom: the view (1,280 high) shows bands 0 and 1 (960 each).
+    auto attached = [map] {
+        std::set<int> bands;
+        for (size_t b = 0; b < map->getBands().size(); ++b) {
+            if (map->getBands()[b]->getParent()) bands.insert(static_cast<int>(b));
+        }
+        return bands;
+    };
+    EXPECT_EQ(attached(), (std::set<int>{0, 1}));
+    EXPECT_TRUE(map->getMapPieces()[0]->isLoaded());
+    EXPECT_TRUE(map->getMapPieces()[1]->isLoaded());
+    for (int i = 2; i <= 6; ++i) EXPECT_TRUE(map->getMapPieces()[i]->isCaching()) << i;
+    EXPECT_FALSE(map->getMapPieces()[7]->isCaching());
+    runner.advance(1.1f);
+    EXPECT_FALSE(map->isMenuHidden());
+
+    // A drag down by touches brings the higher bands in.
+    runner.touchDown(Vec2(20, 900));
+    runner.step();
+    for (int y = 880; y >= 400; y -= 20) {
+        runner.touchMove(Vec2(20, static_cast<float>(y)));
+        runner.step();
+    }
+    runner.touchUp(Vec2(20, 400));
+    runner.step(2);
+    EXPECT_LT(map->getScrollView()->getContentOffset().y, -300.f);
+    EXPECT_TRUE(map->isMenuHidden());
+
+    // Band 49's top edge lies on the view's bottom edge: touching counts as in view.
+    const float pieceHeight = map->getPieceHeight();
+    map->getScrollView()->setContentOffset(Vec2(0, -50 * pieceHeight));
+    EXPECT_TRUE(map->isMenuHidden());
+    EXPECT_EQ(attached(), (std::set<int>{0, 1, 49, 50, 51}));
+    EXPECT_TRUE(map->getMapPieces()[55]->isCaching());
+    EXPECT_FALSE(map->getMapPieces()[57]->isCaching());
+    // The menus come back at the first frame of the next whole second, the bands out of view go.
+    runner.runUntil([map] { return !map->isMenuHidden(); }, 1.1f);
+    EXPECT_FALSE(map->isMenuHidden());
+    runner.advance(1.f);
+    EXPECT_EQ(attached(), (std::set<int>{49, 50, 51}));
+    EXPECT_FALSE(map->getMapPieces()[0]->isLoaded());
+    // While a popup is open a scroll still hides the menus, which stay hidden.
+    map->PopupOpened();
+    map->getScrollView()->setContentOffset(Vec2(0, -40 * pieceHeight));
+    runner.advance(2.f);
+    EXPECT_TRUE(map->isMenuHidden());
+    map->PopupClosed();
+    EXPECT_FALSE(map->isMenuHidden());
+}
+
+TEST_F(LevelsMapLayerTest, TheMusicCheckRestartsTheMapMusicWithinASecondOnlyWhileMusicIsOn) {
+    LevelsMapLayer* map = buildMap();
+    (void)map;
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    SharedMembers::getInstance()->SetIfMusic(false);
+    audio->stopBackgroundMusic();
+    runner.advance(2.f);
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    SharedMembers::getInstance()->SetIfMusic(true);
+    runner.advance(1.05f);
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+}
+
+TEST_F(LevelsMapLayerTest, TheCoinLabelsFollowTheWalletUntilTheMapIsGone) {
+    LevelsMapLayer* map = buildMap();
+    Wallet::getInstance()->SetCoinsCount(77);
+    (void)map;
+    // Replacing the scene destroys the map, which must have left the wallet's observers.
+    engine::Director::getInstance()->replaceScene(engine::Scene::create());
+    mapScene.reset();
+    runner.step(3);
+    Wallet::getInstance()->SetCoinsCount(78);
+    EXPECT_EQ(Wallet::getInstance()->GetCoinsCount(), 78);
+}
+
+TEST_F(LevelsMapLayerTest, ALevelButtonOpensThePreLevelPopupWithTheLevelsNumberStarsAndShots) {
+    finishLevels(2, 2);
+    LevelsMapLayer* map = buildMap();
+    map->LevelClicked(map->getLevelButtons()[1]);
+    BasePopUp* popup = map->getPrelevelPopup();
+    ASSERT_TRUE(popup && popup->m_isOpen);
+    runner.advance(1.f);
+    EXPECT_TRUE(map->isPopupOpen());
+    EXPECT_EQ(LevelsFactory::getInstance()->GetCurrentLevel(), 2);
+    EXPECT_EQ(digits(popup, "level_font"), "2");
+    std::unique_ptr<LevelInitializer> level(LevelCase::getInstance()->GetLevelByIndex(2, 1));
+    ASSERT_TRUE(level);
+    EXPECT_EQ(digits(popup, "mission_font"), std::to_string(level->m_shots));
+    EXPECT_TRUE(popup->getChildByName("star_full_left")->isVisible());
+    EXPECT_TRUE(popup->getChildByName("star_full_center")->isVisible());
+    EXPECT_FALSE(popup->getChildByName("star_full_right")->isVisible());
+
+    // A second tap while it is open changes nothing.
+    map->LevelClicked(map->getLevelButtons()[0]);
+    EXPECT_EQ(digits(popup, "level_font"), "2");
+
+    // Closing hands the map back.
+    popup->CloseWithPresetCallback();
+    runner.advance(1.f);
+    EXPECT_FALSE(popup->m_isOpen);
+    EXPECT_FALSE(map->isPopupOpen());
+}
+
+TEST_F(LevelsMapLayerTest, ALevelWithoutAClassIsRefusedWithAMessageInsteadOfOpened) {
+    LevelsMapLayer* map = buildMap();
+    int missing = 0;
+    for (int level = 1; level <= 1450 && !missing; ++level) {
+        std::unique_ptr<LevelInitializer> made(LevelCase::getInstance()->GetLevelByIndex(level, 1));
+        if (!made) missing = level;
+    }
+    for (int level : {missing, 1451, 0}) {
+        if (level == 0 && missing == 0) continue;
+        SCOPED_TRACE(level);
+        engine::testing::LogCapture log;
+        map->OpenPreLevelCommon(level);
+        EXPECT_FALSE(map->getPrelevelPopup()->m_isOpen);
+        EXPECT_EQ(map->getSelectedLevel(), nullptr);
+        EXPECT_TRUE(log.contains("is not available"));
+        runner.advance(1.f);
+        EXPECT_TRUE(map->isPopupOpen());
+        // Each refusal shows its message, which closes and gives the map back.
+        BasePopUp* message = nullptr;
+        for (engine::Node* child : map->getChildren()) {
+            auto* popup = dynamic_cast<BasePopUp*>(child);
+            if (popup && popup->m_isOpen && popup != map->getPrelevelPopup()) message = popup;
+        }
+        ASSERT_TRUE(message);
+        message->CloseWithPresetCallback();
+        runner.advance(1.f);
+        EXPECT_FALSE(map->isPopupOpen());
+    }
+}
+
+TEST_F(LevelsMapLayerTest, GoStartsTheLevelThroughTheRegisteredSceneOrStaysOnTheMap) {
+    LevelsMapLayer* map = buildMap();
+    map->LevelClicked(map->getLevelButtons()[0]);
+    runner.advance(1.f);
+    {
+        engine::testing::LogCapture log;
+        map->EnterLevelCommon();
+        EXPECT_TRUE(log.contains("no level scene registered"));
+        runner.advance(0.5f);
+        EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), mapScene.get());
+    }
+    int made = 0;
+    engine::Scene* level = nullptr;
+    LevelsMapLayer::SetLevelSceneFactory([&] {
+        ++made;
+        level = engine::Scene::create();
+        return level;
+    });
+    map->EnterLevelCommon();
+    runner.advance(0.5f);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), level);
+}
+
+TEST_F(LevelsMapLayerTest, BackOpensTheExitPopupOnlyWhileNoPopupIsOpen) {
+    LevelsMapLayer* map = buildMap();
+    runner.keyRelease(engine::KeyCode::Menu);
+    runner.step();
+    EXPECT_EQ(map->getExitPopup(), nullptr);
+    runner.keyRelease(engine::KeyCode::Back);
+    runner.step();
+    ASSERT_TRUE(map->getExitPopup());
+    EXPECT_TRUE(map->getExitPopup()->m_isOpen);
+    runner.advance(1.f);
+    // Back again closes it, and the slot is empty once it has gone.
+    runner.keyRelease(engine::KeyCode::Back);
+    runner.advance(1.f);
+    EXPECT_EQ(map->getExitPopup(), nullptr);
+    EXPECT_FALSE(map->isPopupOpen());
+    // Back during the pre-level popup closes that popup instead.
+    map->LevelClicked(map->getLevelButtons()[0]);
+    runner.advance(1.f);
+    runner.keyRelease(engine::KeyCode::Back);
+    runner.advance(1.f);
+    EXPECT_FALSE(map->getPrelevelPopup()->m_isOpen);
+    EXPECT_EQ(map->getExitPopup(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class UnbuiltMapTest : public FrontendTest {};
+
+// A map scene that was made but never built (its creator failed before setScene) answers every
+// handler without reading an unset field.
+TEST_F(UnbuiltMapTest, EveryHandlerOfAMapThatWasNeverBuiltIsSafe) {
+    engine::RefPtr<engine::Scene> scene(LevelsMapLayer::createScene({}));
+    auto* map = static_cast<LevelsMapLayer*>(scene->getChildren().front());
+    engine::Director::getInstance()->runWithScene(scene.get());
+    runner.step(2);
+    EXPECT_FALSE(map->isSceneBuilt());
+    map->scrollViewDidScroll(nullptr);
+    map->updateActiveNodes(1.f);
+    map->PopupOpened();
+    map->PopupClosed();
+    map->HideMenu();
+    map->ShowMenu();
+    map->OpenPreLevelCommon(1);
+    map->FacebookReload();
+    Wallet::getInstance()->SetCoinsCount(40);
+    runner.advance(2.f);
+    EXPECT_FALSE(map->isPopupOpen());
+    EXPECT_EQ(map->getPrelevelPopup(), nullptr);
+    engine::Director::getInstance()->replaceScene(engine::Scene::create());
+    scene.reset();
+    runner.step(3);
+}
+
+}  // namespace
+
+namespace {
+
+// The map against a scripted Java side: the network and the social login.
+class MapConnectionTest : public FrontendTest {
+protected:
+    void SetUp() override {
+        FrontendTest::SetUp();
+        RazuzezEvuder::resetInstance();
+        java = HostJavaBridge::install();
+    }
+    void TearDown() override {
+        FrontendTest::TearDown();
+        RazuzezEvuder::resetInstance();
+        JavaBridge::resetInstance();
+    }
+    void online(bool on) { java->answer("plinkora/JubravaActivity", "HasInternetConnection", on); }
+    void loggedIn(bool on) { java->answer("plinkora/Facebook", "IsLoggedIn", on); }
+    HostJavaBridge* java = nullptr;
+};
+
+TEST_F(MapConnectionTest, TheIndicatorsAndTheSocialButtonFollowTheNetworkAndTheLogin) {
+    online(true);
+    loggedIn(true);
+    LevelsMapLayer* map = buildMap();
+    runner.advance(1.f);
+    EXPECT_FALSE(map->getOfflineIndicator()->isVisible());
+    EXPECT_TRUE(map->getRateButton()->isVisible());
+    EXPECT_FALSE(map->getSocialButton()->isEnabled());
+    EXPECT_EQ(map->getSocialButton()->getOpacity(), 0);
+    EXPECT_FALSE(map->getFacebookVisibility());
+
+    // The network check runs every 5 s.
+    online(false);
+    runner.advance(3.f);
+    EXPECT_FALSE(map->getOfflineIndicator()->isVisible());
+    runner.advance(2.1f);
+    EXPECT_TRUE(map->getOfflineIndicator()->isVisible());
+
+    // After a logout the reload shows the social button again (offline reads as logged out).
+    map->FacebookReload();
+    runner.advance(1.f);
+    EXPECT_TRUE(map->getSocialButton()->isEnabled());
+    EXPECT_EQ(map->getSocialButton()->getOpacity(), 255);
+}
+
+TEST_F(MapConnectionTest, OfflineTheRateButtonIsHiddenFromTheBuild) {
+    online(false);
+    LevelsMapLayer* map = buildMap();
+    EXPECT_FALSE(map->getRateButton()->isVisible());
+    EXPECT_FALSE(map->getRateButton()->isEnabled());
+    EXPECT_TRUE(map->getOfflineIndicator()->isVisible());
+    EXPECT_TRUE(map->getFacebookVisibility());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MapConnectionTest, EnteringTheMapReportsItThenReloadsTheLoginThenConnectsTheGameServicesOnce) {
+    online(true);
+    LevelsMapLayer* map = buildMap(false);
+    map->PopupOpened();
+    java->clearCalls();
+    auto entrySteps = [this] {
+        std::vector<std::string> steps;
+        for (const JavaCall& call : java->calls()) {
+            if (call.method == "trackScreen" || call.method == "IsLoggedIn" || call.method == "connect") {
+                steps.push_back(call.method);
+            }
+        }
+        return steps;
+    };
+    engine::Director::getInstance()->runWithScene(mapScene.get());
+    runner.step(2);
+    EXPECT_EQ(entrySteps(), (std::vector<std::string>{"trackScreen", "IsLoggedIn", "connect"}));
+    EXPECT_FALSE(map->isPopupOpen());
+    // Entered again (back from a level): the game services are not asked a second time.
+    java->clearCalls();
+    map->onEnterTransitionDidFinish();
+    EXPECT_EQ(entrySteps(), (std::vector<std::string>{"trackScreen", "IsLoggedIn"}));
+}
+
+}  // namespace
