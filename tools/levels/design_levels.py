@@ -51,7 +51,7 @@ def build_level(number, plan, rng):
     level = levelfile.Level(number)
     level.header = {
         "rows": [plan["rows"]], "shots": [plan["shots"]], "limit": [0], "time": [0], "goal": [1],
-        "reach": [0], "target": [0], "stars": list(plan["stars"]), "pop": [1], "fall": [plan.get("fall", 10)],
+        "reach": [0], "target": [0], "stars": list(plan["stars"]), "pop": [plan.get("pop", 1)], "fall": [plan.get("fall", 10)],
         "slime": [plan["slime"]], "snow": [plan.get("snow", 0)], "twocolor": [plan["two"]],
         "flags": list(plan.get("flags", (0, 0))), "aux": [0, 0], "colors": list(plan["colors"]), "boosts": [1, 2, 1],
     }
@@ -62,7 +62,8 @@ def build_level(number, plan, rng):
         seeds=plan.get("seeds", 0), seeds_on_random=plan.get("seeds_on_random", False),
         seed_at=plan.get("seed_at"), ice_anywhere=plan.get("ice_anywhere", False), ice2=plan.get("ice2", 0),
         ice_at=plan.get("ice_at"), last_row=plan.get("last_row", False), countdown=plan.get("countdown", ()),
-        countdown_at=plan.get("countdown_at"), countdown_rows=plan.get("countdown_rows"))
+        countdown_at=plan.get("countdown_at"), countdown_rows=plan.get("countdown_rows"), holes=plan.get("holes", 0),
+        ice_on_slots=plan.get("ice_on_slots"), seeds_on_slots=plan.get("seeds_on_slots"))
     if plan.get("assemble"):
         rule = plan["assemble"]
         layout, ice, seeds, countdown = ASSEMBLIES[rule["kind"]](rng, rule, layout, ice, seeds, countdown)

@@ -68,9 +68,10 @@ def _shape_key(shape, rows, rng):
 def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=None, region=None,
            empty_region=None, full=False, diamonds=0, seeds=0, seeds_on_random=False, seed_at=None,
            ice_anywhere=False, ice2=0, ice_at=None, last_row=False, countdown=(), countdown_at=None,
-           countdown_rows=None):
+           countdown_rows=None, holes=0, ice_on_slots=None, seeds_on_slots=None):
     """A grid (rows x 11 of code or None) with `empty` code-0 cells, `dark` code-7 cells and
-    slot -> count colour cells, counting the preset cells; `full` names every cell."""
+    slot -> count colour cells, counting the preset cells; `full` names every cell. `ice_on_slots`
+    and `seeds_on_slots` put the ice and the seeds on cells of those slots only."""
     preset = dict(preset or {})
     cells = [(r, c) for r in range(rows) for c in range(COLUMNS)]
     region = set(region or cells)
@@ -80,6 +81,7 @@ def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=Non
     need_empty = empty - sum(1 for v in preset.values() if v == 0)
     need_dark = dark - sum(1 for v in preset.values() if v == 7)
     need_diamonds = diamonds - sum(1 for v in preset.values() if v == 9)
+    need_holes = holes - sum(1 for v in preset.values() if v == 12)
     need_slots = dict(slots)
     for v in preset.values():
         if v in need_slots:
@@ -137,6 +139,15 @@ def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=Non
         return None
     for cell in chosen:
         grid[cell] = 9
+    # Black holes: likewise.
+    if need_holes:
+        spots = [cell for cell in cells if free(cell) and cell in region]
+        rng.shuffle(spots)
+        chosen = _take(_groups(spots), need_holes)
+        if len(chosen) != need_holes:
+            return None
+        for cell in chosen:
+            grid[cell] = 12
 
     # Colour cells: one shape, its slots in bands along it.
     total = sum(need_slots.values())
@@ -161,7 +172,9 @@ def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=Non
         return None
 
     # Ice: on colour cells of the layout, or on randomly filled ones.
-    if ice_on_random:
+    if ice_on_slots:
+        base = [cell for cell in ordered + sorted(preset) if grid[cell] in ice_on_slots]
+    elif ice_on_random:
         base = [cell for cell in cells if grid[cell] is None]
     else:
         base = [cell for cell in ordered + sorted(preset) if grid[cell] in range(1, 7)]
@@ -173,7 +186,10 @@ def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=Non
     if len(ice_cells) != ice:
         return None
     # Seeds: on coloured cells, named or random, spread over the board.
-    seed_base = [cell for cell in cells if grid[cell] is None or (not seeds_on_random and grid[cell] in range(1, 7))]
+    if seeds_on_slots:
+        seed_base = [cell for cell in cells if grid[cell] in seeds_on_slots]
+    else:
+        seed_base = [cell for cell in cells if grid[cell] is None or (not seeds_on_random and grid[cell] in range(1, 7))]
     if seeds and not seed_at:
         rng.shuffle(seed_base)
     seed_cells = sorted(reserved) if seed_at else _take(_groups(seed_base), seeds)

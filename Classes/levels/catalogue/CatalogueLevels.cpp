@@ -259,6 +259,30 @@
 #include "levels/catalogue/PuzzleElementNew_Level_00254.h"
 #include "levels/catalogue/PuzzleElementNew_Level_00255.h"
 #include "levels/catalogue/PuzzleElementNew_Level_00256.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00545.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00546.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00547.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00548.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00549.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00550.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00551.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00552.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00553.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00554.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00555.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00556.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00557.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00558.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00559.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00560.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00561.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00562.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00563.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00564.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00565.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00566.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00567.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00568.h"
 
 namespace {
 
@@ -526,4 +550,28 @@ void CatalogueLevels::AddTo(LevelTable* table) {
     table->SetMainDesign(254, make<PuzzleElementNew_Level_00254>);
     table->SetMainDesign(255, make<PuzzleElementNew_Level_00255>);
     table->SetMainDesign(256, make<PuzzleElementNew_Level_00256>);
+    table->SetMainDesign(545, make<PuzzleElementNew_Level_00545>);
+    table->SetMainDesign(546, make<PuzzleElementNew_Level_00546>);
+    table->SetMainDesign(547, make<PuzzleElementNew_Level_00547>);
+    table->SetMainDesign(548, make<PuzzleElementNew_Level_00548>);
+    table->SetMainDesign(549, make<PuzzleElementNew_Level_00549>);
+    table->SetMainDesign(550, make<PuzzleElementNew_Level_00550>);
+    table->SetMainDesign(551, make<PuzzleElementNew_Level_00551>);
+    table->SetMainDesign(552, make<PuzzleElementNew_Level_00552>);
+    table->SetMainDesign(553, make<PuzzleElementNew_Level_00553>);
+    table->SetMainDesign(554, make<PuzzleElementNew_Level_00554>);
+    table->SetMainDesign(555, make<PuzzleElementNew_Level_00555>);
+    table->SetMainDesign(556, make<PuzzleElementNew_Level_00556>);
+    table->SetMainDesign(557, make<PuzzleElementNew_Level_00557>);
+    table->SetMainDesign(558, make<PuzzleElementNew_Level_00558>);
+    table->SetMainDesign(559, make<PuzzleElementNew_Level_00559>);
+    table->SetMainDesign(560, make<PuzzleElementNew_Level_00560>);
+    table->SetMainDesign(561, make<PuzzleElementNew_Level_00561>);
+    table->SetMainDesign(562, make<PuzzleElementNew_Level_00562>);
+    table->SetMainDesign(563, make<PuzzleElementNew_Level_00563>);
+    table->SetMainDesign(564, make<PuzzleElementNew_Level_00564>);
+    table->SetMainDesign(565, make<PuzzleElementNew_Level_00565>);
+    table->SetMainDesign(566, make<PuzzleElementNew_Level_00566>);
+    table->SetMainDesign(567, make<PuzzleElementNew_Level_00567>);
+    table->SetMainDesign(568, make<PuzzleElementNew_Level_00568>);
 }

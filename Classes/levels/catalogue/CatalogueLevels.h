@@ -15,6 +15,7 @@ public:
         {65, 128},
         {129, 192},
         {193, 256},
+        {545, 568},
     };
 
     static void AddTo(LevelTable* table);

@@ -8,6 +8,7 @@
 #include "LevelFacts.h"
 #include "board/Ball.h"
 #include "board/RandomLevelInitializer.h"
+#include "board/TurnBubbleManager.h"
 #include "levels/LevelCase.h"
 #include "levels/LevelsTest.h"
 
@@ -41,7 +42,7 @@ protected:
 
 // The levels given cell for cell: after a seeded fill the board is the layout through the shuffle.
 TEST_F(CatalogueFillTest, GivenLevelsFillToTheirLayout) {
-    for (int number : {1, 3, 68, 97, 113, 120, 142, 166, 215, 233}) {
+    for (int number : {1, 3, 68, 97, 113, 120, 142, 166, 215, 233, 549, 553, 558}) {
         SCOPED_TRACE("level " + std::to_string(number));
         auto level = fill(number);
         const LevelFacts facts = LevelFacts::read(number, *level);
@@ -144,6 +145,35 @@ TEST_F(CatalogueFillTest, LevelFiftyThreeMakesNineSlimePicks) {
     EXPECT_EQ(next, lrand48());
     EXPECT_LE(count([](Ball* b) { return b->GetIsSlime(); }), 9);
     EXPECT_EQ(count([](Ball* b) { return b->GetIsSlime() && (b->GetColor() < 1 || b->GetColor() > 6); }), 0);
+}
+
+// A full board whose second colours land only on its randomly coloured cells, with six countdowns.
+TEST_F(CatalogueFillTest, LevelFiveFiftyThreeFillsEveryCellAndKeepsSecondColoursOffItsLayout) {
+    auto level = build(553);
+    const LevelFacts facts = LevelFacts::read(553, *level);
+    ASSERT_EQ(facts.filled(), 154);
+    const int picks = RandomLevelInitializer::PickCount(154, level->m_twoColorPercent);
+    EXPECT_EQ(picks, 31);
+    level->SetLevel(&scene());
+    std::set<int> list;
+    for (int v : level->m_colors) list.insert(v + 1);
+    int twoColoured = 0;
+    for (int row = 0; row < facts.rows; ++row) {
+        for (int col = 0; col < LevelFacts::kColumns; ++col) {
+            Ball* ball = at(row, col);
+            ASSERT_TRUE(ball != nullptr && ball->GetColor() != 0) << row << "," << col;
+            if (ball->GetSecondaryColor() == 0) continue;
+            ++twoColoured;
+            EXPECT_EQ(facts.codeAt(row, col), -1) << row << "," << col;
+            EXPECT_NE(ball->GetSecondaryColor(), ball->GetColor()) << row << "," << col;
+            EXPECT_EQ(list.count(ball->GetSecondaryColor()), 1u) << row << "," << col;
+        }
+    }
+    EXPECT_GT(twoColoured, 0);
+    EXPECT_LE(twoColoured, picks);
+    std::multiset<int> turns;
+    for (const auto& [id, data] : scene().GetTurnBubbleManager()->GetTurnBubbles()) turns.insert(data.turns);
+    EXPECT_EQ(turns, (std::multiset<int>{4, 4, 7, 7, 9, 9}));
 }
 
 TEST_F(CatalogueFillTest, LevelFortyFourBuiltTwiceKeepsItsValuesNotItsColours) {
