@@ -25,10 +25,13 @@ def data_path(first, last):
 
 
 def turned_below(rng, rule, layout, ice, seeds, countdown):
-    """The layout again below itself with its slots turned, a row left to the random fill above each."""
+    """The layout again below itself with its slots turned, a row left to the random fill above each
+    unless the rule says `"blank_rows": False`."""
     turned = {int(k): v for k, v in rule["turn"].items()}
-    blank = [None] * 11
     second = [[turned.get(v, v) for v in row] for row in layout]
+    if not rule.get("blank_rows", True):
+        return layout + second, None, None, None
+    blank = [None] * 11
     return [blank] + layout + [blank] + second, None, None, None
 
 
@@ -47,6 +50,37 @@ def repeated_with_ice(rng, rule, layout, ice, seeds, countdown):
 ASSEMBLIES = {"turned_below": turned_below, "repeated_with_ice": repeated_with_ice}
 
 
+def layout_of(plan, rng):
+    """The designed grids of a level: its layout, then the assembly and repetition its plan names;
+    a plan that names the overlays' hosts places them afterwards, on the whole layout."""
+    hosts = plan.get("hosts")
+    overlays = dict(ice=0, ice2=0, seeds=0, countdown=()) if hosts else {}
+    figures = {**plan, **overlays}
+    layout, ice, seeds, countdown = layout_designer.design_retrying(
+        rng, rows=plan["rows"], empty=plan["empty"], dark=plan["dark"], slots=plan["slots"], ice=figures["ice"],
+        ice_on_random=plan.get("ice_on_random", False), preset=plan.get("preset"), region=plan.get("region"),
+        empty_region=plan.get("empty_region"), full=plan["full"], diamonds=plan.get("diamonds", 0),
+        seeds=figures.get("seeds", 0), seeds_on_random=plan.get("seeds_on_random", False),
+        seed_at=plan.get("seed_at"), ice_anywhere=plan.get("ice_anywhere", False), ice2=figures.get("ice2", 0),
+        ice_at=plan.get("ice_at"), last_row=plan.get("last_row", False), countdown=figures.get("countdown", ()),
+        countdown_at=plan.get("countdown_at"), countdown_rows=plan.get("countdown_rows"), holes=plan.get("holes", 0),
+        ice_on_slots=plan.get("ice_on_slots"), seeds_on_slots=plan.get("seeds_on_slots"))
+    if plan.get("assemble"):
+        rule = plan["assemble"]
+        layout, ice, seeds, countdown = ASSEMBLIES[rule["kind"]](rng, rule, layout, ice, seeds, countdown)
+    # A level drawn twice over: its first rows repeated below, cell for cell.
+    if plan.get("repeat"):
+        layout = layout * 2
+        ice = ice * 2 if ice else None
+        seeds = seeds * 2 if seeds else None
+    if hosts:
+        placed = layout_designer.place_overlays(rng, layout, hosts, plan.get("countdown", ()))
+        if placed is None:
+            return None
+        ice, seeds, countdown = placed
+    return layout, ice, seeds, countdown
+
+
 def build_level(number, plan, rng):
     level = levelfile.Level(number)
     level.header = {
@@ -55,25 +89,14 @@ def build_level(number, plan, rng):
         "slime": [plan["slime"]], "snow": [plan.get("snow", 0)], "twocolor": [plan["two"]],
         "flags": list(plan.get("flags", (0, 0))), "aux": [0, 0], "colors": list(plan["colors"]), "boosts": [1, 2, 1],
     }
-    layout, ice, seeds, countdown = layout_designer.design_retrying(
-        rng, rows=plan["rows"], empty=plan["empty"], dark=plan["dark"], slots=plan["slots"], ice=plan["ice"],
-        ice_on_random=plan.get("ice_on_random", False), preset=plan.get("preset"), region=plan.get("region"),
-        empty_region=plan.get("empty_region"), full=plan["full"], diamonds=plan.get("diamonds", 0),
-        seeds=plan.get("seeds", 0), seeds_on_random=plan.get("seeds_on_random", False),
-        seed_at=plan.get("seed_at"), ice_anywhere=plan.get("ice_anywhere", False), ice2=plan.get("ice2", 0),
-        ice_at=plan.get("ice_at"), last_row=plan.get("last_row", False), countdown=plan.get("countdown", ()),
-        countdown_at=plan.get("countdown_at"), countdown_rows=plan.get("countdown_rows"), holes=plan.get("holes", 0),
-        ice_on_slots=plan.get("ice_on_slots"), seeds_on_slots=plan.get("seeds_on_slots"))
-    if plan.get("assemble"):
-        rule = plan["assemble"]
-        layout, ice, seeds, countdown = ASSEMBLIES[rule["kind"]](rng, rule, layout, ice, seeds, countdown)
-        level.header["rows"] = [len(layout)]
-    # A level drawn twice over: its first rows repeated below, cell for cell.
-    if plan.get("repeat"):
-        layout = layout * 2
-        ice = ice * 2 if ice else None
-        seeds = seeds * 2 if seeds else None
-        level.header["rows"] = [len(layout)]
+    for _ in range(300):
+        made = layout_of(plan, rng)
+        if made is not None:
+            break
+    else:
+        raise planner.PlanError("level %d: no layout holds its overlays on their hosts" % number)
+    layout, ice, seeds, countdown = made
+    level.header["rows"] = [len(layout)]
     level.grids["layout"] = layout
     if ice:
         level.grids["ice"] = ice

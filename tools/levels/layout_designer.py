@@ -220,6 +220,33 @@ def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=Non
     return layout, ice_grid, seed_grid, turn_grid
 
 
+def place_overlays(rng, layout, hosts, turns=()):
+    """Ice, seeds and countdowns on the hosts a level names (host -> cells; a slot, or `random` for
+    cells without an explicit entry), never two on one cell; the countdown turns go to their cells
+    in call order. The (ice, seeds, countdown) grids, or None when the hosts lack the cells."""
+    rows = len(layout)
+    used = set()
+    placed = {}
+    for kind in ("ice2", "ice1", "seeds", "countdown"):
+        placed[kind] = []
+        for host, count in sorted(hosts.get(kind, {}).items(), key=str):
+            code = None if host == "random" else host
+            spots = [(r, c) for r in range(rows) for c in range(COLUMNS) if layout[r][c] == code and (r, c) not in used]
+            rng.shuffle(spots)
+            chosen = _take(_groups(spots), count)
+            if len(chosen) != count:
+                return None
+            used.update(chosen)
+            placed[kind] += chosen
+    if len(turns) != len(placed["countdown"]):
+        return None
+    grid = lambda values: [[values.get((r, c)) for c in range(COLUMNS)] for r in range(rows)] if values else None
+    ice = {cell: 2 for cell in placed["ice2"]}
+    ice.update({cell: 1 for cell in placed["ice1"]})
+    return (grid(ice), grid({cell: 1 for cell in placed["seeds"]}),
+            grid(dict(zip(sorted(placed["countdown"]), turns))))
+
+
 def design_retrying(rng, tries=3000, **kwargs):
     for _ in range(tries):
         made = design(rng, **kwargs)

@@ -209,6 +209,22 @@ class Planner:
             if explicit == t("rows")[n] * 11:
                 self.sets.setdefault("full", set()).add(n)
 
+    def step_hosts(self, step):
+        """On what each level's overlays lie, one row a level: "ice1 | ice2 | seeds | countdown", each
+        host:cells pairs, the host a slot 1-6 or `random` (a cell without an explicit entry)."""
+        hosts = self.table("hosts")
+        for n, text in step["rows"].items():
+            fields = [f.split() for f in text.split("|")]
+            if len(fields) != 4:
+                raise PlanError("level %d: a hosts row has 4 fields: %r" % (n, text))
+            kinds = {}
+            for kind, pairs in zip(("ice1", "ice2", "seeds", "countdown"), fields):
+                kinds[kind] = {}
+                for pair in pairs:
+                    host, cells = pair.split(":")
+                    kinds[kind][host if host == "random" else int(host)] = int(cells)
+            hosts[n] = kinds
+
     def step_set(self, step):
         self.sets[step["name"]] = set(levels_of(step["levels"]))
 
@@ -444,6 +460,8 @@ class Planner:
                 p[key] = formula(text, **self.figures(n))
             if "countdown" in t:
                 p["countdown"] = t["countdown"].get(n, ())
+            if n in t.get("hosts", {}):
+                p["hosts"] = t["hosts"][n]
             p.update(shape.get("shared", {}))
             plans[n] = p
         for n, rule in shape.get("rules", {}).items():

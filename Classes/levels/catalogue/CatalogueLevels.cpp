@@ -283,6 +283,43 @@
 #include "levels/catalogue/PuzzleElementNew_Level_00566.h"
 #include "levels/catalogue/PuzzleElementNew_Level_00567.h"
 #include "levels/catalogue/PuzzleElementNew_Level_00568.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00569.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00570.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00571.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00572.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00573.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00574.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00575.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00576.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00577.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00578.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00579.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00580.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00581.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00582.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00583.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00584.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00585.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00586.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00587.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00588.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00589.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00590.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00591.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00592.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00593.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00594.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00595.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00596.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00597.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00598.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00599.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00600.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00601.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00602.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00603.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00604.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00605.h"
 
 namespace {
 
@@ -574,4 +611,41 @@ void CatalogueLevels::AddTo(LevelTable* table) {
     table->SetMainDesign(566, make<PuzzleElementNew_Level_00566>);
     table->SetMainDesign(567, make<PuzzleElementNew_Level_00567>);
     table->SetMainDesign(568, make<PuzzleElementNew_Level_00568>);
+    table->SetMainDesign(569, make<PuzzleElementNew_Level_00569>);
+    table->SetMainDesign(570, make<PuzzleElementNew_Level_00570>);
+    table->SetMainDesign(571, make<PuzzleElementNew_Level_00571>);
+    table->SetMainDesign(572, make<PuzzleElementNew_Level_00572>);
+    table->SetMainDesign(573, make<PuzzleElementNew_Level_00573>);
+    table->SetMainDesign(574, make<PuzzleElementNew_Level_00574>);
+    table->SetMainDesign(575, make<PuzzleElementNew_Level_00575>);
+    table->SetMainDesign(576, make<PuzzleElementNew_Level_00576>);
+    table->SetMainDesign(577, make<PuzzleElementNew_Level_00577>);
+    table->SetMainDesign(578, make<PuzzleElementNew_Level_00578>);
+    table->SetMainDesign(579, make<PuzzleElementNew_Level_00579>);
+    table->SetMainDesign(580, make<PuzzleElementNew_Level_00580>);
+    table->SetMainDesign(581, make<PuzzleElementNew_Level_00581>);
+    table->SetMainDesign(582, make<PuzzleElementNew_Level_00582>);
+    table->SetMainDesign(583, make<PuzzleElementNew_Level_00583>);
+    table->SetMainDesign(584, make<PuzzleElementNew_Level_00584>);
+    table->SetMainDesign(585, make<PuzzleElementNew_Level_00585>);
+    table->SetMainDesign(586, make<PuzzleElementNew_Level_00586>);
+    table->SetMainDesign(587, make<PuzzleElementNew_Level_00587>);
+    table->SetMainDesign(588, make<PuzzleElementNew_Level_00588>);
+    table->SetMainDesign(589, make<PuzzleElementNew_Level_00589>);
+    table->SetMainDesign(590, make<PuzzleElementNew_Level_00590>);
+    table->SetMainDesign(591, make<PuzzleElementNew_Level_00591>);
+    table->SetMainDesign(592, make<PuzzleElementNew_Level_00592>);
+    table->SetMainDesign(593, make<PuzzleElementNew_Level_00593>);
+    table->SetMainDesign(594, make<PuzzleElementNew_Level_00594>);
+    table->SetMainDesign(595, make<PuzzleElementNew_Level_00595>);
+    table->SetMainDesign(596, make<PuzzleElementNew_Level_00596>);
+    table->SetMainDesign(597, make<PuzzleElementNew_Level_00597>);
+    table->SetMainDesign(598, make<PuzzleElementNew_Level_00598>);
+    table->SetMainDesign(599, make<PuzzleElementNew_Level_00599>);
+    table->SetMainDesign(600, make<PuzzleElementNew_Level_00600>);
+    table->SetMainDesign(601, make<PuzzleElementNew_Level_00601>);
+    table->SetMainDesign(602, make<PuzzleElementNew_Level_00602>);
+    table->SetMainDesign(603, make<PuzzleElementNew_Level_00603>);
+    table->SetMainDesign(604, make<PuzzleElementNew_Level_00604>);
+    table->SetMainDesign(605, make<PuzzleElementNew_Level_00605>);
 }

@@ -16,6 +16,7 @@ public:
         {129, 192},
         {193, 256},
         {545, 568},
+        {569, 605},
     };
 
     static void AddTo(LevelTable* table);

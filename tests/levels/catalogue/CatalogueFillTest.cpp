@@ -42,7 +42,7 @@ protected:
 
 // The levels given cell for cell: after a seeded fill the board is the layout through the shuffle.
 TEST_F(CatalogueFillTest, GivenLevelsFillToTheirLayout) {
-    for (int number : {1, 3, 68, 97, 113, 120, 142, 166, 215, 233, 549, 553, 558}) {
+    for (int number : {1, 3, 68, 97, 113, 120, 142, 166, 215, 233, 549, 553, 558, 597, 600, 604}) {
         SCOPED_TRACE("level " + std::to_string(number));
         auto level = fill(number);
         const LevelFacts facts = LevelFacts::read(number, *level);
@@ -174,6 +174,26 @@ TEST_F(CatalogueFillTest, LevelFiveFiftyThreeFillsEveryCellAndKeepsSecondColours
     std::multiset<int> turns;
     for (const auto& [id, data] : scene().GetTurnBubbleManager()->GetTurnBubbles()) turns.insert(data.turns);
     EXPECT_EQ(turns, (std::multiset<int>{4, 4, 7, 7, 9, 9}));
+}
+
+// Every feature of its range on one board: ice of both layers on a colour the list lacks, seeds on
+// random cells, slime that never lands on two layers of ice nor on dark bubbles or black holes.
+TEST_F(CatalogueFillTest, LevelSixHundredAppliesEveryOverlayWhereItLies) {
+    auto level = fill(600);
+    const LevelFacts facts = LevelFacts::read(600, *level);
+    ASSERT_EQ(facts.filled(), 194);
+    for (const auto& o : facts.ice) {
+        Ball* ball = at(o.row, o.col);
+        ASSERT_NE(ball, nullptr);
+        EXPECT_EQ(ball->GetColor(), shown(*level, 4)) << o.row << "," << o.col;
+        EXPECT_EQ(ball->GetIceLevel(), o.value) << o.row << "," << o.col;
+    }
+    for (const auto& o : facts.seeds) EXPECT_EQ(at(o.row, o.col)->GetSpreadingType(), 1) << o.row << "," << o.col;
+    EXPECT_EQ(count([](Ball* b) { return b->GetSpreadingType() != 0; }), 5);
+    EXPECT_EQ(count([](Ball* b) { return b->GetIsSlime() && (b->GetIceLevel() == 2 || b->GetColor() > 6); }), 0);
+    EXPECT_EQ(count([](Ball* b) { return b->GetIsSnow() && b->GetColor() > 6; }), 0);
+    EXPECT_EQ(count([](Ball* b) { return b->GetColor() == 12; }), 4);
+    EXPECT_EQ(scene().GetTurnBubbleManager()->GetTurnBubbles().size(), 4u);
 }
 
 TEST_F(CatalogueFillTest, LevelFortyFourBuiltTwiceKeepsItsValuesNotItsColours) {
