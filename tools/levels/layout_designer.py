@@ -221,8 +221,8 @@ def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=Non
 
 
 def place_overlays(rng, layout, hosts, turns=()):
-    """Ice, seeds and countdowns on the hosts a level names (host -> cells; a slot, or `random` for
-    cells without an explicit entry), never two on one cell; the countdown turns go to their cells
+    """Ice, seeds and countdowns on the hosts a level names (host -> cells; a slot, `colour` for any
+    slot, or `random` for cells without an explicit entry), never two on one cell; the countdown turns go to their cells
     in call order. The (ice, seeds, countdown) grids, or None when the hosts lack the cells."""
     rows = len(layout)
     used = set()
@@ -230,8 +230,8 @@ def place_overlays(rng, layout, hosts, turns=()):
     for kind in ("ice2", "ice1", "seeds", "countdown"):
         placed[kind] = []
         for host, count in sorted(hosts.get(kind, {}).items(), key=str):
-            code = None if host == "random" else host
-            spots = [(r, c) for r in range(rows) for c in range(COLUMNS) if layout[r][c] == code and (r, c) not in used]
+            hosts_it = {"random": lambda v: v is None, "colour": lambda v: v in range(1, 7)}.get(host, lambda v: v == host)
+            spots = [(r, c) for r in range(rows) for c in range(COLUMNS) if hosts_it(layout[r][c]) and (r, c) not in used]
             rng.shuffle(spots)
             chosen = _take(_groups(spots), count)
             if len(chosen) != count:

@@ -320,6 +320,41 @@
 #include "levels/catalogue/PuzzleElementNew_Level_00603.h"
 #include "levels/catalogue/PuzzleElementNew_Level_00604.h"
 #include "levels/catalogue/PuzzleElementNew_Level_00605.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00606.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00607.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00608.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00609.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00610.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00611.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00612.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00613.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00614.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00615.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00616.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00617.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00618.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00619.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00620.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00621.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00622.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00623.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00624.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00625.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00626.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00627.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00628.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00629.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00630.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00631.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00632.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00633.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00634.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00635.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00636.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00637.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00638.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00639.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00640.h"
 
 namespace {
 
@@ -648,4 +683,39 @@ void CatalogueLevels::AddTo(LevelTable* table) {
     table->SetMainDesign(603, make<PuzzleElementNew_Level_00603>);
     table->SetMainDesign(604, make<PuzzleElementNew_Level_00604>);
     table->SetMainDesign(605, make<PuzzleElementNew_Level_00605>);
+    table->SetMainDesign(606, make<PuzzleElementNew_Level_00606>);
+    table->SetMainDesign(607, make<PuzzleElementNew_Level_00607>);
+    table->SetMainDesign(608, make<PuzzleElementNew_Level_00608>);
+    table->SetMainDesign(609, make<PuzzleElementNew_Level_00609>);
+    table->SetMainDesign(610, make<PuzzleElementNew_Level_00610>);
+    table->SetMainDesign(611, make<PuzzleElementNew_Level_00611>);
+    table->SetMainDesign(612, make<PuzzleElementNew_Level_00612>);
+    table->SetMainDesign(613, make<PuzzleElementNew_Level_00613>);
+    table->SetMainDesign(614, make<PuzzleElementNew_Level_00614>);
+    table->SetMainDesign(615, make<PuzzleElementNew_Level_00615>);
+    table->SetMainDesign(616, make<PuzzleElementNew_Level_00616>);
+    table->SetMainDesign(617, make<PuzzleElementNew_Level_00617>);
+    table->SetMainDesign(618, make<PuzzleElementNew_Level_00618>);
+    table->SetMainDesign(619, make<PuzzleElementNew_Level_00619>);
+    table->SetMainDesign(620, make<PuzzleElementNew_Level_00620>);
+    table->SetMainDesign(621, make<PuzzleElementNew_Level_00621>);
+    table->SetMainDesign(622, make<PuzzleElementNew_Level_00622>);
+    table->SetMainDesign(623, make<PuzzleElementNew_Level_00623>);
+    table->SetMainDesign(624, make<PuzzleElementNew_Level_00624>);
+    table->SetMainDesign(625, make<PuzzleElementNew_Level_00625>);
+    table->SetMainDesign(626, make<PuzzleElementNew_Level_00626>);
+    table->SetMainDesign(627, make<PuzzleElementNew_Level_00627>);
+    table->SetMainDesign(628, make<PuzzleElementNew_Level_00628>);
+    table->SetMainDesign(629, make<PuzzleElementNew_Level_00629>);
+    table->SetMainDesign(630, make<PuzzleElementNew_Level_00630>);
+    table->SetMainDesign(631, make<PuzzleElementNew_Level_00631>);
+    table->SetMainDesign(632, make<PuzzleElementNew_Level_00632>);
+    table->SetMainDesign(633, make<PuzzleElementNew_Level_00633>);
+    table->SetMainDesign(634, make<PuzzleElementNew_Level_00634>);
+    table->SetMainDesign(635, make<PuzzleElementNew_Level_00635>);
+    table->SetMainDesign(636, make<PuzzleElementNew_Level_00636>);
+    table->SetMainDesign(637, make<PuzzleElementNew_Level_00637>);
+    table->SetMainDesign(638, make<PuzzleElementNew_Level_00638>);
+    table->SetMainDesign(639, make<PuzzleElementNew_Level_00639>);
+    table->SetMainDesign(640, make<PuzzleElementNew_Level_00640>);
 }

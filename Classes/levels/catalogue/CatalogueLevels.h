@@ -17,6 +17,7 @@ public:
         {193, 256},
         {545, 568},
         {569, 605},
+        {606, 640},
     };
 
     static void AddTo(LevelTable* table);

@@ -42,7 +42,7 @@ protected:
 
 // The levels given cell for cell: after a seeded fill the board is the layout through the shuffle.
 TEST_F(CatalogueFillTest, GivenLevelsFillToTheirLayout) {
-    for (int number : {1, 3, 68, 97, 113, 120, 142, 166, 215, 233, 549, 553, 558, 597, 600, 604}) {
+    for (int number : {1, 3, 68, 97, 113, 120, 142, 166, 215, 233, 549, 553, 558, 597, 600, 604, 607, 615, 619}) {
         SCOPED_TRACE("level " + std::to_string(number));
         auto level = fill(number);
         const LevelFacts facts = LevelFacts::read(number, *level);
@@ -194,6 +194,20 @@ TEST_F(CatalogueFillTest, LevelSixHundredAppliesEveryOverlayWhereItLies) {
     EXPECT_EQ(count([](Ball* b) { return b->GetIsSnow() && b->GetColor() > 6; }), 0);
     EXPECT_EQ(count([](Ball* b) { return b->GetColor() == 12; }), 4);
     EXPECT_EQ(scene().GetTurnBubbleManager()->GetTurnBubbles().size(), 4u);
+}
+
+// One colour, every cell named: the board is the layout at every start, and each bubble pays 1,000.
+TEST_F(CatalogueFillTest, LevelSixHundredSevenFillsToItsLayoutAlone) {
+    auto level = fill(607);
+    EXPECT_EQ(level->GetScorePerPop(), 1000);
+    EXPECT_EQ(level->GetScorePerFall(), 1000);
+    ASSERT_EQ(level->m_colors.size(), 1u);
+    const int only = level->m_colors[0] + 1;
+    EXPECT_EQ(only, shown(*level, 5));
+    EXPECT_EQ(count([](Ball* b) { return b->GetColor() != 0; }), 120);
+    EXPECT_EQ(count([&](Ball* b) { return b->GetColor() == only; }), 42);
+    EXPECT_EQ(count([](Ball* b) { return b->GetColor() == 7; }), 78);
+    EXPECT_EQ(count([](Ball* b) { return b->GetColor() != 0 && b->GetSecondaryColor() != 0; }), 0);
 }
 
 TEST_F(CatalogueFillTest, LevelFortyFourBuiltTwiceKeepsItsValuesNotItsColours) {
