@@ -68,13 +68,15 @@ def layout_of(plan, rng):
     if plan.get("assemble"):
         rule = plan["assemble"]
         layout, ice, seeds, countdown = ASSEMBLIES[rule["kind"]](rng, rule, layout, ice, seeds, countdown)
-    # A level drawn twice over: its first rows repeated below, cell for cell.
+    # A level drawn twice over (or `repeat` times): its first rows repeated below, cell for cell.
     if plan.get("repeat"):
-        layout = layout * 2
-        ice = ice * 2 if ice else None
-        seeds = seeds * 2 if seeds else None
+        times = 2 if plan["repeat"] is True else plan["repeat"]
+        layout = layout * times
+        ice = ice * times if ice else None
+        seeds = seeds * times if seeds else None
     if hosts:
-        placed = layout_designer.place_overlays(rng, layout, hosts, plan.get("countdown", ()))
+        placed = layout_designer.place_overlays(rng, layout, hosts, plan.get("countdown", ()),
+                                                plan.get("countdown_rows"))
         if placed is None:
             return None
         ice, seeds, countdown = placed

@@ -355,6 +355,44 @@
 #include "levels/catalogue/PuzzleElementNew_Level_00638.h"
 #include "levels/catalogue/PuzzleElementNew_Level_00639.h"
 #include "levels/catalogue/PuzzleElementNew_Level_00640.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00641.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00642.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00643.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00644.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00645.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00646.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00647.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00648.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00649.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00650.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00651.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00652.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00653.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00654.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00655.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00656.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00657.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00658.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00659.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00660.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00661.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00662.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00663.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00664.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00665.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00666.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00667.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00668.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00669.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00670.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00671.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00672.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00673.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00674.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00675.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00676.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00677.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00678.h"
 
 namespace {
 
@@ -718,4 +756,42 @@ void CatalogueLevels::AddTo(LevelTable* table) {
     table->SetMainDesign(638, make<PuzzleElementNew_Level_00638>);
     table->SetMainDesign(639, make<PuzzleElementNew_Level_00639>);
     table->SetMainDesign(640, make<PuzzleElementNew_Level_00640>);
+    table->SetMainDesign(641, make<PuzzleElementNew_Level_00641>);
+    table->SetMainDesign(642, make<PuzzleElementNew_Level_00642>);
+    table->SetMainDesign(643, make<PuzzleElementNew_Level_00643>);
+    table->SetMainDesign(644, make<PuzzleElementNew_Level_00644>);
+    table->SetMainDesign(645, make<PuzzleElementNew_Level_00645>);
+    table->SetMainDesign(646, make<PuzzleElementNew_Level_00646>);
+    table->SetMainDesign(647, make<PuzzleElementNew_Level_00647>);
+    table->SetMainDesign(648, make<PuzzleElementNew_Level_00648>);
+    table->SetMainDesign(649, make<PuzzleElementNew_Level_00649>);
+    table->SetMainDesign(650, make<PuzzleElementNew_Level_00650>);
+    table->SetMainDesign(651, make<PuzzleElementNew_Level_00651>);
+    table->SetMainDesign(652, make<PuzzleElementNew_Level_00652>);
+    table->SetMainDesign(653, make<PuzzleElementNew_Level_00653>);
+    table->SetMainDesign(654, make<PuzzleElementNew_Level_00654>);
+    table->SetMainDesign(655, make<PuzzleElementNew_Level_00655>);
+    table->SetMainDesign(656, make<PuzzleElementNew_Level_00656>);
+    table->SetMainDesign(657, make<PuzzleElementNew_Level_00657>);
+    table->SetMainDesign(658, make<PuzzleElementNew_Level_00658>);
+    table->SetMainDesign(659, make<PuzzleElementNew_Level_00659>);
+    table->SetMainDesign(660, make<PuzzleElementNew_Level_00660>);
+    table->SetMainDesign(661, make<PuzzleElementNew_Level_00661>);
+    table->SetMainDesign(662, make<PuzzleElementNew_Level_00662>);
+    table->SetMainDesign(663, make<PuzzleElementNew_Level_00663>);
+    table->SetMainDesign(664, make<PuzzleElementNew_Level_00664>);
+    table->SetMainDesign(665, make<PuzzleElementNew_Level_00665>);
+    table->SetMainDesign(666, make<PuzzleElementNew_Level_00666>);
+    table->SetMainDesign(667, make<PuzzleElementNew_Level_00667>);
+    table->SetMainDesign(668, make<PuzzleElementNew_Level_00668>);
+    table->SetMainDesign(669, make<PuzzleElementNew_Level_00669>);
+    table->SetMainDesign(670, make<PuzzleElementNew_Level_00670>);
+    table->SetMainDesign(671, make<PuzzleElementNew_Level_00671>);
+    table->SetMainDesign(672, make<PuzzleElementNew_Level_00672>);
+    table->SetMainDesign(673, make<PuzzleElementNew_Level_00673>);
+    table->SetMainDesign(674, make<PuzzleElementNew_Level_00674>);
+    table->SetMainDesign(675, make<PuzzleElementNew_Level_00675>);
+    table->SetMainDesign(676, make<PuzzleElementNew_Level_00676>);
+    table->SetMainDesign(677, make<PuzzleElementNew_Level_00677>);
+    table->SetMainDesign(678, make<PuzzleElementNew_Level_00678>);
 }

@@ -18,6 +18,7 @@ public:
         {545, 568},
         {569, 605},
         {606, 640},
+        {641, 678},
     };
 
     static void AddTo(LevelTable* table);

@@ -42,7 +42,7 @@ protected:
 
 // The levels given cell for cell: after a seeded fill the board is the layout through the shuffle.
 TEST_F(CatalogueFillTest, GivenLevelsFillToTheirLayout) {
-    for (int number : {1, 3, 68, 97, 113, 120, 142, 166, 215, 233, 549, 553, 558, 597, 600, 604, 607, 615, 619}) {
+    for (int number : {1, 3, 68, 97, 113, 120, 142, 166, 215, 233, 549, 553, 558, 597, 600, 604, 607, 615, 619, 650, 651, 676}) {
         SCOPED_TRACE("level " + std::to_string(number));
         auto level = fill(number);
         const LevelFacts facts = LevelFacts::read(number, *level);
@@ -207,6 +207,17 @@ TEST_F(CatalogueFillTest, LevelSixHundredSevenFillsToItsLayoutAlone) {
     EXPECT_EQ(count([](Ball* b) { return b->GetColor() != 0; }), 120);
     EXPECT_EQ(count([&](Ball* b) { return b->GetColor() == only; }), 42);
     EXPECT_EQ(count([](Ball* b) { return b->GetColor() == 7; }), 78);
+    EXPECT_EQ(count([](Ball* b) { return b->GetColor() != 0 && b->GetSecondaryColor() != 0; }), 0);
+}
+
+// A list of one colour: the random cells all take it, and the two-colour percentage of 50 makes no pick.
+TEST_F(CatalogueFillTest, LevelSixFiftyOneDrawsItsOneColourAndNoSecondColour) {
+    auto level = fill(651);
+    ASSERT_EQ(level->m_twoColorPercent, 50);
+    const int only = shown(*level, 5);
+    EXPECT_EQ(count([&](Ball* b) { return b->GetColor() == only; }), 114);
+    EXPECT_EQ(count([&](Ball* b) { return b->GetColor() == shown(*level, 3); }), 48);
+    EXPECT_EQ(count([&](Ball* b) { return b->GetColor() == shown(*level, 6); }), 14);
     EXPECT_EQ(count([](Ball* b) { return b->GetColor() != 0 && b->GetSecondaryColor() != 0; }), 0);
 }
 
