@@ -12,6 +12,7 @@ import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import boardshape  # noqa: E402
 import levelfile  # noqa: E402
 import layout_designer  # noqa: E402
 import planner  # noqa: E402
@@ -46,6 +47,23 @@ def repeated_with_ice(rng, rule, layout, ice, seeds, countdown):
     return layout + [list(row) for row in layout], ice + lower, None, None
 
 
+def varied(rng, rule, layout, period):
+    """A repeated layout made to differ from its first rows: `shift` rows below them turned by one
+    column, `unname` (code -> cells) cells below them left to the random fill; None when the result
+    would leave a bubble without hold."""
+    rows = len(layout)
+    layout = [list(row) for row in layout]
+    later = [r for r in range(period, rows) if len(set(layout[r])) > 1]
+    for r in rng.sample(later, rule.get("shift", 0)):
+        layout[r] = layout[r][1:] + layout[r][:1]
+    for code, count in sorted(rule.get("unname", {}).items()):
+        spots = [(r, c) for r in range(period, rows) for c in range(11) if layout[r][c] == code]
+        for r, c in rng.sample(spots, count):
+            layout[r][c] = None
+    filled = {(r, c) for r in range(rows) for c in range(11) if layout[r][c] != 0}
+    return layout if len(boardshape.hanging(filled, rows)) == len(filled) else None
+
+
 # A level's layout built from the designed one: the rules a plan may name.
 ASSEMBLIES = {"turned_below": turned_below, "repeated_with_ice": repeated_with_ice}
 
@@ -74,9 +92,16 @@ def layout_of(plan, rng):
         layout = layout * times
         ice = ice * times if ice else None
         seeds = seeds * times if seeds else None
+    if plan.get("vary"):
+        layout = varied(rng, plan["vary"], layout, plan["rows"])
+        if layout is None:
+            return None
     if hosts:
-        placed = layout_designer.place_overlays(rng, layout, hosts, plan.get("countdown", ()),
-                                                plan.get("countdown_rows"))
+        within = {kind: set(planner.cells_of(cells, len(layout))) for kind, cells in plan.get("within", {}).items()}
+        if plan.get("countdown_rows"):
+            lo, hi = plan["countdown_rows"]
+            within["countdown"] = {(r, c) for r in range(lo, hi + 1) for c in range(11)}
+        placed = layout_designer.place_overlays(rng, layout, hosts, plan.get("countdown", ()), within)
         if placed is None:
             return None
         ice, seeds, countdown = placed
@@ -96,7 +121,7 @@ def build_level(number, plan, rng):
         if made is not None:
             break
     else:
-        raise planner.PlanError("level %d: no layout holds its overlays on their hosts" % number)
+        raise planner.PlanError("level %d: no layout meets its plan (overlays on their hosts, varied rows that hold)" % number)
     layout, ice, seeds, countdown = made
     level.header["rows"] = [len(layout)]
     level.grids["layout"] = layout

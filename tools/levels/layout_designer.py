@@ -220,10 +220,10 @@ def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=Non
     return layout, ice_grid, seed_grid, turn_grid
 
 
-def place_overlays(rng, layout, hosts, turns=(), countdown_rows=None):
+def place_overlays(rng, layout, hosts, turns=(), within=None):
     """Ice, seeds and countdowns on the hosts a level names (host -> cells; a slot, `colour` for any
     slot, or `random` for cells without an explicit entry), never two on one cell; the countdown turns go to their cells
-    in call order, within `countdown_rows` (first, last) when given. The (ice, seeds, countdown)
+    in call order; `within` (kind -> cells) keeps a kind to those cells. The (ice, seeds, countdown)
     grids, or None when the hosts lack the cells."""
     rows = len(layout)
     used = set()
@@ -232,9 +232,9 @@ def place_overlays(rng, layout, hosts, turns=(), countdown_rows=None):
         placed[kind] = []
         for host, count in sorted(hosts.get(kind, {}).items(), key=str):
             hosts_it = {"random": lambda v: v is None, "colour": lambda v: v in range(1, 7)}.get(host, lambda v: v == host)
-            lo, hi = countdown_rows if kind == "countdown" and countdown_rows else (0, rows - 1)
-            spots = [(r, c) for r in range(lo, hi + 1) for c in range(COLUMNS)
-                     if hosts_it(layout[r][c]) and (r, c) not in used]
+            allowed = (within or {}).get(kind)
+            spots = [(r, c) for r in range(rows) for c in range(COLUMNS)
+                     if hosts_it(layout[r][c]) and (r, c) not in used and (allowed is None or (r, c) in allowed)]
             rng.shuffle(spots)
             chosen = _take(_groups(spots), count)
             if len(chosen) != count:

@@ -393,6 +393,41 @@
 #include "levels/catalogue/PuzzleElementNew_Level_00676.h"
 #include "levels/catalogue/PuzzleElementNew_Level_00677.h"
 #include "levels/catalogue/PuzzleElementNew_Level_00678.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00679.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00680.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00681.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00682.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00683.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00684.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00685.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00686.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00687.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00688.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00689.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00690.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00691.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00692.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00693.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00694.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00695.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00696.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00697.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00698.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00699.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00700.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00701.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00702.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00703.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00704.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00705.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00706.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00707.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00708.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00709.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00710.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00711.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00712.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00713.h"
 
 namespace {
 
@@ -794,4 +829,39 @@ void CatalogueLevels::AddTo(LevelTable* table) {
     table->SetMainDesign(676, make<PuzzleElementNew_Level_00676>);
     table->SetMainDesign(677, make<PuzzleElementNew_Level_00677>);
     table->SetMainDesign(678, make<PuzzleElementNew_Level_00678>);
+    table->SetMainDesign(679, make<PuzzleElementNew_Level_00679>);
+    table->SetMainDesign(680, make<PuzzleElementNew_Level_00680>);
+    table->SetMainDesign(681, make<PuzzleElementNew_Level_00681>);
+    table->SetMainDesign(682, make<PuzzleElementNew_Level_00682>);
+    table->SetMainDesign(683, make<PuzzleElementNew_Level_00683>);
+    table->SetMainDesign(684, make<PuzzleElementNew_Level_00684>);
+    table->SetMainDesign(685, make<PuzzleElementNew_Level_00685>);
+    table->SetMainDesign(686, make<PuzzleElementNew_Level_00686>);
+    table->SetMainDesign(687, make<PuzzleElementNew_Level_00687>);
+    table->SetMainDesign(688, make<PuzzleElementNew_Level_00688>);
+    table->SetMainDesign(689, make<PuzzleElementNew_Level_00689>);
+    table->SetMainDesign(690, make<PuzzleElementNew_Level_00690>);
+    table->SetMainDesign(691, make<PuzzleElementNew_Level_00691>);
+    table->SetMainDesign(692, make<PuzzleElementNew_Level_00692>);
+    table->SetMainDesign(693, make<PuzzleElementNew_Level_00693>);
+    table->SetMainDesign(694, make<PuzzleElementNew_Level_00694>);
+    table->SetMainDesign(695, make<PuzzleElementNew_Level_00695>);
+    table->SetMainDesign(696, make<PuzzleElementNew_Level_00696>);
+    table->SetMainDesign(697, make<PuzzleElementNew_Level_00697>);
+    table->SetMainDesign(698, make<PuzzleElementNew_Level_00698>);
+    table->SetMainDesign(699, make<PuzzleElementNew_Level_00699>);
+    table->SetMainDesign(700, make<PuzzleElementNew_Level_00700>);
+    table->SetMainDesign(701, make<PuzzleElementNew_Level_00701>);
+    table->SetMainDesign(702, make<PuzzleElementNew_Level_00702>);
+    table->SetMainDesign(703, make<PuzzleElementNew_Level_00703>);
+    table->SetMainDesign(704, make<PuzzleElementNew_Level_00704>);
+    table->SetMainDesign(705, make<PuzzleElementNew_Level_00705>);
+    table->SetMainDesign(706, make<PuzzleElementNew_Level_00706>);
+    table->SetMainDesign(707, make<PuzzleElementNew_Level_00707>);
+    table->SetMainDesign(708, make<PuzzleElementNew_Level_00708>);
+    table->SetMainDesign(709, make<PuzzleElementNew_Level_00709>);
+    table->SetMainDesign(710, make<PuzzleElementNew_Level_00710>);
+    table->SetMainDesign(711, make<PuzzleElementNew_Level_00711>);
+    table->SetMainDesign(712, make<PuzzleElementNew_Level_00712>);
+    table->SetMainDesign(713, make<PuzzleElementNew_Level_00713>);
 }

@@ -19,6 +19,7 @@ public:
         {569, 605},
         {606, 640},
         {641, 678},
+        {679, 713},
     };
 
     static void AddTo(LevelTable* table);
