@@ -74,9 +74,12 @@ def layout_of(plan, rng):
     hosts = plan.get("hosts")
     overlays = dict(ice=0, ice2=0, seeds=0, countdown=()) if hosts else {}
     figures = {**plan, **overlays}
+    if plan.get("unnamed_rows") and not plan.get("region"):
+        # Rows left wholly to the random fill.
+        figures["region"] = [(r, c) for r in range(plan["rows"]) for c in range(11) if r not in plan["unnamed_rows"]]
     layout, ice, seeds, countdown = layout_designer.design_retrying(
         rng, rows=plan["rows"], empty=plan["empty"], dark=plan["dark"], slots=plan["slots"], ice=figures["ice"],
-        ice_on_random=plan.get("ice_on_random", False), preset=plan.get("preset"), region=plan.get("region"),
+        ice_on_random=plan.get("ice_on_random", False), preset=plan.get("preset"), region=figures.get("region"),
         empty_region=plan.get("empty_region"), full=plan["full"], diamonds=plan.get("diamonds", 0),
         seeds=figures.get("seeds", 0), seeds_on_random=plan.get("seeds_on_random", False),
         seed_at=plan.get("seed_at"), ice_anywhere=plan.get("ice_anywhere", False), ice2=figures.get("ice2", 0),
@@ -96,8 +99,14 @@ def layout_of(plan, rng):
         layout = varied(rng, plan["vary"], layout, plan["rows"])
         if layout is None:
             return None
+    if plan.get("named_rows"):
+        unnamed = [r for r, row in enumerate(layout) if all(v is None for v in row)]
+        if unnamed != sorted(plan.get("unnamed_rows", [])):
+            return None
     if hosts:
         within = {kind: set(planner.cells_of(cells, len(layout))) for kind, cells in plan.get("within", {}).items()}
+        if plan.get("countdown_at"):
+            within["countdown"] = {(r, c) for r, c, _ in plan["countdown_at"]}
         if plan.get("countdown_rows"):
             lo, hi = plan["countdown_rows"]
             within["countdown"] = {(r, c) for r in range(lo, hi + 1) for c in range(11)}

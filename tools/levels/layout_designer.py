@@ -223,7 +223,7 @@ def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=Non
 def place_overlays(rng, layout, hosts, turns=(), within=None):
     """Ice, seeds and countdowns on the hosts a level names (host -> cells; a slot, `colour` for any
     slot, or `random` for cells without an explicit entry), never two on one cell; the countdown turns go to their cells
-    in call order; `within` (kind -> cells) keeps a kind to those cells. The (ice, seeds, countdown)
+    in call order; `within` (kind, or "kind host" -> cells) keeps a kind, or a kind on one host, to those cells. The (ice, seeds, countdown)
     grids, or None when the hosts lack the cells."""
     rows = len(layout)
     used = set()
@@ -232,7 +232,7 @@ def place_overlays(rng, layout, hosts, turns=(), within=None):
         placed[kind] = []
         for host, count in sorted(hosts.get(kind, {}).items(), key=str):
             hosts_it = {"random": lambda v: v is None, "colour": lambda v: v in range(1, 7)}.get(host, lambda v: v == host)
-            allowed = (within or {}).get(kind)
+            allowed = (within or {}).get("%s %s" % (kind, host), (within or {}).get(kind))
             spots = [(r, c) for r in range(rows) for c in range(COLUMNS)
                      if hosts_it(layout[r][c]) and (r, c) not in used and (allowed is None or (r, c) in allowed)]
             rng.shuffle(spots)

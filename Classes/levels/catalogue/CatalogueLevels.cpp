@@ -428,6 +428,43 @@
 #include "levels/catalogue/PuzzleElementNew_Level_00711.h"
 #include "levels/catalogue/PuzzleElementNew_Level_00712.h"
 #include "levels/catalogue/PuzzleElementNew_Level_00713.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00714.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00715.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00716.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00717.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00718.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00719.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00720.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00721.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00722.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00723.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00724.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00725.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00726.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00727.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00728.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00729.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00730.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00731.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00732.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00733.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00734.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00735.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00736.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00737.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00738.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00739.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00740.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00741.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00742.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00743.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00744.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00745.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00746.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00747.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00748.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00749.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00750.h"
 
 namespace {
 
@@ -864,4 +901,41 @@ void CatalogueLevels::AddTo(LevelTable* table) {
     table->SetMainDesign(711, make<PuzzleElementNew_Level_00711>);
     table->SetMainDesign(712, make<PuzzleElementNew_Level_00712>);
     table->SetMainDesign(713, make<PuzzleElementNew_Level_00713>);
+    table->SetMainDesign(714, make<PuzzleElementNew_Level_00714>);
+    table->SetMainDesign(715, make<PuzzleElementNew_Level_00715>);
+    table->SetMainDesign(716, make<PuzzleElementNew_Level_00716>);
+    table->SetMainDesign(717, make<PuzzleElementNew_Level_00717>);
+    table->SetMainDesign(718, make<PuzzleElementNew_Level_00718>);
+    table->SetMainDesign(719, make<PuzzleElementNew_Level_00719>);
+    table->SetMainDesign(720, make<PuzzleElementNew_Level_00720>);
+    table->SetMainDesign(721, make<PuzzleElementNew_Level_00721>);
+    table->SetMainDesign(722, make<PuzzleElementNew_Level_00722>);
+    table->SetMainDesign(723, make<PuzzleElementNew_Level_00723>);
+    table->SetMainDesign(724, make<PuzzleElementNew_Level_00724>);
+    table->SetMainDesign(725, make<PuzzleElementNew_Level_00725>);
+    table->SetMainDesign(726, make<PuzzleElementNew_Level_00726>);
+    table->SetMainDesign(727, make<PuzzleElementNew_Level_00727>);
+    table->SetMainDesign(728, make<PuzzleElementNew_Level_00728>);
+    table->SetMainDesign(729, make<PuzzleElementNew_Level_00729>);
+    table->SetMainDesign(730, make<PuzzleElementNew_Level_00730>);
+    table->SetMainDesign(731, make<PuzzleElementNew_Level_00731>);
+    table->SetMainDesign(732, make<PuzzleElementNew_Level_00732>);
+    table->SetMainDesign(733, make<PuzzleElementNew_Level_00733>);
+    table->SetMainDesign(734, make<PuzzleElementNew_Level_00734>);
+    table->SetMainDesign(735, make<PuzzleElementNew_Level_00735>);
+    table->SetMainDesign(736, make<PuzzleElementNew_Level_00736>);
+    table->SetMainDesign(737, make<PuzzleElementNew_Level_00737>);
+    table->SetMainDesign(738, make<PuzzleElementNew_Level_00738>);
+    table->SetMainDesign(739, make<PuzzleElementNew_Level_00739>);
+    table->SetMainDesign(740, make<PuzzleElementNew_Level_00740>);
+    table->SetMainDesign(741, make<PuzzleElementNew_Level_00741>);
+    table->SetMainDesign(742, make<PuzzleElementNew_Level_00742>);
+    table->SetMainDesign(743, make<PuzzleElementNew_Level_00743>);
+    table->SetMainDesign(744, make<PuzzleElementNew_Level_00744>);
+    table->SetMainDesign(745, make<PuzzleElementNew_Level_00745>);
+    table->SetMainDesign(746, make<PuzzleElementNew_Level_00746>);
+    table->SetMainDesign(747, make<PuzzleElementNew_Level_00747>);
+    table->SetMainDesign(748, make<PuzzleElementNew_Level_00748>);
+    table->SetMainDesign(749, make<PuzzleElementNew_Level_00749>);
+    table->SetMainDesign(750, make<PuzzleElementNew_Level_00750>);
 }

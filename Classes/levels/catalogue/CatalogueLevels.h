@@ -20,6 +20,7 @@ public:
         {606, 640},
         {641, 678},
         {679, 713},
+        {714, 750},
     };
 
     static void AddTo(LevelTable* table);

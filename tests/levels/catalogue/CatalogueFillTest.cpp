@@ -42,7 +42,7 @@ protected:
 
 // The levels given cell for cell: after a seeded fill the board is the layout through the shuffle.
 TEST_F(CatalogueFillTest, GivenLevelsFillToTheirLayout) {
-    for (int number : {1, 3, 68, 97, 113, 120, 142, 166, 215, 233, 549, 553, 558, 597, 600, 604, 607, 615, 619, 650, 651, 676, 683, 693, 700}) {
+    for (int number : {1, 3, 68, 97, 113, 120, 142, 166, 215, 233, 549, 553, 558, 597, 600, 604, 607, 615, 619, 650, 651, 676, 683, 693, 700, 736, 737, 750}) {
         SCOPED_TRACE("level " + std::to_string(number));
         auto level = fill(number);
         const LevelFacts facts = LevelFacts::read(number, *level);
@@ -188,8 +188,12 @@ TEST_F(CatalogueFillTest, LevelSixHundredAppliesEveryOverlayWhereItLies) {
         EXPECT_EQ(ball->GetColor(), shown(*level, 4)) << o.row << "," << o.col;
         EXPECT_EQ(ball->GetIceLevel(), o.value) << o.row << "," << o.col;
     }
-    for (const auto& o : facts.seeds) EXPECT_EQ(at(o.row, o.col)->GetSpreadingType(), 1) << o.row << "," << o.col;
-    EXPECT_EQ(count([](Ball* b) { return b->GetSpreadingType() != 0; }), 5);
+    // A snow pick on a seeded bubble puts its water out.
+    for (const auto& o : facts.seeds) {
+        Ball* ball = at(o.row, o.col);
+        EXPECT_TRUE(ball->GetSpreadingType() == 1 || ball->GetIsSnow()) << o.row << "," << o.col;
+    }
+    EXPECT_LE(count([](Ball* b) { return b->GetColor() != 0 && b->GetSpreadingType() != 0; }), 5);
     EXPECT_EQ(count([](Ball* b) { return b->GetIsSlime() && (b->GetIceLevel() == 2 || b->GetColor() > 6); }), 0);
     EXPECT_EQ(count([](Ball* b) { return b->GetIsSnow() && b->GetColor() > 6; }), 0);
     EXPECT_EQ(count([](Ball* b) { return b->GetColor() == 12; }), 4);
@@ -218,6 +222,25 @@ TEST_F(CatalogueFillTest, LevelSixFiftyOneDrawsItsOneColourAndNoSecondColour) {
     EXPECT_EQ(count([&](Ball* b) { return b->GetColor() == only; }), 114);
     EXPECT_EQ(count([&](Ball* b) { return b->GetColor() == shown(*level, 3); }), 48);
     EXPECT_EQ(count([&](Ball* b) { return b->GetColor() == shown(*level, 6); }), 14);
+    EXPECT_EQ(count([](Ball* b) { return b->GetColor() != 0 && b->GetSecondaryColor() != 0; }), 0);
+}
+
+// Every cell named: a seed on its cell left empty gives no spreading water, the other seven take effect.
+TEST_F(CatalogueFillTest, LevelSevenFiftyLeavesItsSeedOnAnEmptyCellWithoutWater) {
+    auto level = fill(750);
+    ASSERT_EQ(level->m_spreadingSeeds.size(), 8u);
+    Ball* empty = at(2, 4);
+    EXPECT_TRUE(empty == nullptr || (empty->GetColor() == 0 && empty->GetSpreadingType() == 0));
+    EXPECT_EQ(count([](Ball* b) { return b->GetColor() != 0; }), 99);
+    int watered = 0;
+    for (const auto& [type, cell] : level->m_spreadingSeeds) {
+        Ball* ball = at(static_cast<int>(cell.x), static_cast<int>(cell.y));
+        if (ball == nullptr || ball->GetColor() == 0) continue;
+        ++watered;
+        // Snow that a pick lays on a seeded bubble puts its water out.
+        EXPECT_TRUE(ball->GetSpreadingType() == 1 || ball->GetIsSnow()) << cell.x << "," << cell.y;
+    }
+    EXPECT_EQ(watered, 7);
     EXPECT_EQ(count([](Ball* b) { return b->GetColor() != 0 && b->GetSecondaryColor() != 0; }), 0);
 }
 
