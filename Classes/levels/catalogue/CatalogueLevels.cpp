@@ -465,6 +465,42 @@
 #include "levels/catalogue/PuzzleElementNew_Level_00748.h"
 #include "levels/catalogue/PuzzleElementNew_Level_00749.h"
 #include "levels/catalogue/PuzzleElementNew_Level_00750.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00751.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00752.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00753.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00754.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00755.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00756.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00757.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00758.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00759.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00760.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00761.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00762.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00763.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00764.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00765.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00766.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00767.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00768.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00769.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00770.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00771.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00772.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00773.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00774.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00775.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00776.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00777.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00778.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00779.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00780.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00781.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00782.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00783.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00784.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00785.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00786.h"
 
 namespace {
 
@@ -938,4 +974,40 @@ void CatalogueLevels::AddTo(LevelTable* table) {
     table->SetMainDesign(748, make<PuzzleElementNew_Level_00748>);
     table->SetMainDesign(749, make<PuzzleElementNew_Level_00749>);
     table->SetMainDesign(750, make<PuzzleElementNew_Level_00750>);
+    table->SetMainDesign(751, make<PuzzleElementNew_Level_00751>);
+    table->SetMainDesign(752, make<PuzzleElementNew_Level_00752>);
+    table->SetMainDesign(753, make<PuzzleElementNew_Level_00753>);
+    table->SetMainDesign(754, make<PuzzleElementNew_Level_00754>);
+    table->SetMainDesign(755, make<PuzzleElementNew_Level_00755>);
+    table->SetMainDesign(756, make<PuzzleElementNew_Level_00756>);
+    table->SetMainDesign(757, make<PuzzleElementNew_Level_00757>);
+    table->SetMainDesign(758, make<PuzzleElementNew_Level_00758>);
+    table->SetMainDesign(759, make<PuzzleElementNew_Level_00759>);
+    table->SetMainDesign(760, make<PuzzleElementNew_Level_00760>);
+    table->SetMainDesign(761, make<PuzzleElementNew_Level_00761>);
+    table->SetMainDesign(762, make<PuzzleElementNew_Level_00762>);
+    table->SetMainDesign(763, make<PuzzleElementNew_Level_00763>);
+    table->SetMainDesign(764, make<PuzzleElementNew_Level_00764>);
+    table->SetMainDesign(765, make<PuzzleElementNew_Level_00765>);
+    table->SetMainDesign(766, make<PuzzleElementNew_Level_00766>);
+    table->SetMainDesign(767, make<PuzzleElementNew_Level_00767>);
+    table->SetMainDesign(768, make<PuzzleElementNew_Level_00768>);
+    table->SetMainDesign(769, make<PuzzleElementNew_Level_00769>);
+    table->SetMainDesign(770, make<PuzzleElementNew_Level_00770>);
+    table->SetMainDesign(771, make<PuzzleElementNew_Level_00771>);
+    table->SetMainDesign(772, make<PuzzleElementNew_Level_00772>);
+    table->SetMainDesign(773, make<PuzzleElementNew_Level_00773>);
+    table->SetMainDesign(774, make<PuzzleElementNew_Level_00774>);
+    table->SetMainDesign(775, make<PuzzleElementNew_Level_00775>);
+    table->SetMainDesign(776, make<PuzzleElementNew_Level_00776>);
+    table->SetMainDesign(777, make<PuzzleElementNew_Level_00777>);
+    table->SetMainDesign(778, make<PuzzleElementNew_Level_00778>);
+    table->SetMainDesign(779, make<PuzzleElementNew_Level_00779>);
+    table->SetMainDesign(780, make<PuzzleElementNew_Level_00780>);
+    table->SetMainDesign(781, make<PuzzleElementNew_Level_00781>);
+    table->SetMainDesign(782, make<PuzzleElementNew_Level_00782>);
+    table->SetMainDesign(783, make<PuzzleElementNew_Level_00783>);
+    table->SetMainDesign(784, make<PuzzleElementNew_Level_00784>);
+    table->SetMainDesign(785, make<PuzzleElementNew_Level_00785>);
+    table->SetMainDesign(786, make<PuzzleElementNew_Level_00786>);
 }

@@ -21,6 +21,7 @@ public:
         {641, 678},
         {679, 713},
         {714, 750},
+        {751, 786},
     };
 
     static void AddTo(LevelTable* table);
