@@ -501,6 +501,34 @@
 #include "levels/catalogue/PuzzleElementNew_Level_00784.h"
 #include "levels/catalogue/PuzzleElementNew_Level_00785.h"
 #include "levels/catalogue/PuzzleElementNew_Level_00786.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00787.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00788.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00789.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00790.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00791.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00792.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00793.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00794.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00795.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00796.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00797.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00798.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00799.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00800.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00801.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00802.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00803.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00804.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00805.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00806.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00807.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00808.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00809.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00810.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00811.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00812.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00813.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00814.h"
 
 namespace {
 
@@ -1010,4 +1038,32 @@ void CatalogueLevels::AddTo(LevelTable* table) {
     table->SetMainDesign(784, make<PuzzleElementNew_Level_00784>);
     table->SetMainDesign(785, make<PuzzleElementNew_Level_00785>);
     table->SetMainDesign(786, make<PuzzleElementNew_Level_00786>);
+    table->SetMainDesign(787, make<PuzzleElementNew_Level_00787>);
+    table->SetMainDesign(788, make<PuzzleElementNew_Level_00788>);
+    table->SetMainDesign(789, make<PuzzleElementNew_Level_00789>);
+    table->SetMainDesign(790, make<PuzzleElementNew_Level_00790>);
+    table->SetMainDesign(791, make<PuzzleElementNew_Level_00791>);
+    table->SetMainDesign(792, make<PuzzleElementNew_Level_00792>);
+    table->SetMainDesign(793, make<PuzzleElementNew_Level_00793>);
+    table->SetMainDesign(794, make<PuzzleElementNew_Level_00794>);
+    table->SetMainDesign(795, make<PuzzleElementNew_Level_00795>);
+    table->SetMainDesign(796, make<PuzzleElementNew_Level_00796>);
+    table->SetMainDesign(797, make<PuzzleElementNew_Level_00797>);
+    table->SetMainDesign(798, make<PuzzleElementNew_Level_00798>);
+    table->SetMainDesign(799, make<PuzzleElementNew_Level_00799>);
+    table->SetMainDesign(800, make<PuzzleElementNew_Level_00800>);
+    table->SetMainDesign(801, make<PuzzleElementNew_Level_00801>);
+    table->SetMainDesign(802, make<PuzzleElementNew_Level_00802>);
+    table->SetMainDesign(803, make<PuzzleElementNew_Level_00803>);
+    table->SetMainDesign(804, make<PuzzleElementNew_Level_00804>);
+    table->SetMainDesign(805, make<PuzzleElementNew_Level_00805>);
+    table->SetMainDesign(806, make<PuzzleElementNew_Level_00806>);
+    table->SetMainDesign(807, make<PuzzleElementNew_Level_00807>);
+    table->SetMainDesign(808, make<PuzzleElementNew_Level_00808>);
+    table->SetMainDesign(809, make<PuzzleElementNew_Level_00809>);
+    table->SetMainDesign(810, make<PuzzleElementNew_Level_00810>);
+    table->SetMainDesign(811, make<PuzzleElementNew_Level_00811>);
+    table->SetMainDesign(812, make<PuzzleElementNew_Level_00812>);
+    table->SetMainDesign(813, make<PuzzleElementNew_Level_00813>);
+    table->SetMainDesign(814, make<PuzzleElementNew_Level_00814>);
 }

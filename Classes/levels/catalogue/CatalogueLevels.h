@@ -22,6 +22,7 @@ public:
         {679, 713},
         {714, 750},
         {751, 786},
+        {787, 814},
     };
 
     static void AddTo(LevelTable* table);

@@ -11,6 +11,7 @@
 #include "levels/catalogue/CatalogueLevels.h"
 #include "levels/catalogue/PuzzleElementNew_Level_00256.h"
 #include "levels/catalogue/PuzzleElementNew_Level_00545.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00814.h"
 
 namespace {
 
@@ -49,6 +50,8 @@ TEST_F(CatalogueFactoryTest, EachNumberGivesItsOwnClassForBothGroups) {
     EXPECT_NE(dynamic_cast<PuzzleElementNew_Level_00256*>(last.get()), nullptr);
     std::unique_ptr<LevelInitializer> later(LevelCase::getInstance()->GetLevelByIndex(545, 1));
     EXPECT_NE(dynamic_cast<PuzzleElementNew_Level_00545*>(later.get()), nullptr);
+    std::unique_ptr<LevelInitializer> lastLater(LevelCase::getInstance()->GetLevelByIndex(814, -1));
+    EXPECT_NE(dynamic_cast<PuzzleElementNew_Level_00814*>(lastLater.get()), nullptr);
 }
 
 TEST_F(CatalogueFactoryTest, NumbersWithoutAClassGiveNull) {

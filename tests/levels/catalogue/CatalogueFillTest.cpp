@@ -42,7 +42,7 @@ protected:
 
 // The levels given cell for cell: after a seeded fill the board is the layout through the shuffle.
 TEST_F(CatalogueFillTest, GivenLevelsFillToTheirLayout) {
-    for (int number : {1, 3, 68, 97, 113, 120, 142, 166, 215, 233, 549, 553, 558, 597, 600, 604, 607, 615, 619, 650, 651, 676, 683, 693, 700, 736, 737, 750, 760, 770, 780}) {
+    for (int number : {1, 3, 68, 97, 113, 120, 142, 166, 215, 233, 549, 553, 558, 597, 600, 604, 607, 615, 619, 650, 651, 676, 683, 693, 700, 736, 737, 750, 760, 770, 780, 794, 800, 814}) {
         SCOPED_TRACE("level " + std::to_string(number));
         auto level = fill(number);
         const LevelFacts facts = LevelFacts::read(number, *level);
