@@ -78,6 +78,7 @@ TEST_F(FactsTableTest, SaysWhatDiffersAndWhereTheTableIsWrong) {
         "levels rows = \n"                                   // no value
         "each item(level, 1)\n"                              // fails at run time: no item 3
         "at 1 rows == 15 && (shots == 41 || shots == 42)\n"  // names the part that fails
+        "at 4 rows = 15\n"                                   // outside the range
         "[Figures]\n",                                       // a section twice
         "table.txt");
     ASSERT_EQ(table.sections().size(), 1u);
@@ -101,7 +102,8 @@ TEST_F(FactsTableTest, SaysWhatDiffersAndWhereTheTableIsWrong) {
         "table.txt:15 'levels' needs ' = ' and the value",
         "table.txt:16 item 1 of 1",
         "table.txt:17 (shots == 41 || shots == 42) is false",
-        "table.txt:18 section Figures given twice",
+        "table.txt:18 level 4 lies outside the range",
+        "table.txt:19 section Figures given twice",
     };
     EXPECT_EQ(faults, expected);
 }

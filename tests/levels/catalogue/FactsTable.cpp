@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 #include "CatalogueRange.h"
 
@@ -307,10 +308,13 @@ std::string FactsTable::check(const Fact& fact, const CatalogueRange& range) {
     const CatalogueRange& levels = other ? *other : range;
     try {
         if (fact.kind == "at") {
-            if (fact.level < levels.levels().front().level || fact.level > levels.levels().back().level) {
+            const LevelFacts* level = nullptr;
+            try {
+                level = &levels.at(fact.level);
+            } catch (const std::out_of_range&) {
                 return "level " + std::to_string(fact.level) + " lies outside the range";
             }
-            return checkLevel(fact, levels.at(fact.level));
+            return checkLevel(fact, *level);
         }
         if (fact.kind == "each") {
             for (const auto& part : fact.parts) {
