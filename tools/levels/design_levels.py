@@ -12,6 +12,7 @@ import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import boardshape  # noqa: E402
 import levelfile  # noqa: E402
 import layout_designer  # noqa: E402
 import planner  # noqa: E402
@@ -25,10 +26,13 @@ def data_path(first, last):
 
 
 def turned_below(rng, rule, layout, ice, seeds, countdown):
-    """The layout again below itself with its slots turned, a row left to the random fill above each."""
+    """The layout again below itself with its slots turned, a row left to the random fill above each
+    unless the rule says `"blank_rows": False`."""
     turned = {int(k): v for k, v in rule["turn"].items()}
-    blank = [None] * 11
     second = [[turned.get(v, v) for v in row] for row in layout]
+    if not rule.get("blank_rows", True):
+        return layout + second, None, None, None
+    blank = [None] * 11
     return [blank] + layout + [blank] + second, None, None, None
 
 
@@ -43,36 +47,92 @@ def repeated_with_ice(rng, rule, layout, ice, seeds, countdown):
     return layout + [list(row) for row in layout], ice + lower, None, None
 
 
+def varied(rng, rule, layout, period):
+    """A repeated layout made to differ from its first rows: `shift` rows below them turned by one
+    column, `unname` (code -> cells) cells below them left to the random fill; None when the result
+    would leave a bubble without hold."""
+    rows = len(layout)
+    layout = [list(row) for row in layout]
+    later = [r for r in range(period, rows) if len(set(layout[r])) > 1]
+    for r in rng.sample(later, rule.get("shift", 0)):
+        layout[r] = layout[r][1:] + layout[r][:1]
+    for code, count in sorted(rule.get("unname", {}).items()):
+        spots = [(r, c) for r in range(period, rows) for c in range(11) if layout[r][c] == code]
+        for r, c in rng.sample(spots, count):
+            layout[r][c] = None
+    filled = {(r, c) for r in range(rows) for c in range(11) if layout[r][c] != 0}
+    return layout if len(boardshape.hanging(filled, rows)) == len(filled) else None
+
+
 # A level's layout built from the designed one: the rules a plan may name.
 ASSEMBLIES = {"turned_below": turned_below, "repeated_with_ice": repeated_with_ice}
+
+
+def layout_of(plan, rng):
+    """The designed grids of a level: its layout, then the assembly and repetition its plan names;
+    a plan that names the overlays' hosts places them afterwards, on the whole layout."""
+    hosts = plan.get("hosts")
+    overlays = dict(ice=0, ice2=0, seeds=0, countdown=()) if hosts else {}
+    figures = {**plan, **overlays}
+    if plan.get("unnamed_rows") and not plan.get("region"):
+        # Rows left wholly to the random fill.
+        figures["region"] = [(r, c) for r in range(plan["rows"]) for c in range(11) if r not in plan["unnamed_rows"]]
+    layout, ice, seeds, countdown = layout_designer.design_retrying(
+        rng, rows=plan["rows"], empty=plan["empty"], dark=plan["dark"], slots=plan["slots"], ice=figures["ice"],
+        ice_on_random=plan.get("ice_on_random", False), preset=plan.get("preset"), region=figures.get("region"),
+        empty_region=plan.get("empty_region"), full=plan["full"], diamonds=plan.get("diamonds", 0),
+        seeds=figures.get("seeds", 0), seeds_on_random=plan.get("seeds_on_random", False),
+        seed_at=plan.get("seed_at"), ice_anywhere=plan.get("ice_anywhere", False), ice2=figures.get("ice2", 0),
+        ice_at=plan.get("ice_at"), last_row=plan.get("last_row", False), countdown=figures.get("countdown", ()),
+        countdown_at=plan.get("countdown_at"), countdown_rows=plan.get("countdown_rows"), holes=plan.get("holes", 0),
+        ice_on_slots=plan.get("ice_on_slots"), seeds_on_slots=plan.get("seeds_on_slots"))
+    if plan.get("assemble"):
+        rule = plan["assemble"]
+        layout, ice, seeds, countdown = ASSEMBLIES[rule["kind"]](rng, rule, layout, ice, seeds, countdown)
+    # A level drawn twice over (or `repeat` times): its first rows repeated below, cell for cell.
+    if plan.get("repeat"):
+        times = 2 if plan["repeat"] is True else plan["repeat"]
+        layout = layout * times
+        ice = ice * times if ice else None
+        seeds = seeds * times if seeds else None
+    if plan.get("vary"):
+        layout = varied(rng, plan["vary"], layout, plan["rows"])
+        if layout is None:
+            return None
+    if plan.get("named_rows"):
+        unnamed = [r for r, row in enumerate(layout) if all(v is None for v in row)]
+        if unnamed != sorted(plan.get("unnamed_rows", [])):
+            return None
+    if hosts:
+        within = {kind: set(planner.cells_of(cells, len(layout))) for kind, cells in plan.get("within", {}).items()}
+        if plan.get("countdown_at"):
+            within["countdown"] = {(r, c) for r, c, _ in plan["countdown_at"]}
+        if plan.get("countdown_rows"):
+            lo, hi = plan["countdown_rows"]
+            within["countdown"] = {(r, c) for r in range(lo, hi + 1) for c in range(11)}
+        placed = layout_designer.place_overlays(rng, layout, hosts, plan.get("countdown", ()), within)
+        if placed is None:
+            return None
+        ice, seeds, countdown = placed
+    return layout, ice, seeds, countdown
 
 
 def build_level(number, plan, rng):
     level = levelfile.Level(number)
     level.header = {
         "rows": [plan["rows"]], "shots": [plan["shots"]], "limit": [0], "time": [0], "goal": [1],
-        "reach": [0], "target": [0], "stars": list(plan["stars"]), "pop": [1], "fall": [plan.get("fall", 10)],
+        "reach": [0], "target": [0], "stars": list(plan["stars"]), "pop": [plan.get("pop", 1)], "fall": [plan.get("fall", 10)],
         "slime": [plan["slime"]], "snow": [plan.get("snow", 0)], "twocolor": [plan["two"]],
         "flags": list(plan.get("flags", (0, 0))), "aux": [0, 0], "colors": list(plan["colors"]), "boosts": [1, 2, 1],
     }
-    layout, ice, seeds, countdown = layout_designer.design_retrying(
-        rng, rows=plan["rows"], empty=plan["empty"], dark=plan["dark"], slots=plan["slots"], ice=plan["ice"],
-        ice_on_random=plan.get("ice_on_random", False), preset=plan.get("preset"), region=plan.get("region"),
-        empty_region=plan.get("empty_region"), full=plan["full"], diamonds=plan.get("diamonds", 0),
-        seeds=plan.get("seeds", 0), seeds_on_random=plan.get("seeds_on_random", False),
-        seed_at=plan.get("seed_at"), ice_anywhere=plan.get("ice_anywhere", False), ice2=plan.get("ice2", 0),
-        ice_at=plan.get("ice_at"), last_row=plan.get("last_row", False), countdown=plan.get("countdown", ()),
-        countdown_at=plan.get("countdown_at"), countdown_rows=plan.get("countdown_rows"))
-    if plan.get("assemble"):
-        rule = plan["assemble"]
-        layout, ice, seeds, countdown = ASSEMBLIES[rule["kind"]](rng, rule, layout, ice, seeds, countdown)
-        level.header["rows"] = [len(layout)]
-    # A level drawn twice over: its first rows repeated below, cell for cell.
-    if plan.get("repeat"):
-        layout = layout * 2
-        ice = ice * 2 if ice else None
-        seeds = seeds * 2 if seeds else None
-        level.header["rows"] = [len(layout)]
+    for _ in range(300):
+        made = layout_of(plan, rng)
+        if made is not None:
+            break
+    else:
+        raise planner.PlanError("level %d: no layout meets its plan (overlays on their hosts, varied rows that hold)" % number)
+    layout, ice, seeds, countdown = made
+    level.header["rows"] = [len(layout)]
     level.grids["layout"] = layout
     if ice:
         level.grids["ice"] = ice

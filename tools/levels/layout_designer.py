@@ -68,9 +68,10 @@ def _shape_key(shape, rows, rng):
 def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=None, region=None,
            empty_region=None, full=False, diamonds=0, seeds=0, seeds_on_random=False, seed_at=None,
            ice_anywhere=False, ice2=0, ice_at=None, last_row=False, countdown=(), countdown_at=None,
-           countdown_rows=None):
+           countdown_rows=None, holes=0, ice_on_slots=None, seeds_on_slots=None):
     """A grid (rows x 11 of code or None) with `empty` code-0 cells, `dark` code-7 cells and
-    slot -> count colour cells, counting the preset cells; `full` names every cell."""
+    slot -> count colour cells, counting the preset cells; `full` names every cell. `ice_on_slots`
+    and `seeds_on_slots` put the ice and the seeds on cells of those slots only."""
     preset = dict(preset or {})
     cells = [(r, c) for r in range(rows) for c in range(COLUMNS)]
     region = set(region or cells)
@@ -80,6 +81,7 @@ def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=Non
     need_empty = empty - sum(1 for v in preset.values() if v == 0)
     need_dark = dark - sum(1 for v in preset.values() if v == 7)
     need_diamonds = diamonds - sum(1 for v in preset.values() if v == 9)
+    need_holes = holes - sum(1 for v in preset.values() if v == 12)
     need_slots = dict(slots)
     for v in preset.values():
         if v in need_slots:
@@ -137,6 +139,15 @@ def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=Non
         return None
     for cell in chosen:
         grid[cell] = 9
+    # Black holes: likewise.
+    if need_holes:
+        spots = [cell for cell in cells if free(cell) and cell in region]
+        rng.shuffle(spots)
+        chosen = _take(_groups(spots), need_holes)
+        if len(chosen) != need_holes:
+            return None
+        for cell in chosen:
+            grid[cell] = 12
 
     # Colour cells: one shape, its slots in bands along it.
     total = sum(need_slots.values())
@@ -161,7 +172,9 @@ def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=Non
         return None
 
     # Ice: on colour cells of the layout, or on randomly filled ones.
-    if ice_on_random:
+    if ice_on_slots:
+        base = [cell for cell in ordered + sorted(preset) if grid[cell] in ice_on_slots]
+    elif ice_on_random:
         base = [cell for cell in cells if grid[cell] is None]
     else:
         base = [cell for cell in ordered + sorted(preset) if grid[cell] in range(1, 7)]
@@ -173,7 +186,10 @@ def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=Non
     if len(ice_cells) != ice:
         return None
     # Seeds: on coloured cells, named or random, spread over the board.
-    seed_base = [cell for cell in cells if grid[cell] is None or (not seeds_on_random and grid[cell] in range(1, 7))]
+    if seeds_on_slots:
+        seed_base = [cell for cell in cells if grid[cell] in seeds_on_slots]
+    else:
+        seed_base = [cell for cell in cells if grid[cell] is None or (not seeds_on_random and grid[cell] in range(1, 7))]
     if seeds and not seed_at:
         rng.shuffle(seed_base)
     seed_cells = sorted(reserved) if seed_at else _take(_groups(seed_base), seeds)
@@ -202,6 +218,36 @@ def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=Non
     seed_grid = [[1 if (r, c) in seed_cells else None for c in range(COLUMNS)] for r in range(rows)] if seeds else None
     turn_grid = [[turns.get((r, c)) for c in range(COLUMNS)] for r in range(rows)] if turns else None
     return layout, ice_grid, seed_grid, turn_grid
+
+
+def place_overlays(rng, layout, hosts, turns=(), within=None):
+    """Ice, seeds and countdowns on the hosts a level names (host -> cells; a slot, `colour` for any
+    slot, or `random` for cells without an explicit entry), never two on one cell; the countdown turns go to their cells
+    in call order; `within` (kind, or "kind host" -> cells) keeps a kind, or a kind on one host, to those cells. The (ice, seeds, countdown)
+    grids, or None when the hosts lack the cells."""
+    rows = len(layout)
+    used = set()
+    placed = {}
+    for kind in ("ice2", "ice1", "seeds", "countdown"):
+        placed[kind] = []
+        for host, count in sorted(hosts.get(kind, {}).items(), key=str):
+            hosts_it = {"random": lambda v: v is None, "colour": lambda v: v in range(1, 7)}.get(host, lambda v: v == host)
+            allowed = (within or {}).get("%s %s" % (kind, host), (within or {}).get(kind))
+            spots = [(r, c) for r in range(rows) for c in range(COLUMNS)
+                     if hosts_it(layout[r][c]) and (r, c) not in used and (allowed is None or (r, c) in allowed)]
+            rng.shuffle(spots)
+            chosen = _take(_groups(spots), count)
+            if len(chosen) != count:
+                return None
+            used.update(chosen)
+            placed[kind] += chosen
+    if len(turns) != len(placed["countdown"]):
+        return None
+    grid = lambda values: [[values.get((r, c)) for c in range(COLUMNS)] for r in range(rows)] if values else None
+    ice = {cell: 2 for cell in placed["ice2"]}
+    ice.update({cell: 1 for cell in placed["ice1"]})
+    return (grid(ice), grid({cell: 1 for cell in placed["seeds"]}),
+            grid(dict(zip(sorted(placed["countdown"]), turns))))
 
 
 def design_retrying(rng, tries=3000, **kwargs):

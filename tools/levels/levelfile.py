@@ -32,7 +32,7 @@ HEADER_KEYS = list(HEADER)
 GRIDS = ["layout", "ice", "seeds", "countdown"]
 # Grid -> (lowest, highest) value of a named cell; the layout takes signs instead.
 GRID_VALUES = {"ice": (1, 2), "seeds": (1, 1), "countdown": (1, 9)}
-LAYOUT_CODES = {"-": 0, "X": 7, "D": 9}
+LAYOUT_CODES = {"-": 0, "X": 7, "D": 9, "H": 12}
 for _code in range(1, 7):
     LAYOUT_CODES[str(_code)] = _code
 LAYOUT_SIGNS = {code: sign for sign, code in LAYOUT_CODES.items()}

@@ -180,6 +180,52 @@ class Planner:
             table.update({n: step["default"] for n in self.levels})
         table.update(self.fixed_values(step))
 
+    def step_table(self, step):
+        """Every figure of each level as one row: "rows shots | colours | star1 star2 star3 | pop fall |
+        slime | snow | two-colour | code:cells ... | ice1 | ice2 | seeds | countdown turns"; a level
+        whose explicit cells name every cell joins the set `full`."""
+        t = self.table
+        for n, text in step["rows"].items():
+            fields = [f.split() for f in text.split("|")]
+            if len(fields) != 12 or len(fields[0]) != 2 or len(fields[2]) != 3 or len(fields[3]) != 2:
+                raise PlanError("level %d: a table row has 12 fields: %r" % (n, text))
+            one = lambda i: int(fields[i][0]) if fields[i] else 0
+            t("rows")[n], t("shots")[n] = map(int, fields[0])
+            t("colors")[n] = [int(i) for i in fields[1]]
+            t("stars")[n] = tuple(int(v) for v in fields[2])
+            t("pop")[n], t("fall")[n] = map(int, fields[3])
+            t("slime")[n], t("snow")[n], t("two")[n] = one(4), one(5), one(6)
+            codes = {int(c): int(k) for c, k in (pair.split(":") for pair in fields[7])}
+            for name, code in (("empty", 0), ("dark", 7), ("diamonds", 9), ("holes", 12)):
+                t(name)[n] = codes.pop(code, 0)
+            if any(code not in range(1, 7) for code in codes):
+                raise PlanError("level %d: codes are 0-7, 9 and 12" % n)
+            t("slots")[n] = codes
+            t("ice1")[n], t("ice2")[n], t("seeds")[n] = one(8), one(9), one(10)
+            t("ice")[n] = t("ice1")[n] + t("ice2")[n]
+            t("countdown")[n] = [int(v) for v in fields[11]]
+            t("nturns")[n] = len(fields[11])
+            explicit = sum(codes.values()) + sum(t(name)[n] for name in ("empty", "dark", "diamonds", "holes"))
+            if explicit == t("rows")[n] * 11:
+                self.sets.setdefault("full", set()).add(n)
+
+    def step_hosts(self, step):
+        """On what each level's overlays lie, one row a level: "ice1 | ice2 | seeds | countdown", each
+        host:cells pairs, the host a slot 1-6, `colour` (any slot) or `random` (a cell without an
+        explicit entry)."""
+        hosts = self.table("hosts")
+        for n, text in step["rows"].items():
+            fields = [f.split() for f in text.split("|")]
+            if len(fields) != 4:
+                raise PlanError("level %d: a hosts row has 4 fields: %r" % (n, text))
+            kinds = {}
+            for kind, pairs in zip(("ice1", "ice2", "seeds", "countdown"), fields):
+                kinds[kind] = {}
+                for pair in pairs:
+                    host, cells = pair.split(":")
+                    kinds[kind][host if host in ("random", "colour") else int(host)] = int(cells)
+            hosts[n] = kinds
+
     def step_set(self, step):
         self.sets[step["name"]] = set(levels_of(step["levels"]))
 
@@ -415,6 +461,8 @@ class Planner:
                 p[key] = formula(text, **self.figures(n))
             if "countdown" in t:
                 p["countdown"] = t["countdown"].get(n, ())
+            if n in t.get("hosts", {}):
+                p["hosts"] = t["hosts"][n]
             p.update(shape.get("shared", {}))
             plans[n] = p
         for n, rule in shape.get("rules", {}).items():

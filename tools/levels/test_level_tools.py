@@ -38,7 +38,7 @@ aux 0 0
 colors 0 4 2
 boosts 1 2 1
 layout
-  1 2 3 4 5 6 X D - . .
+  1 2 3 4 5 6 X D - . H
    . . . . . . . . . . .
 ice
   1 2 . . . . . . . . .
@@ -100,7 +100,7 @@ class ReaderTest(unittest.TestCase):
         first, second = parse(FIXTURE)
         self.assertEqual(first.header["stars"], [81, 327, 467])
         self.assertEqual(first.cells("layout")[:3], [(1, 0, 0), (2, 1, 0), (3, 2, 0)])
-        self.assertEqual([c[0] for c in first.cells("layout")], [1, 2, 3, 4, 5, 6, 7, 9, 0])
+        self.assertEqual([c[0] for c in first.cells("layout")], [1, 2, 3, 4, 5, 6, 7, 9, 0, 12])
         self.assertEqual(first.cells("ice"), [(1, 0, 0), (2, 1, 0)])
         self.assertEqual(first.cells("seeds"), [(1, 0, 1)])
         self.assertEqual(first.cells("countdown"), [(9, 1, 1), (1, 10, 1)])

@@ -259,6 +259,276 @@
 #include "levels/catalogue/PuzzleElementNew_Level_00254.h"
 #include "levels/catalogue/PuzzleElementNew_Level_00255.h"
 #include "levels/catalogue/PuzzleElementNew_Level_00256.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00545.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00546.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00547.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00548.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00549.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00550.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00551.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00552.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00553.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00554.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00555.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00556.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00557.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00558.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00559.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00560.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00561.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00562.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00563.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00564.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00565.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00566.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00567.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00568.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00569.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00570.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00571.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00572.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00573.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00574.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00575.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00576.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00577.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00578.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00579.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00580.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00581.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00582.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00583.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00584.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00585.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00586.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00587.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00588.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00589.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00590.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00591.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00592.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00593.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00594.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00595.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00596.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00597.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00598.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00599.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00600.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00601.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00602.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00603.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00604.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00605.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00606.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00607.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00608.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00609.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00610.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00611.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00612.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00613.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00614.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00615.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00616.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00617.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00618.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00619.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00620.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00621.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00622.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00623.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00624.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00625.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00626.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00627.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00628.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00629.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00630.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00631.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00632.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00633.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00634.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00635.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00636.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00637.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00638.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00639.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00640.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00641.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00642.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00643.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00644.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00645.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00646.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00647.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00648.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00649.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00650.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00651.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00652.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00653.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00654.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00655.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00656.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00657.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00658.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00659.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00660.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00661.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00662.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00663.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00664.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00665.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00666.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00667.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00668.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00669.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00670.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00671.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00672.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00673.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00674.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00675.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00676.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00677.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00678.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00679.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00680.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00681.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00682.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00683.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00684.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00685.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00686.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00687.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00688.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00689.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00690.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00691.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00692.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00693.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00694.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00695.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00696.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00697.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00698.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00699.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00700.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00701.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00702.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00703.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00704.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00705.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00706.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00707.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00708.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00709.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00710.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00711.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00712.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00713.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00714.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00715.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00716.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00717.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00718.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00719.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00720.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00721.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00722.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00723.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00724.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00725.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00726.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00727.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00728.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00729.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00730.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00731.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00732.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00733.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00734.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00735.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00736.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00737.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00738.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00739.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00740.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00741.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00742.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00743.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00744.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00745.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00746.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00747.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00748.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00749.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00750.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00751.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00752.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00753.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00754.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00755.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00756.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00757.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00758.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00759.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00760.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00761.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00762.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00763.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00764.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00765.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00766.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00767.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00768.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00769.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00770.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00771.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00772.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00773.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00774.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00775.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00776.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00777.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00778.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00779.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00780.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00781.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00782.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00783.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00784.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00785.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00786.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00787.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00788.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00789.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00790.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00791.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00792.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00793.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00794.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00795.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00796.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00797.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00798.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00799.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00800.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00801.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00802.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00803.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00804.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00805.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00806.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00807.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00808.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00809.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00810.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00811.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00812.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00813.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00814.h"
 
 namespace {
 
@@ -526,4 +796,274 @@ void CatalogueLevels::AddTo(LevelTable* table) {
     table->SetMainDesign(254, make<PuzzleElementNew_Level_00254>);
     table->SetMainDesign(255, make<PuzzleElementNew_Level_00255>);
     table->SetMainDesign(256, make<PuzzleElementNew_Level_00256>);
+    table->SetMainDesign(545, make<PuzzleElementNew_Level_00545>);
+    table->SetMainDesign(546, make<PuzzleElementNew_Level_00546>);
+    table->SetMainDesign(547, make<PuzzleElementNew_Level_00547>);
+    table->SetMainDesign(548, make<PuzzleElementNew_Level_00548>);
+    table->SetMainDesign(549, make<PuzzleElementNew_Level_00549>);
+    table->SetMainDesign(550, make<PuzzleElementNew_Level_00550>);
+    table->SetMainDesign(551, make<PuzzleElementNew_Level_00551>);
+    table->SetMainDesign(552, make<PuzzleElementNew_Level_00552>);
+    table->SetMainDesign(553, make<PuzzleElementNew_Level_00553>);
+    table->SetMainDesign(554, make<PuzzleElementNew_Level_00554>);
+    table->SetMainDesign(555, make<PuzzleElementNew_Level_00555>);
+    table->SetMainDesign(556, make<PuzzleElementNew_Level_00556>);
+    table->SetMainDesign(557, make<PuzzleElementNew_Level_00557>);
+    table->SetMainDesign(558, make<PuzzleElementNew_Level_00558>);
+    table->SetMainDesign(559, make<PuzzleElementNew_Level_00559>);
+    table->SetMainDesign(560, make<PuzzleElementNew_Level_00560>);
+    table->SetMainDesign(561, make<PuzzleElementNew_Level_00561>);
+    table->SetMainDesign(562, make<PuzzleElementNew_Level_00562>);
+    table->SetMainDesign(563, make<PuzzleElementNew_Level_00563>);
+    table->SetMainDesign(564, make<PuzzleElementNew_Level_00564>);
+    table->SetMainDesign(565, make<PuzzleElementNew_Level_00565>);
+    table->SetMainDesign(566, make<PuzzleElementNew_Level_00566>);
+    table->SetMainDesign(567, make<PuzzleElementNew_Level_00567>);
+    table->SetMainDesign(568, make<PuzzleElementNew_Level_00568>);
+    table->SetMainDesign(569, make<PuzzleElementNew_Level_00569>);
+    table->SetMainDesign(570, make<PuzzleElementNew_Level_00570>);
+    table->SetMainDesign(571, make<PuzzleElementNew_Level_00571>);
+    table->SetMainDesign(572, make<PuzzleElementNew_Level_00572>);
+    table->SetMainDesign(573, make<PuzzleElementNew_Level_00573>);
+    table->SetMainDesign(574, make<PuzzleElementNew_Level_00574>);
+    table->SetMainDesign(575, make<PuzzleElementNew_Level_00575>);
+    table->SetMainDesign(576, make<PuzzleElementNew_Level_00576>);
+    table->SetMainDesign(577, make<PuzzleElementNew_Level_00577>);
+    table->SetMainDesign(578, make<PuzzleElementNew_Level_00578>);
+    table->SetMainDesign(579, make<PuzzleElementNew_Level_00579>);
+    table->SetMainDesign(580, make<PuzzleElementNew_Level_00580>);
+    table->SetMainDesign(581, make<PuzzleElementNew_Level_00581>);
+    table->SetMainDesign(582, make<PuzzleElementNew_Level_00582>);
+    table->SetMainDesign(583, make<PuzzleElementNew_Level_00583>);
+    table->SetMainDesign(584, make<PuzzleElementNew_Level_00584>);
+    table->SetMainDesign(585, make<PuzzleElementNew_Level_00585>);
+    table->SetMainDesign(586, make<PuzzleElementNew_Level_00586>);
+    table->SetMainDesign(587, make<PuzzleElementNew_Level_00587>);
+    table->SetMainDesign(588, make<PuzzleElementNew_Level_00588>);
+    table->SetMainDesign(589, make<PuzzleElementNew_Level_00589>);
+    table->SetMainDesign(590, make<PuzzleElementNew_Level_00590>);
+    table->SetMainDesign(591, make<PuzzleElementNew_Level_00591>);
+    table->SetMainDesign(592, make<PuzzleElementNew_Level_00592>);
+    table->SetMainDesign(593, make<PuzzleElementNew_Level_00593>);
+    table->SetMainDesign(594, make<PuzzleElementNew_Level_00594>);
+    table->SetMainDesign(595, make<PuzzleElementNew_Level_00595>);
+    table->SetMainDesign(596, make<PuzzleElementNew_Level_00596>);
+    table->SetMainDesign(597, make<PuzzleElementNew_Level_00597>);
+    table->SetMainDesign(598, make<PuzzleElementNew_Level_00598>);
+    table->SetMainDesign(599, make<PuzzleElementNew_Level_00599>);
+    table->SetMainDesign(600, make<PuzzleElementNew_Level_00600>);
+    table->SetMainDesign(601, make<PuzzleElementNew_Level_00601>);
+    table->SetMainDesign(602, make<PuzzleElementNew_Level_00602>);
+    table->SetMainDesign(603, make<PuzzleElementNew_Level_00603>);
+    table->SetMainDesign(604, make<PuzzleElementNew_Level_00604>);
+    table->SetMainDesign(605, make<PuzzleElementNew_Level_00605>);
+    table->SetMainDesign(606, make<PuzzleElementNew_Level_00606>);
+    table->SetMainDesign(607, make<PuzzleElementNew_Level_00607>);
+    table->SetMainDesign(608, make<PuzzleElementNew_Level_00608>);
+    table->SetMainDesign(609, make<PuzzleElementNew_Level_00609>);
+    table->SetMainDesign(610, make<PuzzleElementNew_Level_00610>);
+    table->SetMainDesign(611, make<PuzzleElementNew_Level_00611>);
+    table->SetMainDesign(612, make<PuzzleElementNew_Level_00612>);
+    table->SetMainDesign(613, make<PuzzleElementNew_Level_00613>);
+    table->SetMainDesign(614, make<PuzzleElementNew_Level_00614>);
+    table->SetMainDesign(615, make<PuzzleElementNew_Level_00615>);
+    table->SetMainDesign(616, make<PuzzleElementNew_Level_00616>);
+    table->SetMainDesign(617, make<PuzzleElementNew_Level_00617>);
+    table->SetMainDesign(618, make<PuzzleElementNew_Level_00618>);
+    table->SetMainDesign(619, make<PuzzleElementNew_Level_00619>);
+    table->SetMainDesign(620, make<PuzzleElementNew_Level_00620>);
+    table->SetMainDesign(621, make<PuzzleElementNew_Level_00621>);
+    table->SetMainDesign(622, make<PuzzleElementNew_Level_00622>);
+    table->SetMainDesign(623, make<PuzzleElementNew_Level_00623>);
+    table->SetMainDesign(624, make<PuzzleElementNew_Level_00624>);
+    table->SetMainDesign(625, make<PuzzleElementNew_Level_00625>);
+    table->SetMainDesign(626, make<PuzzleElementNew_Level_00626>);
+    table->SetMainDesign(627, make<PuzzleElementNew_Level_00627>);
+    table->SetMainDesign(628, make<PuzzleElementNew_Level_00628>);
+    table->SetMainDesign(629, make<PuzzleElementNew_Level_00629>);
+    table->SetMainDesign(630, make<PuzzleElementNew_Level_00630>);
+    table->SetMainDesign(631, make<PuzzleElementNew_Level_00631>);
+    table->SetMainDesign(632, make<PuzzleElementNew_Level_00632>);
+    table->SetMainDesign(633, make<PuzzleElementNew_Level_00633>);
+    table->SetMainDesign(634, make<PuzzleElementNew_Level_00634>);
+    table->SetMainDesign(635, make<PuzzleElementNew_Level_00635>);
+    table->SetMainDesign(636, make<PuzzleElementNew_Level_00636>);
+    table->SetMainDesign(637, make<PuzzleElementNew_Level_00637>);
+    table->SetMainDesign(638, make<PuzzleElementNew_Level_00638>);
+    table->SetMainDesign(639, make<PuzzleElementNew_Level_00639>);
+    table->SetMainDesign(640, make<PuzzleElementNew_Level_00640>);
+    table->SetMainDesign(641, make<PuzzleElementNew_Level_00641>);
+    table->SetMainDesign(642, make<PuzzleElementNew_Level_00642>);
+    table->SetMainDesign(643, make<PuzzleElementNew_Level_00643>);
+    table->SetMainDesign(644, make<PuzzleElementNew_Level_00644>);
+    table->SetMainDesign(645, make<PuzzleElementNew_Level_00645>);
+    table->SetMainDesign(646, make<PuzzleElementNew_Level_00646>);
+    table->SetMainDesign(647, make<PuzzleElementNew_Level_00647>);
+    table->SetMainDesign(648, make<PuzzleElementNew_Level_00648>);
+    table->SetMainDesign(649, make<PuzzleElementNew_Level_00649>);
+    table->SetMainDesign(650, make<PuzzleElementNew_Level_00650>);
+    table->SetMainDesign(651, make<PuzzleElementNew_Level_00651>);
+    table->SetMainDesign(652, make<PuzzleElementNew_Level_00652>);
+    table->SetMainDesign(653, make<PuzzleElementNew_Level_00653>);
+    table->SetMainDesign(654, make<PuzzleElementNew_Level_00654>);
+    table->SetMainDesign(655, make<PuzzleElementNew_Level_00655>);
+    table->SetMainDesign(656, make<PuzzleElementNew_Level_00656>);
+    table->SetMainDesign(657, make<PuzzleElementNew_Level_00657>);
+    table->SetMainDesign(658, make<PuzzleElementNew_Level_00658>);
+    table->SetMainDesign(659, make<PuzzleElementNew_Level_00659>);
+    table->SetMainDesign(660, make<PuzzleElementNew_Level_00660>);
+    table->SetMainDesign(661, make<PuzzleElementNew_Level_00661>);
+    table->SetMainDesign(662, make<PuzzleElementNew_Level_00662>);
+    table->SetMainDesign(663, make<PuzzleElementNew_Level_00663>);
+    table->SetMainDesign(664, make<PuzzleElementNew_Level_00664>);
+    table->SetMainDesign(665, make<PuzzleElementNew_Level_00665>);
+    table->SetMainDesign(666, make<PuzzleElementNew_Level_00666>);
+    table->SetMainDesign(667, make<PuzzleElementNew_Level_00667>);
+    table->SetMainDesign(668, make<PuzzleElementNew_Level_00668>);
+    table->SetMainDesign(669, make<PuzzleElementNew_Level_00669>);
+    table->SetMainDesign(670, make<PuzzleElementNew_Level_00670>);
+    table->SetMainDesign(671, make<PuzzleElementNew_Level_00671>);
+    table->SetMainDesign(672, make<PuzzleElementNew_Level_00672>);
+    table->SetMainDesign(673, make<PuzzleElementNew_Level_00673>);
+    table->SetMainDesign(674, make<PuzzleElementNew_Level_00674>);
+    table->SetMainDesign(675, make<PuzzleElementNew_Level_00675>);
+    table->SetMainDesign(676, make<PuzzleElementNew_Level_00676>);
+    table->SetMainDesign(677, make<PuzzleElementNew_Level_00677>);
+    table->SetMainDesign(678, make<PuzzleElementNew_Level_00678>);
+    table->SetMainDesign(679, make<PuzzleElementNew_Level_00679>);
+    table->SetMainDesign(680, make<PuzzleElementNew_Level_00680>);
+    table->SetMainDesign(681, make<PuzzleElementNew_Level_00681>);
+    table->SetMainDesign(682, make<PuzzleElementNew_Level_00682>);
+    table->SetMainDesign(683, make<PuzzleElementNew_Level_00683>);
+    table->SetMainDesign(684, make<PuzzleElementNew_Level_00684>);
+    table->SetMainDesign(685, make<PuzzleElementNew_Level_00685>);
+    table->SetMainDesign(686, make<PuzzleElementNew_Level_00686>);
+    table->SetMainDesign(687, make<PuzzleElementNew_Level_00687>);
+    table->SetMainDesign(688, make<PuzzleElementNew_Level_00688>);
+    table->SetMainDesign(689, make<PuzzleElementNew_Level_00689>);
+    table->SetMainDesign(690, make<PuzzleElementNew_Level_00690>);
+    table->SetMainDesign(691, make<PuzzleElementNew_Level_00691>);
+    table->SetMainDesign(692, make<PuzzleElementNew_Level_00692>);
+    table->SetMainDesign(693, make<PuzzleElementNew_Level_00693>);
+    table->SetMainDesign(694, make<PuzzleElementNew_Level_00694>);
+    table->SetMainDesign(695, make<PuzzleElementNew_Level_00695>);
+    table->SetMainDesign(696, make<PuzzleElementNew_Level_00696>);
+    table->SetMainDesign(697, make<PuzzleElementNew_Level_00697>);
+    table->SetMainDesign(698, make<PuzzleElementNew_Level_00698>);
+    table->SetMainDesign(699, make<PuzzleElementNew_Level_00699>);
+    table->SetMainDesign(700, make<PuzzleElementNew_Level_00700>);
+    table->SetMainDesign(701, make<PuzzleElementNew_Level_00701>);
+    table->SetMainDesign(702, make<PuzzleElementNew_Level_00702>);
+    table->SetMainDesign(703, make<PuzzleElementNew_Level_00703>);
+    table->SetMainDesign(704, make<PuzzleElementNew_Level_00704>);
+    table->SetMainDesign(705, make<PuzzleElementNew_Level_00705>);
+    table->SetMainDesign(706, make<PuzzleElementNew_Level_00706>);
+    table->SetMainDesign(707, make<PuzzleElementNew_Level_00707>);
+    table->SetMainDesign(708, make<PuzzleElementNew_Level_00708>);
+    table->SetMainDesign(709, make<PuzzleElementNew_Level_00709>);
+    table->SetMainDesign(710, make<PuzzleElementNew_Level_00710>);
+    table->SetMainDesign(711, make<PuzzleElementNew_Level_00711>);
+    table->SetMainDesign(712, make<PuzzleElementNew_Level_00712>);
+    table->SetMainDesign(713, make<PuzzleElementNew_Level_00713>);
+    table->SetMainDesign(714, make<PuzzleElementNew_Level_00714>);
+    table->SetMainDesign(715, make<PuzzleElementNew_Level_00715>);
+    table->SetMainDesign(716, make<PuzzleElementNew_Level_00716>);
+    table->SetMainDesign(717, make<PuzzleElementNew_Level_00717>);
+    table->SetMainDesign(718, make<PuzzleElementNew_Level_00718>);
+    table->SetMainDesign(719, make<PuzzleElementNew_Level_00719>);
+    table->SetMainDesign(720, make<PuzzleElementNew_Level_00720>);
+    table->SetMainDesign(721, make<PuzzleElementNew_Level_00721>);
+    table->SetMainDesign(722, make<PuzzleElementNew_Level_00722>);
+    table->SetMainDesign(723, make<PuzzleElementNew_Level_00723>);
+    table->SetMainDesign(724, make<PuzzleElementNew_Level_00724>);
+    table->SetMainDesign(725, make<PuzzleElementNew_Level_00725>);
+    table->SetMainDesign(726, make<PuzzleElementNew_Level_00726>);
+    table->SetMainDesign(727, make<PuzzleElementNew_Level_00727>);
+    table->SetMainDesign(728, make<PuzzleElementNew_Level_00728>);
+    table->SetMainDesign(729, make<PuzzleElementNew_Level_00729>);
+    table->SetMainDesign(730, make<PuzzleElementNew_Level_00730>);
+    table->SetMainDesign(731, make<PuzzleElementNew_Level_00731>);
+    table->SetMainDesign(732, make<PuzzleElementNew_Level_00732>);
+    table->SetMainDesign(733, make<PuzzleElementNew_Level_00733>);
+    table->SetMainDesign(734, make<PuzzleElementNew_Level_00734>);
+    table->SetMainDesign(735, make<PuzzleElementNew_Level_00735>);
+    table->SetMainDesign(736, make<PuzzleElementNew_Level_00736>);
+    table->SetMainDesign(737, make<PuzzleElementNew_Level_00737>);
+    table->SetMainDesign(738, make<PuzzleElementNew_Level_00738>);
+    table->SetMainDesign(739, make<PuzzleElementNew_Level_00739>);
+    table->SetMainDesign(740, make<PuzzleElementNew_Level_00740>);
+    table->SetMainDesign(741, make<PuzzleElementNew_Level_00741>);
+    table->SetMainDesign(742, make<PuzzleElementNew_Level_00742>);
+    table->SetMainDesign(743, make<PuzzleElementNew_Level_00743>);
+    table->SetMainDesign(744, make<PuzzleElementNew_Level_00744>);
+    table->SetMainDesign(745, make<PuzzleElementNew_Level_00745>);
+    table->SetMainDesign(746, make<PuzzleElementNew_Level_00746>);
+    table->SetMainDesign(747, make<PuzzleElementNew_Level_00747>);
+    table->SetMainDesign(748, make<PuzzleElementNew_Level_00748>);
+    table->SetMainDesign(749, make<PuzzleElementNew_Level_00749>);
+    table->SetMainDesign(750, make<PuzzleElementNew_Level_00750>);
+    table->SetMainDesign(751, make<PuzzleElementNew_Level_00751>);
+    table->SetMainDesign(752, make<PuzzleElementNew_Level_00752>);
+    table->SetMainDesign(753, make<PuzzleElementNew_Level_00753>);
+    table->SetMainDesign(754, make<PuzzleElementNew_Level_00754>);
+    table->SetMainDesign(755, make<PuzzleElementNew_Level_00755>);
+    table->SetMainDesign(756, make<PuzzleElementNew_Level_00756>);
+    table->SetMainDesign(757, make<PuzzleElementNew_Level_00757>);
+    table->SetMainDesign(758, make<PuzzleElementNew_Level_00758>);
+    table->SetMainDesign(759, make<PuzzleElementNew_Level_00759>);
+    table->SetMainDesign(760, make<PuzzleElementNew_Level_00760>);
+    table->SetMainDesign(761, make<PuzzleElementNew_Level_00761>);
+    table->SetMainDesign(762, make<PuzzleElementNew_Level_00762>);
+    table->SetMainDesign(763, make<PuzzleElementNew_Level_00763>);
+    table->SetMainDesign(764, make<PuzzleElementNew_Level_00764>);
+    table->SetMainDesign(765, make<PuzzleElementNew_Level_00765>);
+    table->SetMainDesign(766, make<PuzzleElementNew_Level_00766>);
+    table->SetMainDesign(767, make<PuzzleElementNew_Level_00767>);
+    table->SetMainDesign(768, make<PuzzleElementNew_Level_00768>);
+    table->SetMainDesign(769, make<PuzzleElementNew_Level_00769>);
+    table->SetMainDesign(770, make<PuzzleElementNew_Level_00770>);
+    table->SetMainDesign(771, make<PuzzleElementNew_Level_00771>);
+    table->SetMainDesign(772, make<PuzzleElementNew_Level_00772>);
+    table->SetMainDesign(773, make<PuzzleElementNew_Level_00773>);
+    table->SetMainDesign(774, make<PuzzleElementNew_Level_00774>);
+    table->SetMainDesign(775, make<PuzzleElementNew_Level_00775>);
+    table->SetMainDesign(776, make<PuzzleElementNew_Level_00776>);
+    table->SetMainDesign(777, make<PuzzleElementNew_Level_00777>);
+    table->SetMainDesign(778, make<PuzzleElementNew_Level_00778>);
+    table->SetMainDesign(779, make<PuzzleElementNew_Level_00779>);
+    table->SetMainDesign(780, make<PuzzleElementNew_Level_00780>);
+    table->SetMainDesign(781, make<PuzzleElementNew_Level_00781>);
+    table->SetMainDesign(782, make<PuzzleElementNew_Level_00782>);
+    table->SetMainDesign(783, make<PuzzleElementNew_Level_00783>);
+    table->SetMainDesign(784, make<PuzzleElementNew_Level_00784>);
+    table->SetMainDesign(785, make<PuzzleElementNew_Level_00785>);
+    table->SetMainDesign(786, make<PuzzleElementNew_Level_00786>);
+    table->SetMainDesign(787, make<PuzzleElementNew_Level_00787>);
+    table->SetMainDesign(788, make<PuzzleElementNew_Level_00788>);
+    table->SetMainDesign(789, make<PuzzleElementNew_Level_00789>);
+    table->SetMainDesign(790, make<PuzzleElementNew_Level_00790>);
+    table->SetMainDesign(791, make<PuzzleElementNew_Level_00791>);
+    table->SetMainDesign(792, make<PuzzleElementNew_Level_00792>);
+    table->SetMainDesign(793, make<PuzzleElementNew_Level_00793>);
+    table->SetMainDesign(794, make<PuzzleElementNew_Level_00794>);
+    table->SetMainDesign(795, make<PuzzleElementNew_Level_00795>);
+    table->SetMainDesign(796, make<PuzzleElementNew_Level_00796>);
+    table->SetMainDesign(797, make<PuzzleElementNew_Level_00797>);
+    table->SetMainDesign(798, make<PuzzleElementNew_Level_00798>);
+    table->SetMainDesign(799, make<PuzzleElementNew_Level_00799>);
+    table->SetMainDesign(800, make<PuzzleElementNew_Level_00800>);
+    table->SetMainDesign(801, make<PuzzleElementNew_Level_00801>);
+    table->SetMainDesign(802, make<PuzzleElementNew_Level_00802>);
+    table->SetMainDesign(803, make<PuzzleElementNew_Level_00803>);
+    table->SetMainDesign(804, make<PuzzleElementNew_Level_00804>);
+    table->SetMainDesign(805, make<PuzzleElementNew_Level_00805>);
+    table->SetMainDesign(806, make<PuzzleElementNew_Level_00806>);
+    table->SetMainDesign(807, make<PuzzleElementNew_Level_00807>);
+    table->SetMainDesign(808, make<PuzzleElementNew_Level_00808>);
+    table->SetMainDesign(809, make<PuzzleElementNew_Level_00809>);
+    table->SetMainDesign(810, make<PuzzleElementNew_Level_00810>);
+    table->SetMainDesign(811, make<PuzzleElementNew_Level_00811>);
+    table->SetMainDesign(812, make<PuzzleElementNew_Level_00812>);
+    table->SetMainDesign(813, make<PuzzleElementNew_Level_00813>);
+    table->SetMainDesign(814, make<PuzzleElementNew_Level_00814>);
 }

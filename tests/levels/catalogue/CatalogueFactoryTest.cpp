@@ -8,14 +8,21 @@
 #include "levels/LevelCase.h"
 #include "levels/LevelsTest.h"
 #include "levels/catalogue/PuzzleElementNew_Level_00001.h"
+#include "levels/catalogue/CatalogueLevels.h"
 #include "levels/catalogue/PuzzleElementNew_Level_00256.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00545.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00814.h"
 
 namespace {
 
 class CatalogueFactoryTest : public LevelsTest {};
 
-// The last level of the ranges built so far.
-constexpr int kLastBuilt = 256;
+bool built(int level) {
+    for (const CatalogueLevels::Range& range : CatalogueLevels::kRanges) {
+        if (range.first <= level && level <= range.last) return true;
+    }
+    return false;
+}
 
 std::string className(int level) {
     char name[32];
@@ -24,7 +31,8 @@ std::string className(int level) {
 }
 
 TEST_F(CatalogueFactoryTest, EachNumberGivesItsOwnClassForBothGroups) {
-    for (int level = 1; level <= kLastBuilt; ++level) {
+    for (int level = 1; level <= 1450; ++level) {
+        if (!built(level)) continue;
         for (int group : {1, -1}) {
             std::unique_ptr<LevelInitializer> made(LevelCase::getInstance()->GetLevelByIndex(level, group));
             ASSERT_NE(made, nullptr) << "level " << level << " group " << group;
@@ -39,21 +47,27 @@ TEST_F(CatalogueFactoryTest, EachNumberGivesItsOwnClassForBothGroups) {
     }
     std::unique_ptr<LevelInitializer> first(LevelCase::getInstance()->GetLevelByIndex(1, 1));
     EXPECT_NE(dynamic_cast<PuzzleElementNew_Level_00001*>(first.get()), nullptr);
-    std::unique_ptr<LevelInitializer> last(LevelCase::getInstance()->GetLevelByIndex(kLastBuilt, -1));
+    std::unique_ptr<LevelInitializer> last(LevelCase::getInstance()->GetLevelByIndex(256, -1));
     EXPECT_NE(dynamic_cast<PuzzleElementNew_Level_00256*>(last.get()), nullptr);
+    std::unique_ptr<LevelInitializer> later(LevelCase::getInstance()->GetLevelByIndex(545, 1));
+    EXPECT_NE(dynamic_cast<PuzzleElementNew_Level_00545*>(later.get()), nullptr);
+    std::unique_ptr<LevelInitializer> lastLater(LevelCase::getInstance()->GetLevelByIndex(814, -1));
+    EXPECT_NE(dynamic_cast<PuzzleElementNew_Level_00814*>(lastLater.get()), nullptr);
 }
 
 TEST_F(CatalogueFactoryTest, NumbersWithoutAClassGiveNull) {
     for (int level : {0, -1, -64, 1451}) {
         EXPECT_EQ(LevelCase::getInstance()->GetLevelByIndex(level, 1), nullptr) << level;
     }
-    int unbuilt = 1;
-    while (unbuilt <= 1450 && std::unique_ptr<LevelInitializer>(LevelCase::getInstance()->GetLevelByIndex(unbuilt, 1))) {
-        ++unbuilt;
-    }
-    ASSERT_GT(unbuilt, kLastBuilt);
-    if (unbuilt <= 1450) {
-        EXPECT_EQ(LevelCase::getInstance()->GetLevelByIndex(unbuilt, -1), nullptr) << unbuilt;
+    // The numbers next to each range that no other range holds.
+    for (const CatalogueLevels::Range& range : CatalogueLevels::kRanges) {
+        for (int level : {range.first - 1, range.last + 1}) {
+            if (level < 1 || level > 1450 || built(level)) continue;
+            for (int group : {1, -1}) {
+                EXPECT_EQ(std::unique_ptr<LevelInitializer>(LevelCase::getInstance()->GetLevelByIndex(level, group)), nullptr)
+                    << level;
+            }
+        }
     }
 }
 

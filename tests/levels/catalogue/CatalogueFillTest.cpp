@@ -8,6 +8,7 @@
 #include "LevelFacts.h"
 #include "board/Ball.h"
 #include "board/RandomLevelInitializer.h"
+#include "board/TurnBubbleManager.h"
 #include "levels/LevelCase.h"
 #include "levels/LevelsTest.h"
 
@@ -41,7 +42,7 @@ protected:
 
 // The levels given cell for cell: after a seeded fill the board is the layout through the shuffle.
 TEST_F(CatalogueFillTest, GivenLevelsFillToTheirLayout) {
-    for (int number : {1, 3, 68, 97, 113, 120, 142, 166, 215, 233}) {
+    for (int number : {1, 3, 68, 97, 113, 120, 142, 166, 215, 233, 549, 553, 558, 597, 600, 604, 607, 615, 619, 650, 651, 676, 683, 693, 700, 736, 737, 750, 760, 770, 780, 794, 800, 814}) {
         SCOPED_TRACE("level " + std::to_string(number));
         auto level = fill(number);
         const LevelFacts facts = LevelFacts::read(number, *level);
@@ -144,6 +145,103 @@ TEST_F(CatalogueFillTest, LevelFiftyThreeMakesNineSlimePicks) {
     EXPECT_EQ(next, lrand48());
     EXPECT_LE(count([](Ball* b) { return b->GetIsSlime(); }), 9);
     EXPECT_EQ(count([](Ball* b) { return b->GetIsSlime() && (b->GetColor() < 1 || b->GetColor() > 6); }), 0);
+}
+
+// A full board whose second colours land only on its randomly coloured cells, with six countdowns.
+TEST_F(CatalogueFillTest, LevelFiveFiftyThreeFillsEveryCellAndKeepsSecondColoursOffItsLayout) {
+    auto level = build(553);
+    const LevelFacts facts = LevelFacts::read(553, *level);
+    ASSERT_EQ(facts.filled(), 154);
+    const int picks = RandomLevelInitializer::PickCount(154, level->m_twoColorPercent);
+    EXPECT_EQ(picks, 31);
+    level->SetLevel(&scene());
+    std::set<int> list;
+    for (int v : level->m_colors) list.insert(v + 1);
+    int twoColoured = 0;
+    for (int row = 0; row < facts.rows; ++row) {
+        for (int col = 0; col < LevelFacts::kColumns; ++col) {
+            Ball* ball = at(row, col);
+            ASSERT_TRUE(ball != nullptr && ball->GetColor() != 0) << row << "," << col;
+            if (ball->GetSecondaryColor() == 0) continue;
+            ++twoColoured;
+            EXPECT_EQ(facts.codeAt(row, col), -1) << row << "," << col;
+            EXPECT_NE(ball->GetSecondaryColor(), ball->GetColor()) << row << "," << col;
+            EXPECT_EQ(list.count(ball->GetSecondaryColor()), 1u) << row << "," << col;
+        }
+    }
+    EXPECT_GT(twoColoured, 0);
+    EXPECT_LE(twoColoured, picks);
+    std::multiset<int> turns;
+    for (const auto& [id, data] : scene().GetTurnBubbleManager()->GetTurnBubbles()) turns.insert(data.turns);
+    EXPECT_EQ(turns, (std::multiset<int>{4, 4, 7, 7, 9, 9}));
+}
+
+// Every feature of its range on one board: ice of both layers on a colour the list lacks, seeds on
+// random cells, slime that never lands on two layers of ice nor on dark bubbles or black holes.
+TEST_F(CatalogueFillTest, LevelSixHundredAppliesEveryOverlayWhereItLies) {
+    auto level = fill(600);
+    const LevelFacts facts = LevelFacts::read(600, *level);
+    ASSERT_EQ(facts.filled(), 194);
+    for (const auto& o : facts.ice) {
+        Ball* ball = at(o.row, o.col);
+        ASSERT_NE(ball, nullptr);
+        EXPECT_EQ(ball->GetColor(), shown(*level, 4)) << o.row << "," << o.col;
+        EXPECT_EQ(ball->GetIceLevel(), o.value) << o.row << "," << o.col;
+    }
+    // A snow pick on a seeded bubble puts its water out.
+    for (const auto& o : facts.seeds) {
+        Ball* ball = at(o.row, o.col);
+        EXPECT_TRUE(ball->GetSpreadingType() == 1 || ball->GetIsSnow()) << o.row << "," << o.col;
+    }
+    EXPECT_LE(count([](Ball* b) { return b->GetColor() != 0 && b->GetSpreadingType() != 0; }), 5);
+    EXPECT_EQ(count([](Ball* b) { return b->GetIsSlime() && (b->GetIceLevel() == 2 || b->GetColor() > 6); }), 0);
+    EXPECT_EQ(count([](Ball* b) { return b->GetIsSnow() && b->GetColor() > 6; }), 0);
+    EXPECT_EQ(count([](Ball* b) { return b->GetColor() == 12; }), 4);
+    EXPECT_EQ(scene().GetTurnBubbleManager()->GetTurnBubbles().size(), 4u);
+}
+
+// One colour, every cell named: the board is the layout at every start, and each bubble pays 1,000.
+TEST_F(CatalogueFillTest, LevelSixHundredSevenFillsToItsLayoutAlone) {
+    auto level = fill(607);
+    EXPECT_EQ(level->GetScorePerPop(), 1000);
+    EXPECT_EQ(level->GetScorePerFall(), 1000);
+    ASSERT_EQ(level->m_colors.size(), 1u);
+    const int only = level->m_colors[0] + 1;
+    EXPECT_EQ(only, shown(*level, 5));
+    EXPECT_EQ(count([](Ball* b) { return b->GetColor() != 0; }), 120);
+    EXPECT_EQ(count([&](Ball* b) { return b->GetColor() == only; }), 42);
+    EXPECT_EQ(count([](Ball* b) { return b->GetColor() == 7; }), 78);
+    EXPECT_EQ(count([](Ball* b) { return b->GetColor() != 0 && b->GetSecondaryColor() != 0; }), 0);
+}
+
+// A list of one colour: the random cells all take it, and the two-colour percentage of 50 makes no pick.
+TEST_F(CatalogueFillTest, LevelSixFiftyOneDrawsItsOneColourAndNoSecondColour) {
+    auto level = fill(651);
+    ASSERT_EQ(level->m_twoColorPercent, 50);
+    const int only = shown(*level, 5);
+    EXPECT_EQ(count([&](Ball* b) { return b->GetColor() == only; }), 114);
+    EXPECT_EQ(count([&](Ball* b) { return b->GetColor() == shown(*level, 3); }), 48);
+    EXPECT_EQ(count([&](Ball* b) { return b->GetColor() == shown(*level, 6); }), 14);
+    EXPECT_EQ(count([](Ball* b) { return b->GetColor() != 0 && b->GetSecondaryColor() != 0; }), 0);
+}
+
+// Every cell named: a seed on its cell left empty gives no spreading water, the other seven take effect.
+TEST_F(CatalogueFillTest, LevelSevenFiftyLeavesItsSeedOnAnEmptyCellWithoutWater) {
+    auto level = fill(750);
+    ASSERT_EQ(level->m_spreadingSeeds.size(), 8u);
+    Ball* empty = at(2, 4);
+    EXPECT_TRUE(empty == nullptr || (empty->GetColor() == 0 && empty->GetSpreadingType() == 0));
+    EXPECT_EQ(count([](Ball* b) { return b->GetColor() != 0; }), 99);
+    int watered = 0;
+    for (const auto& [type, cell] : level->m_spreadingSeeds) {
+        Ball* ball = at(static_cast<int>(cell.x), static_cast<int>(cell.y));
+        if (ball == nullptr || ball->GetColor() == 0) continue;
+        ++watered;
+        // Snow that a pick lays on a seeded bubble puts its water out.
+        EXPECT_TRUE(ball->GetSpreadingType() == 1 || ball->GetIsSnow()) << cell.x << "," << cell.y;
+    }
+    EXPECT_EQ(watered, 7);
+    EXPECT_EQ(count([](Ball* b) { return b->GetColor() != 0 && b->GetSecondaryColor() != 0; }), 0);
 }
 
 TEST_F(CatalogueFillTest, LevelFortyFourBuiltTwiceKeepsItsValuesNotItsColours) {

@@ -109,6 +109,7 @@ const std::map<std::string, Metric>& metrics() {
              return true;
          }},
         {"fixedorder", [](const LevelFacts& f) { return inFixedOrder(f); }},
+        {"ascending", [](const LevelFacts& f) { return std::is_sorted(f.colors.begin(), f.colors.end()); }},
         // Stars 3 and 2 are round(T) and round(0.7 T) for one real T.
         {"onefigure", [](const LevelFacts& f) { return thresholdsFromOneFigure(f); }},
     };

@@ -16,7 +16,7 @@ using Value = long long;
 using Items = std::vector<std::vector<Value>>;
 
 const std::set<std::string> kKinds = {"each", "levels", "count", "sum", "distinct", "first", "histogram", "values", "at"};
-const std::set<std::string> kLists = {"colors", "codes", "icecells", "seedcells", "turncells"};
+const std::set<std::string> kLists = {"colors", "codes", "icecells", "seedcells", "turncells", "turns"};
 
 std::string trim(const std::string& s) {
     const size_t a = s.find_first_not_of(" \t\r");
@@ -76,10 +76,11 @@ std::string parseStated(FactsTable::Fact& fact, const std::string& text) {
         std::sort(fact.items.begin(), fact.items.end());
         return std::adjacent_find(fact.items.begin(), fact.items.end()) == fact.items.end() ? "" : "a level listed twice";
     }
-    if (table || fact.list == "colors" || fact.list == "icecells" || fact.list == "seedcells" || fact.list == "turncells") {
+    if (table || fact.list == "colors" || fact.list == "turns" || fact.list == "icecells" || fact.list == "seedcells" ||
+        fact.list == "turncells") {
         if (tokens.size() == 1 && tokens[0] == "none") return "";
         const char sep = table ? ':' : ',';
-        const size_t n = table ? 2 : fact.list == "colors" ? 1 : fact.list == "turncells" ? 3 : 2;
+        const size_t n = table ? 2 : fact.list == "colors" || fact.list == "turns" ? 1 : fact.list == "turncells" ? 3 : 2;
         for (const std::string& t : tokens) {
             std::vector<Value> item;
             if (!tuple(t, sep, n, item)) {
@@ -238,7 +239,9 @@ std::string checkLevel(const FactsTable::Fact& fact, const LevelFacts& f) {
     }
     const auto& overlays = fact.list == "icecells" ? f.ice : fact.list == "seedcells" ? f.seeds : f.turns;
     for (const auto& o : overlays) {
-        if (fact.list == "turncells") {
+        if (fact.list == "turns") {
+            found.push_back({o.value});
+        } else if (fact.list == "turncells") {
             found.push_back({o.row, o.col, o.value});
         } else {
             found.push_back({o.row, o.col});
