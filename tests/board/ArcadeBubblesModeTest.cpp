@@ -198,6 +198,47 @@ TEST_F(ArcadeBubblesModeTest, ArmingIsPaidOnceAndRefusedWhenItCannot) {
     EXPECT_FALSE(bare.setFireBall(false));
 }
 
+TEST_F(ArcadeBubblesModeTest, CancellingRefundsWhatArmingCostAndNothingOnceFired) {
+    // Nothing armed: nothing to cancel.
+    EXPECT_FALSE(arcade().cancelActiveBoost());
+    // Paid from the count: the count comes back and the cannon goes back to the plain one.
+    bombs.SetCount(1);
+    ASSERT_TRUE(arcade().setBomb(false));
+    ASSERT_EQ(bombs.GetCount(), 0);
+    EXPECT_TRUE(arcade().cancelActiveBoost());
+    EXPECT_EQ(bombs.GetCount(), 1);
+    EXPECT_EQ(arcade().GetCurrentBoost(), BoostNone);
+    EXPECT_EQ(scene().m_cannonImage, "cannon_reg.png");
+    EXPECT_FALSE(arcade().cancelActiveBoost());  // once only
+    EXPECT_EQ(bombs.GetCount(), 1);
+    // Armed free from a lantern: disarmed, but nothing is given that was never paid.
+    runner.advance(0.6f);
+    ASSERT_TRUE(arcade().setFireBall(true));
+    EXPECT_TRUE(arcade().cancelActiveBoost());
+    EXPECT_EQ(fireballs.GetCount(), 0);
+    EXPECT_EQ(arcade().GetCurrentBoost(), BoostNone);
+    // Fired: the boost is spent and stays armed until its turn ends.
+    ceiling(3);
+    for (int c = 0; c < 11; ++c) put(1, c, 4);
+    runner.advance(0.6f);
+    ASSERT_TRUE(arcade().setBomb(false));
+    ASSERT_EQ(bombs.GetCount(), 0);
+    runner.advance(0.6f);
+    aimUp();
+    arcade().OnFingerUp(scene().GetMyBall());
+    ASSERT_TRUE(arcade().GetIfTouched());
+    EXPECT_FALSE(arcade().cancelActiveBoost());
+    EXPECT_EQ(arcade().GetCurrentBoost(), BoostBomb);
+    EXPECT_EQ(bombs.GetCount(), 0);
+    ASSERT_TRUE(runner.runUntil([&] { return arcade().GetCurrentBoost() == BoostNone && !arcade().GetIfTouched(); }, 5.f));
+    EXPECT_EQ(bombs.GetCount(), 0);
+    // Armageddon is armed and fired in one call: never refunded.
+    armageddons.SetCount(1);
+    ASSERT_TRUE(arcade().armaggedon());
+    EXPECT_FALSE(arcade().cancelActiveBoost());
+    EXPECT_EQ(armageddons.GetCount(), 0);
+}
+
 TEST_F(ArcadeBubblesModeTest, AnArmedBombFiresOnceEvenWhenTheCannonSwitchReleasesTheInput) {
     ceiling(3);
     for (int c = 0; c < 11; ++c) put(1, c, 4);
