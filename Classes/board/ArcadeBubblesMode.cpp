@@ -865,6 +865,13 @@ void ArcadeBubblesMode::OnWin(const int& step) {
             }
             Ball* bomb = bombs.front();
             const int next = step;
+            BallRopeManager* ropes = m_protocol->GetRopeManager();
+            if (step == WinStepBombs && ropes && !ropes->GetRopesForBall(bomb).empty()) {
+                // A bomb on a rope bursts at once, without the falls of a plain win bomb.
+                RemoveBall(bomb, GetBurningExplodeAnimation(bomb), engine::DelayTime::create(0.105f), [] {},
+                           [this] { SecondLastExplodeAnimationFinished(nullptr, nullptr); }, false);
+                break;
+            }
             bomb->GetSprite()->runAction(engine::Sequence::create({engine::DelayTime::create(0.7f), engine::CallFunc::create([this, bomb, next] {
                                                                       ExplodeWinBomb(bomb);
                                                                       OnWin(next);
@@ -922,6 +929,8 @@ void ArcadeBubblesMode::OnWin(const int& step) {
             break;
     }
 }
+
+void ArcadeBubblesMode::SecondLastExplodeAnimationFinished(engine::Node*, void*) { OnWin(WinStepBombs); }
 
 void ArcadeBubblesMode::popRows(const std::function<void()>& then, bool scoreFalls) {
     std::vector<Ball*> left;

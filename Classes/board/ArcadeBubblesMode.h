@@ -96,6 +96,8 @@ public:
     bool SetCommon(const BoostTypes& type, Boost* count, bool free, const std::string& cannonImage,
                    const std::string& sightImage);
     void OnCurrent1BallEnds();
+    // The end of a rope-tied bomb's burst in the win sequence: the next bomb. Both arguments are ignored.
+    void SecondLastExplodeAnimationFinished(engine::Node* node, void* data);
 
     // Shots in a row that popped a group; the fireball lantern charges from it.
     int GetBurstSeq() const { return m_burstSeq; }

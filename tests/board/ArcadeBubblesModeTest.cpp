@@ -5,6 +5,8 @@
 #include "ArcadeTest.h"
 #include "app/SharedMembers.h"
 #include "board/Ball.h"
+#include "board/BallRope.h"
+#include "board/BallRopeManager.h"
 #include "engine/AudioEngine.h"
 
 namespace {
@@ -389,6 +391,34 @@ TEST_F(ArcadeBubblesModeTest, AWinBombBlastsItsNeighboursOnceAndScoresEachOnce) 
     const int victims = 1 + 1 + 2 + 1;  // itself, (1, 4), (0, 5) and (0, 6), (2, 5)
     EXPECT_EQ(arcade().GetScore() - before, victims * level.GetScorePerPop());
     EXPECT_FALSE(bomb->GetIsBomb());
+}
+
+TEST_F(ArcadeBubblesModeTest, AWinBombOnARopeBurstsAtOnceWithoutFallsAndTheSequenceGoesOn) {
+    ceiling(3);
+    Ball* bomb = put(1, 5, 2);
+    bomb->SetIsBomb(true);
+    Ball* other = put(1, 9, 4);
+    put(2, 5, 4);
+    put(3, 5, 5);  // hangs only through (2, 5)
+    scene().GetRopeManager()->addRope(bomb, other);
+    arcade().SetCurrentMoves(2);
+    const int before = arcade().GetScore();
+    arcade().OnWin(WinStepBombs);
+    // No wait: the bomb and its coloured neighbours (0, 5), (0, 6), (2, 5) burst silently at once.
+    EXPECT_EQ(bomb->GetColor(), 0);
+    EXPECT_FALSE(bomb->GetIsBomb());
+    EXPECT_TRUE(scene().GetBombBalls().empty());
+    EXPECT_EQ(arcade().GetScore() - before, 4 * level.GetScorePerPop());
+    EXPECT_EQ(played("sounds_ogg/Explosion.ogg"), 0);
+    EXPECT_EQ(scene().GetRopeManager()->GetRopesForBall(other), std::vector<BallRope*>{nullptr});
+    // Nothing falls in this step: what the burst cut loose waits for the drop of the rest.
+    EXPECT_EQ(scene().GetBubbleAtIndex(3, 5, false)->GetColor(), 5);
+    EXPECT_EQ(scene().FallPoolInUse(), 0);
+    EXPECT_EQ(arcade().GetWinStep(), WinStepBombs);
+    // When its burst has played, the sequence asks for the next bomb, finds none and drops the rest.
+    ASSERT_TRUE(runner.runUntil([&] { return arcade().GetWinStep() == WinStepDropRest; }, 2.f));
+    EXPECT_GT(scene().FallPoolInUse(), 0);
+    EXPECT_EQ(scene().GetBubbleAtIndex(3, 5, false)->GetColor(), 0);
 }
 
 TEST_F(ArcadeBubblesModeTest, TheWinSequenceExplodesBombsDropsTheRestAndFiresBonusShots) {
