@@ -1,11 +1,15 @@
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "LogCapture.h"
 #include "RulesTest.h"
 #include "app/SharedMembers.h"
 #include "board/Ball.h"
+#include "board/BallRope.h"
+#include "board/BallRopeManager.h"
 #include "board/BubblesAlgorithm.h"
 #include "board/BubblesNode.h"
 #include "engine/AudioEngine.h"
@@ -388,6 +392,111 @@ TEST_F(BaseBubblesModeTest, BubblesCutLooseFallTopRowFirstWithTheirLabels) {
     EXPECT_TRUE(played("sounds_ogg/Combo.ogg"));
     for (int c = 0; c < 11; ++c) EXPECT_EQ(colorAt(3, c), 0);
     runner.advance(10.5f);
+    EXPECT_EQ(scene().FallPoolInUse(), 0);
+}
+
+TEST_F(BaseBubblesModeTest, UnderGravityLooseBubblesSlideUpTheirColumnInsteadOfFalling) {
+    // Column 5 below a ceiling of colour 1; 'e' an empty cell, '-' no cell, digits colours.
+    struct Case {
+        const char* name;
+        const char* column;     // rows 0, 1, 2, 3 of column 5
+        const char* expected;   // the same rows after the falls
+        int falls;              // bubbles that fell instead
+    };
+    const Case cases[] = {
+        {"sticks below the ceiling bubble", "1e3-", "13e-", 0},
+        {"reaches an empty top cell", "ee3-", "3ee-", 0},
+        {"two loose bubbles stack up in turn", "1e34", "134e", 0},
+        {"nowhere to stick: falls", "1-3-", "1-e-", 1},
+        {"an avatar never slides", "1e:-", "1ee-", 1},
+    };
+    scene().m_gravityPercent = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene().ClearStore();
+        for (int col = 0; col < 11; ++col) {
+            if (col != 5) put(0, col, 1);
+        }
+        for (int row = 0; row < 4; ++row) {
+            const char code = c.column[row];
+            if (code != '-') put(row, 5, code == 'e' ? 0 : code - '0');
+        }
+        const int score = mode().GetScore();
+        std::map<int, engine::Vec2> homes;
+        for (int row = 0; row < 4; ++row) {
+            if (Ball* b = scene().GetBubbleAtIndex(row, 5, false)) homes[row] = b->GetSprite()->getPosition();
+        }
+        mode().RemoveAdditional();
+        for (int row = 0; row < 4; ++row) {
+            const char want = c.expected[row];
+            if (want == '-') continue;
+            EXPECT_EQ(colorAt(row, 5), want == 'e' ? 0 : want - '0') << "row " << row;
+        }
+        EXPECT_EQ(mode().GetScore() - score, c.falls * 100);
+        // Only a fall holds a spare; a slide gives its spare back at once.
+        EXPECT_EQ(scene().FallPoolInUse(), c.falls);
+        if (c.falls == 0) {
+            // The first bubble to take a look starts where the loose one of row 2 was and bounces home.
+            int target = 0;
+            while (!(c.column[target] == 'e' && c.expected[target] != 'e')) ++target;
+            TrackableSprite* sprite = scene().GetBubbleAtIndex(target, 5, false)->GetSprite();
+            EXPECT_EQ(sprite->getPosition(), homes[2]);
+            runner.advance(0.25f);
+            EXPECT_EQ(sprite->getPosition(), homes[target]);
+        }
+        runner.advance(10.5f);
+    }
+}
+
+TEST_F(BaseBubblesModeTest, ALooseBubbleOnARopeHangsFromItsEndUntilTheRopeGoes) {
+    for (int c = 0; c < 11; ++c) put(0, c, 1);
+    Ball* anchor = put(0, 9, 2);
+    Ball* loose = put(2, 4, 3);  // held by nothing but the rope
+    BallRopeManager* ropes = scene().GetRopeManager();
+    mode();
+    ropes->addRope(loose, anchor);
+    BallRope* rope = ropes->GetAllRopes().front();
+    TrackableSprite* end = rope->GetTie1();
+    const int score = mode().GetScore();
+    mode().RemoveAdditional();
+    // Not a fall: nothing scored, the cell is empty under a new id, and a spare of its look hangs
+    // from the loose end, counted on the board.
+    EXPECT_EQ(mode().GetScore(), score);
+    EXPECT_EQ(loose->GetColor(), 0);
+    EXPECT_EQ(rope->GetReleased(), 1);
+    ASSERT_EQ(scene().FallPoolInUse(), 1);
+    auto* spare = reinterpret_cast<Ball*>(end->getB2Body()->GetUserData().pointer);
+    ASSERT_NE(spare, nullptr);
+    EXPECT_EQ(spare->GetColor(), 3);
+    EXPECT_EQ(scene().GetTotalBubbles(3), 1);
+    runner.advance(0.5f);
+    EXPECT_EQ(spare->GetSprite()->getPosition(), end->getPosition());
+    // The anchor goes: the rope is freed, the spare leaves the board, and when the rope is deleted
+    // the spare is back in the pool.
+    mode().RemoveBall(anchor, engine::DelayTime::create(0.f), engine::DelayTime::create(0.f), [] {}, [] {}, true);
+    EXPECT_EQ(scene().GetTotalBubbles(3), 0);
+    EXPECT_EQ(scene().FallPoolInUse(), 1);
+    runner.advance(31.f);
+    EXPECT_TRUE(ropes->GetAllRopes().empty());
+    EXPECT_EQ(scene().FallPoolInUse(), 0);
+}
+
+TEST_F(BaseBubblesModeTest, BothEndsOfARopeFallingTogetherFreeIt) {
+    for (int c = 0; c < 11; ++c) put(0, c, 1);
+    Ball* a = put(2, 1, 3);
+    Ball* b = put(3, 8, 4);
+    BallRopeManager* ropes = scene().GetRopeManager();
+    mode();
+    ropes->addRope(a, b);
+    BallRope* rope = ropes->GetAllRopes().front();
+    mode().RemoveAdditional();
+    EXPECT_EQ(rope->GetReleased(), 2);
+    EXPECT_TRUE(rope->m_freed);
+    EXPECT_EQ(scene().FallPoolInUse(), 2);
+    // Freed at once: neither spare stays counted on the board.
+    EXPECT_EQ(scene().GetTotalBubbles(3), 0);
+    EXPECT_EQ(scene().GetTotalBubbles(4), 0);
+    runner.advance(31.f);
     EXPECT_EQ(scene().FallPoolInUse(), 0);
 }
 
