@@ -1,3 +1,4 @@
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -455,6 +456,23 @@ TEST_F(ArcadeBubblesModeTest, TheWinSequenceExplodesBombsDropsTheRestAndFiresBon
     EXPECT_EQ(arcade().GetCurrentMoves(), 0);
     runner.advance(11.f);
     EXPECT_EQ(scene().FallPoolInUse(), 0);
+}
+
+TEST_F(ArcadeBubblesModeTest, AGiftDroppedByTheWinIsNeitherFoundNorDamped) {
+    put(0, 5, 7);
+    Ball* gift = put(1, 5, ColorGift);
+    arcade().SetCurrentMoves(1);
+    std::vector<Ball*> spares;
+    scene().AllocBallsToFall(2, spares);  // the spares the drop will be given, in its order
+    for (Ball* spare : spares) scene().ReleaseBallToFall(spare);
+    ASSERT_TRUE(arcade().CheckGameEnd(true));
+    ASSERT_TRUE(runner.runUntil([&] { return gift->GetColor() == 0; }, 5.f));
+    EXPECT_EQ(arcade().GetWinStep(), WinStepDropRest);
+    runner.advance(0.05f);
+    EXPECT_EQ(scene().m_giftsFound, 0);
+    EXPECT_NE(spares[1]->GetBody()->GetLinearDamping(), 2.f);
+    ASSERT_TRUE(runner.runUntil([&] { return !scene().m_gameEnds.empty(); }, 10.f));
+    EXPECT_EQ(scene().m_giftsFound, 0);
 }
 
 TEST_F(ArcadeBubblesModeTest, ATimedLevelsBonusPhaseEnds) {

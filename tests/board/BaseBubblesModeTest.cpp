@@ -500,6 +500,82 @@ TEST_F(BaseBubblesModeTest, BothEndsOfARopeFallingTogetherFreeIt) {
     EXPECT_EQ(scene().FallPoolInUse(), 0);
 }
 
+TEST_F(BaseBubblesModeTest, AvatarsAndGiftsDropStraightAndStayAMinuteAndAGiftIsFound) {
+    struct Case {
+        const char* name;
+        int color;
+        bool straight;  // damped, without a push
+        float hold;     // seconds until the spare is back in the pool
+        int gifts;
+    };
+    const Case cases[] = {
+        {"plain", 3, false, 10.f, 0},
+        {"avatar", ColorAvatar, true, 60.f, 0},
+        {"gift", ColorGift, true, 60.f, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene().ClearStore();
+        scene().m_giftsFound = 0;
+        put(0, 0, 1);
+        put(2, 5, c.color);
+        std::vector<Ball*> spares;
+        scene().AllocBallsToFall(1, spares);  // the spare the fall will be given
+        Ball* spare = spares.front();
+        scene().ReleaseBallToFall(spare);
+        mode().RemoveAdditional();
+        ASSERT_EQ(scene().FallPoolInUse(), 1);
+        EXPECT_EQ(scene().m_giftsFound, c.gifts);
+        runner.advance(0.05f);
+        b2Body* body = spare->GetBody();
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(body->GetType(), b2_dynamicBody);
+        EXPECT_EQ(body->GetLinearDamping() == 2.f, c.straight);
+        scene().GetWorld()->Step(1.f / 60.f, 8, 1);
+        EXPECT_EQ(body->GetLinearVelocity().x == 0.f, c.straight);
+        runner.advance(c.hold - 0.2f);
+        EXPECT_EQ(scene().FallPoolInUse(), 1);
+        runner.advance(0.3f);
+        EXPECT_EQ(scene().FallPoolInUse(), 0);
+    }
+}
+
+TEST_F(BaseBubblesModeTest, EveryseventhFallAndTheLastCarryALabelWithItsSparkle) {
+    struct Case {
+        int falls;
+        std::vector<int> labelled;  // 1-based places in the falling order, top row first
+    };
+    const Case cases[] = {{1, {1}}, {6, {6}}, {7, {7}}, {8, {7, 8}}, {15, {7, 14, 15}}, {21, {7, 14, 21}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.falls);
+        scene().ClearStore();
+        scene().m_particles.clear();
+        scene().GetExplosionsNode()->removeAllChildren();
+        put(0, 0, 1);
+        // Loose bubbles in rows 3 and 4, below an empty row; filled from the lower row up so that
+        // the falling order (top row first) is not the order they were made in.
+        std::vector<Ball*> loose;
+        for (int i = c.falls - 1; i >= 0; --i) loose.push_back(put(3 + i / 11, i % 11, 2 + i % 4));
+        std::reverse(loose.begin(), loose.end());
+        std::vector<engine::Vec2> expected;
+        for (int place : c.labelled) {
+            const Ball* b = loose[static_cast<size_t>(place - 1)];
+            expected.push_back(scene().GetBubblesNode()->convertToWorldSpace(b->GetSprite()->getPosition()));
+        }
+        mode().RemoveAdditional();
+        ASSERT_EQ(mode().GetLastFallCount(), c.falls);
+        std::vector<engine::Vec2> sparkles;
+        const auto& names = scene().m_particles;
+        const auto& effects = scene().GetExplosionsNode()->getChildren();
+        ASSERT_EQ(names.size(), effects.size());
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (names[i] == "new_star_spark.plist") sparkles.push_back(effects[i]->getPosition());
+        }
+        EXPECT_EQ(sparkles, expected);
+        runner.advance(10.5f);
+    }
+}
+
 TEST_F(BaseBubblesModeTest, AUShapedHangStaysAttached) {
     for (int c = 0; c < 11; ++c) put(0, c, c == 2 || c == 8 ? 1 : 0);
     for (int r = 1; r <= 4; ++r) put(r, 2, 7), put(r, 8, 9);
