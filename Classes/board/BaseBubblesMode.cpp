@@ -28,6 +28,7 @@
 #include "engine/FadeOut.h"
 #include "engine/Follow.h"
 #include "engine/Log.h"
+#include "engine/ParticleSystem.h"
 #include "engine/MoveTo.h"
 #include "engine/RemoveSelf.h"
 #include "engine/Repeat.h"
@@ -624,6 +625,7 @@ int BaseBubblesMode::RemoveBall(Ball* ball, engine::FiniteTimeAction* first, eng
             });
             first = engine::Sequence::create({spark, GetBurningExplodeAnimation(ball)});
             second = engine::DelayTime::create(kRemovalDelay);
+            RunBombGalaxy(at, former);
         }
     } else if (code == RemoveWaterWashed) {
         first = engine::Sequence::create({engine::CallFunc::create([this, at] {
@@ -916,6 +918,21 @@ bool BaseBubblesMode::RemoveAdditional() {
         if (!ended) m_protocol->DrawCombo(n);
     }
     return ended;
+}
+
+void BaseBubblesMode::RunBombGalaxy(const engine::Vec2& at, int color) {
+    auto* swirl = dynamic_cast<engine::ParticleSystem*>(
+        m_protocol->RunParticles(SharedFiles::getInstance()->GetGalaxyParticle(), at, true, 0));
+    if (!swirl) return;
+    const engine::Color3B rgb = Ball::GetColor(color);
+    const engine::Color4F tint(rgb.r / 255.f, rgb.g / 255.f, rgb.b / 255.f, 1.f);
+    swirl->setStartColor(tint);
+    swirl->setEndColor(tint);
+    swirl->setDuration(0.3f);
+    swirl->setLife(0.3f);
+    swirl->setLifeVar(0.05f);
+    swirl->setAutoRemoveOnFinish(true);
+    swirl->setScale(static_cast<float>(Diameter() / 30.0));
 }
 
 bool BaseBubblesMode::SlideUp(Ball* ball, const std::vector<Ball*>& falling) {

@@ -187,6 +187,8 @@ protected:
     void Shatter(Ball* ball, engine::Sprite* layer, int across, int down, float scale);
     void RecoilNeighbours(int row, int col, const engine::Vec2& from, bool skipRemoved);
 private:
+    // The swirl of a popped bomb in its former colour, at `at` in the bubbles node's space.
+    void RunBombGalaxy(const engine::Vec2& at, int color);
     // The gravity variant of a fall: `ball` slides up its column to stick below the first bubble
     // that stays. False when there is nowhere to stick to.
     bool SlideUp(Ball* ball, const std::vector<Ball*>& falling);

@@ -14,6 +14,7 @@
 #include "board/BubblesNode.h"
 #include "engine/AudioEngine.h"
 #include "engine/DelayTime.h"
+#include "engine/ParticleSystem.h"
 #include "engine/SpriteFrame.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
@@ -369,6 +370,30 @@ TEST_F(BaseBubblesModeTest, ABombBlastsItsNeighboursAndABombAmongThemBlastsInTur
     // Five victims of the first blast (its own cell first) at 10 each.
     ASSERT_FALSE(points().empty());
     EXPECT_EQ(points()[0], 5 * 10);
+    // Each bomb, and only a bomb, leaves a short swirl of its own colour where it was.
+    std::vector<engine::ParticleSystem*> swirls;
+    const auto& effects = scene().GetExplosionsNode()->getChildren();
+    for (size_t i = 0; i < scene().m_particles.size(); ++i) {
+        if (scene().m_particles[i] == "galaxy") swirls.push_back(dynamic_cast<engine::ParticleSystem*>(effects[i]));
+    }
+    ASSERT_EQ(swirls.size(), 2u);
+    const double D = SharedMembers::getInstance()->m_ballDiameter;
+    // The bomb among the victims bursts within the first one's blast, so its swirl comes first.
+    const std::pair<int, engine::Vec2> bombs[] = {{3, cellPoint(1, 4)}, {2, cellPoint(1, 5)}};
+    for (size_t i = 0; i < 2; ++i) {
+        engine::ParticleSystem* swirl = swirls[i];
+        ASSERT_NE(swirl, nullptr);
+        const engine::Color3B rgb = Ball::GetColor(bombs[i].first);
+        const engine::Color4F tint(rgb.r / 255.f, rgb.g / 255.f, rgb.b / 255.f, 1.f);
+        EXPECT_EQ(swirl->getStartColor(), tint);
+        EXPECT_EQ(swirl->getEndColor(), tint);
+        EXPECT_FLOAT_EQ(swirl->getDuration(), 0.3f);
+        EXPECT_FLOAT_EQ(swirl->getLife(), 0.3f);
+        EXPECT_FLOAT_EQ(swirl->getLifeVar(), 0.05f);
+        EXPECT_TRUE(swirl->isAutoRemoveOnFinish());
+        EXPECT_FLOAT_EQ(swirl->getScale(), static_cast<float>(D / 30));
+        EXPECT_LT(swirl->getPosition().distance(bombs[i].second), 1e-3f);
+    }
 }
 
 TEST_F(BaseBubblesModeTest, BubblesCutLooseFallTopRowFirstWithTheirLabels) {
