@@ -18,7 +18,6 @@
 #include "board/DollsBubbleManager.h"
 #include "board/LevelInitializer.h"
 #include "board/TurnBubbleManager.h"
-#include "services/Ulvaris.h"
 #include "engine/AudioEngine.h"
 #include "engine/CallFunc.h"
 #include "engine/DelayTime.h"
@@ -365,10 +364,7 @@ bool ArcadeBubblesMode::cancelActiveBoost() {
     SwitchCannon("cannon_reg.png");
     // Only what was paid comes back: a boost armed free from a lantern would otherwise become one more.
     auto it = m_boosts.find(type);
-    if (m_boostPaid && it != m_boosts.end() && it->second) {
-        Ulvaris::getInstance()->ReportCustomInventory("Increase", 1, type, "LevelUseCancel");
-        it->second->SetCount(it->second->GetCount() + 1);
-    }
+    if (m_boostPaid && it != m_boosts.end() && it->second) it->second->SetCount(it->second->GetCount() + 1);
     m_boostPaid = false;
     SetCurrentBoost(BoostNone);
     return true;
