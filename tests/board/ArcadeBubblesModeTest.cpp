@@ -242,6 +242,24 @@ TEST_F(ArcadeBubblesModeTest, CancellingRefundsWhatArmingCostAndNothingOnceFired
     EXPECT_EQ(armageddons.GetCount(), 0);
 }
 
+TEST_F(ArcadeBubblesModeTest, PopHalfLeavesThePlayAlone) {
+    ceiling(3);
+    put(1, 4, 2);
+    bombs.SetCount(1);
+    ASSERT_TRUE(arcade().setBomb(false));
+    const int score = arcade().GetScore();
+    const int moves = arcade().GetCurrentMoves();
+    arcade().pophalf();
+    runner.advance(1.f);
+    EXPECT_EQ(arcade().GetScore(), score);
+    EXPECT_EQ(arcade().GetCurrentMoves(), moves);
+    EXPECT_EQ(arcade().GetCurrentBoost(), BoostBomb);
+    EXPECT_EQ(bombs.GetCount(), 0);
+    EXPECT_EQ(scene().GetBubbleAtIndex(1, 4, false)->GetColor(), 2);
+    EXPECT_EQ(scene().GetTotalBubbles(3), 11);
+    EXPECT_TRUE(scene().m_gameEnds.empty());
+}
+
 TEST_F(ArcadeBubblesModeTest, AnArmedBombFiresOnceEvenWhenTheCannonSwitchReleasesTheInput) {
     ceiling(3);
     for (int c = 0; c < 11; ++c) put(1, c, 4);
