@@ -237,6 +237,7 @@ const char* SharedFiles::GetIceLanternJson() const { return "IceLanternAnimation
 // Particle descriptions
 const char* SharedFiles::GetBurningParticle() const { return "burn_anim.plist"; }
 const char* SharedFiles::GetStarsMagicParticle() const { return "new_star_spark.plist"; }
+const char* SharedFiles::GetGalaxyParticle() const { return "galaxy"; }
 const char* SharedFiles::GetRegCannonParticle() const { return "reg_cannon.plist"; }
 const char* SharedFiles::GetCircStarParticle() const { return "circ_stars.plist"; }
 const char* SharedFiles::GetBombShootParticle() const { return "cotton_particle.plist"; }

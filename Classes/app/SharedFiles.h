@@ -239,6 +239,8 @@ public:
     const char* GetCannonChangeParticle() const;
     const char* GetStarsMovingParticle() const;
     const char* GetWaterSplashParticle() const;
+    // Not a file: the swirl a popped bomb leaves, made in code.
+    const char* GetGalaxyParticle() const;
     const char* GetCoinParticle() const;
     const char* GetHeartParticle() const;
 

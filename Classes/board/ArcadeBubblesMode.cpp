@@ -329,6 +329,7 @@ bool ArcadeBubblesMode::SetCommon(const BoostTypes& type, Boost* count, bool fre
         count->SetCount(n - 1);
     }
     SetCurrentBoost(type);
+    m_boostPaid = !free;
     Ball* boost = m_protocol->GetBoostBall();
     if (const char* frame = boostFrame(type)) {
         if (engine::SpriteFrame* f = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame)) {
@@ -355,6 +356,21 @@ bool ArcadeBubblesMode::setSniper(bool free) {
     return SetCommon(BoostSniper, it == m_boosts.end() ? nullptr : it->second, free, "cannon_sniper.png",
                      SharedFiles::getInstance()->GetTargetSniperImage());
 }
+
+bool ArcadeBubblesMode::cancelActiveBoost() {
+    // A fired boost is spent: refunding it while its shot still plays would give it twice.
+    if (m_currentBoost == BoostNone || m_boostFired) return false;
+    const BoostTypes type = m_currentBoost;
+    SwitchCannon("cannon_reg.png");
+    // Only what was paid comes back: a boost armed free from a lantern would otherwise become one more.
+    auto it = m_boosts.find(type);
+    if (m_boostPaid && it != m_boosts.end() && it->second) it->second->SetCount(it->second->GetCount() + 1);
+    m_boostPaid = false;
+    SetCurrentBoost(BoostNone);
+    return true;
+}
+
+void ArcadeBubblesMode::pophalf() {}
 
 void ArcadeBubblesMode::OnFingerDown() {
     if (m_currentBoost == BoostSniper) {
@@ -520,6 +536,8 @@ bool ArcadeBubblesMode::armaggedon() {
     SetIfTouched(true);
     count->SetCount(count->GetCount() - 1);
     SetCurrentBoost(BoostArmageddon);
+    // Armed and fired in one: nothing is left to cancel.
+    m_boostFired = true;
     m_shieldedHit.clear();
     m_toRemove.clear();
     while (static_cast<int>(m_toRemove.size()) < k) {
@@ -843,6 +861,13 @@ void ArcadeBubblesMode::OnWin(const int& step) {
             }
             Ball* bomb = bombs.front();
             const int next = step;
+            BallRopeManager* ropes = m_protocol->GetRopeManager();
+            if (step == WinStepBombs && ropes && !ropes->GetRopesForBall(bomb).empty()) {
+                // A bomb on a rope bursts at once, without the falls of a plain win bomb.
+                RemoveBall(bomb, GetBurningExplodeAnimation(bomb), engine::DelayTime::create(0.105f), [] {},
+                           [this] { SecondLastExplodeAnimationFinished(nullptr, nullptr); }, false);
+                break;
+            }
             bomb->GetSprite()->runAction(engine::Sequence::create({engine::DelayTime::create(0.7f), engine::CallFunc::create([this, bomb, next] {
                                                                       ExplodeWinBomb(bomb);
                                                                       OnWin(next);
@@ -900,6 +925,8 @@ void ArcadeBubblesMode::OnWin(const int& step) {
             break;
     }
 }
+
+void ArcadeBubblesMode::SecondLastExplodeAnimationFinished(engine::Node*, void*) { OnWin(WinStepBombs); }
 
 void ArcadeBubblesMode::popRows(const std::function<void()>& then, bool scoreFalls) {
     std::vector<Ball*> left;

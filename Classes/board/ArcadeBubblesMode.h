@@ -69,6 +69,11 @@ public:
     virtual bool setMulticolor(bool free);
     virtual bool setDeathRow(bool free);
     virtual bool setSniper(bool free);
+    // Disarms the armed boost and gives back what arming it cost. False when nothing is armed, or
+    // when the boost has already been fired (it is spent then).
+    virtual bool cancelActiveBoost();
+    // Does nothing.
+    virtual void pophalf();
     virtual bool AddRandomBubble(const std::function<void(Ball*)>& onArrive, const std::function<bool(Ball*)>& accept,
                                  engine::Sprite* sprite, const std::function<void()>& done, const engine::Vec2& from);
     virtual bool AddRandomMine(const std::function<void()>& done, const engine::Vec2& from, bool playSound, float gain);
@@ -91,6 +96,8 @@ public:
     bool SetCommon(const BoostTypes& type, Boost* count, bool free, const std::string& cannonImage,
                    const std::string& sightImage);
     void OnCurrent1BallEnds();
+    // The end of a rope-tied bomb's burst in the win sequence: the next bomb. Both arguments are ignored.
+    void SecondLastExplodeAnimationFinished(engine::Node* node, void* data);
 
     // Shots in a row that popped a group; the fireball lantern charges from it.
     int GetBurstSeq() const { return m_burstSeq; }
@@ -131,6 +138,8 @@ private:
 
     // The armed boost has been fired; it can fire again only after the turn has disarmed it.
     bool m_boostFired = false;
+    // The armed boost was paid from its count (not armed free from a lantern): a cancel refunds it.
+    bool m_boostPaid = false;
     // The loss of the pending end has been told to the scene.
     bool m_lossReported = false;
 };

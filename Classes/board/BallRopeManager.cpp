@@ -91,6 +91,16 @@ void BallRopeManager::deleteRope(BallRope* rope) {
     auto it = std::find(m_allRopes.begin(), m_allRopes.end(), rope);
     if (it == m_allRopes.end()) return;
     m_allRopes.erase(it);
+    // A spare that hung from an end in a falling bubble's place goes back to the scene's pool with it.
+    BaseBubblesModeProtocol* scene = m_mode ? m_mode->GetProtocol() : nullptr;
+    for (TrackableSprite* tie : {rope->GetTie1(), rope->GetTie2()}) {
+        if (!scene || !tie || !tie->getB2Body()) continue;
+        auto* spare = reinterpret_cast<Ball*>(tie->getB2Body()->GetUserData().pointer);
+        if (!spare) continue;
+        tie->getB2Body()->GetUserData().pointer = 0;
+        spare->GetSprite()->stopAllActions();
+        scene->ReleaseBallToFall(spare);
+    }
     delete rope;
 }
 

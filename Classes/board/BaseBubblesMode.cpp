@@ -3,12 +3,14 @@
 #include <box2d/box2d.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <set>
 
 #include "app/SharedFiles.h"
 #include "app/SharedMembers.h"
 #include "board/Ball.h"
+#include "board/BallRope.h"
 #include "board/BallRopeManager.h"
 #include "board/BaseBubblesModeProtocol.h"
 #include "board/BubblesNode.h"
@@ -21,10 +23,12 @@
 #include "engine/AudioEngine.h"
 #include "engine/CallFunc.h"
 #include "engine/DelayTime.h"
+#include "engine/EaseBounceIn.h"
 #include "engine/EaseSineIn.h"
 #include "engine/FadeOut.h"
 #include "engine/Follow.h"
 #include "engine/Log.h"
+#include "engine/ParticleSystem.h"
 #include "engine/MoveTo.h"
 #include "engine/RemoveSelf.h"
 #include "engine/Repeat.h"
@@ -621,6 +625,7 @@ int BaseBubblesMode::RemoveBall(Ball* ball, engine::FiniteTimeAction* first, eng
             });
             first = engine::Sequence::create({spark, GetBurningExplodeAnimation(ball)});
             second = engine::DelayTime::create(kRemovalDelay);
+            RunBombGalaxy(at, former);
         }
     } else if (code == RemoveWaterWashed) {
         first = engine::Sequence::create({engine::CallFunc::create([this, at] {
@@ -863,12 +868,17 @@ bool BaseBubblesMode::RemoveAdditional() {
         Ball* ball = falling[static_cast<size_t>(i)];
         Ball* spare = spares[static_cast<size_t>(i)];
         ball->SetIsHint(false);
-        if (BallRopeManager* ropes = m_protocol->GetRopeManager(); ropes && ropes->BallShouldFall(ball)) {
-            // No level hangs bubbles on ropes; a held bubble leaves the board as exploded.
-            ropes->BallRemoved(ball);
-            m_protocol->explodeBubble(ball);
-            ball->setNone(true, true);
+        const int gravity = m_protocol->GravityPercent();
+        if (gravity > 0 && ball->GetColor() != ColorAvatar && lrand48() % 100 <= gravity && SlideUp(ball, falling)) {
+            // The spare plays no fall: back to the pool at once rather than held for good.
+            m_protocol->ReleaseBallToFall(spare);
             continue;
+        }
+        if (BallRopeManager* ropes = m_protocol->GetRopeManager()) {
+            if (BallRope* rope = ropes->BallShouldFall(ball)) {
+                if (!HangOnRope(ball, spare, rope)) m_protocol->ReleaseBallToFall(spare);
+                continue;
+            }
         }
         ++fell;
         AddScore(FallScore());
@@ -908,6 +918,81 @@ bool BaseBubblesMode::RemoveAdditional() {
         if (!ended) m_protocol->DrawCombo(n);
     }
     return ended;
+}
+
+void BaseBubblesMode::RunBombGalaxy(const engine::Vec2& at, int color) {
+    auto* swirl = dynamic_cast<engine::ParticleSystem*>(
+        m_protocol->RunParticles(SharedFiles::getInstance()->GetGalaxyParticle(), at, true, 0));
+    if (!swirl) return;
+    const engine::Color3B rgb = Ball::GetColor(color);
+    const engine::Color4F tint(rgb.r / 255.f, rgb.g / 255.f, rgb.b / 255.f, 1.f);
+    swirl->setStartColor(tint);
+    swirl->setEndColor(tint);
+    swirl->setDuration(0.3f);
+    swirl->setLife(0.3f);
+    swirl->setLifeVar(0.05f);
+    swirl->setAutoRemoveOnFinish(true);
+    swirl->setScale(static_cast<float>(Diameter() / 30.0));
+}
+
+bool BaseBubblesMode::SlideUp(Ball* ball, const std::vector<Ball*>& falling) {
+    const int row = ball->GetRow();
+    const int col = ball->GetColumn();
+    engine::log(engine::LogLevel::Debug, "BaseBubblesMode", "Processing bubble (%d, %d)", row, col);
+    Ball* target = nullptr;
+    bool found = false;
+    for (int r = row - 1; r >= 0 && !found; --r) {
+        Ball* above = m_protocol->GetBubbleAtIndex(r, col, false);
+        if (!above || above->GetColor() == 0 || std::find(falling.begin(), falling.end(), above) != falling.end()) {
+            continue;
+        }
+        found = true;
+        Ball* below = m_protocol->GetBubbleAtIndex(r + 1, col, false);
+        if (below && below != ball && below->GetColor() == 0) target = below;
+    }
+    if (!found) {
+        Ball* top = m_protocol->GetBubbleAtIndex(0, col, false);
+        if (top && top->GetColor() == 0) target = top;
+    }
+    // With nowhere to stick to the bubble falls as any other: left in place it would float unheld.
+    if (!target) return false;
+    engine::log(engine::LogLevel::Debug, "BaseBubblesMode", "Stick to bubble (%d, %d)", target->GetRow(),
+                target->GetColumn());
+    target->copyVisualFrom(ball, true);
+    m_protocol->movedBubbles(target);
+    TrackableSprite* sprite = target->GetSprite();
+    const engine::Vec2 home = sprite->getPosition();
+    sprite->setPosition(ball->GetSprite()->getPosition());
+    sprite->runAction(engine::EaseBounceIn::create(engine::MoveTo::create(0.2f, home)));
+    ball->setNone(true, true);
+    return true;
+}
+
+bool BaseBubblesMode::HangOnRope(Ball* ball, Ball* spare, BallRope* rope) {
+    BallRopeManager* ropes = m_protocol->GetRopeManager();
+    TrackableSprite* end = ball->GetUID() == rope->GetUid1() ? rope->GetTie1() : rope->GetTie2();
+    const int state = rope->GetReleased();
+    bool hangs = false;
+    if ((state == 1 || state == 2) && end && end->getB2Body()) {
+        // The spare hangs from the rope's loose end in the bubble's place; the rope hands it on
+        // when it is freed.
+        // A spare's cell is off the board already, so no lookup of a cell finds it.
+        spare->copyVisualFrom(ball, true);
+        spare->SetBoard(m_protocol);
+        end->getB2Body()->GetUserData().pointer = reinterpret_cast<uintptr_t>(spare);
+        TrackableSprite* sprite = spare->GetSprite();
+        sprite->setPosition(end->getPosition());
+        sprite->setVisible(true);
+        sprite->runAction(engine::Follow::create(end));
+        m_protocol->movedBubbles(spare);
+        hangs = true;
+    } else {
+        ropes->BallRemoved(ball);
+        m_protocol->explodeBubble(ball);
+    }
+    if (state == 2) ropes->FreeRope(rope);
+    ball->setNone(true, true);
+    return hangs;
 }
 
 void BaseBubblesMode::AnimateFallingBall(Ball* ball, Ball* spare, const std::function<void()>& done) {

@@ -18,6 +18,7 @@
 #include "engine/Sprite.h"
 
 class Ball;
+class BallRope;
 class BaseBubblesModeProtocol;
 class LevelInitializer;
 
@@ -186,6 +187,14 @@ protected:
     void Shatter(Ball* ball, engine::Sprite* layer, int across, int down, float scale);
     void RecoilNeighbours(int row, int col, const engine::Vec2& from, bool skipRemoved);
 private:
+    // The swirl of a popped bomb in its former colour, at `at` in the bubbles node's space.
+    void RunBombGalaxy(const engine::Vec2& at, int color);
+    // The gravity variant of a fall: `ball` slides up its column to stick below the first bubble
+    // that stays. False when there is nowhere to stick to.
+    bool SlideUp(Ball* ball, const std::vector<Ball*>& falling);
+    // A falling bubble held by a rope whose end `rope` has just let go: true when `spare` now
+    // hangs from that end in its place.
+    bool HangOnRope(Ball* ball, Ball* spare, BallRope* rope);
     // The flood of RemoveAdditionalCalc over the flat copy; the same cells, without recursion.
     bool FloodFlat(int row, int col);
 

@@ -1,3 +1,4 @@
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,6 +6,8 @@
 #include "ArcadeTest.h"
 #include "app/SharedMembers.h"
 #include "board/Ball.h"
+#include "board/BallRope.h"
+#include "board/BallRopeManager.h"
 #include "engine/AudioEngine.h"
 
 namespace {
@@ -198,6 +201,65 @@ TEST_F(ArcadeBubblesModeTest, ArmingIsPaidOnceAndRefusedWhenItCannot) {
     EXPECT_FALSE(bare.setFireBall(false));
 }
 
+TEST_F(ArcadeBubblesModeTest, CancellingRefundsWhatArmingCostAndNothingOnceFired) {
+    // Nothing armed: nothing to cancel.
+    EXPECT_FALSE(arcade().cancelActiveBoost());
+    // Paid from the count: the count comes back and the cannon goes back to the plain one.
+    bombs.SetCount(1);
+    ASSERT_TRUE(arcade().setBomb(false));
+    ASSERT_EQ(bombs.GetCount(), 0);
+    EXPECT_TRUE(arcade().cancelActiveBoost());
+    EXPECT_EQ(bombs.GetCount(), 1);
+    EXPECT_EQ(arcade().GetCurrentBoost(), BoostNone);
+    EXPECT_EQ(scene().m_cannonImage, "cannon_reg.png");
+    EXPECT_FALSE(arcade().cancelActiveBoost());  // once only
+    EXPECT_EQ(bombs.GetCount(), 1);
+    // Armed free from a lantern: disarmed, but nothing is given that was never paid.
+    runner.advance(0.6f);
+    ASSERT_TRUE(arcade().setFireBall(true));
+    EXPECT_TRUE(arcade().cancelActiveBoost());
+    EXPECT_EQ(fireballs.GetCount(), 0);
+    EXPECT_EQ(arcade().GetCurrentBoost(), BoostNone);
+    // Fired: the boost is spent and stays armed until its turn ends.
+    ceiling(3);
+    for (int c = 0; c < 11; ++c) put(1, c, 4);
+    runner.advance(0.6f);
+    ASSERT_TRUE(arcade().setBomb(false));
+    ASSERT_EQ(bombs.GetCount(), 0);
+    runner.advance(0.6f);
+    aimUp();
+    arcade().OnFingerUp(scene().GetMyBall());
+    ASSERT_TRUE(arcade().GetIfTouched());
+    EXPECT_FALSE(arcade().cancelActiveBoost());
+    EXPECT_EQ(arcade().GetCurrentBoost(), BoostBomb);
+    EXPECT_EQ(bombs.GetCount(), 0);
+    ASSERT_TRUE(runner.runUntil([&] { return arcade().GetCurrentBoost() == BoostNone && !arcade().GetIfTouched(); }, 5.f));
+    EXPECT_EQ(bombs.GetCount(), 0);
+    // Armageddon is armed and fired in one call: never refunded.
+    armageddons.SetCount(1);
+    ASSERT_TRUE(arcade().armaggedon());
+    EXPECT_FALSE(arcade().cancelActiveBoost());
+    EXPECT_EQ(armageddons.GetCount(), 0);
+}
+
+TEST_F(ArcadeBubblesModeTest, PopHalfLeavesThePlayAlone) {
+    ceiling(3);
+    put(1, 4, 2);
+    bombs.SetCount(1);
+    ASSERT_TRUE(arcade().setBomb(false));
+    const int score = arcade().GetScore();
+    const int moves = arcade().GetCurrentMoves();
+    arcade().pophalf();
+    runner.advance(1.f);
+    EXPECT_EQ(arcade().GetScore(), score);
+    EXPECT_EQ(arcade().GetCurrentMoves(), moves);
+    EXPECT_EQ(arcade().GetCurrentBoost(), BoostBomb);
+    EXPECT_EQ(bombs.GetCount(), 0);
+    EXPECT_EQ(scene().GetBubbleAtIndex(1, 4, false)->GetColor(), 2);
+    EXPECT_EQ(scene().GetTotalBubbles(3), 11);
+    EXPECT_TRUE(scene().m_gameEnds.empty());
+}
+
 TEST_F(ArcadeBubblesModeTest, AnArmedBombFiresOnceEvenWhenTheCannonSwitchReleasesTheInput) {
     ceiling(3);
     for (int c = 0; c < 11; ++c) put(1, c, 4);
@@ -350,6 +412,34 @@ TEST_F(ArcadeBubblesModeTest, AWinBombBlastsItsNeighboursOnceAndScoresEachOnce) 
     EXPECT_FALSE(bomb->GetIsBomb());
 }
 
+TEST_F(ArcadeBubblesModeTest, AWinBombOnARopeBurstsAtOnceWithoutFallsAndTheSequenceGoesOn) {
+    ceiling(3);
+    Ball* bomb = put(1, 5, 2);
+    bomb->SetIsBomb(true);
+    Ball* other = put(1, 9, 4);
+    put(2, 5, 4);
+    put(3, 5, 5);  // hangs only through (2, 5)
+    scene().GetRopeManager()->addRope(bomb, other);
+    arcade().SetCurrentMoves(2);
+    const int before = arcade().GetScore();
+    arcade().OnWin(WinStepBombs);
+    // No wait: the bomb and its coloured neighbours (0, 5), (0, 6), (2, 5) burst silently at once.
+    EXPECT_EQ(bomb->GetColor(), 0);
+    EXPECT_FALSE(bomb->GetIsBomb());
+    EXPECT_TRUE(scene().GetBombBalls().empty());
+    EXPECT_EQ(arcade().GetScore() - before, 4 * level.GetScorePerPop());
+    EXPECT_EQ(played("sounds_ogg/Explosion.ogg"), 0);
+    EXPECT_EQ(scene().GetRopeManager()->GetRopesForBall(other), std::vector<BallRope*>{nullptr});
+    // Nothing falls in this step: what the burst cut loose waits for the drop of the rest.
+    EXPECT_EQ(scene().GetBubbleAtIndex(3, 5, false)->GetColor(), 5);
+    EXPECT_EQ(scene().FallPoolInUse(), 0);
+    EXPECT_EQ(arcade().GetWinStep(), WinStepBombs);
+    // When its burst has played, the sequence asks for the next bomb, finds none and drops the rest.
+    ASSERT_TRUE(runner.runUntil([&] { return arcade().GetWinStep() == WinStepDropRest; }, 2.f));
+    EXPECT_GT(scene().FallPoolInUse(), 0);
+    EXPECT_EQ(scene().GetBubbleAtIndex(3, 5, false)->GetColor(), 0);
+}
+
 TEST_F(ArcadeBubblesModeTest, TheWinSequenceExplodesBombsDropsTheRestAndFiresBonusShots) {
     level.m_goalType = 3;
     level.m_targetColor = 6;
@@ -384,6 +474,23 @@ TEST_F(ArcadeBubblesModeTest, TheWinSequenceExplodesBombsDropsTheRestAndFiresBon
     EXPECT_EQ(arcade().GetCurrentMoves(), 0);
     runner.advance(11.f);
     EXPECT_EQ(scene().FallPoolInUse(), 0);
+}
+
+TEST_F(ArcadeBubblesModeTest, AGiftDroppedByTheWinIsNeitherFoundNorDamped) {
+    put(0, 5, 7);
+    Ball* gift = put(1, 5, ColorGift);
+    arcade().SetCurrentMoves(1);
+    std::vector<Ball*> spares;
+    scene().AllocBallsToFall(2, spares);  // the spares the drop will be given, in its order
+    for (Ball* spare : spares) scene().ReleaseBallToFall(spare);
+    ASSERT_TRUE(arcade().CheckGameEnd(true));
+    ASSERT_TRUE(runner.runUntil([&] { return gift->GetColor() == 0; }, 5.f));
+    EXPECT_EQ(arcade().GetWinStep(), WinStepDropRest);
+    runner.advance(0.05f);
+    EXPECT_EQ(scene().m_giftsFound, 0);
+    EXPECT_NE(spares[1]->GetBody()->GetLinearDamping(), 2.f);
+    ASSERT_TRUE(runner.runUntil([&] { return !scene().m_gameEnds.empty(); }, 10.f));
+    EXPECT_EQ(scene().m_giftsFound, 0);
 }
 
 TEST_F(ArcadeBubblesModeTest, ATimedLevelsBonusPhaseEnds) {

@@ -1,15 +1,20 @@
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "LogCapture.h"
 #include "RulesTest.h"
 #include "app/SharedMembers.h"
 #include "board/Ball.h"
+#include "board/BallRope.h"
+#include "board/BallRopeManager.h"
 #include "board/BubblesAlgorithm.h"
 #include "board/BubblesNode.h"
 #include "engine/AudioEngine.h"
 #include "engine/DelayTime.h"
+#include "engine/ParticleSystem.h"
 #include "engine/SpriteFrame.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
@@ -365,6 +370,30 @@ TEST_F(BaseBubblesModeTest, ABombBlastsItsNeighboursAndABombAmongThemBlastsInTur
     // Five victims of the first blast (its own cell first) at 10 each.
     ASSERT_FALSE(points().empty());
     EXPECT_EQ(points()[0], 5 * 10);
+    // Each bomb, and only a bomb, leaves a short swirl of its own colour where it was.
+    std::vector<engine::ParticleSystem*> swirls;
+    const auto& effects = scene().GetExplosionsNode()->getChildren();
+    for (size_t i = 0; i < scene().m_particles.size(); ++i) {
+        if (scene().m_particles[i] == "galaxy") swirls.push_back(dynamic_cast<engine::ParticleSystem*>(effects[i]));
+    }
+    ASSERT_EQ(swirls.size(), 2u);
+    const double D = SharedMembers::getInstance()->m_ballDiameter;
+    // The bomb among the victims bursts within the first one's blast, so its swirl comes first.
+    const std::pair<int, engine::Vec2> bombs[] = {{3, cellPoint(1, 4)}, {2, cellPoint(1, 5)}};
+    for (size_t i = 0; i < 2; ++i) {
+        engine::ParticleSystem* swirl = swirls[i];
+        ASSERT_NE(swirl, nullptr);
+        const engine::Color3B rgb = Ball::GetColor(bombs[i].first);
+        const engine::Color4F tint(rgb.r / 255.f, rgb.g / 255.f, rgb.b / 255.f, 1.f);
+        EXPECT_EQ(swirl->getStartColor(), tint);
+        EXPECT_EQ(swirl->getEndColor(), tint);
+        EXPECT_FLOAT_EQ(swirl->getDuration(), 0.3f);
+        EXPECT_FLOAT_EQ(swirl->getLife(), 0.3f);
+        EXPECT_FLOAT_EQ(swirl->getLifeVar(), 0.05f);
+        EXPECT_TRUE(swirl->isAutoRemoveOnFinish());
+        EXPECT_FLOAT_EQ(swirl->getScale(), static_cast<float>(D / 30));
+        EXPECT_LT(swirl->getPosition().distance(bombs[i].second), 1e-3f);
+    }
 }
 
 TEST_F(BaseBubblesModeTest, BubblesCutLooseFallTopRowFirstWithTheirLabels) {
@@ -389,6 +418,187 @@ TEST_F(BaseBubblesModeTest, BubblesCutLooseFallTopRowFirstWithTheirLabels) {
     for (int c = 0; c < 11; ++c) EXPECT_EQ(colorAt(3, c), 0);
     runner.advance(10.5f);
     EXPECT_EQ(scene().FallPoolInUse(), 0);
+}
+
+TEST_F(BaseBubblesModeTest, UnderGravityLooseBubblesSlideUpTheirColumnInsteadOfFalling) {
+    // Column 5 below a ceiling of colour 1; 'e' an empty cell, '-' no cell, digits colours.
+    struct Case {
+        const char* name;
+        const char* column;     // rows 0, 1, 2, 3 of column 5
+        const char* expected;   // the same rows after the falls
+        int falls;              // bubbles that fell instead
+    };
+    const Case cases[] = {
+        {"sticks below the ceiling bubble", "1e3-", "13e-", 0},
+        {"reaches an empty top cell", "ee3-", "3ee-", 0},
+        {"two loose bubbles stack up in turn", "1e34", "134e", 0},
+        {"nowhere to stick: falls", "1-3-", "1-e-", 1},
+        {"an avatar never slides", "1e:-", "1ee-", 1},
+    };
+    scene().m_gravityPercent = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene().ClearStore();
+        for (int col = 0; col < 11; ++col) {
+            if (col != 5) put(0, col, 1);
+        }
+        for (int row = 0; row < 4; ++row) {
+            const char code = c.column[row];
+            if (code != '-') put(row, 5, code == 'e' ? 0 : code - '0');
+        }
+        const int score = mode().GetScore();
+        std::map<int, engine::Vec2> homes;
+        for (int row = 0; row < 4; ++row) {
+            if (Ball* b = scene().GetBubbleAtIndex(row, 5, false)) homes[row] = b->GetSprite()->getPosition();
+        }
+        mode().RemoveAdditional();
+        for (int row = 0; row < 4; ++row) {
+            const char want = c.expected[row];
+            if (want == '-') continue;
+            EXPECT_EQ(colorAt(row, 5), want == 'e' ? 0 : want - '0') << "row " << row;
+        }
+        EXPECT_EQ(mode().GetScore() - score, c.falls * 100);
+        // Only a fall holds a spare; a slide gives its spare back at once.
+        EXPECT_EQ(scene().FallPoolInUse(), c.falls);
+        if (c.falls == 0) {
+            // The first bubble to take a look starts where the loose one of row 2 was and bounces home.
+            int target = 0;
+            while (!(c.column[target] == 'e' && c.expected[target] != 'e')) ++target;
+            TrackableSprite* sprite = scene().GetBubbleAtIndex(target, 5, false)->GetSprite();
+            EXPECT_EQ(sprite->getPosition(), homes[2]);
+            runner.advance(0.25f);
+            EXPECT_EQ(sprite->getPosition(), homes[target]);
+        }
+        runner.advance(10.5f);
+    }
+}
+
+TEST_F(BaseBubblesModeTest, ALooseBubbleOnARopeHangsFromItsEndUntilTheRopeGoes) {
+    for (int c = 0; c < 11; ++c) put(0, c, 1);
+    Ball* anchor = put(0, 9, 2);
+    Ball* loose = put(2, 4, 3);  // held by nothing but the rope
+    BallRopeManager* ropes = scene().GetRopeManager();
+    mode();
+    ropes->addRope(loose, anchor);
+    BallRope* rope = ropes->GetAllRopes().front();
+    TrackableSprite* end = rope->GetTie1();
+    const int score = mode().GetScore();
+    mode().RemoveAdditional();
+    // Not a fall: nothing scored, the cell is empty under a new id, and a spare of its look hangs
+    // from the loose end, counted on the board.
+    EXPECT_EQ(mode().GetScore(), score);
+    EXPECT_EQ(loose->GetColor(), 0);
+    EXPECT_EQ(rope->GetReleased(), 1);
+    ASSERT_EQ(scene().FallPoolInUse(), 1);
+    auto* spare = reinterpret_cast<Ball*>(end->getB2Body()->GetUserData().pointer);
+    ASSERT_NE(spare, nullptr);
+    EXPECT_EQ(spare->GetColor(), 3);
+    EXPECT_EQ(scene().GetTotalBubbles(3), 1);
+    runner.advance(0.5f);
+    EXPECT_EQ(spare->GetSprite()->getPosition(), end->getPosition());
+    // The anchor goes: the rope is freed, the spare leaves the board, and when the rope is deleted
+    // the spare is back in the pool.
+    mode().RemoveBall(anchor, engine::DelayTime::create(0.f), engine::DelayTime::create(0.f), [] {}, [] {}, true);
+    EXPECT_EQ(scene().GetTotalBubbles(3), 0);
+    EXPECT_EQ(scene().FallPoolInUse(), 1);
+    runner.advance(31.f);
+    EXPECT_TRUE(ropes->GetAllRopes().empty());
+    EXPECT_EQ(scene().FallPoolInUse(), 0);
+}
+
+TEST_F(BaseBubblesModeTest, BothEndsOfARopeFallingTogetherFreeIt) {
+    for (int c = 0; c < 11; ++c) put(0, c, 1);
+    Ball* a = put(2, 1, 3);
+    Ball* b = put(3, 8, 4);
+    BallRopeManager* ropes = scene().GetRopeManager();
+    mode();
+    ropes->addRope(a, b);
+    BallRope* rope = ropes->GetAllRopes().front();
+    mode().RemoveAdditional();
+    EXPECT_EQ(rope->GetReleased(), 2);
+    EXPECT_TRUE(rope->m_freed);
+    EXPECT_EQ(scene().FallPoolInUse(), 2);
+    // Freed at once: neither spare stays counted on the board.
+    EXPECT_EQ(scene().GetTotalBubbles(3), 0);
+    EXPECT_EQ(scene().GetTotalBubbles(4), 0);
+    runner.advance(31.f);
+    EXPECT_EQ(scene().FallPoolInUse(), 0);
+}
+
+TEST_F(BaseBubblesModeTest, AvatarsAndGiftsDropStraightAndStayAMinuteAndAGiftIsFound) {
+    struct Case {
+        const char* name;
+        int color;
+        bool straight;  // damped, without a push
+        float hold;     // seconds until the spare is back in the pool
+        int gifts;
+    };
+    const Case cases[] = {
+        {"plain", 3, false, 10.f, 0},
+        {"avatar", ColorAvatar, true, 60.f, 0},
+        {"gift", ColorGift, true, 60.f, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene().ClearStore();
+        scene().m_giftsFound = 0;
+        put(0, 0, 1);
+        put(2, 5, c.color);
+        std::vector<Ball*> spares;
+        scene().AllocBallsToFall(1, spares);  // the spare the fall will be given
+        Ball* spare = spares.front();
+        scene().ReleaseBallToFall(spare);
+        mode().RemoveAdditional();
+        ASSERT_EQ(scene().FallPoolInUse(), 1);
+        EXPECT_EQ(scene().m_giftsFound, c.gifts);
+        runner.advance(0.05f);
+        b2Body* body = spare->GetBody();
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(body->GetType(), b2_dynamicBody);
+        EXPECT_EQ(body->GetLinearDamping() == 2.f, c.straight);
+        scene().GetWorld()->Step(1.f / 60.f, 8, 1);
+        EXPECT_EQ(body->GetLinearVelocity().x == 0.f, c.straight);
+        runner.advance(c.hold - 0.2f);
+        EXPECT_EQ(scene().FallPoolInUse(), 1);
+        runner.advance(0.3f);
+        EXPECT_EQ(scene().FallPoolInUse(), 0);
+    }
+}
+
+TEST_F(BaseBubblesModeTest, EveryseventhFallAndTheLastCarryALabelWithItsSparkle) {
+    struct Case {
+        int falls;
+        std::vector<int> labelled;  // 1-based places in the falling order, top row first
+    };
+    const Case cases[] = {{1, {1}}, {6, {6}}, {7, {7}}, {8, {7, 8}}, {15, {7, 14, 15}}, {21, {7, 14, 21}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.falls);
+        scene().ClearStore();
+        scene().m_particles.clear();
+        scene().GetExplosionsNode()->removeAllChildren();
+        put(0, 0, 1);
+        // Loose bubbles in rows 3 and 4, below an empty row; filled from the lower row up so that
+        // the falling order (top row first) is not the order they were made in.
+        std::vector<Ball*> loose;
+        for (int i = c.falls - 1; i >= 0; --i) loose.push_back(put(3 + i / 11, i % 11, 2 + i % 4));
+        std::reverse(loose.begin(), loose.end());
+        std::vector<engine::Vec2> expected;
+        for (int place : c.labelled) {
+            const Ball* b = loose[static_cast<size_t>(place - 1)];
+            expected.push_back(scene().GetBubblesNode()->convertToWorldSpace(b->GetSprite()->getPosition()));
+        }
+        mode().RemoveAdditional();
+        ASSERT_EQ(mode().GetLastFallCount(), c.falls);
+        std::vector<engine::Vec2> sparkles;
+        const auto& names = scene().m_particles;
+        const auto& effects = scene().GetExplosionsNode()->getChildren();
+        ASSERT_EQ(names.size(), effects.size());
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (names[i] == "new_star_spark.plist") sparkles.push_back(effects[i]->getPosition());
+        }
+        EXPECT_EQ(sparkles, expected);
+        runner.advance(10.5f);
+    }
 }
 
 TEST_F(BaseBubblesModeTest, AUShapedHangStaysAttached) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/IPositioner.h"
+#include "app/SharedFiles.h"
 #include "app/SharedMembers.h"
 #include "board/Ball.h"
 #include "board/ArcadeBubblesMode.h"
@@ -13,6 +14,7 @@
 #include "engine/CallFunc.h"
 #include "engine/Director.h"
 #include "engine/MoveTo.h"
+#include "engine/ParticleSystemQuad.h"
 #include "engine/Sequence.h"
 
 FakeLevelScene::FakeLevelScene() : m_world(std::make_unique<b2World>(b2Vec2(0.f, -10.f))) {
@@ -188,7 +190,10 @@ void FakeLevelScene::ReleaseBallToFall(Ball* spare) {
 
 engine::Node* FakeLevelScene::RunParticles(const std::string& file, const engine::Vec2& at, bool inBubblesNode, int z) {
     m_particles.push_back(file);
-    engine::Node* effect = engine::Node::create();
+    // The swirl is shaped by its caller, so it gets a real emitter to shape; the others are markers.
+    engine::Node* effect = file == SharedFiles::getInstance()->GetGalaxyParticle()
+                               ? static_cast<engine::Node*>(engine::ParticleSystemQuad::createWithTotalParticles(1))
+                               : engine::Node::create();
     effect->setPosition(inBubblesNode ? m_bubblesNode->convertToWorldSpace(at) : at);
     m_explosionsNode->setLocalZOrder(z);
     m_explosionsNode->addChild(effect);

@@ -34,6 +34,8 @@ public:
     TurnBubbleManager* GetTurnBubbleManager() override { return m_turns.get(); }
     DollsBubbleManager* GetDollsBubbleManager() override { return m_dolls.get(); }
     engine::Vec2 GetCannonPosition() const override { return m_cannonPosition; }
+    // No level lets its falls slide; tests set a share to play that variant.
+    int GravityPercent() const override { return m_gravityPercent; }
 
     // --- scene callbacks ---
     void DrawGoodJob(int) override {}
@@ -139,6 +141,7 @@ public:
     int m_multiColor = 0;
     int m_deathRow = 0;
     int m_giftsFound = 0;
+    int m_gravityPercent = 0;
     int m_gameOverAnimEnds = 0;
     int m_boardMoves = 0;
     // Board scrolls that have ended (their continuation has run), the entry scroll included.

@@ -20,6 +20,7 @@
 #include "effects/circ_stars.h"
 #include "effects/magictime2_ExportJson.h"
 #include "effects/moving_magic.h"
+#include "effects/galaxy.h"
 #include "effects/new_star_spark.h"
 #include "effects/reg_cannon.h"
 #include "effects/water_splash.h"
@@ -190,6 +191,7 @@ void LevelLayer::buildParticleRegistry() {
          [] { return static_cast<engine::ParticleSystem*>(new_star_spark::createGenerated()); }},
         {files->GetWaterSplashParticle(),
          [] { return static_cast<engine::ParticleSystem*>(water_splash::createGenerated()); }},
+        {files->GetGalaxyParticle(), [] { return static_cast<engine::ParticleSystem*>(galaxy::createGenerated()); }},
         {"blue_particle.plist",
          [] { return static_cast<engine::ParticleSystem*>(engine::ParticleSystemQuad::create("blue_particle.plist")); }},
     };

@@ -12,6 +12,7 @@
 #include "board/Ball.h"
 #include "board/BubblesNode.h"
 #include "effects/burn_anim.h"
+#include "effects/galaxy.h"
 #include "effects/new_star_spark.h"
 #include "effects/water_splash.h"
 #include "engine/ArmatureDataManager.h"
@@ -62,11 +63,13 @@ TEST_F(LevelGeometryTest, ShortScreenDropsARowAndCentresSmallerBalls) {
     EXPECT_NEAR(shared->m_boardTopY, 700 - 1.7 * D - D / 30, 1e-3);
 }
 
-TEST_F(LevelLayerTest, RegistryHoldsNineEffectsEachWithItsFactory) {
+TEST_F(LevelLayerTest, RegistryHoldsNineEffectsAndTheBombSwirlEachWithItsFactory) {
     open(1);
     const auto& registry = scene->GetParticleRegistry();
+    // The nine effects of particle files, and the swirl that a popped bomb leaves, made in code.
     const std::vector<std::string> names = {"blue_particle.plist", "burn_anim.plist",    "cannon_change.plist",
-                                            "circ_stars.plist",    "cotton_particle.plist", "moving_magic.plist",
+                                            "circ_stars.plist",    "cotton_particle.plist", "galaxy",
+                                            "moving_magic.plist",
                                             "new_star_spark.plist", "reg_cannon.plist",  "water_splash.plist"};
     std::vector<std::string> found;
     for (const auto& [name, entry] : registry) {
@@ -83,7 +86,8 @@ TEST_F(LevelLayerTest, RegistryHoldsNineEffectsEachWithItsFactory) {
     for (const Made& m : {Made{"new_star_spark.plist", [](engine::Node* n) { return dynamic_cast<new_star_spark*>(n) != nullptr; }},
                           Made{"cotton_particle.plist", [](engine::Node* n) { return dynamic_cast<burn_anim*>(n) != nullptr; }},
                           Made{"burn_anim.plist", [](engine::Node* n) { return dynamic_cast<burn_anim*>(n) != nullptr; }},
-                          Made{"water_splash.plist", [](engine::Node* n) { return dynamic_cast<water_splash*>(n) != nullptr; }}}) {
+                          Made{"water_splash.plist", [](engine::Node* n) { return dynamic_cast<water_splash*>(n) != nullptr; }},
+                          Made{"galaxy", [](engine::Node* n) { return dynamic_cast<galaxy*>(n) != nullptr; }}}) {
         engine::Node* effect = scene->RunParticles(m.name, engine::Vec2(10, 20), false, 3);
         ASSERT_NE(effect, nullptr) << m.name;
         EXPECT_TRUE(m.isOfClass(effect)) << m.name;
