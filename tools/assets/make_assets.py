@@ -27,6 +27,8 @@ NAME = re.compile(r'"([^"\s%]+\.(?:png|jpg|plist|json|fnt))"')
 FRAME = re.compile(r'(?:createWithSpriteFrameName|getSpriteFrameByName|findSpriteFrame|hasSpriteFrame|setSpriteFrame)'
                    r'\(\s*"([^"]+)"')
 SHEET_WIDTH = 1024
+# The empty picture a bubble's unused layers show.
+EMPTY_FRAME = re.compile(r"none\d*\.png$")
 
 # One flat palette: the board's six bubble colours first (longer names before the ones they hold).
 COLOURS = {
@@ -128,7 +130,7 @@ def picture(name, kind, w, h, text=""):
     rgb = colour_of(name)
     image = Image.new("RGBA", (w, h), (0, 0, 0, 0))
     pen = ImageDraw.Draw(image)
-    if re.match(r"none\d*\.png$", os.path.basename(name)):
+    if EMPTY_FRAME.match(os.path.basename(name)):
         return image  # the empty picture a bubble's unused layers show
     if kind == "background":
         for y in range(h):
@@ -175,15 +177,18 @@ def write_sheet(out, name, frames, fallback):
         frames = [(os.path.basename(picture_name), fallback[0], fallback[1])]
     places, x, y, row = [], 0, 0, 0
     for frame, w, h in frames:
-        if x and x + w > SHEET_WIDTH:
+        # An empty frame is trimmed to 2 x 2 clear pixels, as sheet packers trim: it keeps its size,
+        # and the many bubble layers that show it cost next to nothing to draw.
+        pw, ph = (2, 2) if EMPTY_FRAME.match(os.path.basename(frame)) else (w, h)
+        if x and x + pw > SHEET_WIDTH:
             x, y, row = 0, y + row + 2, 0
-        places.append((frame, x, y, w, h))
-        x, row = x + w + 2, max(row, h)
-    sheet = Image.new("RGBA", (max(p[1] + p[3] for p in places), y + row), (0, 0, 0, 0))
+        places.append((frame, x, y, w, h, pw, ph))
+        x, row = x + pw + 2, max(row, ph)
+    sheet = Image.new("RGBA", (max(p[1] + p[5] for p in places), y + row), (0, 0, 0, 0))
     body = []
-    for frame, fx, fy, w, h in places:
-        sheet.paste(picture(frame, "frame", w, h), (fx, fy))
-        body.append(f"<key>{frame}</key><dict><key>frame</key><string>{{{{{fx},{fy}}},{{{w},{h}}}}}</string>"
+    for frame, fx, fy, w, h, pw, ph in places:
+        sheet.paste(picture(frame, "frame", pw, ph), (fx, fy))
+        body.append(f"<key>{frame}</key><dict><key>frame</key><string>{{{{{fx},{fy}}},{{{pw},{ph}}}}}</string>"
                     f"<key>offset</key><string>{{0,0}}</string><key>rotated</key><false/>"
                     f"<key>sourceSize</key><string>{{{w},{h}}}</string></dict>\n")
     path = os.path.join(out, name)
