@@ -1,11 +1,13 @@
-// The level scene: building it for the largest level of 1-256 (setScene through the filled board), and
+// The level scene: building it for the largest level of 1-256 (setScene through the filled board),
 // one frame of a playing scene with a full board, a shot in flight and particle effects running
-// (update, physics step, actions and the node walk).
+// (update, physics step, actions and the node walk), and that frame drawn with the asset pack.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "BubbleFrames.h"
 #include "FreshStore.h"
@@ -18,9 +20,16 @@
 #include "engine/FileUtils.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
+#include "engine/ParticleSystem.h"
+#include "engine/RefPtr.h"
 #include "engine/Scene.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
+#include "engine/sdl/SdlCanvas.h"
 #include "levels/LevelCase.h"
 #include "levels/LevelsFactory.h"
+#include "scenes/level/ArcadeLevelLayer.h"
+#include "scenes/level/LevelLayer.h"
 #include "scenes/level/LionTutorialLevelLayer.h"
 
 namespace {
@@ -43,12 +52,22 @@ struct SceneRun {
     engine::testing::FreshStore store;
     std::unique_ptr<engine::HeadlessRunner> runner;
 
-    SceneRun() {
+    // With `assetPack`, the scene's pictures and sheets come from the built pack, loaded as the
+    // loading scene does; otherwise every bubble frame is a stand-in.
+    explicit SceneRun(bool assetPack = false) {
         engine::setLogSink([](const engine::LogLine&) {});
         engine::Director::resetInstance();
         IPositioner::resetInstance();
         runner = std::make_unique<engine::HeadlessRunner>();
-        BubbleFrames::install();
+        if (assetPack) {
+            engine::SpriteFrameCache::resetInstance();
+            engine::TextureCache::resetInstance();
+            engine::FileUtils::getInstance()->setSearchPaths({BUBBLES_BUILT_ASSETS});
+            LevelLayer::PreloadCaching();
+            ArcadeLevelLayer::PreloadCaching();
+        } else {
+            BubbleFrames::install();
+        }
         engine::Director::getInstance()->runWithScene(engine::Scene::create());
         runner->step();
     }
@@ -107,6 +126,51 @@ void BM_PlayingSceneFrame(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(scene->GetBubbles().size());
 }
 BENCHMARK(BM_PlayingSceneFrame)->Unit(benchmark::kMicrosecond)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// One frame of the playing scene of the largest level, drawn with the pack by the software renderer
+// at 720 x 1280: the frame loop, the SDL drawing and the wait for the pixels. With argument 1 every
+// particle effect of the scene runs meanwhile: each is started as a pop starts it and, once it has
+// died out, started again outside the timing; with 0 the board and the heads-up display alone.
+void BM_DrawPlayingSceneFrame(benchmark::State& state) {
+    SceneRun run(true);
+    auto canvas = engine::sdl::SdlCanvas::create(720, 1280, engine::Director::getInstance()->getWinSize());
+    if (!canvas) {
+        state.SkipWithError("no canvas");
+        return;
+    }
+    canvas->renderer().install();
+    canvas->renderer().setFramePassesEnabled(false);
+    const int level = largestLevel();
+    LevelsFactory::getInstance()->SetCurrentLevel(level);
+    srand48(1);
+    LionTutorialLevelLayer* scene = run.open();
+    run.runner->advance(6.f);
+    canvas->renderer().setFramePassesEnabled(true);
+    const engine::Vec2 at = scene->GetCannonPosition() + engine::Vec2(0.f, 300.f);
+    // Held here: a finished effect removes itself from the scene.
+    std::map<std::string, engine::RefPtr<engine::ParticleSystem>> running;
+    auto restartFinished = [&] {
+        for (const auto& [name, entry] : scene->GetParticleRegistry()) {
+            if (state.range(0) == 0) return;
+            engine::RefPtr<engine::ParticleSystem>& effect = running[name];
+            if (effect && (effect->isActive() || effect->getParticleCount() > 0)) continue;
+            effect = dynamic_cast<engine::ParticleSystem*>(scene->RunParticles(name, at, false, 0));
+        }
+    };
+    restartFinished();
+    for (auto _ : state) {
+        state.PauseTiming();
+        restartFinished();
+        state.ResumeTiming();
+        run.runner->step();
+        benchmark::DoNotOptimize(canvas->pixel(360, 640));
+    }
+    state.counters["level"] = level;
+    state.counters["effects"] = static_cast<double>(running.size());
+    running.clear();
+    canvas.reset();
+}
+BENCHMARK(BM_DrawPlayingSceneFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "BoardTest.h"
+#include "BubbleColourCheck.h"
 #include "EngineTest.h"
 #include "LogCapture.h"
 #include "app/SharedFiles.h"
@@ -53,11 +54,7 @@ TEST_F(AssetPackTest, EveryPlainBubbleFrameShowsItsColourFromTheBoardSheets) {
             root->addChild(sprite);
             engine::DrawRecorder().drawTree(root);
             // Upper right (from the top): clear of the highlight and of a half bubble's darker half.
-            const SDL_Color shown = canvas->pixel(48, 20);
-            const engine::Color3B expected = Ball::GetColor(color);
-            EXPECT_NEAR(shown.r, expected.r, 4);
-            EXPECT_NEAR(shown.g, expected.g, 4);
-            EXPECT_NEAR(shown.b, expected.b, 4);
+            expectBubbleColour(canvas->pixel(48, 20), color, 4);
         }
     }
 }
@@ -117,11 +114,8 @@ TEST_F(LevelOnePictureTest, EveryPlainBubbleShowsItsColourAtItsCell) {
             // A point of the upper-right quarter: clear of the highlight and of a half bubble's darker half.
             const engine::Size size = sprite->getContentSize();
             const engine::Vec2 at = sprite->convertToWorldSpace(engine::Vec2(size.width * 0.75f, size.height * 0.7f));
-            const SDL_Color pixel = canvas->pixel(static_cast<int>(at.x), static_cast<int>(design.height - 1.f - at.y));
-            const engine::Color3B expected = Ball::GetColor(ball->GetColor());
-            EXPECT_NEAR(pixel.r, expected.r, 6);
-            EXPECT_NEAR(pixel.g, expected.g, 6);
-            EXPECT_NEAR(pixel.b, expected.b, 6);
+            expectBubbleColour(canvas->pixel(static_cast<int>(at.x), static_cast<int>(design.height - 1.f - at.y)),
+                               ball->GetColor(), 6);
             ++checked;
         }
     }

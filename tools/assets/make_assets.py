@@ -12,6 +12,7 @@ first on PATH is another one, the script runs itself again with /usr/bin/python3
 """
 import hashlib
 import json
+import math
 import os
 import re
 import shutil
@@ -27,6 +28,8 @@ NAME = re.compile(r'"([^"\s%]+\.(?:png|jpg|plist|json|fnt))"')
 FRAME = re.compile(r'(?:createWithSpriteFrameName|getSpriteFrameByName|findSpriteFrame|hasSpriteFrame|setSpriteFrame)'
                    r'\(\s*"([^"]+)"')
 SHEET_WIDTH = 1024
+# The empty picture a bubble's unused layers show.
+EMPTY_FRAME = re.compile(r"none\d*\.png$")
 
 # One flat palette: the board's six bubble colours first (longer names before the ones they hold).
 COLOURS = {
@@ -128,7 +131,7 @@ def picture(name, kind, w, h, text=""):
     rgb = colour_of(name)
     image = Image.new("RGBA", (w, h), (0, 0, 0, 0))
     pen = ImageDraw.Draw(image)
-    if re.match(r"none\d*\.png$", os.path.basename(name)):
+    if EMPTY_FRAME.match(os.path.basename(name)):
         return image  # the empty picture a bubble's unused layers show
     if kind == "background":
         for y in range(h):
@@ -145,6 +148,35 @@ def picture(name, kind, w, h, text=""):
             # Special kinds carry their initial, so that they read apart from the plain colours.
             pen.text((w / 2, h * 0.58), special[:1].upper(), font=ImageFont.truetype(FONT, max(8, h // 2)),
                      fill=(255, 255, 255, 255), anchor="mm", stroke_width=max(1, h // 32), stroke_fill=(0, 0, 0, 255))
+    elif kind == "shadow":
+        pen.ellipse([0, 0, w - 1, h - 1], fill=(0, 0, 0, 90))
+    elif kind == "spark":
+        # A soft round glow, white so that an effect's colours tint it.
+        for i in range(min(w, h) // 2, 0, -1):
+            a = int(255 * (1 - i / (min(w, h) / 2)) ** 1.5)
+            pen.ellipse([w / 2 - i, h / 2 - i, w / 2 + i, h / 2 + i], fill=(255, 255, 255, a))
+    elif kind == "arrow":
+        # Pointing down, at what it shows.
+        pen.rectangle([w * 0.35, 0, w * 0.65, h * 0.5], fill=rgb + (255,))
+        pen.polygon([(0, h * 0.45), (w - 1, h * 0.45), (w / 2, h - 1)], fill=rgb + (255,))
+    elif kind == "star":
+        # Gold when filled or earned, else grey.
+        fill = (250, 200, 40) if any(word in name for word in ("full", "gold")) else (120, 115, 130)
+        points = [(w / 2 + (w / 2 - 1) * (1 if i % 2 == 0 else 0.45) * math.sin(i * math.pi / 5),
+                   h / 2 - (h / 2 - 1) * (1 if i % 2 == 0 else 0.45) * math.cos(i * math.pi / 5)) for i in range(10)]
+        pen.polygon(points, fill=fill + (255,), outline=shade(fill, 0.6) + (255,))
+    elif kind == "bar":
+        # A plain rounded bar: bright when it is the filled part, dark behind it.
+        fill = (250, 200, 40) if any(word in name for word in ("fill", "full")) else (45, 35, 70)
+        pen.rounded_rectangle([0, 0, w - 1, h - 1], radius=h // 2, fill=fill + (255,),
+                              outline=shade(fill, 0.6) + (255,), width=max(1, h // 12))
+    elif kind == "badge":
+        # A small round badge in the middle of a clear picture, carrying the text.
+        r = min(w, h) * 0.22
+        pen.ellipse([w / 2 - r, h / 2 - r, w / 2 + r, h / 2 + r], fill=(60, 170, 70, 255), outline=(255, 255, 255, 255),
+                    width=max(1, w // 40))
+        pen.text((w / 2, h / 2), text or "+", font=ImageFont.truetype(FONT, int(r * 1.4)), fill=(255, 255, 255, 255),
+                 anchor="mm")
     elif kind == "atlas":
         # Cells of w x h, one glyph each, in the order of the text.
         glyphs = text or "0123456789"
@@ -175,15 +207,18 @@ def write_sheet(out, name, frames, fallback):
         frames = [(os.path.basename(picture_name), fallback[0], fallback[1])]
     places, x, y, row = [], 0, 0, 0
     for frame, w, h in frames:
-        if x and x + w > SHEET_WIDTH:
+        # An empty frame is trimmed to 2 x 2 clear pixels, as sheet packers trim: it keeps its size,
+        # and the many bubble layers that show it cost next to nothing to draw.
+        pw, ph = (2, 2) if EMPTY_FRAME.match(os.path.basename(frame)) else (w, h)
+        if x and x + pw > SHEET_WIDTH:
             x, y, row = 0, y + row + 2, 0
-        places.append((frame, x, y, w, h))
-        x, row = x + w + 2, max(row, h)
-    sheet = Image.new("RGBA", (max(p[1] + p[3] for p in places), y + row), (0, 0, 0, 0))
+        places.append((frame, x, y, w, h, pw, ph))
+        x, row = x + pw + 2, max(row, ph)
+    sheet = Image.new("RGBA", (max(p[1] + p[5] for p in places), y + row), (0, 0, 0, 0))
     body = []
-    for frame, fx, fy, w, h in places:
-        sheet.paste(picture(frame, "frame", w, h), (fx, fy))
-        body.append(f"<key>{frame}</key><dict><key>frame</key><string>{{{{{fx},{fy}}},{{{w},{h}}}}}</string>"
+    for frame, fx, fy, w, h, pw, ph in places:
+        sheet.paste(picture(frame, "frame", pw, ph), (fx, fy))
+        body.append(f"<key>{frame}</key><dict><key>frame</key><string>{{{{{fx},{fy}}},{{{pw},{ph}}}}}</string>"
                     f"<key>offset</key><string>{{0,0}}</string><key>rotated</key><false/>"
                     f"<key>sourceSize</key><string>{{{w},{h}}}</string></dict>\n")
     path = os.path.join(out, name)

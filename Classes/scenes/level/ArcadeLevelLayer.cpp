@@ -865,6 +865,7 @@ void ArcadeLevelLayer::newGameButtonClicked(engine::Ref*) {
         node->removeFromParentAndCleanup(true);
     }
     makeBoardNodes();
+    attachBoardNodes();
     const engine::Size win = window();
     const double D = diameter();
     const SharedMembers* shared = SharedMembers::getInstance();

@@ -224,13 +224,16 @@ void LevelLayer::makeBoardNodes() {
     m_ropeManager = std::make_unique<BallRopeManager>(m_world.get(), m_ropeBatch, m_tieBatch);
     m_countdownNode = engine::Node::create();
     m_countdownManager = std::make_unique<TurnBubbleManager>(m_countdownNode, this);
+    m_followerNodes = {m_dollsManagerNode, m_tieBatch, m_ropeBatch, m_fallBubblesNode, m_countdownNode, m_explosionsNode};
+}
+
+void LevelLayer::attachBoardNodes() {
     for (engine::Node* node : {static_cast<engine::Node*>(m_fallBubblesNode), m_dollsNode,
                                static_cast<engine::Node*>(m_explosionsNode), static_cast<engine::Node*>(m_bubblesNode),
                                m_countdownNode, m_dollsManagerNode, static_cast<engine::Node*>(m_tieBatch),
                                static_cast<engine::Node*>(m_ropeBatch)}) {
         addChild(node, 0);
     }
-    m_followerNodes = {m_dollsManagerNode, m_tieBatch, m_ropeBatch, m_fallBubblesNode, m_countdownNode, m_explosionsNode};
 }
 
 void LevelLayer::makeFallPool() {
@@ -322,6 +325,8 @@ void LevelLayer::setScene() {
     }
 
     makeAimDots();
+    // After the background and the particle batches (all at z 0), so that the board is drawn over them.
+    attachBoardNodes();
     addChild(m_aimDotsNode, 2);
 
     setTextureFormat(engine::PixelFormat::RGBA4444);

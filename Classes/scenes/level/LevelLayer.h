@@ -148,6 +148,8 @@ protected:
     Ball* makeBall(float x, float y, float size, int color);
     // The board nodes, managers and followers of a new board (at the build and at a restart).
     void makeBoardNodes();
+    // The board nodes onto the layer at z 0, in their draw order; they go over what is already there.
+    void attachBoardNodes();
     void makeFallPool();
     // Puts the board and its followers at `y`.
     void placeBoard(float y);

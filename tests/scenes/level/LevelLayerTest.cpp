@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "LevelSceneTest.h"
@@ -21,6 +22,7 @@
 #include "engine/ParticleSystemQuad.h"
 #include "engine/RefPtr.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
 #include "engine/Texture2D.h"
 
 namespace {
@@ -121,6 +123,15 @@ TEST_F(LevelLayerTest, NodeTreeOrderAndPixelFormats) {
         EXPECT_EQ(z.node->getLocalZOrder(), z.z) << z.label;
     }
     EXPECT_EQ(scene->GetMotionStreak()->getParent(), scene->GetBubblesNode());
+    // Children are kept in draw order: the board goes over the background that shares its z.
+    const auto& children = scene->getChildren();
+    const auto board = std::find(children.begin(), children.end(), scene->GetBubblesNode());
+    const auto background = std::find_if(children.begin(), children.end(), [](engine::Node* child) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(child);
+        return sprite && sprite->getTexture() && sprite->getTexture()->getPath() == "bg.png";
+    });
+    ASSERT_NE(background, children.end());
+    EXPECT_LT(background - children.begin(), board - children.begin());
     EXPECT_EQ(scene->GetMyBall()->GetSprite()->getParent()->getParent()->getLocalZOrder(), 4);
     EXPECT_EQ(scene->GetAimDots().size(), 50u);
     EXPECT_EQ(scene->GetFollowerNodes().size(), 6u);
