@@ -14,11 +14,8 @@
 #include "engine/Scene.h"
 #include "levels/LevelsFactory.h"
 
-std::string gameAssetsFolder() {
-    const std::string here = __FILE__;
-    const std::string tests = here.substr(0, here.rfind("/tests/"));
-    return tests + "/tools/assets/layouts";
-}
+// The layouts as committed, found from the source folder so that the tests run from any folder.
+std::string gameAssetsFolder() { return std::string(BUBBLES_SOURCE_DIR) + "/tools/assets/layouts"; }
 
 void LevelSceneTest::SetUp() {
     GameTest::SetUp();
