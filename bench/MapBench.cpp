@@ -1,6 +1,9 @@
 // The level map: building the whole map scene (1,450 buttons in 104 bands) and one frame of the map
-// while it scrolls, headless, with the game's own sheets and a fresh store.
+// while it scrolls, with the game's own asset pack and a fresh store: headless, and drawn at
+// 720 x 1280 by the software renderer.
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 #include "FreshStore.h"
 #include "engine/Director.h"
@@ -8,6 +11,7 @@
 #include "engine/HeadlessRunner.h"
 #include "engine/Scene.h"
 #include "engine/TextureCache.h"
+#include "engine/sdl/SdlCanvas.h"
 #include "engine/ui/ScrollView.h"
 #include "scenes/frontend/LevelsMapLayer.h"
 
@@ -44,11 +48,21 @@ static void BM_BuildLevelMap(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildLevelMap)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// With argument 1 each frame is also drawn, and the pixels waited for.
 static void BM_MapFrameWhileScrolling(benchmark::State& state) {
     engine::testing::FreshStore store;
     engine::Director::resetInstance();
     engine::HeadlessRunner runner;
     prepare();
+    std::unique_ptr<engine::sdl::SdlCanvas> canvas;
+    if (state.range(0) == 1) {
+        canvas = engine::sdl::SdlCanvas::create(720, 1280, engine::Director::getInstance()->getWinSize());
+        if (!canvas) {
+            state.SkipWithError("no canvas");
+            return;
+        }
+        canvas->renderer().install();
+    }
     engine::Scene* scene = buildMap();
     engine::Director::getInstance()->runWithScene(scene);
     runner.step(2);
@@ -61,9 +75,11 @@ static void BM_MapFrameWhileScrolling(benchmark::State& state) {
         if (offset < bottom) offset = 0.f;
         view->setContentOffset(engine::Vec2(0.f, offset));
         runner.step();
+        if (canvas) benchmark::DoNotOptimize(canvas->pixel(360, 640));
     }
     engine::Director::resetInstance();
+    canvas.reset();
 }
-BENCHMARK(BM_MapFrameWhileScrolling)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_MapFrameWhileScrolling)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();
