@@ -1,33 +1,18 @@
 // Cost of filling a board from the largest level record: 30 rows, every cell given, with
 // second colours, ice, slime, snow and candy, the bubbles and their bodies made by the fill.
 #include <benchmark/benchmark.h>
-#include <box2d/box2d.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <vector>
 
-#include "BenchBoard.h"
+#include "BubbleFrames.h"
+#include "FakeLevelScene.h"
 #include "FreshStore.h"
-#include "app/IPositioner.h"
-#include "app/SharedFiles.h"
-#include "app/SharedMembers.h"
-#include "board/Ball.h"
-#include "board/BoardProtocol.h"
 #include "board/RandomLevelInitializer.h"
-#include "board/BubblesNode.h"
 #include "engine/AutoreleasePool.h"
-#include "engine/Director.h"
 #include "engine/Log.h"
-#include "engine/RefPtr.h"
-#include "engine/SpriteFrame.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
 
 namespace {
-
-using bench::Board;
 
 constexpr int kRows = 30;
 
@@ -53,20 +38,21 @@ public:
 void BM_FillLargestRecord(benchmark::State& state) {
     engine::testing::FreshStore fresh;
     engine::setLogSink([](const engine::LogLine&) {});
-    bench::registerBubbleFrames();
+    BubbleFrames::install();
     srand48(1);
     LargestLevel level;
     size_t bubbles = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::optional<Board> board;
+        std::optional<FakeLevelScene> board;
         board.emplace();
         state.ResumeTiming();
 
         level.SetLevel(&*board);
 
         state.PauseTiming();
-        bubbles = board->world.GetBodyCount();
+        bubbles = 0;
+        for (const auto& [row, cols] : board->GetBubbles()) bubbles += cols.size();
         board.reset();
         engine::AutoreleasePool::getInstance().drain();
         state.ResumeTiming();

@@ -10,7 +10,8 @@
 #include <optional>
 #include <vector>
 
-#include "BenchBoard.h"
+#include "BubbleFrames.h"
+#include "FakeLevelScene.h"
 #include "FreshStore.h"
 #include "board/LevelInitializer.h"
 #include "engine/AutoreleasePool.h"
@@ -52,7 +53,7 @@ void BM_ConstructAndFillEveryLevel(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     engine::testing::FreshStore fresh;
     engine::setLogSink([](const engine::LogLine&) {});
-    bench::registerBubbleFrames();
+    BubbleFrames::install();
     srand48(1);
     LevelCase* factory = LevelCase::getInstance();
     std::vector<double> spent(LevelTable::kLevelCount + 1, 0.0);
@@ -61,7 +62,7 @@ void BM_ConstructAndFillEveryLevel(benchmark::State& state) {
         built = 0;
         for (int level = 1; level <= LevelTable::kLevelCount; ++level) {
             state.PauseTiming();
-            std::optional<bench::Board> board;
+            std::optional<FakeLevelScene> board;
             board.emplace();
             state.ResumeTiming();
             const auto start = Clock::now();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "services/GameServerCodec.h"
 #include "services/RazuzezEvuder.h"
 #include "services/ServiceSettings.h"
 
@@ -17,7 +18,7 @@ void EncodeUpdateUser(benchmark::State& state) {
     const std::string token(200, 'T');
     for (auto _ : state) {
         const std::string sealed = RazuzezEvuder::Encrypt(token);
-        std::string body = RazuzezEvuder::ZipData(RazuzezEvuder::updateUserJson(sealed, rows, 1, -14));
+        std::string body = RazuzezEvuder::ZipData(GameServerCodec::updateUserJson(sealed, rows, 1, -14));
         benchmark::DoNotOptimize(body);
     }
 }
@@ -30,11 +31,11 @@ void EncodeUpdateUserSteps(benchmark::State& state) {
     for (int level = 0; level < 100; ++level) rows.push_back({level, level % 3 + 1, 1000 + level * 37});
     const std::string token(200, 'T');
     const std::string sealed = RazuzezEvuder::Encrypt(token);
-    const std::string json = RazuzezEvuder::updateUserJson(sealed, rows, 1, -14);
+    const std::string json = GameServerCodec::updateUserJson(sealed, rows, 1, -14);
     for (auto _ : state) {
         switch (state.range(0)) {
             case 0: benchmark::DoNotOptimize(RazuzezEvuder::Encrypt(token)); break;
-            case 1: benchmark::DoNotOptimize(RazuzezEvuder::updateUserJson(sealed, rows, 1, -14)); break;
+            case 1: benchmark::DoNotOptimize(GameServerCodec::updateUserJson(sealed, rows, 1, -14)); break;
             default: benchmark::DoNotOptimize(RazuzezEvuder::ZipData(json)); break;
         }
     }

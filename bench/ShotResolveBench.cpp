@@ -40,11 +40,10 @@ void BM_ResolveOneShot(benchmark::State& state) {
         std::vector<std::pair<Ball*, int>> removed;
         for (auto _ : state) {
             landing->SetColor(color);
-            mode->m_toRemove.clear();
-            mode->RemoveCalc(kRows, 5, color, true, false);
-            group = mode->m_toRemove.size();
+            const std::vector<Ball*> found = mode->FindGroup(kRows, 5, color);
+            group = found.size();
             removed.clear();
-            for (Ball* b : mode->m_toRemove) {
+            for (Ball* b : found) {
                 removed.emplace_back(b, b->GetColor());
                 b->SetColor(0);
             }

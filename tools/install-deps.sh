@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need; installs nothing that is already there.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config python3
   libbox2d-dev zlib1g-dev libcjson-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev
   libpng-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/release -j "$(nproc)" --target bubbles_game
-exec build/release/bubbles_game "$@"
+# The game has a build folder of its own: the test command's folders use other flags (warnings as
+# errors, sanitizers), and sharing one would rebuild everything each time the two alternate.
+cmake -S . -B build/game -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build/game -j "$(nproc)" --target bubbles_game
+exec build/game/bubbles_game "$@"

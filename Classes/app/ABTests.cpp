@@ -1,19 +1,13 @@
 #include "app/ABTests.h"
 
-#include <memory>
-
+#include "app/Singleton.h"
 #include "engine/UserDefault.h"
 
-namespace {
-std::unique_ptr<ABTests> s_instance;
-}  // namespace
-
 ABTests* ABTests::getInstance() {
-    if (!s_instance) s_instance.reset(new ABTests());
-    return s_instance.get();
+    return Singleton<ABTests>::get([] { return new ABTests(); });
 }
 
-void ABTests::resetInstance() { s_instance.reset(); }
+void ABTests::resetInstance() { Singleton<ABTests>::reset(); }
 
 int ABTests::AimingMethod() const {
     const int value = engine::UserDefault::getInstance()->getIntegerForKey("aimType", 0);

@@ -1,9 +1,9 @@
 #include "app/FBUserDefault.h"
 
 #include <cstdio>
-#include <memory>
 #include <vector>
 
+#include "app/Singleton.h"
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
 
@@ -13,8 +13,6 @@ constexpr int kStartingCoins = 30;
 constexpr int kTicketWorlds = 6;
 constexpr const char* kCoinsKey = "coins";
 constexpr const char* kResetCountKey = "resetData";
-
-std::unique_ptr<FBUserDefault> s_instance;
 
 // The name of a level result before the key rule: one format while the reset count is 0,
 // another, led by the count, once it is above 0.
@@ -46,11 +44,10 @@ engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
 }  // namespace
 
 FBUserDefault* FBUserDefault::getInstance() {
-    if (!s_instance) s_instance.reset(new FBUserDefault());
-    return s_instance.get();
+    return Singleton<FBUserDefault>::get([] { return new FBUserDefault(); });
 }
 
-void FBUserDefault::resetInstance() { s_instance.reset(); }
+void FBUserDefault::resetInstance() { Singleton<FBUserDefault>::reset(); }
 
 std::string FBUserDefault::getUserKey(const char* name) const {
     if (_userId.empty()) return name;

@@ -17,6 +17,7 @@
 #include "engine/TextureCache.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
+#include "scenes/frontend/CoinsPopup.h"
 #include "scenes/frontend/LevelsMapLayer.h"
 #include "services/Analytics.h"
 #include "services/CrossPromoter.h"
@@ -38,6 +39,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     shared->m_justLaunched = true;
     // Buttons click only while the game's sound setting is on.
     engine::ui::Button::setSoundSwitch([] { return SharedMembers::getInstance()->GetIfSound(); });
+    CoinsPopup::RegisterAsCoinShop();
 
     engine::Director* director = engine::Director::getInstance();
     if (!director->getOpenGLView()) director->setOpenGLView(engine::GLView::create("bubbles", director->getWinSize()));

@@ -1,20 +1,14 @@
 #include "app/IPositioner.h"
 
-#include <memory>
-
 #include "app/ITestResPositioner.h"
+#include "app/Singleton.h"
 #include "engine/Director.h"
 
-namespace {
-std::unique_ptr<IPositioner> s_instance;
-}  // namespace
-
 IPositioner* IPositioner::getInstance() {
-    if (!s_instance) s_instance = std::make_unique<ITestResPositioner>();
-    return s_instance.get();
+    return Singleton<IPositioner>::get([] { return new ITestResPositioner(); });
 }
 
-void IPositioner::resetInstance() { s_instance.reset(); }
+void IPositioner::resetInstance() { Singleton<IPositioner>::reset(); }
 
 IPositioner::IPositioner()
     : m_visibleOrigin(engine::Director::getInstance()->getVisibleOrigin()),

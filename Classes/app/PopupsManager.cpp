@@ -1,6 +1,9 @@
 #include "app/PopupsManager.h"
 
+#include "app/Singleton.h"
+
 PopupsManager* PopupsManager::getInstance() {
-    static PopupsManager* instance = new PopupsManager();
-    return instance;
+    return Singleton<PopupsManager>::get([] { return new PopupsManager(); });
 }
+
+void PopupsManager::resetInstance() { Singleton<PopupsManager>::reset(); }

@@ -5,6 +5,8 @@
 class PopupsManager : public engine::Ref {
 public:
     static PopupsManager* getInstance();
+    // Tests: the next getInstance() makes a fresh one.
+    static void resetInstance();
 
 private:
     PopupsManager() = default;

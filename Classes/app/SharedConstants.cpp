@@ -1,20 +1,14 @@
 #include "app/SharedConstants.h"
 
-#include <memory>
-
 #include "app/SharedMembers.h"
+#include "app/Singleton.h"
 #include "engine/Director.h"
 
-namespace {
-std::unique_ptr<SharedConstants> s_instance;
-}  // namespace
-
 SharedConstants* SharedConstants::getInstance() {
-    if (!s_instance) s_instance.reset(new SharedConstants());
-    return s_instance.get();
+    return Singleton<SharedConstants>::get([] { return new SharedConstants(); });
 }
 
-void SharedConstants::resetInstance() { s_instance.reset(); }
+void SharedConstants::resetInstance() { Singleton<SharedConstants>::reset(); }
 
 engine::Color3B SharedConstants::GetMenuButtonRegColor() const { return {255, 255, 255}; }
 engine::Color3B SharedConstants::GetScoreColor() const { return {255, 161, 0}; }

@@ -1,17 +1,12 @@
 #include "app/SharedFiles.h"
 
-#include <memory>
-
-namespace {
-std::unique_ptr<SharedFiles> s_instance;
-}  // namespace
+#include "app/Singleton.h"
 
 SharedFiles* SharedFiles::getInstance() {
-    if (!s_instance) s_instance.reset(new SharedFiles());
-    return s_instance.get();
+    return Singleton<SharedFiles>::get([] { return new SharedFiles(); });
 }
 
-void SharedFiles::resetInstance() { s_instance.reset(); }
+void SharedFiles::resetInstance() { Singleton<SharedFiles>::reset(); }
 
 // Sounds and music
 const char* SharedFiles::GetTeddyWalkingSound() const { return "sounds_ogg/walk.ogg"; }

@@ -1,7 +1,6 @@
 #include "app/SharedMembers.h"
 
-#include <memory>
-
+#include "app/Singleton.h"
 #include "engine/UserDefault.h"
 
 namespace {
@@ -9,15 +8,13 @@ constexpr const char* kSoundKey = "isSound";
 constexpr const char* kMusicKey = "isMusic";
 constexpr const char* kWatchedComicsKey = "watched_comics";
 
-std::unique_ptr<SharedMembers> s_instance;
 }  // namespace
 
 SharedMembers* SharedMembers::getInstance() {
-    if (!s_instance) s_instance.reset(new SharedMembers());
-    return s_instance.get();
+    return Singleton<SharedMembers>::get([] { return new SharedMembers(); });
 }
 
-void SharedMembers::resetInstance() { s_instance.reset(); }
+void SharedMembers::resetInstance() { Singleton<SharedMembers>::reset(); }
 
 SharedMembers::SharedMembers() {
     auto* store = engine::UserDefault::getInstance();

@@ -32,8 +32,14 @@
 #include "engine/SpriteFrameCache.h"
 
 namespace {
+// The level record's limit and goal types.
 constexpr int kLimitShots = 0;
 constexpr int kLimitTime = 1;
+constexpr int kGoalScore = 0;
+constexpr int kGoalClear = 1;
+constexpr int kGoalIce = 2;
+constexpr int kGoalColor = 3;
+constexpr int kGoalDolls = 4;
 constexpr float kPerPoint = 0.0012f;
 
 bool isMatchable(int color) { return color >= 1 && color <= 8; }
@@ -95,20 +101,20 @@ int ArcadeBubblesMode::CheckWinLocal() {
     const int firstRows = CheckIfLowInitRows().first;
     bool met = false;
     switch (m_level->m_goalType) {
-        case 0: {
+        case kGoalScore: {
             bool limitUsed = false;
             if (m_level->m_limitType == kLimitShots) limitUsed = m_currentMoves <= 0;
             if (m_level->m_limitType == kLimitTime) limitUsed = m_currentTime >= m_level->m_timeLimit;
             met = RemainingColors() <= 2 || (m_score >= m_level->GetReachScore() && limitUsed);
             break;
         }
-        case 1:
+        case kGoalClear:
             met = firstRows == 0;
             break;
-        case 2:
+        case kGoalIce:
             met = m_protocol->GetIcedBalls().empty();
             break;
-        case 3: {
+        case kGoalColor: {
             const int target = m_level->m_targetColor;
             int n = m_protocol->GetTotalBubbles(target);
             if (m_protocol->GetMyBall()->GetColor() == target) --n;
@@ -116,7 +122,7 @@ int ArcadeBubblesMode::CheckWinLocal() {
             met = n <= 0;
             break;
         }
-        case 4:
+        case kGoalDolls:
             met = m_protocol->GetDollsBubbleManager()->getAllDolls() == 0;
             break;
         default:
@@ -134,17 +140,17 @@ bool ArcadeBubblesMode::CheckGameEnd(bool act) {
             m_gameOver = true;
             SetIfTouched(true);
             m_winByRules = true;
-            OnWin(-1);
+            OnWin(WinStepStart);
         }
         return true;
     }
     EOnGameEndReason reason;
     if (m_level->m_limitType == kLimitShots) {
         if (m_currentMoves > 0) return false;
-        reason = EOnGameEndReason(2);
+        reason = EOnGameEndOutOfShots;
     } else if (m_level->m_limitType == kLimitTime) {
         if (m_currentTime < m_level->m_timeLimit) return false;
-        reason = EOnGameEndReason(3);
+        reason = EOnGameEndOutOfTime;
     } else {
         return false;
     }
@@ -238,6 +244,13 @@ void ArcadeBubblesMode::SetNextBall() {
 void ArcadeBubblesMode::OnBallPathAnimationFinishedDelayed(Ball* landed) {
     SetCurrentBoost(BoostNone);
     BaseBubblesMode::OnBallPathAnimationFinishedDelayed(landed);
+}
+
+void ArcadeBubblesMode::ChargeLanternsForTest(const SLanternCharge& charge) {
+    m_burstSeq = charge.burstSeq;
+    m_lastFallCount = charge.lastFallCount;
+    m_popTotal = charge.popTotal;
+    m_fallTotal = charge.fallTotal;
 }
 
 void ArcadeBubblesMode::OnCurrent1BallEnds() {
@@ -791,44 +804,40 @@ void ArcadeBubblesMode::OnWin(const int& step) {
     m_winStep = step;
     int remaining = Remaining();
     switch (step) {
-        case -1: {
+        case WinStepStart: {
             m_removeIndex = 0;
             const int star1 = m_level->GetStar1Score();
-            if (m_score < star1) {
-                const int points = star1 - m_score;
-                m_score = star1;
-                m_protocol->ScoreAdded(points, m_score);
-            }
+            if (m_score < star1) AddScore(star1 - m_score);
             for (int threshold : {star1, m_level->GetStar2Score(), m_level->GetStar3Score()}) {
                 if (m_score >= threshold) remaining += 5;
             }
-            m_protocol->WinArmature(m_level->m_goalType == 2 ? 1 : 0);
+            m_protocol->WinArmature(m_level->m_goalType == kGoalIce ? 1 : 0);
             m_protocol->DrawGoodJob(remaining);
             m_arcadeProtocol->EnableAllGameFeatures(false);
-            OnWin(5);
+            OnWin(WinStepWaitForBanner);
             break;
         }
-        case 5:
+        case WinStepWaitForBanner:
             if (!m_protocol->IsWinArmatureFinished()) {
-                dealymagictime([this] { OnWin(5); });
+                dealymagictime([this] { OnWin(WinStepWaitForBanner); });
                 break;
             }
             m_arcadeProtocol->RunWinAnimations();
             if (!m_protocol->GetBombBalls().empty()) {
-                OnWin(0);
+                OnWin(WinStepBombs);
             } else {
                 m_protocol->GetMyBall()->GetSprite()->runAction(engine::Sequence::create(
-                    {engine::DelayTime::create(0.3f), engine::CallFunc::create([this] { OnWin(0); })}));
+                    {engine::DelayTime::create(0.3f), engine::CallFunc::create([this] { OnWin(WinStepBombs); })}));
             }
             break;
-        case 0:
-        case 4: {
+        case WinStepBombs:
+        case WinStepMineBombs: {
             const std::vector<Ball*>& bombs = m_protocol->GetBombBalls();
             if (bombs.empty()) {
-                if (step == 0) {
-                    OnWin(1);
+                if (step == WinStepBombs) {
+                    OnWin(WinStepDropRest);
                 } else {
-                    m_protocol->OnGameEnd(true, EOnGameEndReason(0));
+                    m_protocol->OnGameEnd(true, EOnGameEndWon);
                 }
                 break;
             }
@@ -840,27 +849,27 @@ void ArcadeBubblesMode::OnWin(const int& step) {
                                                                   })}));
             break;
         }
-        case 1:
+        case WinStepDropRest:
             if (remaining <= 0) {
-                OnWin(2);
+                OnWin(WinStepMinesBanner);
                 break;
             }
-            popRows([this] { OnWin(m_winByRules ? 6 : 2); }, false);
+            popRows([this] { OnWin(m_winByRules ? WinStepBonusShots : WinStepMinesBanner); }, false);
             break;
-        case 6:
+        case WinStepBonusShots:
             if (remaining <= 0) {
-                m_protocol->OnGameEnd(true, EOnGameEndReason(0));
+                m_protocol->OnGameEnd(true, EOnGameEndWon);
                 break;
             }
             if (!m_magicTimeShown) {
                 m_protocol->DrawMagicTime();
                 m_magicTimeShown = true;
             }
-            ShotRandomBall([this] { OnWin(6); });
+            ShotRandomBall([this] { OnWin(WinStepBonusShots); });
             break;
-        case 2:
+        case WinStepMinesBanner:
             if (remaining <= 0) {
-                m_protocol->OnGameEnd(true, EOnGameEndReason(0));
+                m_protocol->OnGameEnd(true, EOnGameEndWon);
                 break;
             }
             if (!m_magicTimeShown) {
@@ -869,14 +878,14 @@ void ArcadeBubblesMode::OnWin(const int& step) {
             }
             MoveRowDown(8);
             break;
-        case 3: {
+        case WinStepMines: {
             if (m_level->m_limitType == kLimitShots) {
                 SetCurrentMoves(std::max(0, remaining > 5 ? m_currentMoves - 5 : m_currentMoves - 1));
             } else if (m_level->m_limitType == kLimitTime) {
                 SetCurrentTime(std::min(m_level->m_timeLimit, m_currentTime + (remaining > 5 ? 25 : 5)));
             }
             if (remaining <= 0) {
-                OnWin(4);
+                OnWin(WinStepMineBombs);
                 break;
             }
             m_mineSoundPlayed = false;
@@ -884,7 +893,7 @@ void ArcadeBubblesMode::OnWin(const int& step) {
             if (remaining > 5) {
                 for (int i = 0; i < 4; ++i) AddRandomMine([] {}, from, true, 0.2f);
             }
-            if (!AddRandomMine([this] { OnWin(3); }, from, true, 1.f)) OnWin(4);
+            if (!AddRandomMine([this] { OnWin(WinStepMines); }, from, true, 1.f)) OnWin(WinStepMineBombs);
             break;
         }
         default:
@@ -910,8 +919,7 @@ void ArcadeBubblesMode::popRows(const std::function<void()>& then, bool scoreFal
         Ball* b = left[static_cast<size_t>(i - 1)];
         Ball* copy = copies[static_cast<size_t>(i - 1)];
         if (scoreFalls) {
-            m_score += FallScore();
-            m_protocol->ScoreAdded(FallScore(), m_score);
+            AddScore(FallScore());
             if (i % 7 == 0) {
                 b->runScoreAnimation(7 * FallScore());
             } else if (i == n) {
@@ -972,8 +980,7 @@ bool ArcadeBubblesMode::ShotRandomBall(const std::function<void()>& then) {
         ResetMotionStreak();
         const int points = SharedConstants::getInstance()->GetMagicShootScore();
         f->runScoreAnimation(points);
-        m_score += points;
-        protocol->ScoreAdded(points, m_score);
+        AddScore(points);
         // The copy goes back to the pool when its burst has played out (at once when it has no colour).
         if (f->GetColor() == 0) {
             f->GetSprite()->SetUsePhysics(false);
@@ -998,13 +1005,13 @@ bool ArcadeBubblesMode::ShotRandomBall(const std::function<void()>& then) {
 void ArcadeBubblesMode::OnMoveDownEnded(engine::Node* node) {
     if (m_gameOver) {
         RemoveAdditional();
-        OnWin(3);
+        OnWin(WinStepMines);
         return;
     }
     BaseBubblesMode::OnMoveDownEnded(node);
 }
 
 bool ArcadeBubblesMode::HandleAvatarFalling(Ball* ball) {
-    if (m_gameOver && m_winStep == 1) return false;
+    if (m_gameOver && m_winStep == WinStepDropRest) return false;
     return BaseBubblesMode::HandleAvatarFalling(ball);
 }

@@ -13,6 +13,19 @@
 class ArcadeBubblesModeProtocol;
 class Boost;
 
+// The steps of the win sequence, the argument of ArcadeBubblesMode::OnWin. Each step goes on
+// with the next, at once or from the end of an action sequence.
+enum EWinStep {
+    WinStepStart = -1,         // score floor, win banner, the screen's features off
+    WinStepBombs = 0,          // explode the next bomb left on the board
+    WinStepDropRest = 1,       // drop every bubble left
+    WinStepMinesBanner = 2,    // (variant) the bonus banner; ends the level when nothing is left
+    WinStepMines = 3,          // (variant) fly mines from the shots counter
+    WinStepMineBombs = 4,      // (variant) explode the next mine
+    WinStepWaitForBanner = 5,  // wait for the win banner, then the scene's win show
+    WinStepBonusShots = 6,     // one bonus shot; ends the level when none is left
+};
+
 class ArcadeBubblesMode : public BaseBubblesMode {
 public:
     // Nothing given is owned; `boosts` needs an entry for every type that is ever armed.
@@ -79,6 +92,22 @@ public:
                    const std::string& sightImage);
     void OnCurrent1BallEnds();
 
+    // Shots in a row that popped a group; the fireball lantern charges from it.
+    int GetBurstSeq() const { return m_burstSeq; }
+    // The step of the win sequence last started (WinStepStart before it).
+    int GetWinStep() const { return m_winStep; }
+
+    // The counters the lanterns charge from, as a run of shots leaves them: a test seam, so that a
+    // lantern test need not play the dozens of shots that charge one.
+    struct SLanternCharge {
+        int burstSeq;
+        int lastFallCount;
+        int popTotal;
+        int fallTotal;
+    };
+    void ChargeLanternsForTest(const SLanternCharge& charge);
+
+private:
     int m_currentTime = 0;
     int m_currentMoves = 0;
     std::map<BoostTypes, Boost*> m_boosts;
@@ -86,13 +115,12 @@ public:
     bool m_sniperMoved = false;
     bool m_mineSoundPlayed = false;
     engine::Vec2 m_sniperDownPoint;
-    int m_winStep = -1;
+    int m_winStep = WinStepStart;
     bool m_magicTimeShown = false;
     Ball* m_fireBall = nullptr;
     ArcadeBubblesModeProtocol* m_arcadeProtocol;
     int m_burstSeq = 0;
 
-private:
     void SwitchCannon(const std::string& image);
     // What is left for the bonus phase: shots, or seconds in fives.
     int Remaining() const;

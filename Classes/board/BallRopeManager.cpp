@@ -21,7 +21,7 @@ BallRopeManager::~BallRopeManager() {
 }
 
 void BallRopeManager::addRope(Ball* a, Ball* b) {
-    BoardProtocol* board = m_mode ? m_mode->m_protocol : a->GetBoard();
+    BoardProtocol* board = m_mode ? m_mode->GetProtocol() : a->GetBoard();
     if (!board) return;
     auto* rope = new BallRope(m_world, a, b, m_ropeNode, m_tieNode, board);
     m_allRopes.push_back(rope);

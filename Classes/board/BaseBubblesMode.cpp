@@ -109,7 +109,7 @@ void BaseBubblesMode::OnFingerUp(Ball* ball) { OnFingerUpInner(ball, -1, -1, Bal
 int BaseBubblesMode::OnFingerUpInner(Ball* ball, int x, int y, const BallCallback&, const BallCallback& landed,
                                      bool streak) {
     engine::Node* cannon = m_protocol->GetCannon();
-    const bool busy = cannon->getNumberOfRunningActions() > 0 || ball->GetSprite()->getNumberOfRunningActions() > 0;
+    const bool busy = ShotBusy(ball);
     const engine::Vec2 startWorld =
         x >= 0 && y >= 0 ? engine::Vec2(static_cast<float>(x), static_cast<float>(y)) : ball->GetSprite()->getPosition();
     if (m_ifTouched || m_gameOver || busy || std::fabs(m_protocol->GetCannonRotation()) >= 65.f) {
@@ -189,6 +189,25 @@ int BaseBubblesMode::OnFingerUpInner(Ball* ball, int x, int y, const BallCallbac
         if (engine::Node* trail = m_protocol->GetMotionStreak()) trail->runAction(engine::Follow::create(sprite));
     }
     return 1;
+}
+
+bool BaseBubblesMode::ShotBusy(Ball* ball) const {
+    return m_protocol->GetCannon()->getNumberOfRunningActions() > 0 || ball->GetSprite()->getNumberOfRunningActions() > 0;
+}
+
+void BaseBubblesMode::AddScore(int points) {
+    m_score += points;
+    m_protocol->ScoreAdded(points, m_score);
+}
+
+void BaseBubblesMode::ResumePlay() {
+    m_gameOver = false;
+    m_endPending = false;
+    SetIfTouched(false);
+}
+
+bool BaseBubblesMode::AcceptsShot() const {
+    return !m_ifTouched && !m_gameOver && !m_endPending && !ShotBusy(m_protocol->GetMyBall());
 }
 
 void BaseBubblesMode::ResetMotionStreak() {
@@ -457,11 +476,29 @@ void BaseBubblesMode::OnBallPathAnimationFinished() {
 }
 
 int BaseBubblesMode::RemoveCalc(int row, int col, int color, bool first, bool force) {
+    FloodGroup(row, col, color, first, force, false, m_toRemove);
+    return 1;
+}
+
+std::vector<Ball*> BaseBubblesMode::FindGroup(int row, int col, int color) const {
+    std::vector<Ball*> group;
+    FloodGroup(row, col, color, true, false, false, group);
+    return group;
+}
+
+int BaseBubblesMode::GroupIfLanded(int row, int col, int color) const {
+    std::vector<Ball*> group;
+    FloodGroup(row, col, color, true, false, true, group);
+    return static_cast<int>(group.size()) + 1;
+}
+
+void BaseBubblesMode::FloodGroup(int row, int col, int color, bool first, bool force, bool landingFree,
+                                 std::vector<Ball*>& group) const {
     std::vector<SRemoveCalc> work{SRemoveCalc{row, col, first, false}};
-    bool forcing = force;
+    bool forcing = force || landingFree;
     for (size_t i = 0; i < work.size(); ++i) {
         const SRemoveCalc item = work[i];
-        if (RemoveCalcPrivate(item.row, item.col, color, item.first, item.nearFirst) || forcing) {
+        if (JoinsGroup(item.row, item.col, color, item.first, item.nearFirst, group) || forcing) {
             const int r = item.row;
             const int c = item.col;
             const int d = r % 2 != 0 ? c + 1 : c - 1;
@@ -471,20 +508,24 @@ int BaseBubblesMode::RemoveCalc(int row, int col, int color, bool first, bool fo
         }
         forcing = false;
     }
-    return 1;
 }
 
 bool BaseBubblesMode::RemoveCalcPrivate(int row, int col, int color, bool first, bool nearFirst) {
+    return JoinsGroup(row, col, color, first, nearFirst, m_toRemove);
+}
+
+bool BaseBubblesMode::JoinsGroup(int row, int col, int color, bool first, bool nearFirst,
+                                 std::vector<Ball*>& group) const {
     Ball* ball = m_protocol->GetBubbleAtIndex(row, col, false);
     if (!ball) return false;
-    const bool listed = std::find(m_toRemove.begin(), m_toRemove.end(), ball) != m_toRemove.end();
+    const bool listed = std::find(group.begin(), group.end(), ball) != group.end();
     if (listed && !first) return false;
     if ((ball->GetIsSlime() && nearFirst) || row < 0 || col < 0) return false;
     if (ball->GetShield() != 0) return false;
     const int own = ball->GetColor();
     if (own <= 0 || own > 8) return false;
     if (own != color && ball->GetSecondaryColor() != color && !first && own != ColorMulti) return false;
-    if (!listed) m_toRemove.push_back(ball);
+    if (!listed) group.push_back(ball);
     return true;
 }
 
@@ -506,8 +547,7 @@ std::string BaseBubblesMode::RemoveBalls(bool, bool noLabel) {
     }
     if (!ball->GetIsBomb()) {
         const int points = k <= 2 ? PopScore() : PopScore() * (k - 1);
-        m_score += points;
-        m_protocol->ScoreAdded(points, m_score);
+        AddScore(points);
         if (!noLabel) ball->runScoreAnimation(points);
     }
     Ball* data = ball->GetIceLevel() == 0 ? ball : nullptr;
@@ -521,10 +561,10 @@ std::string BaseBubblesMode::RemoveBalls(bool, bool noLabel) {
     const int code = RemoveBall(ball, GetFirstExplodeAnim(ball, Ball::GetColor(ball)), GetSecondExplodeAnim(), middle, end, true);
     const SharedFiles* files = SharedFiles::getInstance();
     switch (code) {
-        case 0:
-        case 1:
+        case RemovePopped:
+        case RemoveWaterWashed:
             return files->GetExplodeSound(std::min(k, 6));
-        case 4:
+        case RemoveSnowKnocked:
             return files->GetIceExplodeSound();
         default:
             return files->GetPaperSound();
@@ -536,25 +576,25 @@ int BaseBubblesMode::RemoveBall(Ball* ball, engine::FiniteTimeAction* first, eng
     if (ball->GetColor() == 0) return 0;
     const int row = ball->GetRow();
     const int col = ball->GetColumn();
-    int code = 0;
+    int code = RemovePopped;
     const bool pops = ball->GetIceLevel() <= 0 && ball->GetSpreadingType() != 1 && !ball->GetIsSnow() && ball->GetShield() <= 0;
     if (!pops) {
         if (ball->GetShield() > 0) {
-            code = ball->GetShield() == 2 ? 5 : 6;
+            code = ball->GetShield() == 2 ? RemoveDoubleShieldHit : RemoveShieldHit;
             ball->SetShield(ball->GetShield() - 1);
         } else if (ball->GetSpreadingType() == 1) {
-            code = 1;
+            code = RemoveWaterWashed;
             ball->SetSpreadingType(0);
         } else if (ball->GetIsSnow()) {
-            code = 4;
+            code = RemoveSnowKnocked;
         } else {
-            code = ball->GetIceLevel() == 2 ? 2 : 3;
+            code = ball->GetIceLevel() == 2 ? RemoveOuterIceBroken : RemoveLastIceBroken;
             ball->SetIceLevel(ball->GetIceLevel() - 1);
             ball->SetIsHint(false);
         }
     }
     const engine::Vec2 at = ball->GetSprite()->getPosition();
-    if (code == 0) {
+    if (code == RemovePopped) {
         DollsBubbleManager* dolls = m_protocol->GetDollsBubbleManager();
         const bool doll = dolls && dolls->isDoll(ball);
         const char* frame = doll ? dolls->getTeddyFrameName(ball) : nullptr;
@@ -582,13 +622,13 @@ int BaseBubblesMode::RemoveBall(Ball* ball, engine::FiniteTimeAction* first, eng
             first = engine::Sequence::create({spark, GetBurningExplodeAnimation(ball)});
             second = engine::DelayTime::create(kRemovalDelay);
         }
-    } else if (code == 1) {
+    } else if (code == RemoveWaterWashed) {
         first = engine::Sequence::create({engine::CallFunc::create([this, at] {
                                               m_protocol->RunParticles(SharedFiles::getInstance()->GetWaterSplashParticle(), at,
                                                                        true, 0);
                                           }),
                                           engine::DelayTime::create(kRemovalDelay)});
-    } else if (code == 2) {
+    } else if (code == RemoveOuterIceBroken) {
         TrackableSprite* sprite = ball->GetSprite();
         first = engine::Sequence::create({engine::CallFunc::create([sprite] {
                                               engine::Sprite* ribbon = engine::Sprite::createWithSpriteFrameName("ribbon.png");
@@ -602,10 +642,10 @@ int BaseBubblesMode::RemoveBall(Ball* ball, engine::FiniteTimeAction* first, eng
                                                    engine::RemoveSelf::create()}));
                                           }),
                                           engine::DelayTime::create(kRemovalDelay)});
-    } else if (code == 3) {
+    } else if (code == RemoveLastIceBroken) {
         Shatter(ball, ball->GetIceSprite(), 2, 2, static_cast<float>(ball->GetSprite()->getScale() * 1.3));
         first = engine::DelayTime::create(kRemovalDelay);
-    } else if (code == 4) {
+    } else if (code == RemoveSnowKnocked) {
         const float snowWidth = std::max(1.f, ball->GetSnowSprite()->getContentSize().width);
         Shatter(ball, ball->GetSnowSprite(), 5, 4, ball->GetSprite()->getBoundingBox().size.width / snowWidth);
         ball->SetIsSnow(false);
@@ -623,12 +663,12 @@ int BaseBubblesMode::RemoveBall(Ball* ball, engine::FiniteTimeAction* first, eng
             candidates.erase(candidates.begin() + static_cast<long>(pick));
         }
         first = engine::DelayTime::create(kRemovalDelay);
-    } else if (code == 5 || code == 6) {
+    } else if (code == RemoveDoubleShieldHit || code == RemoveShieldHit) {
         first = engine::DelayTime::create(0.01f);
     } else {
         first = engine::DelayTime::create(kRemovalDelay);
     }
-    if (code != 0) second = engine::DelayTime::create(kRemovalDelay);
+    if (code != RemovePopped) second = engine::DelayTime::create(kRemovalDelay);
     std::function<void()> mid = middle;
     std::function<void()> fin = end;
     ball->GetSprite()->runAction(engine::Sequence::create(
@@ -656,9 +696,7 @@ void BaseBubblesMode::Shatter(Ball* ball, engine::Sprite* layer, int across, int
 int BaseBubblesMode::RemoveCombos(const std::vector<Ball*>& victims, bool silent) {
     if (victims.empty()) return 0;
     if (!silent) PlaySound(SharedFiles::getInstance()->GetMagicExplodeSound());
-    const int points = static_cast<int>(victims.size()) * (m_removeIndex + 1) * PopScore();
-    m_score += points;
-    m_protocol->ScoreAdded(points, m_score);
+    AddScore(static_cast<int>(victims.size()) * (m_removeIndex + 1) * PopScore());
     for (Ball* victim : victims) {
         Ball* data = victim->GetIceLevel() == 0 ? victim : nullptr;
         RemoveBall(victim, GetBurningExplodeAnimation(victim), engine::DelayTime::create(kRemovalDelay), [] {},
@@ -833,8 +871,7 @@ bool BaseBubblesMode::RemoveAdditional() {
             continue;
         }
         ++fell;
-        m_score += FallScore();
-        m_protocol->ScoreAdded(FallScore(), m_score);
+        AddScore(FallScore());
         int label = 0;
         if ((i + 1) % 7 == 0) {
             label = FallScore() * 7;
@@ -991,7 +1028,7 @@ void BaseBubblesMode::SpreadSeeds() {
 
 bool BaseBubblesMode::CheckGameEnd(bool notify) {
     if (CheckIfLowInitRows().first != 0) return false;
-    if (notify) m_protocol->OnGameEnd(true, EOnGameEndReason(0));
+    if (notify) m_protocol->OnGameEnd(true, EOnGameEndWon);
     return true;
 }
 
@@ -1000,7 +1037,9 @@ void BaseBubblesMode::GameIsOver() {
     m_gameOver = true;
     const float quarter = static_cast<float>(Diameter() / 4);
     for (const auto& [row, cols] : m_protocol->GetBubbles()) {
-        for (const auto& [col, ball] : cols) {
+        for (const auto& cell : cols) {
+            // A named copy, not the structured binding: lambdas capture bindings only from C++20 on.
+            Ball* ball = cell.second;
             if (!ball) continue;
             TrackableSprite* sprite = ball->GetSprite();
             const engine::Vec2 at = sprite->getPosition();

@@ -21,6 +21,17 @@ class Ball;
 class BaseBubblesModeProtocol;
 class LevelInitializer;
 
+// What a removal did to a bubble: the result of BaseBubblesMode::RemoveBall.
+enum ERemoveOutcome {
+    RemovePopped = 0,           // popped (or nothing to do: an empty cell); a bomb also blows up
+    RemoveWaterWashed = 1,      // spreading water washed off
+    RemoveOuterIceBroken = 2,   // the outer of two ice layers broken
+    RemoveLastIceBroken = 3,    // the last ice layer broken
+    RemoveSnowKnocked = 4,      // the snow cover knocked off onto up to two neighbours
+    RemoveDoubleShieldHit = 5,  // a shield of two layers hit
+    RemoveShieldHit = 6,        // any other shield hit
+};
+
 // A work item of the group flood.
 struct SRemoveCalc {
     int row;
@@ -73,7 +84,7 @@ public:
     virtual void SetNextBallMagicShoots();
     virtual int PopScore() const;
     virtual int FallScore() const;
-    // Pops or peels one layer; returns the outcome code (0 popped, 1 water, 2/3 ice, 4 snow, 5/6 shield).
+    // Pops or peels one layer; returns the outcome (ERemoveOutcome).
     virtual int RemoveBall(Ball* ball, engine::FiniteTimeAction* first, engine::FiniteTimeAction* second,
                            const std::function<void()>& middle, const std::function<void()>& end, bool direct);
     virtual void OnExplode1BallRemoved();
@@ -84,6 +95,36 @@ public:
     // A falling avatar or gift bubble; a gift tells the scene. True: it drops straight.
     virtual bool HandleAvatarFalling(Ball* ball);
     virtual void OnBallPathAnimationFinishedDelayed(Ball* landed);
+
+    // What the scene and the players read of the play.
+    int GetScore() const { return m_score; }
+    // The level is over: no shot is accepted (set by a win and by the lost level's drop).
+    bool IsGameOver() const { return m_gameOver; }
+    // The turn just played ended the level; the scene has yet to grant more or end it.
+    bool IsEndPending() const { return m_endPending; }
+    // The goal was met and the win sequence runs (or has run).
+    bool IsWinByRules() const { return m_winByRules; }
+    int GetLastFallCount() const { return m_lastFallCount; }
+    int GetPopTotal() const { return m_popTotal; }
+    int GetFallTotal() const { return m_fallTotal; }
+    // The bubbles matched by the current shot, in the order found.
+    const std::vector<Ball*>& GetToRemove() const { return m_toRemove; }
+    BaseBubblesModeProtocol* GetProtocol() const { return m_protocol; }
+
+    // Adds points to the score and tells the scene: every score of the play goes through here.
+    void AddScore(int points);
+    // The scene's grant of more shots or time after a loss: the end, the pending end and the
+    // input lock are cleared and the same play goes on.
+    void ResumePlay();
+    // Whether a release of the finger now would be taken as a shot (at a rotation within reach):
+    // input not locked, the level neither over nor waiting on the scene after its end, and the
+    // cannon and its bubble at rest.
+    bool AcceptsShot() const;
+    // The size of the group that a shot of `color` coming to rest in the free cell (row, col) would
+    // take, the shot included: the flood of the firing step, asked before firing.
+    int GroupIfLanded(int row, int col, int color) const;
+    // The group that RemoveCalc would add for a shot of `color` landed in (row, col), on its own.
+    std::vector<Ball*> FindGroup(int row, int col, int color) const;
 
     // The bubbles no longer held from the ceiling (steps of the falling test before any fall),
     // rows then columns ascending.
@@ -100,6 +141,9 @@ public:
     std::vector<Ball*> InnerRemoveCalc(int row, int col, int radius);
     std::vector<Ball*> InnerRemoveCalcDeathRow(int row, int col, int radius);
 
+protected:
+    // The state of the play, shared with the arcade rules; everyone else reads it through the
+    // getters above and changes it only by playing, so that no state play cannot reach is set.
     bool m_winByRules = false;
     int m_score = 0;
     bool m_ifTouched = false;
@@ -117,8 +161,15 @@ public:
     BubblesAlgorithm m_algorithm;
     std::map<int, int> m_spreadGroups;
 
-protected:
     bool RemoveCalcPrivate(int row, int col, int color, bool first, bool nearFirst);
+    // The group flood of RemoveCalc into `group`; with `landingFree` the first cell is taken as
+    // holding the shot (its neighbours are reached from it) though it is still empty.
+    void FloodGroup(int row, int col, int color, bool first, bool force, bool landingFree,
+                    std::vector<Ball*>& group) const;
+    // The acceptance test of RemoveCalcPrivate against `group`; adds the bubble when it joins.
+    bool JoinsGroup(int row, int col, int color, bool first, bool nearFirst, std::vector<Ball*>& group) const;
+    // The cannon or the given bubble is still moving.
+    bool ShotBusy(Ball* ball) const;
     engine::FiniteTimeAction* GetBurningExplodeAnimation(Ball* ball);
     void SecondAnimationFinished(Ball* ball);
     void OnExplodeLastBallRemovedEnd(Ball* ball);

@@ -1,17 +1,34 @@
 #include "board/Boost.h"
 
+#include <cjson/cJSON.h>
+
 #include <cstdlib>
+#include <memory>
 
 #include "board/ICountChanged.h"
-#include "engine/Dictionary.h"
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
-#include "services/JsonConverter.h"
-#include "services/JsonNumber.h"
 
+// The stored text is cJSON's formatted print of {"count": n}, the same text the services' JSON
+// converter writes for that dictionary; it is made here with cJSON itself so that the board does not
+// depend on the services.
 namespace {
 constexpr const char* kCountName = "count";
+
+struct JsonDeleter {
+    void operator()(cJSON* node) const { cJSON_Delete(node); }
+};
+using JsonPtr = std::unique_ptr<cJSON, JsonDeleter>;
+
+// The last member of that name, as a dictionary made from the text keeps it; null when absent.
+const cJSON* lastMember(const cJSON* object, const char* name) {
+    const cJSON* found = nullptr;
+    for (const cJSON* member = object->child; member; member = member->next) {
+        if (member->string && std::string(member->string) == name) found = member;
+    }
+    return found;
 }
+}  // namespace
 
 std::string Boost::KeyFor(BoostTypes type) { return std::to_string(static_cast<int>(type)) + "_boost"; }
 
@@ -26,9 +43,9 @@ void Boost::SetCount(const int& count) {
 }
 
 void Boost::Save() {
-    engine::Dictionary* dictionary = engine::Dictionary::create();
-    dictionary->setObject(JsonNumber::create(m_count), kCountName);
-    char* text = JsonConverter::sharedConverter()->strFrom(dictionary);
+    JsonPtr object(cJSON_CreateObject());
+    cJSON_AddNumberToObject(object.get(), kCountName, m_count);
+    char* text = cJSON_Print(object.get());
     engine::UserDefault* store = engine::UserDefault::getInstance();
     store->setStringForKey(m_key.c_str(), text ? text : "");
     std::free(text);
@@ -38,14 +55,15 @@ void Boost::Save() {
 bool Boost::Load() {
     const std::string text = engine::UserDefault::getInstance()->getStringForKey(m_key.c_str(), "");
     if (text.empty()) return false;
-    engine::Dictionary* dictionary = JsonConverter::sharedConverter()->dictionaryFrom(text.c_str());
-    auto* number = dictionary ? dynamic_cast<JsonNumber*>(dictionary->objectForKey(kCountName)) : nullptr;
-    if (!number) {
+    JsonPtr root(cJSON_Parse(text.c_str()));
+    const cJSON* number = cJSON_IsObject(root.get()) ? lastMember(root.get(), kCountName) : nullptr;
+    if (!cJSON_IsNumber(number)) {
         engine::log(engine::LogLevel::Warning, "Boost", "no count in the text stored under %s; keeping %d", m_key.c_str(),
                     m_count);
         return false;
     }
-    m_count = number->m_intValue;
+    // cJSON saturates a number beyond an int and truncates a fraction toward zero.
+    m_count = number->valueint;
     if (m_listener) m_listener->OnCountChanged(this, m_count);
     return true;
 }

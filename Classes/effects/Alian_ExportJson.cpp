@@ -9,8 +9,8 @@ namespace {
 using B = ArmatureDataBuilder;
 
 // The floor bobs between y 0 and 20 every 20 frames.
-MovementBoneSpec bobbingFloor() {
-    std::vector<FrameSpec> frames;
+BoneTrack bobbingFloor() {
+    std::vector<KeyFrame> frames;
     for (int frame = 0; frame <= 240; frame += 20) {
         const bool up = (frame / 20) % 2 == 1;
         frames.emplace_back(frame, up ? 3 : 1, B::at(0, up ? 20.f : 0.f));
@@ -19,7 +19,7 @@ MovementBoneSpec bobbingFloor() {
 }
 
 // A bulb dims and lights again, each a little out of step with the others.
-MovementBoneSpec flickeringBulb(const char* bone, int offset) {
+BoneTrack flickeringBulb(const char* bone, int offset) {
     const BoneColor lit = BoneColor::of(255, 255, 255, 255);
     const BoneColor dim = BoneColor::of(120, 255, 240, 200);
     return {bone,
@@ -32,8 +32,8 @@ MovementBoneSpec flickeringBulb(const char* bone, int offset) {
 }
 
 // An arm swings a little while the alien leans.
-MovementBoneSpec swingingArm(const char* bone, float reach) {
-    std::vector<FrameSpec> frames;
+BoneTrack swingingArm(const char* bone, float reach) {
+    std::vector<KeyFrame> frames;
     const int keys[] = {0, 30, 60, 90, 120, 150, 180, 240};
     for (size_t i = 0; i < 8; ++i) {
         frames.emplace_back(keys[i], 3, B::turned(0, 0, i % 2 == 1 ? reach : 0.f));
@@ -41,14 +41,14 @@ MovementBoneSpec swingingArm(const char* bone, float reach) {
     return {bone, frames};
 }
 
-MovementSpec appearance() {
-    MovementSpec movement;
+Movement appearance() {
+    Movement movement;
     movement.name = "Appearance";
     movement.duration = 241;
     movement.speedScale = 0.666667f;
     const engine::BoneTransform straight = B::at(0, 0);
     const engine::BoneTransform lean = B::at(0, 0, 0.034907f, 0, 1, 1);
-    std::vector<FrameSpec> fire;
+    std::vector<KeyFrame> fire;
     for (int frame = 0; frame <= 216; frame += 24) fire.emplace_back(frame, 3, B::at(0, 0, 1, (frame / 24) % 2 ? 1.1f : 1.f));
     movement.bones = {
         bobbingFloor(),
@@ -77,8 +77,8 @@ MovementSpec appearance() {
     return movement;
 }
 
-MovementSpec living() {
-    MovementSpec movement;
+Movement living() {
+    Movement movement;
     movement.name = "Living";
     movement.duration = 81;
     const engine::BoneTransform rest = B::at(0, 0);
@@ -98,7 +98,7 @@ MovementSpec living() {
 ArmatureRecipe describe() {
     // The bulbs stand in a row along the rim of the floor, smaller towards the back.
     const auto bulb = [](const char* name, int z, float x, float scale) {
-        return BoneSpec{name, "floor", z, B::at(x, 150.f, scale, scale), {{"LightBolb.png"}}};
+        return SkeletonBone{name, "floor", z, B::at(x, 150.f, scale, scale), {{"LightBolb.png"}}};
     };
     ArmatureRecipe recipe;
     recipe.dataVersion = 1.6f;

@@ -18,13 +18,13 @@ void ArmatureDataBuilder::registerRecipe(const ArmatureRecipe& recipe) {
     ArmatureData* armature = ArmatureData::create();
     armature->name = recipe.name;
     armature->dataVersion = recipe.dataVersion;
-    for (const BoneSpec& b : recipe.bones) {
+    for (const SkeletonBone& b : recipe.bones) {
         BoneData* bone = BoneData::create();
         bone->name = b.name;
         bone->parentName = b.parent;
         bone->zOrder = b.zOrder;
         bone->transform = b.transform;
-        for (const DisplaySpec& d : b.displays) {
+        for (const BoneDisplay& d : b.displays) {
             DisplayData* display = DisplayData::create(d.type, d.name);
             display->skin = d.skin;
             bone->addDisplayData(display);
@@ -35,7 +35,7 @@ void ArmatureDataBuilder::registerRecipe(const ArmatureRecipe& recipe) {
 
     AnimationData* animation = AnimationData::create();
     animation->name = recipe.name;
-    for (const MovementSpec& m : recipe.movements) {
+    for (const Movement& m : recipe.movements) {
         MovementData* movement = MovementData::create();
         movement->name = m.name;
         movement->duration = m.duration;
@@ -44,7 +44,7 @@ void ArmatureDataBuilder::registerRecipe(const ArmatureRecipe& recipe) {
         movement->durationTween = m.tweenFrames;
         movement->loop = m.loop;
         movement->tweenEasing = m.easing;
-        for (const MovementBoneSpec& mb : m.bones) {
+        for (const BoneTrack& mb : m.bones) {
             if (!mb.sharedFrom.empty()) {
                 const MovementData* earlier = animation->getMovement(mb.sharedFrom);
                 if (MovementBoneData* shared = earlier ? earlier->getMovementBoneData(mb.bone) : nullptr) {
@@ -54,7 +54,7 @@ void ArmatureDataBuilder::registerRecipe(const ArmatureRecipe& recipe) {
             }
             MovementBoneData* track = MovementBoneData::create();
             track->name = mb.bone;
-            for (const FrameSpec& f : mb.frames) {
+            for (const KeyFrame& f : mb.frames) {
                 FrameData* frame = FrameData::create();
                 frame->frameIndex = f.frameIndex;
                 frame->tweenEasing = f.easing;
@@ -69,7 +69,7 @@ void ArmatureDataBuilder::registerRecipe(const ArmatureRecipe& recipe) {
     }
     manager->addAnimationData(recipe.name, animation);
 
-    for (const TextureSpec& t : recipe.textures) {
+    for (const TextureRegion& t : recipe.textures) {
         TextureData* texture = TextureData::create();
         texture->name = t.name;
         texture->width = t.width;

@@ -9,8 +9,9 @@
 #include "engine/BoneTransform.h"
 #include "engine/DisplayData.h"
 
-struct DisplaySpec {
-    DisplaySpec(std::string name_, engine::DisplayType type_ = engine::DisplayType::Sprite,
+// One picture (or other display) a bone can show, with its placement on the bone.
+struct BoneDisplay {
+    BoneDisplay(std::string name_, engine::DisplayType type_ = engine::DisplayType::Sprite,
                 engine::BoneTransform skin_ = {})
         : name(std::move(name_)), type(type_), skin(skin_) {}
 
@@ -19,17 +20,19 @@ struct DisplaySpec {
     engine::BoneTransform skin;
 };
 
-struct BoneSpec {
+// A bone of the armature's skeleton in its rest pose, and the displays it can show.
+struct SkeletonBone {
     std::string name;
     std::string parent;
     int zOrder = 0;
     engine::BoneTransform transform;
-    std::vector<DisplaySpec> displays;
+    std::vector<BoneDisplay> displays;
 };
 
-struct FrameSpec {
-    FrameSpec(int frameIndex_, int easing_, engine::BoneTransform transform_, engine::BoneColor color_ = {},
-              int displayIndex_ = 0)
+// Where a bone is, how it looks and which display it shows at one frame of a movement.
+struct KeyFrame {
+    KeyFrame(int frameIndex_, int easing_, engine::BoneTransform transform_, engine::BoneColor color_ = {},
+             int displayIndex_ = 0)
         : frameIndex(frameIndex_), easing(easing_), transform(transform_), color(color_), displayIndex(displayIndex_) {}
 
     int frameIndex = 0;
@@ -39,17 +42,19 @@ struct FrameSpec {
     int displayIndex = 0;
 };
 
-struct MovementBoneSpec {
-    MovementBoneSpec(std::string bone_, std::vector<FrameSpec> frames_, std::string sharedFrom_ = {})
+// The key frames of one bone in one movement.
+struct BoneTrack {
+    BoneTrack(std::string bone_, std::vector<KeyFrame> frames_, std::string sharedFrom_ = {})
         : bone(std::move(bone_)), frames(std::move(frames_)), sharedFrom(std::move(sharedFrom_)) {}
 
     std::string bone;
-    std::vector<FrameSpec> frames;
+    std::vector<KeyFrame> frames;
     // When set, the bone's record of that earlier movement serves this one too (frames unused).
     std::string sharedFrom;
 };
 
-struct MovementSpec {
+// A named animation of the armature: its timing and one track per moving bone.
+struct Movement {
     std::string name;
     int duration = 0;
     float speedScale = 1.f;
@@ -57,10 +62,11 @@ struct MovementSpec {
     int tweenFrames = 0;
     bool loop = false;
     int easing = 0;
-    std::vector<MovementBoneSpec> bones;
+    std::vector<BoneTrack> bones;
 };
 
-struct TextureSpec {
+// A named picture of the armature's sprite sheet, with its size and pivot.
+struct TextureRegion {
     std::string name;
     float width = 0.f;
     float height = 0.f;
@@ -71,7 +77,7 @@ struct TextureSpec {
 struct ArmatureRecipe {
     std::string name;
     float dataVersion = 0.f;
-    std::vector<BoneSpec> bones;
-    std::vector<MovementSpec> movements;
-    std::vector<TextureSpec> textures;
+    std::vector<SkeletonBone> bones;
+    std::vector<Movement> movements;
+    std::vector<TextureRegion> textures;
 };

@@ -15,7 +15,7 @@ ArmatureRecipe describe() {
         {"Back", "", 1, B::at(0, 0), {{"Back.png"}}},
     };
 
-    MovementSpec rocking;
+    Movement rocking;
     rocking.name = "Animation1";
     rocking.duration = 121;
     rocking.loop = true;

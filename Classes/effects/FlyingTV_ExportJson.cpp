@@ -4,14 +4,14 @@
 
 namespace {
 
-std::vector<FrameSpec> flap(float skewX, float skewY) {
+std::vector<KeyFrame> flap(float skewX, float skewY) {
     const auto rest = ArmatureDataBuilder::at(0, 0);
     const auto up = ArmatureDataBuilder::at(0, 0, skewX, skewY, 1, 0.8f);
     return {{0, 0, rest}, {10, 0, up}, {20, 0, rest}, {30, 0, up}, {40, 0, rest}, {50, 0, up}, {60, 0, rest}};
 }
 
-MovementSpec fly(const char* name) {
-    MovementSpec movement;
+Movement fly(const char* name) {
+    Movement movement;
     movement.name = name;
     movement.duration = 61;
     movement.speedScale = 1.333333f;
@@ -34,7 +34,7 @@ ArmatureRecipe describe() {
         {"shots", "base", 4, B::at(-0.8f, 71.99998f, -0.099493f, 0.099493f, 1, 1), {{"watch_video_shot_text.png"}}},
     };
 
-    MovementSpec life = fly("FlyLife");
+    Movement life = fly("FlyLife");
     life.bones = {
         {"text", {{0, 0, B::at(0, 0)}}},
         {"rightwing", flap(1.658063f, -0.733038f)},
@@ -42,7 +42,7 @@ ArmatureRecipe describe() {
         {"leftwing", flap(-1.727876f, 0.767945f)},
     };
     // The wings and the body move as in "FlyLife"; only the panel differs.
-    MovementSpec shots = fly("FlyShots");
+    Movement shots = fly("FlyShots");
     shots.bones = {
         {"rightwing", {}, "FlyLife"},
         {"base", {}, "FlyLife"},

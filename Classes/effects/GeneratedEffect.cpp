@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/SharedMembers.h"
@@ -59,6 +60,67 @@ bool GeneratedEffect::loadEmbeddedTexture(engine::ParticleSystem* effect, const 
         return false;
     }
     effect->setTexture(engine::TextureCache::getInstance()->addImage(image.get(), textureFile));
+    return true;
+}
+
+bool GeneratedEffect::initialise(engine::ParticleSystem* effect, const Recipe& recipe) {
+    using engine::ParticleSystem;
+    if (!effect->initWithTotalParticles(recipe.totalParticles)) return false;
+
+    effect->setDuration(recipe.duration);
+    effect->setBlendFunc({engine::BlendFunc::kSrcAlpha, engine::BlendFunc::kOneMinusSrcAlpha});
+    effect->setAngle(recipe.angle.value);
+    effect->setAngleVar(recipe.angle.variance);
+    effect->setStartColor(recipe.startColor.value);
+    effect->setStartColorVar(recipe.startColor.variance);
+    effect->setEndColor(recipe.endColor.value);
+    effect->setEndColorVar(recipe.endColor.variance);
+    effect->setStartSize(recipe.startSize.value);
+    effect->setStartSizeVar(recipe.startSize.variance);
+    effect->setEndSize(recipe.endSize.value);
+    effect->setEndSizeVar(recipe.endSize.variance);
+    if (recipe.sizes == Sizes::ScaledToBall) {
+        const float factor = sizeFactor();
+        effect->setStartSize(effect->getStartSize() * factor);
+        effect->setEndSize(effect->getEndSize() * factor);
+    }
+
+    effect->setPosition(recipe.position);
+    effect->setLife(recipe.life.value);
+    effect->setLifeVar(recipe.life.variance);
+    effect->setPosVar(recipe.positionVariance);
+    if (const auto* gravity = std::get_if<GravityMotion>(&recipe.motion)) {
+        effect->setEmitterMode(ParticleSystem::Mode::Gravity);
+        effect->setGravity(gravity->gravity);
+        effect->setSpeed(gravity->speed.value);
+        effect->setSpeedVar(gravity->speed.variance);
+        effect->setTangentialAccel(gravity->tangentialAcceleration.value);
+        effect->setTangentialAccelVar(gravity->tangentialAcceleration.variance);
+        effect->setRadialAccel(gravity->radialAcceleration.value);
+        effect->setRadialAccelVar(gravity->radialAcceleration.variance);
+        effect->setRotationIsDir(false);
+    } else {
+        const auto& radius = std::get<RadiusMotion>(recipe.motion);
+        effect->setEmitterMode(ParticleSystem::Mode::Radius);
+        effect->setStartRadius(radius.startRadius.value);
+        effect->setStartRadiusVar(radius.startRadius.variance);
+        effect->setEndRadius(radius.endRadius.value);
+        effect->setEndRadiusVar(radius.endRadius.variance);
+        effect->setRotatePerSecond(radius.rotationPerSecond.value);
+        effect->setRotatePerSecondVar(radius.rotationPerSecond.variance);
+    }
+    effect->setStartSpin(recipe.startSpin.value);
+    effect->setStartSpinVar(recipe.startSpin.variance);
+    effect->setEndSpin(recipe.endSpin.value);
+    effect->setEndSpinVar(recipe.endSpin.variance);
+
+    effect->setEmissionRate(static_cast<float>(effect->getTotalParticles()) / effect->getLife());
+    if (!effect->getBatchNode()) loadTexture(effect, recipe.textureFile);
+    if (!effect->getTexture() && !recipe.embeddedTexture.empty() &&
+        !loadEmbeddedTexture(effect, recipe.className, recipe.textureFile, recipe.embeddedTexture)) {
+        return false;
+    }
+    finish(effect, recipe.className);
     return true;
 }
 

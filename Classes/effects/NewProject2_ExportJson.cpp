@@ -5,7 +5,7 @@
 namespace {
 
 // One swing of a boost picture: out at frame 15 and back by frame 30.
-MovementBoneSpec swing(const char* bone, int startEasing, int middleEasing, float from, float middle, float to) {
+BoneTrack swing(const char* bone, int startEasing, int middleEasing, float from, float middle, float to) {
     return {bone,
             {{0, startEasing, ArmatureDataBuilder::turned(0, 0, from)},
              {15, middleEasing, ArmatureDataBuilder::turned(0, 0, middle)},
@@ -28,7 +28,7 @@ ArmatureRecipe describe() {
           {"untitled-70006.png"}}},
     };
 
-    MovementSpec swinging;
+    Movement swinging;
     swinging.name = "Animation3";
     swinging.duration = 31;
     swinging.loop = true;
@@ -40,7 +40,7 @@ ArmatureRecipe describe() {
         swing("Layer11", 6, 3, 0, 0.209440f, 0),
         swing("Layer9", 0, 2, -0.087266f, 0.314159f, -0.087266f),
     };
-    MovementSpec flipBook;
+    Movement flipBook;
     flipBook.name = "Animation1";
     flipBook.duration = 3;
     flipBook.loop = true;

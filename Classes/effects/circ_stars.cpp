@@ -3,56 +3,24 @@
 #include "effects/GeneratedEffect.h"
 
 namespace {
-constexpr int kTotalParticles = 3;
-constexpr const char* kTextureFile = "star_particle.png";
+// Class, particles, texture file, embedded image, sizes; then the emitter values in the order they are set.
+constexpr GeneratedEffect::Recipe kRecipe = {
+    "circ_stars", 3, "star_particle.png", {},
+    GeneratedEffect::Sizes::AsDesigned,
+    -1.f,  // duration
+    {0.f, 74.25175f},  // angle
+    {{0.9999928f, 1.f, 1.f, 0.73f}, {0.f, 0.f, 0.f, 0.f}},  // start colour
+    {{0.9952754f, 0.9990664f, 0.9872926f, 0.f}, {0.f, 0.f, 0.f, 0.f}},  // end colour
+    {49.26f, 0.f}, {49.f, 0.f},  // start, end size
+    {0.f, 0.f}, {3.f, 0.f}, {55.f, 0.f},  // position, life, position variance
+    GeneratedEffect::RadiusMotion{{70.f, 0.f}, {72.32628f, 0.f},
+                                  {168.454f, 0.f}},
+    {0.f, 0.f}, {100.f, 0.f},  // start, end spin
+};
 }  // namespace
 
-circ_stars* circ_stars::createGenerated() {
-    auto* effect = new circ_stars();
-    if (effect->initGenerated()) {
-        effect->autorelease();
-        return effect;
-    }
-    delete effect;
-    return nullptr;
-}
+circ_stars* circ_stars::createGenerated() { return GeneratedEffect::create<circ_stars>(); }
 
 circ_stars::~circ_stars() = default;
 
-bool circ_stars::initGenerated() {
-    if (!initWithTotalParticles(kTotalParticles)) return false;
-
-    setDuration(-1.f);
-    setBlendFunc({engine::BlendFunc::kSrcAlpha, engine::BlendFunc::kOneMinusSrcAlpha});
-    setAngle(0.f);
-    setAngleVar(74.25175f);
-    setStartColor({0.9999928f, 1.f, 1.f, 0.73f});
-    setStartColorVar({0.f, 0.f, 0.f, 0.f});
-    setEndColor({0.9952754f, 0.9990664f, 0.9872926f, 0.f});
-    setEndColorVar({0.f, 0.f, 0.f, 0.f});
-    setStartSize(49.26f);
-    setStartSizeVar(0.f);
-    setEndSize(49.f);
-    setEndSizeVar(0.f);
-
-    setPosition(engine::Vec2(0.f, 0.f));
-    setLife(3.f);
-    setLifeVar(0.f);
-    setPosVar(engine::Vec2(55.f, 0.f));
-    setEmitterMode(Mode::Radius);
-    setStartRadius(70.f);
-    setStartRadiusVar(0.f);
-    setEndRadius(72.32628f);
-    setEndRadiusVar(0.f);
-    setRotatePerSecond(168.454f);
-    setRotatePerSecondVar(0.f);
-    setStartSpin(0.f);
-    setStartSpinVar(0.f);
-    setEndSpin(100.f);
-    setEndSpinVar(0.f);
-
-    setEmissionRate(static_cast<float>(getTotalParticles()) / getLife());
-    if (!getBatchNode()) GeneratedEffect::loadTexture(this, kTextureFile);
-    GeneratedEffect::finish(this, "circ_stars");
-    return true;
-}
+bool circ_stars::initGenerated() { return GeneratedEffect::initialise(this, kRecipe); }

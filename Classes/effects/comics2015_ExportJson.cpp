@@ -25,7 +25,7 @@ struct Track {
     std::vector<int> displays;
 };
 
-FrameSpec keyFrame(const Track& track, int i, int duration) {
+KeyFrame keyFrame(const Track& track, int i, int duration) {
     const int last = track.keys - 1;
     const int frame = last == 0 ? 0 : static_cast<int>(std::lround(i * (duration - 1.0) / last));
     const int display = track.displays.empty() ? 0 : track.displays[i];
@@ -46,13 +46,13 @@ FrameSpec keyFrame(const Track& track, int i, int duration) {
     return {frame, 0, B::at(0, 0), {}, display};
 }
 
-MovementSpec panel(const char* name, int duration, const std::vector<Track>& tracks, float speedScale = 1.f) {
-    MovementSpec movement;
+Movement panel(const char* name, int duration, const std::vector<Track>& tracks, float speedScale = 1.f) {
+    Movement movement;
     movement.name = name;
     movement.duration = duration;
     movement.speedScale = speedScale;
     for (const Track& track : tracks) {
-        std::vector<FrameSpec> frames;
+        std::vector<KeyFrame> frames;
         for (int i = 0; i < track.keys; ++i) frames.push_back(keyFrame(track, i, duration));
         movement.bones.emplace_back(track.bone, frames);
     }
@@ -61,8 +61,8 @@ MovementSpec panel(const char* name, int duration, const std::vector<Track>& tra
 
 using M = Motion;
 
-std::vector<MovementSpec> movements() {
-    MovementSpec teddyRunning = panel("Bad_Boy_Teddy_Running", 76,
+std::vector<Movement> movements() {
+    Movement teddyRunning = panel("Bad_Boy_Teddy_Running", 76,
                                       {{"Runing_Teddy_Shadow", 4, M::FadeIn},
                                        {"sed_teddy_no_bunny", 3, M::Hold},
                                        {"bad_boy_3_head", 3, M::Sway},
@@ -77,11 +77,11 @@ std::vector<MovementSpec> movements() {
     const BoneColor clear = BoneColor::of(0, 255, 255, 255);
     const BoneColor opaque = BoneColor::of(255, 255, 255, 255);
     teddyRunning.bones.insert(teddyRunning.bones.begin(),
-                              MovementBoneSpec{"Runing Teddy",
-                                               {{0, 0, start, clear, 4},
-                                                {45, 0, start, clear, 1},
-                                                {55, 0, start, opaque, 1},
-                                                {75, 0, B::at(186.66667f, -274.6667f, 0.5f, 0.5f), opaque, 2}}});
+                              BoneTrack{"Runing Teddy",
+                                        {{0, 0, start, clear, 4},
+                                         {45, 0, start, clear, 1},
+                                         {55, 0, start, opaque, 1},
+                                         {75, 0, B::at(186.66667f, -274.6667f, 0.5f, 0.5f), opaque, 2}}});
     return {
         panel("Comics_Man", 301,
               {{"comics_man_jacket", 5, M::Bob},

@@ -10,7 +10,7 @@ ArmatureRecipe describe() {
     const auto at = [](float x, float y, float skewX, float skewY, float scaleX, float scaleY) {
         return ArmatureDataBuilder::at(x, y, skewX, skewY, scaleX, scaleY);
     };
-    const auto sprite = [](const char* name) { return std::vector<DisplaySpec>{{name}}; };
+    const auto sprite = [](const char* name) { return std::vector<BoneDisplay>{{name}}; };
     const BoneColor clear = BoneColor::of(0, 255, 255, 255);
     const BoneColor faint = BoneColor::of(2, 255, 255, 255);
     const BoneColor opaque = BoneColor::of(255, 255, 255, 255);
@@ -27,7 +27,7 @@ ArmatureRecipe describe() {
         {"bg", "", 1, ArmatureDataBuilder::at(-57.25f, 42.5f), sprite("magictime_bg.png")},
     };
 
-    MovementSpec banner;
+    Movement banner;
     banner.name = "Animation1";
     banner.duration = 136;
     banner.bones = {

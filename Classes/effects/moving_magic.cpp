@@ -3,59 +3,24 @@
 #include "effects/GeneratedEffect.h"
 
 namespace {
-constexpr int kTotalParticles = 5;
-constexpr const char* kTextureFile = "star_particle.png";
+// Class, particles, texture file, embedded image, sizes; then the emitter values in the order they are set.
+constexpr GeneratedEffect::Recipe kRecipe = {
+    "moving_magic", 5, "star_particle.png", {},
+    GeneratedEffect::Sizes::ScaledToBall,
+    -1.f,  // duration
+    {0.f, 360.f},  // angle
+    {{0.9999928f, 1.f, 1.f, 0.73f}, {0.f, 0.f, 0.f, 0.f}},  // start colour
+    {{0.9952754f, 0.9990664f, 0.9872926f, 0.f}, {0.f, 0.f, 0.f, 0.f}},  // end colour
+    {49.26f, 0.f}, {0.f, 0.f},  // start, end size
+    {0.f, 0.f}, {0.5f, 0.f}, {10.f, 10.f},  // position, life, position variance
+    GeneratedEffect::RadiusMotion{{23.17061f, 7.254464f}, {0.f, 0.f},
+                                  {168.454f, 0.f}},
+    {0.f, 0.f}, {100.f, 0.f},  // start, end spin
+};
 }  // namespace
 
-moving_magic* moving_magic::createGenerated() {
-    auto* effect = new moving_magic();
-    if (effect->initGenerated()) {
-        effect->autorelease();
-        return effect;
-    }
-    delete effect;
-    return nullptr;
-}
+moving_magic* moving_magic::createGenerated() { return GeneratedEffect::create<moving_magic>(); }
 
 moving_magic::~moving_magic() = default;
 
-bool moving_magic::initGenerated() {
-    if (!initWithTotalParticles(kTotalParticles)) return false;
-
-    setDuration(-1.f);
-    setBlendFunc({engine::BlendFunc::kSrcAlpha, engine::BlendFunc::kOneMinusSrcAlpha});
-    setAngle(0.f);
-    setAngleVar(360.f);
-    setStartColor({0.9999928f, 1.f, 1.f, 0.73f});
-    setStartColorVar({0.f, 0.f, 0.f, 0.f});
-    setEndColor({0.9952754f, 0.9990664f, 0.9872926f, 0.f});
-    setEndColorVar({0.f, 0.f, 0.f, 0.f});
-    setStartSize(49.26f);
-    setStartSizeVar(0.f);
-    setEndSize(0.f);
-    setEndSizeVar(0.f);
-    const float factor = GeneratedEffect::sizeFactor();
-    setStartSize(getStartSize() * factor);
-    setEndSize(getEndSize() * factor);
-
-    setPosition(engine::Vec2(0.f, 0.f));
-    setLife(0.5f);
-    setLifeVar(0.f);
-    setPosVar(engine::Vec2(10.f, 10.f));
-    setEmitterMode(Mode::Radius);
-    setStartRadius(23.17061f);
-    setStartRadiusVar(7.254464f);
-    setEndRadius(0.f);
-    setEndRadiusVar(0.f);
-    setRotatePerSecond(168.454f);
-    setRotatePerSecondVar(0.f);
-    setStartSpin(0.f);
-    setStartSpinVar(0.f);
-    setEndSpin(100.f);
-    setEndSpinVar(0.f);
-
-    setEmissionRate(static_cast<float>(getTotalParticles()) / getLife());
-    if (!getBatchNode()) GeneratedEffect::loadTexture(this, kTextureFile);
-    GeneratedEffect::finish(this, "moving_magic");
-    return true;
-}
+bool moving_magic::initGenerated() { return GeneratedEffect::initialise(this, kRecipe); }

@@ -3,61 +3,24 @@
 #include "effects/GeneratedEffect.h"
 
 namespace {
-constexpr int kTotalParticles = 73;
-constexpr const char* kTextureFile = "stars_magic_particle.png";
+// Class, particles, texture file, embedded image, sizes; then the emitter values in the order they are set.
+constexpr GeneratedEffect::Recipe kRecipe = {
+    "new_star_spark", 73, "stars_magic_particle.png", {},
+    GeneratedEffect::Sizes::ScaledToBall,
+    0.05f,  // duration
+    {0.f, 360.f},  // angle
+    {{0.9344695f, 0.8891193f, 0.5644045f, 0.74f}, {0.1734521f, 0.f, 0.f, 1.f}},  // start colour
+    {{0.9412066f, 0.9412286f, 0.9412168f, 0.75f}, {0.f, 0.f, 0.f, 0.5186093f}},  // end colour
+    {37.26708f, 30.32f}, {0.f, 0.f},  // start, end size
+    {0.f, 0.f}, {0.05f, 0.8571914f}, {0.f, 0.f},  // position, life, position variance
+    GeneratedEffect::GravityMotion{{0.f, 0.f}, {190.79f, 111.84f},
+                                   {0.f, 0.f}, {0.f, 0.f}},
+    {0.f, 109.6002f}, {0.f, 115.6444f},  // start, end spin
+};
 }  // namespace
 
-new_star_spark* new_star_spark::createGenerated() {
-    auto* effect = new new_star_spark();
-    if (effect->initGenerated()) {
-        effect->autorelease();
-        return effect;
-    }
-    delete effect;
-    return nullptr;
-}
+new_star_spark* new_star_spark::createGenerated() { return GeneratedEffect::create<new_star_spark>(); }
 
 new_star_spark::~new_star_spark() = default;
 
-bool new_star_spark::initGenerated() {
-    if (!initWithTotalParticles(kTotalParticles)) return false;
-
-    setDuration(0.05f);
-    setBlendFunc({engine::BlendFunc::kSrcAlpha, engine::BlendFunc::kOneMinusSrcAlpha});
-    setAngle(0.f);
-    setAngleVar(360.f);
-    setStartColor({0.9344695f, 0.8891193f, 0.5644045f, 0.74f});
-    setStartColorVar({0.1734521f, 0.f, 0.f, 1.f});
-    setEndColor({0.9412066f, 0.9412286f, 0.9412168f, 0.75f});
-    setEndColorVar({0.f, 0.f, 0.f, 0.5186093f});
-    setStartSize(37.26708f);
-    setStartSizeVar(30.32f);
-    setEndSize(0.f);
-    setEndSizeVar(0.f);
-    const float factor = GeneratedEffect::sizeFactor();
-    setStartSize(getStartSize() * factor);
-    setEndSize(getEndSize() * factor);
-
-    setPosition(engine::Vec2(0.f, 0.f));
-    setLife(0.05f);
-    setLifeVar(0.8571914f);
-    setPosVar(engine::Vec2(0.f, 0.f));
-    setEmitterMode(Mode::Gravity);
-    setGravity(engine::Vec2(0.f, 0.f));
-    setSpeed(190.79f);
-    setSpeedVar(111.84f);
-    setTangentialAccel(0.f);
-    setTangentialAccelVar(0.f);
-    setRadialAccel(0.f);
-    setRadialAccelVar(0.f);
-    setRotationIsDir(false);
-    setStartSpin(0.f);
-    setStartSpinVar(109.6002f);
-    setEndSpin(0.f);
-    setEndSpinVar(115.6444f);
-
-    setEmissionRate(static_cast<float>(getTotalParticles()) / getLife());
-    if (!getBatchNode()) GeneratedEffect::loadTexture(this, kTextureFile);
-    GeneratedEffect::finish(this, "new_star_spark");
-    return true;
-}
+bool new_star_spark::initGenerated() { return GeneratedEffect::initialise(this, kRecipe); }

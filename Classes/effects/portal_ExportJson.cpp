@@ -13,8 +13,8 @@ using B = ArmatureDataBuilder;
 // so those displays show nothing.
 const std::string kParticleFile("\x28\xEE\xDC\x08", 4);
 
-MovementSpec floating(const char* name) {
-    MovementSpec movement;
+Movement floating(const char* name) {
+    Movement movement;
     movement.name = name;
     movement.duration = 31;
     movement.speedScale = 0.666667f;
@@ -33,8 +33,8 @@ MovementSpec floating(const char* name) {
     return movement;
 }
 
-MovementSpec living() {
-    MovementSpec movement = floating("Living");
+Movement living() {
+    Movement movement = floating("Living");
     const BoneColor shown = BoneColor::of(255, 255, 255, 255);
     const BoneColor faded = BoneColor::of(90, 255, 255, 255);
     const BoneColor gone = BoneColor::of(0, 255, 255, 255);

@@ -3,9 +3,6 @@
 #include "effects/GeneratedEffect.h"
 
 namespace {
-constexpr int kTotalParticles = 13;
-constexpr const char* kTextureFile = "particles_reg_cannon.png";
-
 // BEGIN GENERATED TEXTURE (tools/embed_particle_textures.py)
 // 944 characters: Base64 of a gzip-compressed PNG.
 constexpr const char kTextureImageData[] =
@@ -20,63 +17,25 @@ constexpr const char kTextureImageData[] =
     "iM3ICagZoOGjWcMjb85BtIEC97rLnrU5SENGOmG/56w6NH6BZ2JzcibUDNFoo+niUUhkA7FuQayHMPbHMBEXUexXcex/Ron4"
     "O479hSQRr2Sxv5Qm4rU8ER8mifg0S8zH6X/9PH8FqAGr9bS4is4AAAAASUVORK5CYIKZxGGnqwIAAA==";
 // END GENERATED TEXTURE
+
+// Class, particles, texture file, embedded image, sizes; then the emitter values in the order they are set.
+constexpr GeneratedEffect::Recipe kRecipe = {
+    "reg_cannon", 13, "particles_reg_cannon.png", kTextureImageData,
+    GeneratedEffect::Sizes::ScaledToBall,
+    0.1f,  // duration
+    {90.f, 39.53222f},  // angle
+    {{0.7414181f, 0.7530884f, 0.7467924f, 1.f}, {0.f, 0.f, 0.f, 0.f}},  // start colour
+    {{0.4669525f, 0.4506417f, 0.4786682f, 1.f}, {0.f, 0.f, 0.f, 0.f}},  // end colour
+    {20.f, 5.37f}, {3.f, 5.f},  // start, end size
+    {0.f, 0.f}, {0.390487f, 0.f}, {0.f, 0.f},  // position, life, position variance
+    GeneratedEffect::GravityMotion{{0.f, -100.f}, {95.8369f, 0.f},
+                                   {0.f, 0.f}, {109.4819f, 0.f}},
+    {0.f, 0.f}, {0.f, 0.f},  // start, end spin
+};
 }  // namespace
 
-reg_cannon* reg_cannon::createGenerated() {
-    auto* effect = new reg_cannon();
-    if (effect->initGenerated()) {
-        effect->autorelease();
-        return effect;
-    }
-    delete effect;
-    return nullptr;
-}
+reg_cannon* reg_cannon::createGenerated() { return GeneratedEffect::create<reg_cannon>(); }
 
 reg_cannon::~reg_cannon() = default;
 
-bool reg_cannon::initGenerated() {
-    if (!initWithTotalParticles(kTotalParticles)) return false;
-
-    setDuration(0.1f);
-    setBlendFunc({engine::BlendFunc::kSrcAlpha, engine::BlendFunc::kOneMinusSrcAlpha});
-    setAngle(90.f);
-    setAngleVar(39.53222f);
-    setStartColor({0.7414181f, 0.7530884f, 0.7467924f, 1.f});
-    setStartColorVar({0.f, 0.f, 0.f, 0.f});
-    setEndColor({0.4669525f, 0.4506417f, 0.4786682f, 1.f});
-    setEndColorVar({0.f, 0.f, 0.f, 0.f});
-    setStartSize(20.f);
-    setStartSizeVar(5.37f);
-    setEndSize(3.f);
-    setEndSizeVar(5.f);
-    const float factor = GeneratedEffect::sizeFactor();
-    setStartSize(getStartSize() * factor);
-    setEndSize(getEndSize() * factor);
-
-    setPosition(engine::Vec2(0.f, 0.f));
-    setLife(0.390487f);
-    setLifeVar(0.f);
-    setPosVar(engine::Vec2(0.f, 0.f));
-    setEmitterMode(Mode::Gravity);
-    setGravity(engine::Vec2(0.f, -100.f));
-    setSpeed(95.8369f);
-    setSpeedVar(0.f);
-    setTangentialAccel(0.f);
-    setTangentialAccelVar(0.f);
-    setRadialAccel(109.4819f);
-    setRadialAccelVar(0.f);
-    setRotationIsDir(false);
-    setStartSpin(0.f);
-    setStartSpinVar(0.f);
-    setEndSpin(0.f);
-    setEndSpinVar(0.f);
-
-    setEmissionRate(static_cast<float>(getTotalParticles()) / getLife());
-    if (!getBatchNode()) GeneratedEffect::loadTexture(this, kTextureFile);
-    if (!getTexture() &&
-        !GeneratedEffect::loadEmbeddedTexture(this, "reg_cannon", kTextureFile, kTextureImageData)) {
-        return false;
-    }
-    GeneratedEffect::finish(this, "reg_cannon");
-    return true;
-}
+bool reg_cannon::initGenerated() { return GeneratedEffect::initialise(this, kRecipe); }

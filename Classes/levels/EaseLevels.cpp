@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/FBUserDefault.h"
+#include "app/Singleton.h"
 #include "board/Ball.h"
 #include "board/BoardProtocol.h"
 #include "engine/Clock.h"
@@ -27,9 +28,10 @@ bool isPlain(int code) { return code >= ColorDarkBlue && code <= ColorRed; }
 }  // namespace
 
 EaseLevels* EaseLevels::getInstance() {
-    static EaseLevels* instance = new EaseLevels();
-    return instance;
+    return Singleton<EaseLevels>::get([] { return new EaseLevels(); });
 }
+
+void EaseLevels::resetInstance() { Singleton<EaseLevels>::reset(); }
 
 int EaseLevels::GetLoseCount(int level) const {
     return FBUserDefault::getInstance()->getIntegerForKey(key("lose_count_lvl_%d", level).c_str(), 0);

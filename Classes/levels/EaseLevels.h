@@ -9,6 +9,8 @@ class BoardProtocol;
 class EaseLevels {
 public:
     static EaseLevels* getInstance();
+    // Tests: the next getInstance() makes a fresh one.
+    static void resetInstance();
     virtual ~EaseLevels() = default;
 
     int GetLoseCount(int level) const;

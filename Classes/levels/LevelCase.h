@@ -1,11 +1,15 @@
 #pragma once
 // The level factory: a new level object for a level number and level group. The caller owns the
 // object and deletes it through the record's virtual destructor.
+#include "levels/LevelTable.h"
+
 class LevelInitializer;
 
 class LevelCase {
 public:
     static LevelCase* getInstance();
+    // Tests: the next getInstance() makes a fresh one.
+    static void resetInstance();
     virtual ~LevelCase() = default;
 
     // The number of levels in the catalogue.
@@ -13,7 +17,11 @@ public:
     // Group 0 takes the second design of levels 1 to 100. Null for a number outside the catalogue
     // or a level whose class is not built yet.
     LevelInitializer* GetLevelByIndex(int level, int group) const;
+    // The level classes by number (resetInstance() brings back the built-in ones).
+    LevelTable& Table() { return m_table; }
 
 private:
     LevelCase() = default;
+
+    LevelTable m_table;
 };

@@ -1,17 +1,10 @@
 #include "levels/LevelTable.h"
 
-#include <memory>
-
 #include "board/LevelInitializer.h"
 #include "engine/Log.h"
 #include "levels/catalogue/CatalogueLevels.h"
 
 namespace {
-
-std::unique_ptr<LevelTable>& instance() {
-    static std::unique_ptr<LevelTable> table;
-    return table;
-}
 
 template <typename T>
 LevelInitializer* make() {
@@ -19,13 +12,6 @@ LevelInitializer* make() {
 }
 
 }  // namespace
-
-LevelTable* LevelTable::getInstance() {
-    if (!instance()) instance().reset(new LevelTable());
-    return instance().get();
-}
-
-void LevelTable::resetInstance() { instance().reset(); }
 
 LevelTable::LevelTable() {
     // Each catalogue range adds its classes here, one line a level: SetMainDesign(n, make<Class>).

@@ -1,6 +1,7 @@
 #pragma once
 // The level classes of the catalogue by level number: the main designs of levels 1 to 1,450 and
-// the second designs of levels 1 to 100. A level whose class is not built has no entry.
+// the second designs of levels 1 to 100. A level whose class is not built has no entry. The level
+// factory (LevelCase) holds the one table; tests enter classes of their own through it.
 #include <array>
 
 class LevelInitializer;
@@ -11,9 +12,8 @@ public:
     static constexpr int kLevelCount = 1450;
     static constexpr int kSecondDesignCount = 100;
 
-    static LevelTable* getInstance();
-    // Back to the built-in entries.
-    static void resetInstance();
+    // Every built-in level class entered.
+    LevelTable();
 
     // Null when the level has no built class.
     Maker MainDesign(int level) const;
@@ -23,8 +23,6 @@ public:
     void SetSecondDesign(int level, Maker maker);
 
 private:
-    LevelTable();
-
     std::array<Maker, kLevelCount + 1> m_main{};
     std::array<Maker, kSecondDesignCount + 1> m_second{};
 };

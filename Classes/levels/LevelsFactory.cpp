@@ -1,19 +1,14 @@
 #include "levels/LevelsFactory.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "app/ABTests.h"
 #include "app/FBUserDefault.h"
+#include "app/Singleton.h"
 #include "board/LevelInitializer.h"
 #include "levels/LevelCase.h"
 
 namespace {
-
-std::unique_ptr<LevelsFactory>& instance() {
-    static std::unique_ptr<LevelsFactory> factory;
-    return factory;
-}
 
 constexpr int kWorldEnds[] = {92, 123, 154, 204, 256, 311, 406};
 constexpr int kLastOpenedWorldIndex = -1;
@@ -21,11 +16,10 @@ constexpr int kLastOpenedWorldIndex = -1;
 }  // namespace
 
 LevelsFactory* LevelsFactory::getInstance() {
-    if (!instance()) instance().reset(new LevelsFactory());
-    return instance().get();
+    return Singleton<LevelsFactory>::get([] { return new LevelsFactory(); });
 }
 
-void LevelsFactory::resetInstance() { instance().reset(); }
+void LevelsFactory::resetInstance() { Singleton<LevelsFactory>::reset(); }
 
 int LevelsFactory::GetLevelWorld(int level) const {
     int world = 1;

@@ -1,8 +1,8 @@
 #include "services/Achievements.h"
 
 #include <cstdio>
-#include <memory>
 
+#include "app/Singleton.h"
 #include "services/CEnumMap.h"
 #include "services/CStringPairHandle.h"
 
@@ -13,19 +13,13 @@ constexpr int kFireballStep = 8;
 constexpr int kBubbleDropStep = 1;
 constexpr int kThreeStarLevels[] = {19, 30, 35, 40, 48, 55, 58, 67, 75, 81, 86, 95, 100};
 
-std::unique_ptr<Achievements>& instance() {
-    static std::unique_ptr<Achievements> achievements;
-    return achievements;
-}
-
 }  // namespace
 
 Achievements* Achievements::getInstance() {
-    if (!instance()) instance().reset(new Achievements());
-    return instance().get();
+    return Singleton<Achievements>::get([] { return new Achievements(); });
 }
 
-void Achievements::resetInstance() { instance().reset(); }
+void Achievements::resetInstance() { Singleton<Achievements>::reset(); }
 
 Achievements::Achievements() : m_worldTotalStars{{1, 102}, {2, 54}, {3, 51}, {4, 54}, {5, 51}, {6, 96}} {}
 

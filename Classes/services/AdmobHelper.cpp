@@ -2,6 +2,7 @@
 
 #include <jni.h>
 
+#include "app/Singleton.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
@@ -10,8 +11,6 @@
 #include "services/RazuzezEvuder.h"
 
 namespace {
-
-AdmobHelper* g_instance = nullptr;
 
 void callJava(const char* method) {
     JavaBridge::getInstance()->callVoid(AdmobHelper::kNativeActivityClassName, method, "()V");
@@ -24,16 +23,12 @@ bool didBuy() { return engine::UserDefault::getInstance()->getBoolForKey("did_bu
 std::atomic<bool> AdmobHelper::s_adChanged{false};
 
 AdmobHelper* AdmobHelper::getInstance() {
-    if (!g_instance) g_instance = new AdmobHelper();
-    return g_instance;
+    return Singleton<AdmobHelper>::get([] { return new AdmobHelper(); });
 }
 
 void AdmobHelper::resetInstance() {
     s_adChanged = false;
-    if (!g_instance) return;
-    engine::Scheduler::getInstance().unscheduleAllForTarget(g_instance);
-    g_instance->release();
-    g_instance = nullptr;
+    Singleton<AdmobHelper>::reset();
 }
 
 void AdmobHelper::showAds() {

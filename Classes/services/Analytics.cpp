@@ -1,5 +1,6 @@
 #include "services/Analytics.h"
 
+#include "app/Singleton.h"
 #include "services/JavaBridge.h"
 
 namespace {
@@ -7,9 +8,10 @@ constexpr const char* kClass = "plinkora/Analytics";
 }
 
 Analytics* Analytics::getInstance() {
-    static Analytics* instance = new Analytics();
-    return instance;
+    return Singleton<Analytics>::get([] { return new Analytics(); });
 }
+
+void Analytics::resetInstance() { Singleton<Analytics>::reset(); }
 
 void Analytics::setUser(const char* user) {
     JavaBridge::getInstance()->callVoid(kClass, "setUser", "(Ljava/lang/String;)V", {JavaBridge::text(user)});

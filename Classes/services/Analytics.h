@@ -3,6 +3,8 @@
 class Analytics {
 public:
     static Analytics* getInstance();
+    // Tests: the next getInstance() makes a fresh one.
+    static void resetInstance();
 
     void setUser(const char* user);
     void trackScreen(const char* screen);

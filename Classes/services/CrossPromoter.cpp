@@ -1,5 +1,6 @@
 #include "services/CrossPromoter.h"
 
+#include "app/Singleton.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/TextureCache.h"
@@ -53,9 +54,10 @@ void copyTexts(const JavaRecord& record, SPromotionalAd& ad) {
 }  // namespace
 
 CrossPromoter* CrossPromoter::getInstance() {
-    static CrossPromoter* instance = new CrossPromoter();
-    return instance;
+    return Singleton<CrossPromoter>::get([] { return new CrossPromoter(); });
 }
+
+void CrossPromoter::resetInstance() { Singleton<CrossPromoter>::reset(); }
 
 bool CrossPromoter::hasAdForUnit(const char* unit) {
     return JavaBridge::getInstance()->callBool(kClass, "hasAdForUnit", "(Ljava/lang/String;)Z",

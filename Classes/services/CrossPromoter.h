@@ -12,6 +12,8 @@
 class CrossPromoter {
 public:
     static CrossPromoter* getInstance();
+    // Tests: the next getInstance() makes a fresh one.
+    static void resetInstance();
 
     bool hasAdForUnit(const char* unit);
     // True when an ad sprite was made.

@@ -2,6 +2,7 @@
 
 #include <jni.h>
 
+#include "app/Singleton.h"
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
 #include "engine/UserDefault.h"
@@ -10,7 +11,6 @@
 namespace {
 
 constexpr const char* kClass = "plinkora/GooglePlayServices";
-GooglePlayServices* g_instance = nullptr;
 
 void callJava(const char* method, const char* signature, std::vector<JavaArg> args = {}) {
     JavaBridge::getInstance()->callVoid(kClass, method, signature, std::move(args));
@@ -21,16 +21,12 @@ void callJava(const char* method, const char* signature, std::vector<JavaArg> ar
 JavaHandoff<bool> GooglePlayServices::s_questsChanged;
 
 GooglePlayServices* GooglePlayServices::getInstance() {
-    if (!g_instance) g_instance = new GooglePlayServices();
-    return g_instance;
+    return Singleton<GooglePlayServices>::get([] { return new GooglePlayServices(); });
 }
 
 void GooglePlayServices::resetInstance() {
     s_questsChanged.clear();
-    if (!g_instance) return;
-    engine::Scheduler::getInstance().unscheduleAllForTarget(g_instance);
-    g_instance->release();
-    g_instance = nullptr;
+    Singleton<GooglePlayServices>::reset();
 }
 
 void GooglePlayServices::connnect() {

@@ -3,13 +3,16 @@
 #include <jni.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "app/FBUserDefault.h"
+#include "app/Singleton.h"
 #include "board/Boost.h"
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
 #include "engine/UserDefault.h"
 #include "services/AdmobHelper.h"
+#include "services/EPurchaseProduct.h"
 #include "services/JavaBridge.h"
 #include "services/RazuzezEvuder.h"
 #include "services/Ulvaris.h"
@@ -19,20 +22,20 @@ namespace {
 
 constexpr const char* kClass = "plinkora/InAppPurchases";
 constexpr const char* kTag = "Purchase_Callback";
-constexpr int kFirstCoinPack = 9;
-constexpr int kLastCoinPack = 13;
-InAppPurchases* g_instance = nullptr;
+// Java names no product (0, the first id) when it cannot tell which purchase failed.
+constexpr int kNoProduct = ProductExtraTime;
+
+// The products that are boosts, and their boosts.
+constexpr std::pair<EPurchaseProduct, BoostTypes> kBoostProducts[] = {
+    {ProductMagicBubbles, BoostMagicBubbles}, {ProductSniper, BoostSniper}, {ProductFireball, BoostFireball},
+    {ProductMulticolour, BoostMulticolor},    {ProductDeathRow, BoostDeathRow}, {ProductBomb, BoostBomb},
+};
 
 BoostTypes boostOf(int product) {
-    switch (product) {
-        case 3: return BoostMagicBubbles;
-        case 4: return BoostSniper;
-        case 5: return BoostFireball;
-        case 6: return BoostMulticolor;
-        case 8: return BoostDeathRow;
-        case 15: return BoostBomb;
-        default: return BoostNone;
+    for (const auto& [id, boost] : kBoostProducts) {
+        if (id == product) return boost;
     }
+    return BoostNone;
 }
 
 bool online() { return RazuzezEvuder::getInstance()->buHasInternetConnection(); }
@@ -42,16 +45,12 @@ bool online() { return RazuzezEvuder::getInstance()->buHasInternetConnection(); 
 JavaHandoff<InAppPurchases::Result> InAppPurchases::s_results;
 
 InAppPurchases* InAppPurchases::getInstance() {
-    if (!g_instance) g_instance = new InAppPurchases();
-    return g_instance;
+    return Singleton<InAppPurchases>::get([] { return new InAppPurchases(); });
 }
 
 void InAppPurchases::resetInstance() {
     s_results.clear();
-    if (!g_instance) return;
-    engine::Scheduler::getInstance().unscheduleAllForTarget(g_instance);
-    g_instance->release();
-    g_instance = nullptr;
+    Singleton<InAppPurchases>::reset();
 }
 
 void InAppPurchases::startChecking() {
@@ -94,7 +93,7 @@ void InAppPurchases::CheckBillingChanged(float) {
     retain();
     do {
         deliver(*result);
-    } while (g_instance == this && (result = s_results.take()));
+    } while (Singleton<InAppPurchases>::current() == this && (result = s_results.take()));
     release();
 }
 
@@ -102,7 +101,7 @@ void InAppPurchases::deliver(Result result) {
     if (result.status == TransactionComplete || result.status == TransactionCompleteAgain) {
         engine::log(engine::LogLevel::Info, kTag, "Purchase_Callback ProvideContent");
         ProvideContent(result.product, true, nullptr);
-    } else if (result.product == 0 || result.status == TransactionFailed || result.status == TransactionCancelled) {
+    } else if (result.product == kNoProduct || result.status == TransactionFailed || result.status == TransactionCancelled) {
         result.product = m_tryingProduct;
     }
     const std::vector<ITransactionObserver*> observers = m_observers;
@@ -126,15 +125,15 @@ void InAppPurchases::ProvideContent(const int& product, bool, ICountChanged* lis
         Ulvaris::getInstance()->ReportCustomInventory("Increase", amount, boost, "Boost Buy");
         record.SetCount(record.GetCount() + amount);
         record.Save();
-    } else if (product == 7) {
+    } else if (product == ProductFullLife) {
         FBUserDefault::getInstance()->setDoubleForKey("life_level", 100.0);
         FlushUserDefaults();
-    } else if (product >= kFirstCoinPack && product <= kLastCoinPack) {
+    } else if (product >= ProductCoinPack1 && product <= ProductCoinPack5) {
         firstPurchase();
-        const int coins = Wallet::getInstance()->GetPacksQuantity().at(static_cast<size_t>(product - kFirstCoinPack));
+        const int coins = Wallet::getInstance()->GetPacksQuantity().at(static_cast<size_t>(product - ProductCoinPack1));
         engine::log(engine::LogLevel::Info, kTag, "Purchase_Callback FoundCoins");
         Wallet::getInstance()->FoundCoins(coins, "Store");
-    } else if (product == 16 || product == 17) {
+    } else if (product == ProductStarterPack || product == ProductStarterPackButton) {
         firstPurchase();
         engine::UserDefault::getInstance()->setBoolForKey(kDidBuyStarterKey, true);
         const int coins = GetStPackCoinsAmount();
@@ -144,21 +143,19 @@ void InAppPurchases::ProvideContent(const int& product, bool, ICountChanged* lis
 }
 
 int InAppPurchases::GetProductAmount(int product) const {
-    if (product == 4) return 3;
-    if (product == 2 || product == 14 || product < 0 || product > 17) return 0;
+    if (product == ProductSniper) return 3;
+    if (product == ProductUnused || product == ProductMoreShots || product < ProductExtraTime ||
+        product > ProductStarterPackButton) {
+        return 0;
+    }
     return 1;
 }
 
 int InAppPurchases::ConvertBoostToProduct(const BoostTypes& boost) const {
-    switch (boost) {
-        case BoostBomb: return 15;
-        case BoostFireball: return 5;
-        case BoostSniper: return 4;
-        case BoostMulticolor: return 6;
-        case BoostMagicBubbles: return 3;
-        case BoostDeathRow: return 8;
-        default: return 0;
+    for (const auto& [product, type] : kBoostProducts) {
+        if (type == boost) return product;
     }
+    return kNoProduct;
 }
 
 void InAppPurchases::AddObserver(ITransactionObserver* observer) {

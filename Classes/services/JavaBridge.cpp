@@ -1,13 +1,9 @@
 #include "services/JavaBridge.h"
 
+#include "app/Singleton.h"
 #include "services/HostJavaBridge.h"
 
 namespace {
-
-std::unique_ptr<JavaBridge>& instance() {
-    static std::unique_ptr<JavaBridge> bridge = std::make_unique<HostJavaBridge>();
-    return bridge;
-}
 
 template <typename T>
 T resultAs(const std::optional<JavaResult>& result, T fallback) {
@@ -19,13 +15,18 @@ T resultAs(const std::optional<JavaResult>& result, T fallback) {
 
 }  // namespace
 
-JavaBridge* JavaBridge::getInstance() { return instance().get(); }
-
-void JavaBridge::setInstance(std::unique_ptr<JavaBridge> bridge) {
-    if (bridge) instance() = std::move(bridge);
+// The host back-end until the app installs the JNI one.
+JavaBridge* JavaBridge::getInstance() {
+    return Singleton<JavaBridge>::get([] { return new HostJavaBridge(); });
 }
 
-void JavaBridge::resetInstance() { instance() = std::make_unique<HostJavaBridge>(); }
+void JavaBridge::setInstance(std::unique_ptr<JavaBridge> bridge) {
+    if (!bridge) return;
+    Singleton<JavaBridge>::reset();
+    Singleton<JavaBridge>::get([&bridge] { return bridge.release(); });
+}
+
+void JavaBridge::resetInstance() { Singleton<JavaBridge>::reset(); }
 
 bool JavaBridge::callVoid(const char* className, const char* method, const char* signature, std::vector<JavaArg> args) {
     return call({className, method, signature, std::move(args)}, {}).has_value();

@@ -1,5 +1,6 @@
 #include "services/JsonConverter.h"
 
+#include "app/Singleton.h"
 #include "engine/Bool.h"
 #include "engine/Log.h"
 #include "engine/String.h"
@@ -11,9 +12,10 @@ void logUnrecognized() { engine::log(engine::LogLevel::Warning, "JsonConverter",
 }  // namespace
 
 JsonConverter* JsonConverter::sharedConverter() {
-    static JsonConverter converter;
-    return &converter;
+    return Singleton<JsonConverter>::get([] { return new JsonConverter(); });
 }
+
+void JsonConverter::resetInstance() { Singleton<JsonConverter>::reset(); }
 
 char* JsonConverter::strFrom(engine::Dictionary* dictionary) {
     if (!dictionary) return nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 // Turns JSON text into engine values (Dictionary, Array, String, Bool, JsonNumber, JsonNull) and a
-// dictionary back into JSON text, with cJSON. Stateless; one static instance.
+// dictionary back into JSON text, with cJSON. Stateless; one shared instance.
 #include <cjson/cJSON.h>
 
 #include "engine/Array.h"
@@ -13,6 +13,8 @@ public:
     ~JsonConverter() override = default;
 
     static JsonConverter* sharedConverter();
+    // Tests: the next sharedConverter() makes a fresh one.
+    static void resetInstance();
 
     // Formatted JSON text in a heap buffer that the caller releases with free(); null for null.
     char* strFrom(engine::Dictionary* dictionary);

@@ -1,5 +1,6 @@
 #include "services/Notifications.h"
 
+#include "app/Singleton.h"
 #include "engine/UserDefault.h"
 #include "services/JavaBridge.h"
 
@@ -8,9 +9,10 @@ constexpr const char* kClass = "plinkora/Notifications";
 }
 
 Notifications* Notifications::getInstance() {
-    static Notifications* instance = new Notifications();
-    return instance;
+    return Singleton<Notifications>::get([] { return new Notifications(); });
 }
+
+void Notifications::resetInstance() { Singleton<Notifications>::reset(); }
 
 bool Notifications::GetNotificationsStatus() const {
     return engine::UserDefault::getInstance()->getBoolForKey(kStatusKey, true);

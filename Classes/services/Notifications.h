@@ -6,6 +6,8 @@ public:
     static constexpr const char* kStatusKey = "notif_status";
 
     static Notifications* getInstance();
+    // Tests: the next getInstance() makes a fresh one.
+    static void resetInstance();
 
     bool GetNotificationsStatus() const;
     // Stores the switch and flushes the store.

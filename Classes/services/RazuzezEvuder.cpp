@@ -1,20 +1,16 @@
 #include "services/RazuzezEvuder.h"
 
 #include <algorithm>
-#include <cctype>
-#include <charconv>
 #include <cstdlib>
 #include <jni.h>
-#include <cstdio>
 #include <map>
 
 #include "app/FBUserDefault.h"
-#include "engine/Array.h"
-#include "engine/Base64.h"
-#include "engine/Bool.h"
+#include "app/Singleton.h"
 #include "engine/Dictionary.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "engine/JniHelper.h"
 #include "engine/LayerColor.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -24,17 +20,16 @@
 #include "engine/String.h"
 #include "engine/TextureCache.h"
 #include "engine/UserDefault.h"
-#include "engine/ZipUtils.h"
 #include "services/Analytics.h"
+#include "services/GameServerCodec.h"
+#include "services/GraphRequests.h"
 #include "services/JavaBridge.h"
 #include "services/JavaHandoff.h"
 #include "services/JsonConverter.h"
-#include "services/JsonNumber.h"
 #include "services/RequestWrapper.h"
 #include "services/ServiceSettings.h"
 #include "services/Ulvaris.h"
 #include "services/Wallet.h"
-#include "services/Xxtea.h"
 
 namespace {
 constexpr const char* kActivityClass = "plinkora/JubravaActivity";
@@ -47,10 +42,6 @@ std::map<std::string, int>& offlineInFlight() {
     return inFlight;
 }
 
-engine::RefPtr<RazuzezEvuder>& shared() {
-    static engine::RefPtr<RazuzezEvuder> instance;
-    return instance;
-}
 JavaHandoff<bool>& loginAnswers() {
     static JavaHandoff<bool> answers;
     return answers;
@@ -70,23 +61,16 @@ engine::RefPtr<engine::LayerColor>& dimmingLayer() {
 }  // namespace
 
 RazuzezEvuder* RazuzezEvuder::getInstance() {
-    if (!shared()) {
-        auto* client = new RazuzezEvuder();
-        shared() = client;
-        client->release();
-    }
-    return shared().get();
+    return Singleton<RazuzezEvuder>::get([] { return new RazuzezEvuder(); });
 }
 
 void RazuzezEvuder::resetInstance() {
-    if (shared()) engine::Scheduler::getInstance().unscheduleAllForTarget(shared().get());
-    shared().reset();
+    Singleton<RazuzezEvuder>::reset();
     offlineInFlight().clear();
     loginAnswers().clear();
     requestAnswers().clear();
     dimmingLayer() = nullptr;
 }
-
 
 bool RazuzezEvuder::buHasInternetConnection() const {
     return JavaBridge::getInstance()->callBool(kActivityClass, "HasInternetConnection", "()Z");
@@ -100,43 +84,18 @@ void RazuzezEvuder::rateUsClicked() const { JavaBridge::getInstance()->callVoid(
 
 namespace {
 
-constexpr const char* kServerPath = "/1.1/morvane/";
-constexpr size_t kMaxIdLength = 32;
-
-std::string operationUrl(const char* operation) { return ServiceSettings::gameServerUrl() + kServerPath + operation; }
-
-bool isId(const std::string& id) {
-    return !id.empty() && id.size() <= kMaxIdLength &&
-           std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-template <typename T>
-T* member(engine::Dictionary* object, const char* key) {
-    return object ? dynamic_cast<T*>(object->objectForKey(key)) : nullptr;
-}
-
-const JsonNumber* number(engine::Dictionary* object, const char* key) { return member<JsonNumber>(object, key); }
+bool isId(const std::string& id) { return GraphRequests::isUserId(id); }
 
 void post(const char* operation, const std::string& json, RequestWrapper::JsonCallback callback) {
-    RequestWrapper::sendRequestHandleJson(operationUrl(operation).c_str(), std::move(callback), false,
-                                          engine::HttpRequest::Type::POST, RazuzezEvuder::ZipData(json), true);
+    RequestWrapper::sendRequestHandleJson(GameServerCodec::operationUrl(operation).c_str(), std::move(callback), false,
+                                          engine::HttpRequest::Type::POST, GameServerCodec::ZipData(json), true);
 }
 
 }  // namespace
 
-std::string RazuzezEvuder::Encrypt(const std::string& token) {
-    const std::string& key = ServiceSettings::tokenKey();
-    if (key.empty()) return "";
-    const std::vector<unsigned char> sealed =
-        xxtea_encrypt(reinterpret_cast<const unsigned char*>(token.data()), token.size(),
-                      reinterpret_cast<const unsigned char*>(key.data()), key.size());
-    return engine::Base64::encode(sealed.data(), sealed.size());
-}
+std::string RazuzezEvuder::Encrypt(const std::string& token) { return GameServerCodec::Encrypt(token); }
 
-std::string RazuzezEvuder::ZipData(const std::string& json) {
-    const std::vector<unsigned char> packed = engine::ZipUtils::compress(json);
-    return engine::Base64::encode(packed.data(), packed.size());
-}
+std::string RazuzezEvuder::ZipData(const std::string& json) { return GameServerCodec::ZipData(json); }
 
 std::string RazuzezEvuder::storedToken() {
     engine::ProtectedStorage* secrets = engine::ProtectedStorage::getInstance();
@@ -148,17 +107,6 @@ std::string RazuzezEvuder::storedToken() {
         store->flush();
     }
     return secrets->read(kLastTokenKey).value_or(legacy);
-}
-
-std::string RazuzezEvuder::updateUserJson(const std::string& sealedToken, const std::vector<buSLevelData>& rows,
-                                          int resetCount, int coins) {
-    std::string json = "{\"token\":\"" + sealedToken + "\",\"scores\":[";
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (i > 0) json += ",";
-        json += "{\"c\":" + std::to_string(rows[i].score) + ",\"t\":" + std::to_string(rows[i].stars) +
-                ",\"l\":" + std::to_string(rows[i].level) + "}";
-    }
-    return json + "],\"r\":\"" + std::to_string(resetCount) + "\",\"c_diff\":\"" + std::to_string(coins) + "\"}";
 }
 
 void RazuzezEvuder::buUpdateServerData(const std::vector<buSLevelData>& rows, const int& resetCount,
@@ -178,23 +126,16 @@ void RazuzezEvuder::buUpdateServerData(const std::vector<buSLevelData>& rows, co
         offline = std::max(0, users->getIntegerForKey("offline_coins", 0) - offlineInFlight()[offlineKey]);
         offlineInFlight()[offlineKey] += offline;
     }
-    post("updateUser", updateUserJson(sealed, rows, resetCount, coinDiff + offline), [callback, token, offline, offlineKey](engine::Dictionary* reply, bool isError) {
+    const std::string json = GameServerCodec::updateUserJson(sealed, rows, resetCount, coinDiff + offline);
+    post("updateUser", json, [callback, token, offline, offlineKey](engine::Dictionary* reply, bool isError) {
         int& inFlight = offlineInFlight()[offlineKey];
         inFlight = std::max(0, inFlight - offline);
-        const engine::String* fbid = member<engine::String>(reply, "fbid");
-        const JsonNumber* coins = number(reply, "coins");
-        // Without the user and the balance the reply cannot be applied; taking it would zero the coins.
-        if (isError || !fbid || !coins || !isId(fbid->getString())) {
+        const std::optional<buUpdateData> reading = isError ? std::nullopt : GameServerCodec::updateReply(reply);
+        if (!reading) {
             if (callback) callback(buUpdateData{}, fbErrorFailed);
             return;
         }
-        buUpdateData data;
-        data.fbid = fbid->getString();
-        data.coins = coins->m_intValue;
-        const engine::Bool* isNew = member<engine::Bool>(reply, "is_new");
-        const engine::Bool* legal = member<engine::Bool>(reply, "legal");
-        data.isNew = isNew && isNew->getValue();
-        data.legal = legal && legal->getValue();
+        const buUpdateData& data = *reading;
         engine::UserDefault* store = engine::UserDefault::getInstance();
         if (!data.isNew && store->getStringForKey(kLastUserKey, "") == data.fbid) {
             FBUserDefault* users = FBUserDefault::getInstance();
@@ -218,95 +159,20 @@ void RazuzezEvuder::buGetServersData(const LevelsCallback& callback) {
         if (callback) callback(buSMyLevelsData{}, fbErrorFailed);
         return;
     }
-    post("getListLevelStars", "{\"fbid\":\"" + fbid + "\"}", [callback](engine::Dictionary* reply, bool isError) {
-        engine::Dictionary* data = member<engine::Dictionary>(reply, "data");
-        // A reply without its data is not an empty account.
-        if (isError || !data) {
-            if (callback) callback(buSMyLevelsData{}, fbErrorFailed);
-            return;
-        }
-        buSMyLevelsData levels;
-        if (const JsonNumber* r = number(data, "r")) levels.resetCount = r->m_intValue;
-        if (const JsonNumber* coin = number(data, "coin")) levels.coins = coin->m_intValue;
-        if (const engine::Array* scores = member<engine::Array>(data, "score")) {
-            for (size_t i = 0; i < scores->count(); ++i) {
-                auto* row = dynamic_cast<engine::Dictionary*>(scores->getObjectAtIndex(i));
-                const JsonNumber* level = number(row, "l");
-                const JsonNumber* stars = number(row, "t");
-                const JsonNumber* score = number(row, "c");
-                if (level && stars && score) {
-                    levels.levels.push_back({level->m_intValue, stars->m_intValue, score->m_intValue});
-                }
-            }
-        }
-        if (callback) callback(levels, fbErrorSuccess);
+    post("getListLevelStars", GameServerCodec::levelStarsJson(fbid), [callback](engine::Dictionary* reply, bool isError) {
+        const std::optional<buSMyLevelsData> levels = isError ? std::nullopt : GameServerCodec::levelsReply(reply);
+        if (callback) callback(levels.value_or(buSMyLevelsData{}), levels ? fbErrorSuccess : fbErrorFailed);
     });
 }
 
 void RazuzezEvuder::buGetServerTime(const std::function<void(uint64_t)>& callback) {
     RequestWrapper::sendRequestHandleJson(
-        operationUrl("getTime").c_str(),
+        GameServerCodec::operationUrl("getTime").c_str(),
         [callback](engine::Dictionary* reply, bool isError) {
-            uint64_t time = 0;
-            const engine::String* text = isError ? nullptr : member<engine::String>(reply, "time");
-            if (text) {
-                const std::string& digits = text->getString();
-                uint64_t value = 0;
-                const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-                if (error == std::errc() && end == digits.data() + digits.size()) time = value;
-            }
-            if (callback) callback(time);
+            if (callback) callback(isError ? 0 : GameServerCodec::timeReply(reply));
         },
         false, engine::HttpRequest::Type::GET, "", false);
 }
-
-namespace {
-
-// The query value of the token: URL-safe characters pass, anything else is percent-encoded.
-std::string queryValue(const std::string& text) {
-    static const char* const kHex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
-
-// The Graph address of a path: the base, "/", then the path (which starts with its own "/").
-std::string graphUrl(const std::string& path, const std::string& token) {
-    return ServiceSettings::graphUrl() + "/" + path + "access_token=" + queryValue(token);
-}
-
-std::string textOf(engine::Dictionary* object, const char* key) {
-    const engine::String* text = member<engine::String>(object, key);
-    return text ? text->getString() : "";
-}
-
-fbEErrorCode graphErrorCode(engine::Dictionary* reply) {
-    const JsonNumber* subcode = number(member<engine::Dictionary>(reply, "error"), "error_subcode");
-    if (!subcode) return fbErrorFailed;
-    switch (subcode->m_intValue) {
-        case 463: return fbErrorSessionExpired;
-        case 458: return fbErrorNotLoggedIn;
-        case 467: return fbErrorTokenInvalid;
-        default: return fbErrorFailed;
-    }
-}
-
-// JSON strings of ids that were checked to be digits: nothing in them needs escaping.
-std::string quotedIds(const std::vector<std::string>& ids) {
-    std::string out;
-    for (const std::string& id : ids) out += (out.empty() ? "\"" : ",\"") + id + "\"";
-    return out;
-}
-
-}  // namespace
 
 void RazuzezEvuder::fbGetBasicUserInfo(const std::string& id, const UserInfoCallback& callback) {
     if (id != "me" && !isId(id)) {
@@ -314,25 +180,16 @@ void RazuzezEvuder::fbGetBasicUserInfo(const std::string& id, const UserInfoCall
         return;
     }
     RequestWrapper::sendRequestHandleJson(
-        graphUrl("/" + id + "?", fbAccessToken()).c_str(),
+        GraphRequests::url("/" + id + "?", fbAccessToken()).c_str(),
         [callback](engine::Dictionary* reply, bool isError) {
             if (isError) {
-                const fbEErrorCode code = graphErrorCode(reply);
+                const fbEErrorCode code = GraphRequests::errorCode(reply);
                 // A token the network refuses must not be sent again.
                 if (code != fbErrorFailed) engine::ProtectedStorage::getInstance()->erase(kLastTokenKey);
                 if (callback) callback(fbSBasicUserInfo{}, code);
                 return;
             }
-            fbSBasicUserInfo info;
-            info.id = textOf(reply, "id");
-            info.firstName = textOf(reply, "first_name");
-            info.lastName = textOf(reply, "last_name");
-            info.locale = textOf(reply, "locale");
-            info.name = textOf(reply, "name");
-            info.username = textOf(reply, "username");
-            const std::string gender = textOf(reply, "gender");
-            info.gender = gender == "male" ? 0 : gender == "female" ? 1 : 2;
-            if (callback) callback(info, fbErrorSuccess);
+            if (callback) callback(GraphRequests::userInfo(reply), fbErrorSuccess);
         },
         true, engine::HttpRequest::Type::GET, "", false);
 }
@@ -341,23 +198,15 @@ void RazuzezEvuder::fbGetMyBasicUserInfo(const UserInfoCallback& callback) { fbG
 
 void RazuzezEvuder::fbGetPlayingFriends(const FriendsCallback& callback) {
     RequestWrapper::sendRequestHandleJson(
-        graphUrl("/v2.2/me/friends?", fbAccessToken()).c_str(),
+        GraphRequests::url("/v2.2/me/friends?", fbAccessToken()).c_str(),
         [callback](engine::Dictionary* reply, bool isError) {
-            std::vector<fbSFriendsList> friends;
-            const engine::Array* data = isError ? nullptr : member<engine::Array>(reply, "data");
-            for (size_t i = 0; data && i < data->count(); ++i) {
-                auto* element = dynamic_cast<engine::Dictionary*>(data->getObjectAtIndex(i));
-                fbSFriendsList friendEntry{textOf(element, "id"), textOf(element, "name")};
-                // A friend without a usable id cannot be asked about or shown.
-                if (isId(friendEntry.id)) friends.push_back(std::move(friendEntry));
-            }
-            if (callback) callback(friends);
+            if (callback) callback(isError ? std::vector<fbSFriendsList>{} : GraphRequests::playingFriends(reply));
         },
         true, engine::HttpRequest::Type::GET, "", false);
 }
 
 void RazuzezEvuder::fbGetFriends(const FriendsCallback&) {
-    RequestWrapper::sendRequestHandleJson(graphUrl("/v2.0/me/invitable_friends?", fbAccessToken()).c_str(),
+    RequestWrapper::sendRequestHandleJson(GraphRequests::url("/v2.0/me/invitable_friends?", fbAccessToken()).c_str(),
                                           [](engine::Dictionary*, bool) {}, true, engine::HttpRequest::Type::GET, "",
                                           false);
 }
@@ -379,20 +228,10 @@ void RazuzezEvuder::buGetFriendsHighScores(
             std::vector<std::string> ids;
             if (isId(myId)) ids.push_back(myId);
             for (const fbSFriendsList& entry : friends) ids.push_back(entry.id);
-            const std::string json = "{\"level\":" + std::to_string(level) + ",\"from\":0,\"to\":20,\"friends\":[" +
-                                     quotedIds(ids) + "]}";
-            post("getListHighScores", json, [callback](engine::Dictionary* reply, bool isError) {
-                Scores scores;
-                const engine::Array* data = isError ? nullptr : member<engine::Array>(reply, "data");
-                for (size_t i = 0; data && i < data->count(); ++i) {
-                    auto* element = dynamic_cast<engine::Dictionary*>(data->getObjectAtIndex(i));
-                    const engine::String* fbid = member<engine::String>(element, "fbid");
-                    const engine::String* name = member<engine::String>(element, "name");
-                    const JsonNumber* score = number(element, "score");
-                    if (fbid && name && score) scores.push_back({fbid->getString(), name->getString(), score->m_intValue});
-                }
-                if (callback) callback(scores);
-            });
+            post("getListHighScores", GameServerCodec::highScoresJson(level, ids),
+                 [callback](engine::Dictionary* reply, bool isError) {
+                     if (callback) callback(isError ? Scores{} : GameServerCodec::highScoresReply(reply));
+                 });
         });
     });
 }
@@ -406,48 +245,14 @@ void RazuzezEvuder::buGetFriendsLevels(const std::function<void(const std::vecto
         }
         std::vector<std::string> ids;
         for (const fbSFriendsList& entry : friends) ids.push_back(entry.id);
-        post("getListCurrentLevel", "{\"fbid\":[" + quotedIds(ids) + "]}",
+        post("getListCurrentLevel", GameServerCodec::currentLevelsJson(ids),
              [callback](engine::Dictionary* reply, bool isError) {
-                 Levels levels;
-                 const engine::Array* data = isError ? nullptr : member<engine::Array>(reply, "data");
-                 for (size_t i = 0; data && i < data->count(); ++i) {
-                     auto* element = dynamic_cast<engine::Dictionary*>(data->getObjectAtIndex(i));
-                     const engine::String* fbid = member<engine::String>(element, "fbid");
-                     const JsonNumber* level = number(element, "level");
-                     if (fbid && level) levels.push_back({fbid->getString(), level->m_intValue});
-                 }
-                 if (callback) callback(levels);
+                 if (callback) callback(isError ? Levels{} : GameServerCodec::currentLevelsReply(reply));
              });
     });
 }
 
 namespace {
-
-constexpr size_t kFirstNameLength = 10;
-
-std::string jsonEscaped(const std::string& text) {
-    std::string out;
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out += escaped;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
-
-fbERequestType requestType(const std::string& kind) {
-    if (kind == "askfor") return fbRequestAskFor;
-    if (kind == "turn") return fbRequestTurn;
-    if (kind == "send") return fbRequestSend;
-    return fbRequestOther;
-}
 
 // A raw Graph reply: only a completed transfer with a body that is not an error counts.
 RequestWrapper::Callback doneWhenConfirmed(const RazuzezEvuder::DoneCallback& callback) {
@@ -458,58 +263,19 @@ RequestWrapper::Callback doneWhenConfirmed(const RazuzezEvuder::DoneCallback& ca
 
 }  // namespace
 
-std::string RazuzezEvuder::firstNameOf(const std::string& name, size_t limit) {
-    size_t end = 0;
-    size_t characters = 0;
-    while (end < name.size() && name[end] != ' ' && characters < limit) {
-        size_t next = end + 1;
-        while (next < name.size() && (static_cast<unsigned char>(name[next]) & 0xC0) == 0x80) ++next;
-        end = next;
-        ++characters;
-    }
-    return name.substr(0, end);
-}
-
 void RazuzezEvuder::fbGetRequests(const RequestsCallback& callback) {
     RequestWrapper::sendRequestHandleJson(
-        graphUrl("/me/apprequests?fields=id,to,data,from,action_type,object.id&", fbAccessToken()).c_str(),
+        GraphRequests::url("/me/apprequests?fields=id,to,data,from,action_type,object.id&", fbAccessToken()).c_str(),
         [callback](engine::Dictionary* reply, bool isError) {
-            std::vector<fbSRequest> requests;
-            if (isError) {
-                if (callback) callback(requests, fbErrorFailed);
-                return;
-            }
-            const engine::Array* data = member<engine::Array>(reply, "data");
-            for (size_t i = 0; data && i < data->count(); ++i) {
-                auto* element = dynamic_cast<engine::Dictionary*>(data->getObjectAtIndex(i));
-                const engine::String* id = member<engine::String>(element, "id");
-                auto* from = member<engine::Dictionary>(element, "from");
-                auto* object = member<engine::Dictionary>(element, "object");
-                if (!id || !from || (element->objectForKey("object") && !member<engine::String>(object, "id"))) {
-                    continue;
-                }
-                fbSRequest request;
-                request.id = id->getString();
-                auto* to = member<engine::Dictionary>(element, "to");
-                request.toId = textOf(to, "id");
-                request.toName = textOf(to, "name");
-                request.fromId = textOf(from, "id");
-                request.fromFirstName = firstNameOf(textOf(from, "name"), kFirstNameLength);
-                request.data = textOf(element, "data");
-                request.objectId = textOf(object, "id");
-                request.actionType = requestType(textOf(element, "action_type"));
-                requests.push_back(std::move(request));
-            }
-            if (callback) callback(requests, fbErrorSuccess);
+            if (callback) callback(isError ? std::vector<fbSRequest>{} : GraphRequests::requests(reply),
+                                   isError ? fbErrorFailed : fbErrorSuccess);
         },
         false, engine::HttpRequest::Type::GET, "", false);
 }
 
 void RazuzezEvuder::fbUploadFeed(const fbSFeedData& feed, const DoneCallback& callback) {
-    const std::string body = "caption=" + queryValue(feed.caption) + "&message=" + queryValue(feed.message) +
-                             "&description=" + queryValue(feed.description) + "&name=" + queryValue(feed.name) +
-                             "&picture=" + queryValue(feed.picture) + "&link=" + queryValue(feed.link);
-    RequestWrapper::sendRequest(graphUrl("/me/feed?", fbAccessToken()).c_str(), doneWhenConfirmed(callback), false,
+    const std::string body = GraphRequests::feedBody(feed);
+    RequestWrapper::sendRequest(GraphRequests::url("/me/feed?", fbAccessToken()).c_str(), doneWhenConfirmed(callback), false,
                                 engine::HttpRequest::Type::POST, body, false);
 }
 
@@ -519,7 +285,7 @@ void RazuzezEvuder::fbDeleteRequest(const std::string& id, const DoneCallback& c
         return;
     }
     RequestWrapper::sendRequest(
-        graphUrl("/" + id + "?", fbAccessToken()).c_str(),
+        GraphRequests::url("/" + id + "?", fbAccessToken()).c_str(),
         [callback](const std::string& body, bool isError) {
             if (callback) callback(!isError && body == "true" ? fbErrorSuccess : fbErrorFailed);
         },
@@ -527,29 +293,12 @@ void RazuzezEvuder::fbDeleteRequest(const std::string& id, const DoneCallback& c
 }
 
 void RazuzezEvuder::fbDeleteBatchRequest(const std::vector<std::string>& ids, const DoneCallback& callback) {
-    const std::string token = fbAccessToken();
-    std::string items;
-    for (const std::string& id : ids) {
-        if (!isId(id)) continue;
-        if (!items.empty()) items += ",";
-        items += "{\"method\":\"DELETE\",\"relative_url\":\"" + id + "?access_token=" + jsonEscaped(token) + "\"}";
-    }
-    const std::string body = "access_token=" + queryValue(token) + "&batch=" + queryValue("[" + items + "]");
+    const std::string body = GraphRequests::batchDeleteBody(ids, fbAccessToken());
     RequestWrapper::sendRequest((ServiceSettings::graphUrl() + "/").c_str(), doneWhenConfirmed(callback), false,
                                 engine::HttpRequest::Type::POST, body, false);
 }
 
 namespace {
-
-const char* typeText(fbEProfileImageType type) {
-    switch (type) {
-        case fbProfileImageSquare: return "square";
-        case fbProfileImageSmall: return "small";
-        case fbProfileImageNormal: return "normal";
-        case fbProfileImageLarge: return "large";
-    }
-    return "";
-}
 
 // A decoded picture of bounded size, or null.
 engine::RefPtr<engine::Image> pictureOf(const std::string& bytes) {
@@ -581,8 +330,7 @@ void RazuzezEvuder::fbGetFriendProfileImage(const std::string& id, const fbEProf
         if (callback) callback(nullptr);
         return;
     }
-    std::string url = ServiceSettings::graphUrl() + "//" + id + "/picture?type=" + typeText(type);
-    if (id == "me") url += "&access_token=" + queryValue(fbAccessToken());
+    const std::string url = GraphRequests::pictureUrl(id, type, id == "me" ? fbAccessToken() : "");
     const bool own = id == FBUserDefault::getInstance()->getUserId();
     RequestWrapper::sendRequest(
         url.c_str(),
@@ -823,42 +571,6 @@ void RazuzezEvuder::requestFinished(bool success, fbSSendRequest request) {
     requestAnswers().post({success, std::move(request)});
 }
 
-namespace {
-
-// A Java string as UTF-8; null is the empty text. Java's modified UTF-8 is not used, so characters
-// outside the basic plane arrive whole.
-std::string utf8Of(JNIEnv* env, jstring text) {
-    if (!text) return "";
-    const jsize length = env->GetStringLength(text);
-    const jchar* units = env->GetStringChars(text, nullptr);
-    std::string out;
-    for (jsize i = 0; units && i < length; ++i) {
-        uint32_t c = units[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < length && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    if (units) env->ReleaseStringChars(text, units);
-    return out;
-}
-
-}  // namespace
-
 extern "C" JNIEXPORT void JNICALL Java_plinkora_Facebook_callBackFBLoginSuccess(JNIEnv*, jclass) {
     engine::log(engine::LogLevel::Info, "RazuzezEvuder", "login succeeded");
     RazuzezEvuder::loginFinished(true);
@@ -874,11 +586,11 @@ extern "C" JNIEXPORT void JNICALL Java_plinkora_Facebook_callBackFBRequestSucces
                                                                                   jobjectArray recipients) {
     engine::log(engine::LogLevel::Info, "RazuzezEvuder", "app request sent");
     fbSSendRequest request;
-    request.requestId = utf8Of(env, requestId);
+    request.requestId = engine::JniHelper::toStdString(env, requestId);
     const jsize count = recipients ? env->GetArrayLength(recipients) : 0;
     for (jsize i = 0; i < count; ++i) {
         auto element = static_cast<jstring>(env->GetObjectArrayElement(recipients, i));
-        const std::string id = utf8Of(env, element);
+        const std::string id = engine::JniHelper::toStdString(env, element);
         if (element) env->DeleteLocalRef(element);
         if (isId(id)) request.recipientIds.push_back(id);
     }

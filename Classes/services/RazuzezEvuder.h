@@ -1,6 +1,7 @@
 #pragma once
 // The client of the social network and the game server. The internet check, the access token and
-// the rating call ask the app's Java side.
+// the rating call ask the app's Java side. The game server's wire format is GameServerCodec's, the
+// Graph requests' texts and replies GraphRequests'; this class sends, waits and applies.
 // Game-server requests are JSON, compressed and Base64-encoded, with the access token encrypted
 // under the token key (ServiceSettings). Each callback runs once, on the main thread. The token of
 // the last successful update is kept in protected storage only.
@@ -132,17 +133,10 @@ public:
     void fbDeleteRequest(const std::string& id, const DoneCallback& callback);
     // Ids that are not numeric are left out of the batch.
     void fbDeleteBatchRequest(const std::vector<std::string>& ids, const DoneCallback& callback);
-    // The first name of a sender: up to the first space, at most `limit` characters, never cutting
-    // a UTF-8 character apart.
-    static std::string firstNameOf(const std::string& name, size_t limit);
-
-    // The token, encrypted under the token key and Base64-encoded; empty without a key.
+    // The two encodings of the wire format (GameServerCodec, which also builds the bodies and reads
+    // the replies): the sealed token, and a request body.
     static std::string Encrypt(const std::string& token);
-    // A request body: the JSON text compressed as a zlib stream and Base64-encoded.
     static std::string ZipData(const std::string& json);
-    // The JSON text of an update; the token is already sealed (Base64 text, nothing to escape).
-    static std::string updateUserJson(const std::string& sealedToken, const std::vector<buSLevelData>& rows,
-                                      int resetCount, int coins);
     // The token of the last successful update; one left in the plain store by an earlier version is
     // moved to protected storage first.
     static std::string storedToken();

@@ -1,9 +1,12 @@
 #include "services/Ulvaris.h"
 
+#include "app/Singleton.h"
+
 Ulvaris* Ulvaris::getInstance() {
-    static Ulvaris* instance = new Ulvaris();
-    return instance;
+    return Singleton<Ulvaris>::get([] { return new Ulvaris(); });
 }
+
+void Ulvaris::resetInstance() { Singleton<Ulvaris>::reset(); }
 
 void Ulvaris::ReportLevelStarted(int) {}
 void Ulvaris::ReportLevelWon(int, int) {}

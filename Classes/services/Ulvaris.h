@@ -8,6 +8,8 @@
 class Ulvaris {
 public:
     static Ulvaris* getInstance();
+    // Tests: the next getInstance() makes a fresh one.
+    static void resetInstance();
 
     void ReportLevelStarted(int level);
     void ReportLevelWon(int level, int score);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/Singleton.h"
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
 #include "services/JavaBridge.h"
@@ -12,23 +13,18 @@
 namespace {
 
 constexpr const char* kClass = "plinkora/VideoAds";
-VideoAds* g_instance = nullptr;
 
 }  // namespace
 
 JavaHandoff<bool> VideoAds::s_finished;
 
 VideoAds* VideoAds::getInstance() {
-    if (!g_instance) g_instance = new VideoAds();
-    return g_instance;
+    return Singleton<VideoAds>::get([] { return new VideoAds(); });
 }
 
 void VideoAds::resetInstance() {
     s_finished.clear();
-    if (!g_instance) return;
-    engine::Scheduler::getInstance().unscheduleAllForTarget(g_instance);
-    g_instance->release();
-    g_instance = nullptr;
+    Singleton<VideoAds>::reset();
 }
 
 bool VideoAds::canShow() {

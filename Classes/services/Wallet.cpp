@@ -1,9 +1,11 @@
 #include "services/Wallet.h"
 
 #include <algorithm>
-#include <memory>
+#include <iterator>
 
 #include "app/FBUserDefault.h"
+#include "app/Singleton.h"
+#include "services/EPurchaseProduct.h"
 #include "services/InAppPurchases.h"
 #include "services/RazuzezEvuder.h"
 #include "services/Ulvaris.h"
@@ -13,31 +15,29 @@ constexpr int kDefaultCoins = 30;
 const char* const kCoinsKey = "coins";
 const char* const kOfflineCoinsKey = "offline_coins";
 
+// Coin price and report name by product id, from ProductExtraTime to ProductBomb.
 constexpr signed char kPrices[] = {8, 8, 0, 14, 16, 12, 12, 9, 20, 0, 0, 0, 0, 0, 15, 10};
 const char* const kNames[] = {"EXTRA_TIME", "EXTRA_SHOTS", "", "MAGIC", "SNIPER", "FIREBALL", "MULTICOLOR",
                               "FULL_LIVE", "", "", "", "", "", "", "OUT_OF", "COTTON"};
-constexpr int kProducts = 16;
-
-std::unique_ptr<Wallet>& instance() {
-    static std::unique_ptr<Wallet> wallet;
-    return wallet;
-}
+constexpr int kProducts = ProductBomb + 1;
+static_assert(std::size(kPrices) == kProducts && std::size(kNames) == kProducts, "one entry per product");
 
 bool hasUser() { return !FBUserDefault::getInstance()->getUserId().empty(); }
 }  // namespace
 
 Wallet* Wallet::getInstance() {
-    if (!instance()) instance().reset(new Wallet());
-    return instance().get();
+    return Singleton<Wallet>::get([] { return new Wallet(); });
 }
 
-void Wallet::resetInstance() { instance().reset(); }
+void Wallet::resetInstance() { Singleton<Wallet>::reset(); }
 
 Wallet::Wallet() : m_packs{9, 30, 95, 200, 630} {}
 
 int Wallet::GetCoinsCount() const {
     FBUserDefault* store = FBUserDefault::getInstance();
-    return store->getIntegerForKey(kCoinsKey, kDefaultCoins) + store->getIntegerForKey(kOfflineCoinsKey, 0);
+    const int64_t total = int64_t{store->getIntegerForKey(kCoinsKey, kDefaultCoins)} +
+                          store->getIntegerForKey(kOfflineCoinsKey, 0);
+    return static_cast<int>(std::min<int64_t>(total, kMaxCoins));
 }
 
 void Wallet::SetCoinsCount(const int& count) {

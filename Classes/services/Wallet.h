@@ -3,7 +3,9 @@
 // balance is local. With one, the game server keeps the authoritative balance: "coins" is the last
 // balance it confirmed, "offline_coins" the coins found since, and every change goes to the server.
 // Purchases with coins answer through their callback, exactly once.
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "services/ECoinsPurchaseStatus.h"
@@ -16,9 +18,15 @@ public:
     // it may call at once or keep to call later.
     using PurchaseAnswer = std::function<void(int product, const PurchaseCallback& callback)>;
 
+    // The most coins the balance can hold.
+    static constexpr int kMaxCoins = std::numeric_limits<int32_t>::max();
+    // Whether a balance told by the game server fits: not negative and not beyond kMaxCoins.
+    static bool CanHold(double balance) { return balance >= 0 && balance <= kMaxCoins; }
+
     static Wallet* getInstance();
     static void resetInstance();
 
+    // Confirmed and offline coins together, at most kMaxCoins.
     int GetCoinsCount() const;
     // Sets the confirmed part of the balance; delegates hear the whole balance.
     void SetCoinsCount(const int& count);

@@ -19,7 +19,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/LayoutReader.h"
-#include "scenes/frontend/CoinsPopup.h"
 #include "ui/ErrorPopup.h"
 
 using engine::Vec2;
@@ -49,7 +48,14 @@ void setTouch(Widget* widget, bool on) {
 void setShown(Widget* widget, bool on) {
     if (widget) widget->setVisible(on);
 }
+
+BasePopUp::CoinShopFactory& coinShopFactory() {
+    static BasePopUp::CoinShopFactory factory;
+    return factory;
+}
 }  // namespace
+
+void BasePopUp::SetCoinShopFactory(CoinShopFactory factory) { coinShopFactory() = std::move(factory); }
 
 BasePopUp::BasePopUp() = default;
 
@@ -57,7 +63,7 @@ BasePopUp::~BasePopUp() = default;
 
 ErrorPopup* BasePopUp::getErrorPopup() const { return m_errorPopup.get(); }
 
-CoinsPopup* BasePopUp::getCoinsPopup() const { return m_coinsPopup.get(); }
+BasePopUp* BasePopUp::getCoinsPopup() const { return m_coinsPopup.get(); }
 
 BasePopUp* BasePopUp::CreateHorizontal(engine::Node* parent, const std::string& layoutFile,
                                        const std::string& closeButtonName, const Callback& closeCallback,
@@ -324,8 +330,13 @@ void BasePopUp::ShowError(const std::string& title, const std::string& text, boo
 
 void BasePopUp::GetCoins() {
     if (!m_coinsPopup) {
+        const CoinShopFactory& make = coinShopFactory();
+        if (!make) {
+            engine::log(engine::LogLevel::Error, "popup", "no coin shop registered");
+            return;
+        }
         std::weak_ptr<bool> alive = aliveToken();
-        m_coinsPopup = CoinsPopup::Create(m_parent, [this, alive] {
+        m_coinsPopup = make(m_parent, [this, alive] {
             if (!alive.expired()) MoveBackAfterSecondaryPopupClose();
         });
         if (!m_coinsPopup) return;

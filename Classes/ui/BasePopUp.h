@@ -14,7 +14,6 @@
 #include "engine/ui/Widget.h"
 #include "ui/PopupDirection.h"
 
-class CoinsPopup;
 class ErrorPopup;
 
 class BasePopUp : public engine::ui::UILayer {
@@ -22,6 +21,11 @@ public:
     using Callback = std::function<void()>;
     // A member function of the parent with no arguments, called when an opening starts.
     using OpenedSelector = void (engine::Node::*)();
+    // Makes the coin shop that GetCoins opens over a popup. The shop is a front-end screen built on
+    // this class, so the front end registers it at launch instead of the base naming its subclass.
+    using CoinShopFactory = std::function<BasePopUp*(engine::Node* parent, const Callback& closeCallback)>;
+    // An empty factory (also the state at start) makes GetCoins log and do nothing.
+    static void SetCoinShopFactory(CoinShopFactory factory);
 
     static constexpr int kPopupZOrder = 100;
     static constexpr int kPurchaseSpinTag = 1112;
@@ -77,7 +81,7 @@ public:
     engine::ui::Widget* getCloseButton() const { return m_closeButton; }
     PopupDirection getDirection() const { return m_direction; }
     ErrorPopup* getErrorPopup() const;
-    CoinsPopup* getCoinsPopup() const;
+    BasePopUp* getCoinsPopup() const;
 
     bool m_isOpen = false;
     engine::Vec2 m_openPos;
@@ -115,7 +119,7 @@ private:
     engine::RefPtr<engine::ui::Widget> m_rootWidget;
     engine::RefPtr<engine::LayerColor> m_dimLayer;
     engine::RefPtr<ErrorPopup> m_errorPopup;
-    engine::RefPtr<CoinsPopup> m_coinsPopup;
+    engine::RefPtr<BasePopUp> m_coinsPopup;
     bool m_attachOnOpen = false;
     bool m_destroyOnClose = false;
     BasePopUp** m_ownerSlot = nullptr;

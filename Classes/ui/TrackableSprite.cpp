@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "engine/RefPtr.h"
 #include "engine/SpriteFrameCache.h"
 
 template <typename Init>
@@ -97,9 +98,13 @@ void TrackableSprite::setPosition(const engine::Vec2& position) {
         Sprite::setPosition(position);
     }
     m_positionHook(position);
-    // A copy: a follower's own hooks may change the list.
-    const std::vector<engine::Node*> followers = m_trackerNodes;
-    for (engine::Node* follower : followers) follower->setPosition(position);
+    // Held copies: a follower moved may change the list and free a follower it drops, which is skipped.
+    const std::vector<engine::RefPtr<engine::Node>> followers(m_trackerNodes.begin(), m_trackerNodes.end());
+    for (const engine::RefPtr<engine::Node>& follower : followers) {
+        if (std::find(m_trackerNodes.begin(), m_trackerNodes.end(), follower.get()) != m_trackerNodes.end()) {
+            follower->setPosition(position);
+        }
+    }
 }
 
 const engine::Vec2& TrackableSprite::getPosition() const {

@@ -26,6 +26,8 @@ public:
     virtual const bool& GetUsePhysics() const { return m_usePhysics; }
     // The sprite keeps its place on screen: the new mode is placed where the old one was.
     virtual void SetUsePhysics(const bool& flag);
+    // Followers are not owned: delete one before it goes. A follower, when moved, may delete others
+    // (and free them): those are not moved after it.
     void AddTrackerNode(engine::Node* node);
     // Removes the first occurrence; nothing when absent.
     void DeleteTrackerNode(engine::Node* node);

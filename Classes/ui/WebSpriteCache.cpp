@@ -1,20 +1,12 @@
 #include "ui/WebSpriteCache.h"
 
-#include <memory>
-
-namespace {
-std::unique_ptr<WebSpriteCache>& instance() {
-    static std::unique_ptr<WebSpriteCache> cache;
-    return cache;
-}
-}  // namespace
+#include "app/Singleton.h"
 
 WebSpriteCache* WebSpriteCache::getInstance() {
-    if (!instance()) instance().reset(new WebSpriteCache());
-    return instance().get();
+    return Singleton<WebSpriteCache>::get([] { return new WebSpriteCache(); });
 }
 
-void WebSpriteCache::resetInstance() { instance().reset(); }
+void WebSpriteCache::resetInstance() { Singleton<WebSpriteCache>::reset(); }
 
 engine::Texture2D* WebSpriteCache::get(const std::string& key) const {
     auto it = m_textures.find(key);

@@ -88,6 +88,15 @@ std::vector<EventDispatcher::Registration> EventDispatcher::listenersInPriorityO
     return result;
 }
 
+bool EventDispatcher::stillListening(const EventListener* listener) const {
+    // Asked before each call: an earlier handler may have removed the listener, disabled it, taken
+    // its node out of the scene or freed that node (whose destructor removes its listeners).
+    for (const Registration& r : _registrations) {
+        if (r.listener == listener) return listener->isEnabled() && r.node->isRunning();
+    }
+    return false;
+}
+
 void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& location) {
     if (!_enabled) return;
     RefPtr<Touch> touch;
@@ -108,7 +117,7 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& locati
     if (phase == TouchPhase::Began) {
         for (const Registration& r : listeners) {
             auto* oneByOne = dynamic_cast<EventListenerTouchOneByOne*>(r.listener.get());
-            if (!oneByOne || !oneByOne->onTouchBegan) continue;
+            if (!oneByOne || !oneByOne->onTouchBegan || !stillListening(oneByOne)) continue;
             if (oneByOne->onTouchBegan(touch.get(), &event)) {
                 _claims[id].push_back(r.listener);
                 if (oneByOne->isSwallowTouches()) {
@@ -122,7 +131,7 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& locati
         const std::vector<RefPtr<EventListener>> claims = _claims[id];
         for (const RefPtr<EventListener>& listener : claims) {
             auto* oneByOne = static_cast<EventListenerTouchOneByOne*>(listener.get());
-            if (!oneByOne->isEnabled()) continue;
+            if (!stillListening(oneByOne)) continue;
             const auto& handler = phase == TouchPhase::Moved   ? oneByOne->onTouchMoved
                                   : phase == TouchPhase::Ended ? oneByOne->onTouchEnded
                                                                : oneByOne->onTouchCancelled;
@@ -135,7 +144,7 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& locati
         Event allEvent;
         for (const Registration& r : listeners) {
             auto* all = dynamic_cast<EventListenerTouchAllAtOnce*>(r.listener.get());
-            if (!all) continue;
+            if (!all || !stillListening(all)) continue;
             const auto& handler = phase == TouchPhase::Began   ? all->onTouchesBegan
                                   : phase == TouchPhase::Moved ? all->onTouchesMoved
                                   : phase == TouchPhase::Ended ? all->onTouchesEnded
@@ -157,7 +166,7 @@ void EventDispatcher::dispatchKey(KeyCode key) {
     Event event;
     for (const Registration& r : listenersInPriorityOrder()) {
         auto* keyboard = dynamic_cast<EventListenerKeyboard*>(r.listener.get());
-        if (!keyboard || !keyboard->onKeyReleased) continue;
+        if (!keyboard || !keyboard->onKeyReleased || !stillListening(keyboard)) continue;
         keyboard->onKeyReleased(key, &event);
         if (event.isStopped()) break;
     }

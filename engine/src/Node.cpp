@@ -6,6 +6,7 @@
 #include "engine/ActionManager.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
+#include "engine/RefPtr.h"
 #include "engine/Scene.h"
 
 namespace engine {
@@ -64,20 +65,27 @@ void Node::insertChild(Node* child, int z) {
     child->updateDisplayedOpacity(_cascadeOpacityEnabled ? _displayedOpacity : 255);
     childAdded(child);
     if (_running) {
+        // Held: its onEnter may remove it again.
+        RefPtr<Node> held(child);
         child->onEnter();
-        child->onEnterTransitionDidFinish();
+        if (child->_parent == this) child->onEnterTransitionDidFinish();
     }
 }
 
 void Node::detachChild(Node* child, bool cleanup) {
+    // A hook below may remove the child once more (its own onExit removing itself): one removal is enough.
+    if (child->_detaching) return;
+    RefPtr<Node> held(child);
+    child->_detaching = true;
     if (child->_running) {
         child->onExitTransitionDidStart();
-        child->onExit();
+        if (child->_running) child->onExit();
     }
     if (cleanup) child->cleanup();
     auto it = std::find(_children.begin(), _children.end(), child);
     if (it != _children.end()) _children.erase(it);
     child->_parent = nullptr;
+    child->_detaching = false;
     child->release();
 }
 
@@ -91,12 +99,16 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    std::vector<Node*> children = _children;
-    for (Node* child : children) child->retain();
-    for (Node* child : children) {
-        if (child->_parent == this) detachChild(child, cleanup);
+    forEachChild([&](Node* child) { detachChild(child, cleanup); });
+}
+
+void Node::forEachChild(const std::function<void(Node*)>& hook) {
+    // The children as the walk began, each held for the walk: a hook may remove, free or add any
+    // node. One that has left this node by its turn is skipped; one added during the walk is not visited.
+    const std::vector<RefPtr<Node>> children(_children.begin(), _children.end());
+    for (const RefPtr<Node>& child : children) {
+        if (child->_parent == this) hook(child.get());
     }
-    for (Node* child : children) child->release();
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
@@ -208,33 +220,33 @@ void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
 
 void Node::onEnter() {
     _running = true;
-    std::vector<Node*> children = _children;
-    for (Node* child : children) child->onEnter();
+    // A child added by an earlier sibling's hook has entered already.
+    forEachChild([](Node* child) {
+        if (!child->_running) child->onEnter();
+    });
     resumeSchedulerAndActions();
 }
 
 void Node::onEnterTransitionDidFinish() {
-    std::vector<Node*> children = _children;
-    for (Node* child : children) child->onEnterTransitionDidFinish();
+    forEachChild([](Node* child) { child->onEnterTransitionDidFinish(); });
 }
 
 void Node::onExitTransitionDidStart() {
-    std::vector<Node*> children = _children;
-    for (Node* child : children) child->onExitTransitionDidStart();
+    forEachChild([](Node* child) { child->onExitTransitionDidStart(); });
 }
 
 void Node::onExit() {
     pauseSchedulerAndActions();
     _running = false;
-    std::vector<Node*> children = _children;
-    for (Node* child : children) child->onExit();
+    forEachChild([](Node* child) {
+        if (child->_running) child->onExit();
+    });
 }
 
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllSelectors();
-    std::vector<Node*> children = _children;
-    for (Node* child : children) child->cleanup();
+    forEachChild([](Node* child) { child->cleanup(); });
 }
 
 void Node::pauseSchedulerAndActions() {

@@ -97,6 +97,8 @@ void Scheduler::schedule(Ref* target, const std::string& key, Callback callback,
         existing->interval = interval;
         existing->repeat = repeat;
         existing->delay = delay;
+        // The callback being replaced may be the one running now: it lives until it returns.
+        if (existing == _firing) _retired.push_back(std::move(existing->callback));
         existing->callback = std::move(callback);
         return;
     }
@@ -185,7 +187,7 @@ void Scheduler::update(float dt) {
                 continue;
             }
             if (entry->perFrame) {
-                entry->fire(dt);
+                fire(entry, dt);
                 continue;
             }
             entry->elapsed += dt;
@@ -201,11 +203,18 @@ void Scheduler::update(float dt) {
             }
             ++entry->timesFired;
             if (entry->repeat != kRepeatForever && entry->timesFired > entry->repeat) remove(entry);
-            entry->fire(dt);
+            fire(entry, dt);
         }
     }
     _updating = false;
     purge();
+}
+
+void Scheduler::fire(Entry* entry, float dt) {
+    _firing = entry;
+    entry->fire(dt);
+    _firing = nullptr;
+    _retired.clear();
 }
 
 void Scheduler::purge() {

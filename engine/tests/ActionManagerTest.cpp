@@ -3,6 +3,7 @@
 #include "ActionTestSupport.h"
 #include "EngineTest.h"
 #include "engine/ActionManager.h"
+#include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/RefPtr.h"
@@ -90,6 +91,27 @@ TEST_F(ActionTiming, RemovingTheTargetWithCleanupInsideItsOwnSequenceIsSafe) {
     EXPECT_TRUE(log.empty());
     EXPECT_TRUE(scene->getChildren().empty());
     runner.step();
+}
+
+TEST_F(ActionTiming, CallbackMayStopAndFreeAnotherTargetLaterInTheTick) {
+    // The second popup closes the first, and the first's own callback would close the second: only
+    // the one reached first in the tick runs.
+    Node* first = Node::create();
+    Node* second = Node::create();
+    scene->addChild(first);
+    scene->addChild(second);
+    first->runAction(Call::create([&, second] {
+        log.push_back("first");
+        second->removeFromParentAndCleanup(true);
+    }));
+    second->runAction(Call::create([&, first] {
+        log.push_back("second");
+        first->removeFromParentAndCleanup(true);
+    }));
+    AutoreleasePool::getInstance().drain();  // only the tree and the action manager hold them now
+    runner.step(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"first"}));
+    EXPECT_EQ(scene->getChildrenCount(), 2u);  // the fixture's node and the first
 }
 
 TEST_F(ActionTiming, ActionsStartedInsideACallbackBeginAtTheNextTick) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
+#include <utility>
+
 #include "EngineTest.h"
 #include "LifecycleRecorder.h"
 #include "engine/AutoreleasePool.h"
@@ -143,6 +147,126 @@ TEST_F(NodeTest, LifecycleHooksFollowTheTree) {
     node->removeFromParentAndCleanup(false);
     EXPECT_FALSE(node->isRunning());
     EXPECT_EQ(log, (std::vector<std::string>{"n.enter", "n.enterDone", "n.exitStart", "n.exit"}));
+}
+
+// A child that, at one lifecycle hook, removes a node of its parent (a sibling or itself) with
+// cleanup, and notes its hooks like the recorder. Nothing but the parent holds either child, so a
+// walk that does not hold the children reads freed memory.
+class Remover : public Node {
+public:
+    static Remover* create(std::vector<std::string>* log, const std::string& name, const std::string& hook) {
+        auto* remover = createObject<Remover>();
+        remover->_log = log;
+        remover->_hook = hook;
+        remover->setName(name);
+        return remover;
+    }
+    Node* target = nullptr;
+
+    void onEnter() override { Node::onEnter(); hooked("enter"); }
+    void onEnterTransitionDidFinish() override { Node::onEnterTransitionDidFinish(); hooked("enterDone"); }
+    void onExitTransitionDidStart() override { Node::onExitTransitionDidStart(); hooked("exitStart"); }
+    void onExit() override { Node::onExit(); hooked("exit"); }
+    void cleanup() override { Node::cleanup(); hooked("cleanup"); }
+
+private:
+    void hooked(const std::string& hook) {
+        _log->push_back(getName() + "." + hook);
+        if (hook != _hook || !target) return;
+        Node* removed = std::exchange(target, nullptr);
+        removed->removeFromParentAndCleanup(true);
+        _log->push_back(getName() + ".removed");  // still alive: its caller holds it
+    }
+    std::vector<std::string>* _log = nullptr;
+    std::string _hook;
+};
+
+struct RemovalCase {
+    std::string hook;
+    bool itself;
+};
+void PrintTo(const RemovalCase& c, std::ostream* os) { *os << c.hook << (c.itself ? " itself" : " sibling"); }
+
+class NodeRemovalDuringWalk : public NodeTest, public ::testing::WithParamInterface<RemovalCase> {};
+
+TEST_P(NodeRemovalDuringWalk, LeavesTheTreeWhole) {
+    const RemovalCase& c = GetParam();
+    std::vector<std::string> log;
+    RefPtr<Scene> scene = Scene::create();
+    Director::getInstance()->runWithScene(scene.get());
+    runner.step();
+    RefPtr<Node> parent = Node::create();
+    auto* remover = Remover::create(&log, "remover", c.hook);
+    auto* other = Remover::create(&log, "other", "");
+    parent->addChild(remover);
+    parent->addChild(other);
+    remover->target = c.itself ? static_cast<Node*>(remover) : other;
+    const bool entering = c.hook == "enter" || c.hook == "enterDone";
+    if (!entering) scene->addChild(parent.get());
+    AutoreleasePool::getInstance().drain();  // from here the parent alone owns its children
+
+    if (entering) {
+        scene->addChild(parent.get());
+    } else {
+        parent->removeFromParentAndCleanup(true);
+    }
+
+    ASSERT_EQ(parent->getChildrenCount(), 1u);
+    EXPECT_EQ(parent->getChildren()[0]->getName(), c.itself ? "other" : "remover");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "remover.removed"), 1);
+    // Whatever happened, every node that entered left exactly once, and none entered twice.
+    parent->removeFromParentAndCleanup(true);
+    for (const std::string name : {"remover", "other"}) {
+        const auto entered = std::count(log.begin(), log.end(), name + ".enter");
+        EXPECT_LE(entered, 1) << name;
+        EXPECT_EQ(std::count(log.begin(), log.end(), name + ".exit"), entered) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hooks, NodeRemovalDuringWalk,
+                         ::testing::Values(RemovalCase{"enter", false}, RemovalCase{"enter", true},
+                                           RemovalCase{"enterDone", false}, RemovalCase{"enterDone", true},
+                                           RemovalCase{"exitStart", false}, RemovalCase{"exitStart", true},
+                                           RemovalCase{"exit", false}, RemovalCase{"exit", true},
+                                           RemovalCase{"cleanup", false}, RemovalCase{"cleanup", true}),
+                         [](const ::testing::TestParamInfo<RemovalCase>& info) {
+                             return info.param.hook + (info.param.itself ? "_Itself" : "_Sibling");
+                         });
+
+// Leaves its parent from its own hooks, every time, before or after the base hook runs.
+class Leaver : public Node {
+public:
+    static Leaver* create(std::vector<std::string>* log) {
+        auto* leaver = createObject<Leaver>();
+        leaver->_log = log;
+        return leaver;
+    }
+    void onEnter() override {
+        Node::onEnter();
+        _log->push_back("enter");
+        removeFromParent();
+    }
+    void onExit() override {
+        removeFromParent();
+        _log->push_back("exit");
+        Node::onExit();
+    }
+    void onEnterTransitionDidFinish() override { _log->push_back("enterDone"); }
+
+private:
+    std::vector<std::string>* _log = nullptr;
+};
+
+TEST_F(NodeTest, NodeLeavingFromItsOwnHooksLeavesOnceAndIsNotFinishedEntering) {
+    std::vector<std::string> log;
+    RefPtr<Scene> scene = Scene::create();
+    Director::getInstance()->runWithScene(scene.get());
+    runner.step();
+    RefPtr<Leaver> leaver = Leaver::create(&log);
+    scene->addChild(leaver.get());
+    EXPECT_EQ(leaver->getParent(), nullptr);
+    EXPECT_FALSE(leaver->isRunning());
+    EXPECT_EQ(log, (std::vector<std::string>{"enter", "exit"}));
 }
 
 TEST_F(NodeTest, SceneSetSceneForwardsToItsFirstChild) {

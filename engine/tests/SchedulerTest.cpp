@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "EngineTest.h"
+#include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/RefPtr.h"
@@ -82,6 +85,36 @@ TEST_F(SchedulerTest, UnscheduleFromInsideTheCallback) {
     ticker->schedule(&Ticker::tick, 0.f);
     runner.step(5);
     EXPECT_EQ(ticker->ticks, 2);
+}
+
+TEST_F(SchedulerTest, CallbackMayReplaceItselfUnderItsKey) {
+    std::vector<std::string> log;
+    const std::string first(64, 'a');  // long enough to live on the heap, inside the callback
+    ticker->schedule(
+        [&, first](float) {
+            ticker->schedule([&](float) { log.push_back("second"); }, 0.f, "check");
+            log.push_back(first.substr(0, 1));  // the running callback's own state is still whole
+        },
+        0.f, "check");
+    runner.step(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "second", "second"}));
+}
+
+TEST_F(SchedulerTest, CallbackMayUnscheduleOthersAndLetGoOfItsTarget) {
+    std::vector<std::string> log;
+    auto* owner = Node::create();
+    owner->setName("owner");
+    scene->addChild(owner);
+    owner->schedule(
+        [&, owner](float) {
+            owner->removeFromParent();  // unschedules "later"; the scheduler holds the owner till the frame ends
+            log.push_back(owner->getName() + " left");
+        },
+        0.f, "first");
+    owner->schedule([&](float) { log.push_back("later"); }, 0.f, "later");
+    AutoreleasePool::getInstance().drain();
+    runner.step(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"owner left"}));
 }
 
 TEST_F(SchedulerTest, SchedulingASelectorTwiceKeepsOneTimer) {

@@ -54,12 +54,12 @@ TEST_F(ArcadeBubblesModeTest, TheEndCheckFollowsGoalAndLimit) {
         level.m_limitType = k.limit;
         level.SetReachScore(40);
         ArcadeBubblesMode mode(&scene(), &scene(), &level, {});
-        mode.m_currentMoves = k.moves;
-        mode.m_score = k.score;
+        mode.SetCurrentMoves(k.moves);
+        mode.AddScore(k.score);
         k.board();
         EXPECT_EQ(mode.CheckGameEnd(false), k.ended);
         EXPECT_EQ(mode.CheckWinLocal() == 0, k.won);
-        EXPECT_FALSE(mode.m_gameOver);
+        EXPECT_FALSE(mode.IsGameOver());
     }
 }
 
@@ -81,7 +81,7 @@ TEST_F(ArcadeBubblesModeTest, ATimedLevelReportsItsLossOnce) {
     EXPECT_TRUE(arcade().CheckGameEnd(true));
     EXPECT_TRUE(arcade().CheckGameEnd(true));
     ASSERT_EQ(scene().m_gameEnds.size(), 1u);
-    EXPECT_EQ(scene().m_gameEnds[0], std::make_pair(false, EOnGameEndReason(3)));
+    EXPECT_EQ(scene().m_gameEnds[0], std::make_pair(false, EOnGameEndOutOfTime));
     // While the end is pending nothing is paid for and nothing is swapped.
     bombs.SetCount(3);
     EXPECT_FALSE(arcade().setBomb(false));
@@ -107,7 +107,7 @@ TEST_F(ArcadeBubblesModeTest, TimeRunningOutDuringAPoppingShotIsReportedOnceAfte
     runner.advance(3.f);
     for (int tick = 0; tick < 3; ++tick) arcade().CheckGameEnd(true);  // the clock's later checks
     ASSERT_EQ(scene().m_gameEnds.size(), 1u);
-    EXPECT_EQ(scene().m_gameEnds[0], std::make_pair(false, EOnGameEndReason(3)));
+    EXPECT_EQ(scene().m_gameEnds[0], std::make_pair(false, EOnGameEndOutOfTime));
     // After a grant of more time the next loss is told again.
     level.m_timeLimit = 40;
     scene().AddMovesOrTime(0);
@@ -125,9 +125,10 @@ TEST_F(ArcadeBubblesModeTest, MinesFlyFromTheSixthAndEleventhBubbleOfOneShot) {
         ceiling(5);
         std::vector<Ball*> group;
         for (int c = 0; c < n; ++c) group.push_back(put(1 + c / 11, c % 11, 2));
-        arcade().m_toRemove = group;
-        arcade().m_removeIndex = 0;
-        arcade().RemoveBalls();
+        ArcadeBubblesMode& mode = freshArcade();
+        mode.RemoveCalc(1, 0, 2, true, false);
+        ASSERT_EQ(mode.GetToRemove(), group);
+        mode.RemoveBalls();
         runner.advance(0.35f);
         EXPECT_EQ(particles("new_star_spark.plist"), n / 5 - (n == 5 ? 1 : 0));
         EXPECT_EQ(played("sounds_ogg/mine_hit.ogg"), n >= 6 ? 1 : 0);
@@ -136,27 +137,27 @@ TEST_F(ArcadeBubblesModeTest, MinesFlyFromTheSixthAndEleventhBubbleOfOneShot) {
 }
 
 TEST_F(ArcadeBubblesModeTest, LanternsLightAtTheirThresholds) {
-    arcade().m_burstSeq = 6;
-    arcade().m_lastFallCount = 9;
+    arcade().ChargeLanternsForTest({6, 9, 34, 34});
     arcade().OnCurrentBallEnds();
     EXPECT_FALSE(scene().m_fireballLit);
     EXPECT_FALSE(scene().m_bombLit);
-    arcade().m_burstSeq = 7;
-    arcade().m_lastFallCount = 10;
-    arcade().m_popTotal = 35;
-    arcade().m_fallTotal = 35;
+    EXPECT_FALSE(scene().m_multiColorLit);
+    EXPECT_FALSE(scene().m_deathRowLit);
+    arcade().ChargeLanternsForTest({7, 10, 35, 35});
     arcade().OnCurrentBallEnds();
     EXPECT_TRUE(scene().m_fireballLit);
     EXPECT_TRUE(scene().m_bombLit);
     EXPECT_TRUE(scene().m_multiColorLit);
     EXPECT_TRUE(scene().m_deathRowLit);
-    EXPECT_EQ(arcade().m_burstSeq, 0);
-    EXPECT_EQ(arcade().m_lastFallCount, 0);
-    EXPECT_EQ(arcade().m_popTotal, 0);
+    EXPECT_EQ(arcade().GetBurstSeq(), 0);
+    EXPECT_EQ(arcade().GetLastFallCount(), 0);
+    EXPECT_EQ(arcade().GetPopTotal(), 0);
+    EXPECT_EQ(arcade().GetFallTotal(), 0);
 
+    // Once the level is over the fireball lantern no longer lights, but its sound still plays.
     scene().m_fireballLit = false;
-    arcade().m_gameOver = true;
-    arcade().m_burstSeq = 7;
+    arcade().GameIsOver();
+    arcade().ChargeLanternsForTest({7, 0, 0, 0});
     engine::AudioEngine::getInstance()->clearEvents();
     arcade().OnCurrentBallEnds();
     EXPECT_FALSE(scene().m_fireballLit);
@@ -189,7 +190,7 @@ TEST_F(ArcadeBubblesModeTest, ArmingIsPaidOnceAndRefusedWhenItCannot) {
     EXPECT_TRUE(arcade().setBomb(true));    // from a lit lantern
     EXPECT_EQ(bombs.GetCount(), 0);
     arcade().SetCurrentBoost(BoostNone);
-    arcade().m_gameOver = true;
+    arcade().GameIsOver();
     EXPECT_FALSE(arcade().setBomb(true));
     // A type the level has no count for is refused.
     ArcadeBubblesMode bare(&scene(), &scene(), &level, {});
@@ -207,7 +208,7 @@ TEST_F(ArcadeBubblesModeTest, AnArmedBombFiresOnceEvenWhenTheCannonSwitchRelease
     aimUp();
     arcade().OnFingerUp(scene().GetMyBall());
     ASSERT_TRUE(arcade().GetIfTouched());
-    const size_t removed = arcade().m_toRemove.size();
+    const size_t removed = arcade().GetToRemove().size();
     EXPECT_GE(removed, 6u);
     // A release of the input while the bomb is still armed (the cannon switch's continuation
     // does that) must not let a second release fire it again.
@@ -216,7 +217,7 @@ TEST_F(ArcadeBubblesModeTest, AnArmedBombFiresOnceEvenWhenTheCannonSwitchRelease
     ASSERT_EQ(arcade().GetCurrentBoost(), BoostBomb);
     arcade().OnFingerUp(scene().GetMyBall());
     EXPECT_EQ(played("sounds_ogg/Shoot.ogg"), 1);
-    EXPECT_EQ(arcade().m_toRemove.size(), removed);
+    EXPECT_EQ(arcade().GetToRemove().size(), removed);
     ASSERT_TRUE(runner.runUntil([&] { return arcade().GetCurrentBoost() == BoostNone && !arcade().GetIfTouched(); }, 5.f));
     EXPECT_EQ(arcade().GetCurrentBoost(), BoostNone);
     EXPECT_EQ(played("sounds_ogg/Shoot.ogg"), 1);
@@ -234,9 +235,8 @@ TEST_F(ArcadeBubblesModeTest, AFireballBurnsItsWayUpAndItsCopyGoesBackToThePool)
     aimUp();
     arcade().OnFingerUp(scene().GetMyBall());
     ASSERT_TRUE(arcade().GetIfTouched());
-    EXPECT_GE(arcade().m_toRemove.size(), 3u);
+    EXPECT_GE(arcade().GetToRemove().size(), 3u);
     ASSERT_TRUE(settle(10.f));
-    EXPECT_EQ(arcade().m_fireBall, nullptr);
     runner.advance(0.5f);
     EXPECT_EQ(scene().FallPoolInUse(), 0);
     EXPECT_EQ(arcade().GetCurrentMoves(), 9);
@@ -258,28 +258,27 @@ TEST_F(ArcadeBubblesModeTest, TheMulticolourShotTakesEveryPairTouchingItsLanding
         ceiling(7);
         k.board();
         put(1, 5, 8);
-        arcade().m_currentBoost = BoostMulticolor;
-        arcade().m_toRemove.clear();
-        arcade().RemoveCalc(1, 5, 8, true, false);
-        EXPECT_EQ(arcade().m_toRemove.size(), k.taken);
-        EXPECT_EQ(arcade().m_toRemove.front(), scene().GetBubbleAtIndex(1, 5, false));
+        ArcadeBubblesMode& mode = freshArcade();
+        ASSERT_TRUE(mode.setMulticolor(true));
+        mode.RemoveCalc(1, 5, 8, true, false);
+        EXPECT_EQ(mode.GetToRemove().size(), k.taken);
+        EXPECT_EQ(mode.GetToRemove().front(), scene().GetBubbleAtIndex(1, 5, false));
+        runner.advance(0.6f);  // the arming's cannon switch
     }
 }
 
 TEST_F(ArcadeBubblesModeTest, DeathRowTakesItsLandingRow) {
     ceiling(5);
     for (int c = 0; c < 11; ++c) put(1, c, c == 3 ? 9 : 1 + c % 3);
-    arcade().m_currentBoost = BoostDeathRow;
+    ASSERT_TRUE(arcade().setDeathRow(true));
     arcade().RemoveCalc(1, 5, 2, true, false);
     // The landing bubble first, then the row's ten bubbles of colour 1 to 8 (itself again among them).
-    EXPECT_EQ(arcade().m_toRemove.size(), 11u);
+    EXPECT_EQ(arcade().GetToRemove().size(), 11u);
 }
 
 TEST_F(ArcadeBubblesModeTest, TheSniperTakesTheBubbleUnderTheFingerOnly) {
-    Boost snipers(BoostSniper, nullptr, Boost::KeyFor(BoostSniper));
     snipers.SetCount(1);
     ArcadeBubblesMode& mode = arcade();
-    mode.m_boosts[BoostSniper] = &snipers;
     ceiling(2);
     put(1, 4, 2);
     put(1, 5, 3);
@@ -304,17 +303,15 @@ TEST_F(ArcadeBubblesModeTest, TheSniperTakesTheBubbleUnderTheFingerOnly) {
 }
 
 TEST_F(ArcadeBubblesModeTest, ArmageddonTakesATenthOfTheBoardWithoutSpendingAShot) {
-    Boost armageddons(BoostArmageddon, nullptr, Boost::KeyFor(BoostArmageddon));
     armageddons.SetCount(1);
     ArcadeBubblesMode& mode = arcade();
-    mode.m_boosts[BoostArmageddon] = &armageddons;
     for (int c = 0; c < 11; ++c) put(0, c, 1 + c % 6);
     EXPECT_FALSE(mode.armaggedon());  // a tenth of 11 - 2 is below one
     for (int r = 1; r <= 3; ++r) {
         for (int c = 0; c < 11; ++c) put(r, c, 1 + (c + r) % 6);
     }
     ASSERT_TRUE(mode.armaggedon());  // 44 bubbles: four go
-    EXPECT_EQ(mode.m_toRemove.size(), 4u);
+    EXPECT_EQ(mode.GetToRemove().size(), 4u);
     EXPECT_EQ(armageddons.GetCount(), 0);
     ASSERT_TRUE(runner.runUntil([&] { return mode.GetCurrentBoost() == BoostNone && !mode.GetIfTouched(); }, 5.f));
     EXPECT_EQ(mode.GetCurrentMoves(), 10);
@@ -328,8 +325,8 @@ TEST_F(ArcadeBubblesModeTest, ArmageddonTakesATenthOfTheBoardWithoutSpendingASho
 
 TEST_F(ArcadeBubblesModeTest, AMulticolourShotSwallowedByABlackHoleEndsItsTurn) {
     ceiling(3);
-    arcade().m_currentBoost = BoostMulticolor;
-    arcade().m_toRemove.clear();
+    ASSERT_TRUE(arcade().setMulticolor(true));
+    runner.advance(0.6f);
     arcade().SetIfTouched(true);
     put(1, 5, 0);
     SharedMembers::getInstance()->m_landingCell = engine::Vec2(1.f, 5.f);
@@ -344,13 +341,12 @@ TEST_F(ArcadeBubblesModeTest, AWinBombBlastsItsNeighboursOnceAndScoresEachOnce) 
     bomb->SetIsBomb(true);
     put(1, 4, 4);
     put(2, 5, 4);
-    const int before = arcade().m_score;
-    arcade().m_winStep = 0;
-    arcade().OnWin(0);
+    const int before = arcade().GetScore();
+    arcade().OnWin(WinStepBombs);
     runner.advance(0.75f);
     // The bomb and its five coloured neighbours, (1, 4), (1, 6)... each 10 points once.
     const int victims = 1 + 1 + 2 + 1;  // itself, (1, 4), (0, 5) and (0, 6), (2, 5)
-    EXPECT_EQ(arcade().m_score - before, victims * level.GetScorePerPop());
+    EXPECT_EQ(arcade().GetScore() - before, victims * level.GetScorePerPop());
     EXPECT_FALSE(bomb->GetIsBomb());
 }
 
@@ -365,10 +361,10 @@ TEST_F(ArcadeBubblesModeTest, TheWinSequenceExplodesBombsDropsTheRestAndFiresBon
     scene().GetNextBall()->SetColor(2);
     arcade().SetCurrentMoves(3);
     ASSERT_TRUE(arcade().CheckGameEnd(true));
-    EXPECT_TRUE(arcade().m_gameOver);
-    EXPECT_TRUE(arcade().m_winByRules);
+    EXPECT_TRUE(arcade().IsGameOver());
+    EXPECT_TRUE(arcade().IsWinByRules());
     EXPECT_FALSE(scene().m_featuresEnabled);
-    EXPECT_EQ(arcade().m_score, level.GetStar1Score());
+    EXPECT_EQ(arcade().GetScore(), level.GetStar1Score());
     // Banner (0.35 s later), bombs 0.7 s apart.
     runner.advance(0.4f);
     EXPECT_EQ(scene().m_winShows, 1);
@@ -380,7 +376,7 @@ TEST_F(ArcadeBubblesModeTest, TheWinSequenceExplodesBombsDropsTheRestAndFiresBon
     runner.advance(1.0f);
     EXPECT_TRUE(scene().m_gameEnds.empty());
     ASSERT_TRUE(runner.runUntil([&] { return !scene().m_gameEnds.empty(); }, 10.f));
-    EXPECT_EQ(scene().m_gameEnds[0], std::make_pair(true, EOnGameEndReason(0)));
+    EXPECT_EQ(scene().m_gameEnds[0], std::make_pair(true, EOnGameEndWon));
     EXPECT_EQ(scene().m_magicTimes, 1);
     int bonus = 0;
     for (const auto& s : scene().m_scores) bonus += s.points == 300 ? 1 : 0;
@@ -412,9 +408,9 @@ TEST_F(ArcadeBubblesModeTest, ALossGrantMoreShotsAndAFinalLoss) {
     aimUp();
     arcade().OnFingerUp(scene().GetMyBall());
     ASSERT_TRUE(runner.runUntil([&] { return !scene().m_gameEnds.empty(); }, 5.f));
-    EXPECT_EQ(scene().m_gameEnds.back(), std::make_pair(false, EOnGameEndReason(2)));
+    EXPECT_EQ(scene().m_gameEnds.back(), std::make_pair(false, EOnGameEndOutOfShots));
     runner.advance(1.f);
-    EXPECT_TRUE(arcade().m_endPending);
+    EXPECT_TRUE(arcade().IsEndPending());
     // No shot while the scene decides.
     aimUp();
     arcade().OnFingerUp(scene().GetMyBall());
@@ -425,7 +421,7 @@ TEST_F(ArcadeBubblesModeTest, ALossGrantMoreShotsAndAFinalLoss) {
     aimUp();
     arcade().OnFingerUp(scene().GetMyBall());
     ASSERT_TRUE(runner.runUntil([&] { return scene().m_gameEnds.size() == 2; }, 5.f));
-    EXPECT_EQ(scene().m_gameEnds.back(), std::make_pair(false, EOnGameEndReason(2)));
+    EXPECT_EQ(scene().m_gameEnds.back(), std::make_pair(false, EOnGameEndOutOfShots));
     arcade().GameIsOver();
     runner.advance(2.5f);
     EXPECT_EQ(scene().m_gameOverAnimEnds, 1);

@@ -11,11 +11,22 @@ void ArcadeTest::TearDown() {
 
 ArcadeBubblesMode& ArcadeTest::arcade() {
     if (!_arcade) {
-        _arcade = new ArcadeBubblesMode(&scene(), &scene(), &level, {{BoostBomb, &bombs}, {BoostFireball, &fireballs}});
+        _arcade = new ArcadeBubblesMode(&scene(), &scene(), &level,
+                                        {{BoostBomb, &bombs},
+                                         {BoostFireball, &fireballs},
+                                         {BoostMulticolor, &multicolours},
+                                         {BoostDeathRow, &deathRows},
+                                         {BoostSniper, &snipers},
+                                         {BoostArmageddon, &armageddons}});
         setMode(_arcade);
         _arcade->release();
     }
     return *_arcade;
+}
+
+ArcadeBubblesMode& ArcadeTest::freshArcade() {
+    _arcade = nullptr;
+    return arcade();
 }
 
 int ArcadeTest::played(const std::string& file) {

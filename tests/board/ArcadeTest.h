@@ -13,12 +13,18 @@ protected:
 
     // Made on first use, with the record as the test left it.
     ArcadeBubblesMode& arcade();
+    // A new one in place of the one in use (whose actions must have played out).
+    ArcadeBubblesMode& freshArcade();
     int played(const std::string& file);
     // Fills row 0 with `color` so that the ceiling holds everything below.
     void ceiling(int color);
 
     Boost bombs{BoostBomb, nullptr, Boost::KeyFor(BoostBomb)};
     Boost fireballs{BoostFireball, nullptr, Boost::KeyFor(BoostFireball)};
+    Boost multicolours{BoostMulticolor, nullptr, Boost::KeyFor(BoostMulticolor)};
+    Boost deathRows{BoostDeathRow, nullptr, Boost::KeyFor(BoostDeathRow)};
+    Boost snipers{BoostSniper, nullptr, Boost::KeyFor(BoostSniper)};
+    Boost armageddons{BoostArmageddon, nullptr, Boost::KeyFor(BoostArmageddon)};
 
 private:
     ArcadeBubblesMode* _arcade = nullptr;

@@ -6,6 +6,8 @@
 #include "RulesTest.h"
 #include "app/SharedMembers.h"
 #include "board/Ball.h"
+#include "board/BubblesAlgorithm.h"
+#include "board/BubblesNode.h"
 #include "engine/AudioEngine.h"
 #include "engine/DelayTime.h"
 #include "engine/SpriteFrame.h"
@@ -34,25 +36,14 @@ protected:
         made->release();
     }
 
-    // Lands a bubble of `color` in (row, col) as a finished flight does, and collects its group.
-    void land(int row, int col, int color) {
-        put(row, col, color);
-        SharedMembers::getInstance()->m_landingCell = engine::Vec2(static_cast<float>(row), static_cast<float>(col));
-        SharedMembers::getInstance()->m_pathBelowCannon = false;
-        mode().m_toRemove.clear();
-        mode().m_shieldedHit.clear();
-        for (const auto& [r, c] : BaseBubblesMode::GetCloseBubblesIndices(row, col, 1)) {
-            Ball* near = scene().GetBubbleAtIndex(r, c, false);
-            if (near && near->GetShield() > 0) mode().m_shieldedHit.push_back(near);
-        }
-        mode().RemoveCalc(row, col, color, true, false);
-        mode().SetIfTouched(true);
-        mode().OnBallPathAnimationFinished();
-    }
-    std::vector<Cell> group() {
+    static std::vector<Cell> cellsOf(const std::vector<Ball*>& balls) {
         std::vector<Cell> cells;
-        for (Ball* b : mode().m_toRemove) cells.emplace_back(b->GetRow(), b->GetColumn());
+        for (Ball* b : balls) cells.emplace_back(b->GetRow(), b->GetColumn());
         return cells;
+    }
+    static Cell landingCell() {
+        const SharedMembers* shared = SharedMembers::getInstance();
+        return {static_cast<int>(shared->m_landingCell.x), static_cast<int>(shared->m_landingCell.y)};
     }
     int colorAt(int row, int col) {
         Ball* b = scene().GetBubbleAtIndex(row, col, false);
@@ -95,15 +86,18 @@ TEST_F(BaseBubblesModeTest, ReleasesAreRefusedWithoutChangingAnything) {
         std::function<void()> arrange;
     } cases[] = {
         {"locked", [&] { mode().SetIfTouched(true); }},
-        {"game over", [&] { mode().m_gameOver = true; }},
+        {"level lost",
+         [&] {
+             mode().GameIsOver();
+             scene().GetCannon()->stopAllActions();  // its drop's timer: the end alone refuses
+         }},
         {"cannon busy", [&] { scene().GetCannon()->runAction(engine::DelayTime::create(1.f)); }},
         {"new bubble still moving", [&] { scene().GetMyBall()->GetSprite()->runAction(engine::DelayTime::create(1.f)); }},
         {"65 degrees", [&] { scene().m_cannonRotation = 65.f; }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        mode().SetIfTouched(false);
-        mode().m_gameOver = false;
+        mode().ResumePlay();
         scene().GetCannon()->stopAllActions();
         scene().GetMyBall()->GetSprite()->stopAllActions();
         scene().m_cannonRotation = 0.f;
@@ -133,8 +127,8 @@ TEST_F(BaseBubblesModeTest, AShotMakingThreePopsThemAndTheTurnComesBack) {
     EXPECT_EQ(colorAt(0, 5), 0);
     EXPECT_EQ(colorAt(0, 6), 0);
     EXPECT_EQ(points(), (std::vector<int>{10, 10, 10}));
-    EXPECT_EQ(mode().m_score, 30);
-    EXPECT_EQ(mode().m_popTotal, 3);
+    EXPECT_EQ(mode().GetScore(), 30);
+    EXPECT_EQ(mode().GetPopTotal(), 3);
     ASSERT_EQ(scene().m_turnsEnded.size(), 1u);
     EXPECT_EQ(scene().m_turnsEnded[0], scene().GetMyBall());
     EXPECT_TRUE(scene().m_gameEnds.empty());
@@ -145,8 +139,7 @@ TEST_F(BaseBubblesModeTest, AShotMakingTwoStaysAndTheTurnEndsWithoutABubble) {
     for (int c = 0; c < 11; ++c) put(0, c, c == 4 ? color : (color == 1 ? 2 : 1));
     ASSERT_EQ(shootAt(cellPoint(1, 4)), 1);
     ASSERT_TRUE(settle());
-    const Cell landed{static_cast<int>(SharedMembers::getInstance()->m_landingCell.x),
-                      static_cast<int>(SharedMembers::getInstance()->m_landingCell.y)};
+    const Cell landed = landingCell();
     EXPECT_EQ(landed.first, 1);
     EXPECT_EQ(colorAt(landed.first, landed.second), color);
     EXPECT_EQ(colorAt(0, 4), color);
@@ -173,11 +166,13 @@ TEST_F(BaseBubblesModeTest, APopPlaysItsBurstFramesOnTheExplosionsNode) {
 }
 
 TEST_F(BaseBubblesModeTest, PopScoresGrowFromTheFourthBubble) {
+    chain();
     for (int c = 0; c < 6; ++c) put(0, c, 2);
     for (int c = 6; c < 11; ++c) put(0, c, 1);
     mode().RemoveCalc(0, 0, 2, true, false);
-    ASSERT_EQ(mode().m_toRemove.size(), 6u);
-    for (mode().m_removeIndex = 0; mode().m_removeIndex < 6; ++mode().m_removeIndex) mode().RemoveBalls(false, true);
+    ASSERT_EQ(mode().GetToRemove().size(), 6u);
+    mode().RemoveBalls();
+    runner.advance(2.f);
     EXPECT_EQ(points(), (std::vector<int>{10, 10, 10, 20, 30, 40}));
 }
 
@@ -216,12 +211,55 @@ TEST_F(BaseBubblesModeTest, TheFloodFollowsColourSlimeShieldAndSpecialCodes) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         scene().ClearStore();
-        mode().m_toRemove.clear();
         k.arrange();
         put(0, 5, 2);
-        mode().RemoveCalc(0, 5, 2, true, false);
-        EXPECT_EQ(group(), k.expected);
+        EXPECT_EQ(cellsOf(mode().FindGroup(0, 5, 2)), k.expected);
     }
+}
+
+TEST_F(BaseBubblesModeTest, TheGroupAskedBeforeAShotIsTheGroupTheShotTakes) {
+    // Random boards with the bubbles the flood treats apart: second colours, multicolour, slime,
+    // shields and dark bubbles. Each shot is asked about first, then fired on the same board.
+    const double angles[] = {-55, -30, -8, 0, 12, 33, 58};
+    int grouped = 0;
+    for (int board = 0; board < 12; ++board) {
+        for (double angle : angles) {
+            SCOPED_TRACE(testing::Message() << "board " << board << ", angle " << angle);
+            scene().ClearStore();
+            scene().GetCannon()->stopAllActions();
+            mode().ResumePlay();
+            srand48(kSeed + board);
+            const int rows = 3 + board % 5;
+            for (int r = 0; r < rows; ++r) {
+                for (int c = 0; c < 11; ++c) {
+                    if (r > 0 && lrand48() % 4 == 0) continue;
+                    const long kind = lrand48() % 16;
+                    Ball* b = put(r, c, kind == 0 ? 8 : kind == 1 ? 7 : 1 + static_cast<int>(lrand48() % 3));
+                    if (kind == 2) b->SetSecondaryColor(1 + static_cast<int>(lrand48() % 3));
+                    if (kind == 3) b->SetIsSlime(true);
+                    if (kind == 4) b->SetShield(1);
+                }
+            }
+            Ball* mine = scene().GetMyBall();
+            mine->SetColor(1 + board % 3);
+            const engine::Vec2 c = scene().GetCannonPosition();
+            const double a = angle * M_PI / 180;
+            SharedMembers::getInstance()->m_touchPoint =
+                c + engine::Vec2(static_cast<float>(500 * std::sin(a)), static_cast<float>(500 * std::cos(a)));
+            mode().OnFingerDown();
+            TrackableSprite* sprite = mine->GetSprite();
+            const engine::Vec2 start =
+                scene().GetBubblesNode()->convertToNodeSpace(sprite->getParent()->convertToWorldSpace(sprite->getPosition()));
+            const BubblesAlgorithm::Path path = BubblesAlgorithm().TraceShot(&scene(), scene().GetCannonRotation(), start);
+            if (colorAt(path.row, path.col) > 0) continue;  // withdrawn
+            const int asked = mode().GroupIfLanded(path.row, path.col, mine->GetColor());
+            ASSERT_EQ(mode().OnFingerUpInner(mine, -1, -1, {}, {}, true), 1);
+            EXPECT_EQ(static_cast<int>(mode().GetToRemove().size()), asked);
+            grouped += asked >= 3 ? 1 : 0;
+            sprite->setVisible(true);
+        }
+    }
+    EXPECT_GT(grouped, 5);  // the boards are not all lone bubbles
 }
 
 TEST_F(BaseBubblesModeTest, LayersArePeeledInsteadOfPopped) {
@@ -231,26 +269,25 @@ TEST_F(BaseBubblesModeTest, LayersArePeeledInsteadOfPopped) {
         int code;
         std::function<void(Ball*)> check;
     } cases[] = {
-        {"two layers of ice", [](Ball* b) { b->SetIceLevel(2); }, 2,
+        {"two layers of ice", [](Ball* b) { b->SetIceLevel(2); }, RemoveOuterIceBroken,
          [](Ball* b) { EXPECT_EQ(b->GetIceLevel(), 1); }},
-        {"one layer of ice", [](Ball* b) { b->SetIceLevel(1); }, 3,
+        {"one layer of ice", [](Ball* b) { b->SetIceLevel(1); }, RemoveLastIceBroken,
          [](Ball* b) { EXPECT_EQ(b->GetIceLevel(), 0); }},
-        {"spreading water", [](Ball* b) { b->SetSpreadingType(1); }, 1,
+        {"spreading water", [](Ball* b) { b->SetSpreadingType(1); }, RemoveWaterWashed,
          [](Ball* b) { EXPECT_EQ(b->GetSpreadingType(), 0); }},
-        {"snow", [](Ball* b) { b->SetIsSnow(true); }, 4, [](Ball* b) { EXPECT_FALSE(b->GetIsSnow()); }},
-        {"a shield of two", [](Ball* b) { b->SetShield(2); }, 5, [](Ball* b) { EXPECT_EQ(b->GetShield(), 1); }},
-        {"a shield of three", [](Ball* b) { b->SetShield(3); }, 6, [](Ball* b) { EXPECT_EQ(b->GetShield(), 2); }},
-        {"nothing", [](Ball*) {}, 0, [](Ball* b) { EXPECT_EQ(b->GetColor(), 0); }},
+        {"snow", [](Ball* b) { b->SetIsSnow(true); }, RemoveSnowKnocked, [](Ball* b) { EXPECT_FALSE(b->GetIsSnow()); }},
+        {"a shield of two", [](Ball* b) { b->SetShield(2); }, RemoveDoubleShieldHit, [](Ball* b) { EXPECT_EQ(b->GetShield(), 1); }},
+        {"a shield of three", [](Ball* b) { b->SetShield(3); }, RemoveShieldHit, [](Ball* b) { EXPECT_EQ(b->GetShield(), 2); }},
+        {"nothing", [](Ball*) {}, RemovePopped, [](Ball* b) { EXPECT_EQ(b->GetColor(), 0); }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         scene().ClearStore();
-        mode().m_toRemove.clear();
         Ball* ball = put(3, 5, 4);
         k.arrange(ball);
         EXPECT_EQ(mode().RemoveBall(ball, engine::DelayTime::create(0.f), engine::DelayTime::create(0.f), [] {}, [] {}, true),
                   k.code);
-        if (k.code != 0) {
+        if (k.code != RemovePopped) {
             EXPECT_EQ(ball->GetColor(), 4);
         }
         k.check(ball);
@@ -265,7 +302,7 @@ TEST_F(BaseBubblesModeTest, BrokenIceSpinsARibbonAwayOrShattersAndBothGo) {
     Ball* outer = put(3, 5, 4);
     outer->SetIceLevel(2);
     const size_t before = outer->GetSprite()->getChildrenCount();
-    EXPECT_EQ(mode().RemoveBall(outer, nullptr, nullptr, [] {}, [] {}, true), 2);
+    EXPECT_EQ(mode().RemoveBall(outer, nullptr, nullptr, [] {}, [] {}, true), RemoveOuterIceBroken);
     runner.step();
     EXPECT_EQ(outer->GetSprite()->getChildrenCount(), before + 1);
     runner.advance(1.1f);
@@ -276,7 +313,7 @@ TEST_F(BaseBubblesModeTest, BrokenIceSpinsARibbonAwayOrShattersAndBothGo) {
     last->updateSprite();
     engine::Node* holder = scene().GetBubblesNode();
     const size_t holderBefore = holder->getChildrenCount();
-    EXPECT_EQ(mode().RemoveBall(last, nullptr, nullptr, [] {}, [] {}, true), 3);
+    EXPECT_EQ(mode().RemoveBall(last, nullptr, nullptr, [] {}, [] {}, true), RemoveLastIceBroken);
     const size_t pieces = holder->getChildrenCount() - holderBefore;
     EXPECT_EQ(pieces, 1u);
     runner.advance(0.5f);
@@ -300,7 +337,10 @@ TEST_F(BaseBubblesModeTest, SnowMovesToAtMostTwoEligibleNeighbours) {
 TEST_F(BaseBubblesModeTest, ShieldsBesideTheLandingCellLoseALayerWhateverTheirColour) {
     for (int c = 0; c < 11; ++c) put(0, c, 5);
     put(1, 4, 6)->SetShield(2);
-    land(1, 5, 3);
+    scene().GetMyBall()->SetColor(3);
+    ASSERT_EQ(shootAt(cellPoint(1, 5)), 1);
+    ASSERT_EQ(landingCell(), Cell(1, 5));
+    ASSERT_TRUE(settle());
     EXPECT_EQ(scene().GetBubbleAtIndex(1, 4, false)->GetShield(), 1);
     EXPECT_EQ(scene().GetBubbleAtIndex(1, 4, false)->GetColor(), 6);
 }
@@ -312,8 +352,8 @@ TEST_F(BaseBubblesModeTest, ABombBlastsItsNeighboursAndABombAmongThemBlastsInTur
     put(1, 4, 3)->SetIsBomb(true);
     put(1, 3, 4);
     put(2, 5, 6);
-    mode().m_toRemove = {bomb};
-    mode().m_removeIndex = 0;
+    mode().RemoveCalc(1, 5, 2, true, false);
+    ASSERT_EQ(mode().GetToRemove(), std::vector<Ball*>{bomb});
     mode().RemoveBall(bomb, engine::DelayTime::create(0.f), engine::DelayTime::create(0.f), [] {}, [] {}, true);
     EXPECT_EQ(colorAt(1, 5), 0);
     EXPECT_EQ(colorAt(1, 4), 0);
@@ -339,10 +379,10 @@ TEST_F(BaseBubblesModeTest, BubblesCutLooseFallTopRowFirstWithTheirLabels) {
     // 4 + 11 = 15 bubbles hang only by (1, 5); it goes away.
     put(2, 5, 3);
     scene().GetBubbleAtIndex(1, 5, false)->setNone(true, true);
-    const int before = mode().m_score;
+    const int before = mode().GetScore();
     mode().RemoveAdditional();
-    EXPECT_EQ(mode().m_lastFallCount, 16);
-    EXPECT_EQ(mode().m_score - before, 16 * 100);
+    EXPECT_EQ(mode().GetLastFallCount(), 16);
+    EXPECT_EQ(mode().GetScore() - before, 16 * 100);
     EXPECT_EQ(scene().FallPoolInUse(), 16);
     EXPECT_EQ(scene().m_combos, (std::vector<int>{16}));
     EXPECT_TRUE(played("sounds_ogg/Combo.ogg"));
@@ -357,7 +397,7 @@ TEST_F(BaseBubblesModeTest, AUShapedHangStaysAttached) {
     for (int c = 2; c <= 8; ++c) put(5, c, 4);
     put(4, 5, 4);
     mode().RemoveAdditional();
-    EXPECT_EQ(mode().m_lastFallCount, 0);
+    EXPECT_EQ(mode().GetLastFallCount(), 0);
     EXPECT_EQ(colorAt(4, 5), 4);
 }
 
@@ -419,7 +459,7 @@ TEST_F(BaseBubblesModeTest, ALostLevelReachesItsEndEvenWithoutTheFirstCell) {
     put(0, 3, 2);
     put(1, 3, 4);
     mode().GameIsOver();
-    EXPECT_TRUE(mode().m_gameOver);
+    EXPECT_TRUE(mode().IsGameOver());
     EXPECT_TRUE(mode().GetIfTouched());
     runner.advance(2.3f);
     EXPECT_EQ(scene().m_gameOverAnimEnds, 0);
@@ -457,7 +497,7 @@ TEST_F(BaseBubblesModeTest, AShotBesideABlackHoleIsSwallowed) {
     ASSERT_EQ(shootAt(cellPoint(1, 5)), 1);
     const int row = static_cast<int>(SharedMembers::getInstance()->m_landingCell.x);
     const int col = static_cast<int>(SharedMembers::getInstance()->m_landingCell.y);
-    EXPECT_TRUE(mode().m_toRemove.empty());
+    EXPECT_TRUE(mode().GetToRemove().empty());
     ASSERT_TRUE(settle());
     EXPECT_EQ(colorAt(row, col), 0);
 }

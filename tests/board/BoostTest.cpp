@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "GameTest.h"
@@ -7,6 +8,8 @@
 #include "board/Boost.h"
 #include "board/ICountChanged.h"
 #include "engine/UserDefault.h"
+#include "services/JsonConverter.h"
+#include "services/JsonNumber.h"
 
 namespace {
 
@@ -55,6 +58,31 @@ TEST_F(BoostTest, StoredTextWithoutACountFailsAndKeepsTheCount) {
         EXPECT_EQ(boost.GetCount(), 3);
         EXPECT_TRUE(recorder.counts.empty());
         EXPECT_TRUE(logs.contains("2_boost"));
+    }
+}
+
+// The services write and read the same stored text through their JSON converter: both must agree
+// on the text written and on the count read, also at the edges of an int.
+TEST_F(BoostTest, StoredTextAgreesWithTheJsonConverter) {
+    for (int count : {0, -4, 2147483647}) {
+        Boost boost(BoostFireball, nullptr, key);
+        boost.SetCount(count);
+        boost.Save();
+        engine::Dictionary* dictionary = engine::Dictionary::create();
+        dictionary->setObject(JsonNumber::create(count), "count");
+        char* text = JsonConverter::sharedConverter()->strFrom(dictionary);
+        EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey(key.c_str()), text) << count;
+        std::free(text);
+    }
+    for (const char* text : {"{\"count\": 2.9}", "{\"count\": -3.5}", "{\"count\": 1e12}", "{\"count\": -1e12}",
+                             "{\"count\": 1, \"count\": 8}"}) {
+        engine::UserDefault::getInstance()->setStringForKey(key.c_str(), text);
+        Boost boost(BoostFireball, nullptr, key);
+        ASSERT_TRUE(boost.Load()) << text;
+        auto* number = dynamic_cast<JsonNumber*>(
+            JsonConverter::sharedConverter()->dictionaryFrom(text)->objectForKey("count"));
+        ASSERT_NE(number, nullptr) << text;
+        EXPECT_EQ(boost.GetCount(), number->m_intValue) << text;
     }
 }
 

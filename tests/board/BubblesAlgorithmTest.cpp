@@ -19,26 +19,14 @@ protected:
         d = shared->m_ballDiameter;
     }
 
-    // A whole trace in the order the firing step runs it: start, bounce points, stop, landing centre.
+    // A whole trace as the firing step takes it: start, bounce points, stop, landing centre.
     std::vector<engine::Vec2> trace(double rotation) {
-        shared->m_hitSideWall = shared->m_hitTop = shared->m_pathBelowCannon = false;
-        shared->m_pathRow = shared->m_pathCol = 0;
         const engine::Vec2 start =
             scene().GetBubblesNode()->convertToNodeSpace(scene().GetMyBall()->GetSprite()->getPosition());
+        const BubblesAlgorithm::Path shot = algorithm.TraceShot(&scene(), rotation, start);
+        EXPECT_EQ(std::make_pair(shot.row, shot.col), landing());
         std::vector<engine::Vec2> path{start};
-        algorithm.CreateDeltas(rotation, start);
-        do {
-            if (shared->m_hitSideWall) {
-                shared->m_pathStepX = -shared->m_pathStepX;
-                shared->m_hitSideWall = false;
-            }
-            if (shared->m_hitTop) {
-                shared->m_pathStepY = -shared->m_pathStepY;
-                shared->m_hitTop = false;
-            }
-            path.push_back(algorithm.CalculateMove(&scene()));
-        } while (shared->m_hitSideWall || shared->m_hitTop);
-        path.push_back(shared->m_pathEnd);
+        path.insert(path.end(), shot.points.begin(), shot.points.end());
         return path;
     }
 

@@ -127,11 +127,30 @@ void FakeLevelScene::light(bool& lantern, const char* name) {
 void FakeLevelScene::AddMovesOrTime(int moves) {
     auto* arcade = dynamic_cast<ArcadeBubblesMode*>(m_mode);
     if (!arcade) return;
+    m_log.push_back("grant");
     arcade->SetCurrentMoves(arcade->GetCurrentMoves() + moves);
-    arcade->m_gameOver = false;
-    const bool unlocked = false;
-    arcade->SetIfTouched(unlocked);
-    arcade->m_endPending = false;
+    arcade->ResumePlay();
+}
+
+void FakeLevelScene::ShowLevelLost() {
+    if (m_mode) m_mode->GameIsOver();
+}
+
+void FakeLevelScene::BeginPlay() {
+    for (Ball* ball : {m_myBall, m_nextBall}) {
+        ball->SetColor(GetNewColor());
+        ball->updateSprite();
+    }
+    if (!m_mode) return;
+    m_mode->AfterBubblesLoaded();
+    const bool locked = true;
+    m_mode->SetIfTouched(locked);
+    BaseBubblesMode* mode = m_mode;
+    // A scroll releases the lock when it ends; a board already in place is released at once.
+    MoveBoard(m_mode->CheckIfLowInitRows().second, [mode] {
+        const bool unlocked = false;
+        mode->SetIfTouched(unlocked);
+    });
 }
 
 void FakeLevelScene::AllocBallsToFall(int count, std::vector<Ball*>& out) {
@@ -224,6 +243,7 @@ void FakeLevelScene::MoveBoard(int row, const std::function<void()>& then) {
     const bool locked = true;
     if (m_mode) m_mode->SetIfTouched(locked);
     if (m_bubblesNode->getPosition().distanceSquared(to) < std::ldexp(1.f, -46)) {
+        ++m_boardMovesDone;
         if (then) then();
         return;
     }
@@ -231,9 +251,17 @@ void FakeLevelScene::MoveBoard(int row, const std::function<void()>& then) {
     const float duration = static_cast<float>(g <= 5 ? g * 0.2 : g * 0.1);
     std::function<void()> done = then;
     BaseBubblesMode* mode = m_mode;
-    m_bubblesNode->runAction(engine::Sequence::create({engine::MoveTo::create(duration, to), engine::CallFunc::create([done, mode] {
+    m_bubblesNode->runAction(engine::Sequence::create({engine::MoveTo::create(duration, to), engine::CallFunc::create([this, done, mode] {
+                                                            ++m_boardMovesDone;
                                                             if (done) done();
                                                             const bool unlocked = false;
                                                             if (mode) mode->SetIfTouched(unlocked);
                                                         })}));
+}
+
+void FakeLevelScene::BallFired() {
+    // Every turn ends with one scroll of the board (the start has one too); a shot fired before the
+    // last one's scroll has ended, or while the board moves, was fired before its turn.
+    if (m_boardMovesDone != m_shotsFired + 1 || m_bubblesNode->getNumberOfRunningActions() > 0) ++m_earlyShots;
+    ++m_shotsFired;
 }

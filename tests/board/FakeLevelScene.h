@@ -12,13 +12,14 @@
 #include "board/BubblesNode.h"
 #include "board/DollsBubbleManager.h"
 #include "board/TurnBubbleManager.h"
+#include "PlayedLevelScene.h"
 #include "engine/RefPtr.h"
 #include "engine/SpriteBatchNode.h"
 
 class b2World;
 class BaseBubblesMode;
 
-class FakeLevelScene : public BaseBubblesModeProtocol, public ArcadeBubblesModeProtocol {
+class FakeLevelScene : public BaseBubblesModeProtocol, public ArcadeBubblesModeProtocol, public PlayedLevelScene {
 public:
     FakeLevelScene();
     ~FakeLevelScene();
@@ -75,7 +76,7 @@ public:
     engine::Node* GetMotionStreak() override { return m_motionStreak.get(); }
     void SwitchCannon(const std::string& image, const std::function<void()>& then) override;
     void SwitchEyesight(const std::string& image) override { m_eyesight = image; }
-    void BallFired() override {}
+    void BallFired() override;
     void TurnEnded(Ball* landed) override {
         m_turnsEnded.push_back(landed);
         m_log.push_back(landed ? "turn" : "turn -");
@@ -101,8 +102,15 @@ public:
     bool HasDeathRowLantern() override { return m_deathRowLit; }
     void HideCancelBoost() override { ++m_boostBarRestored; }
 
+    // --- PlayedLevelScene ---
+    const std::vector<std::pair<bool, EOnGameEndReason>>& GameEnds() const override { return m_gameEnds; }
     // The scene's grant of more shots or time after a loss.
-    void AddMovesOrTime(int moves);
+    void AddMovesOrTime(int moves) override;
+    void ShowLevelLost() override;
+
+    // What the level scene does once its board has been filled: the cannon bubbles get their
+    // colours, the water its patches, and the board scrolls in with input locked until it is there.
+    void BeginPlay();
 
     b2World* GetWorld() const { return m_world.get(); }
     engine::Node* GetRoot() const { return m_root.get(); }
@@ -133,6 +141,11 @@ public:
     int m_giftsFound = 0;
     int m_gameOverAnimEnds = 0;
     int m_boardMoves = 0;
+    // Board scrolls that have ended (their continuation has run), the entry scroll included.
+    int m_boardMovesDone = 0;
+    int m_shotsFired = 0;
+    // Shots fired while a scroll was running or before the last shot's turn had ended.
+    int m_earlyShots = 0;
     int m_movesShown = -1;
     int m_secondsPlayed = 0;
     int m_winShows = 0;

@@ -1,25 +1,28 @@
 #pragma once
 // Plays a level through the public operations only, as a player's finger would: it writes the
 // touch point, aims (finger down), releases toward a chosen target and ticks the virtual clock
-// until the turn is over, until the scene hears OnGameEnd. The target is the release that lands
-// a bubble in the biggest group of its colour (lowest on the board first), else a random angle.
+// until the game would take the next touch as a shot, until the scene hears OnGameEnd. The target
+// is the release that lands a bubble in the biggest group of its colour (lowest on the board
+// first), else a random angle. It sees the scene only through the board interface and the
+// operations a played scene offers, so any level scene can be played by it.
 #include <random>
-#include <string>
-#include <vector>
 
 #include "engine/Geometry.h"
 #include "engine/HeadlessRunner.h"
 
-class ArcadeBubblesMode;
-class FakeLevelScene;
+class BaseBubblesMode;
+class BaseBubblesModeProtocol;
+class PlayedLevelScene;
 
 class HeadlessPlayer {
 public:
-    HeadlessPlayer(FakeLevelScene& scene, ArcadeBubblesMode& mode, engine::HeadlessRunner& runner, unsigned seed);
+    // The scene has set itself up (filled its board and begun the play, its entry scroll maybe
+    // still running); `board` and `scene` are the same level scene seen through its two faces.
+    HeadlessPlayer(BaseBubblesModeProtocol& board, PlayedLevelScene& scene, BaseBubblesMode& mode,
+                   engine::HeadlessRunner& runner, unsigned seed);
 
-    // Fills the cannon, groups the water and scrolls the board in, as the scene does at the start.
-    void start();
-    // One shot and its turn; false when the level has ended or no shot could be fired.
+    // One shot and its turn, fired once the game takes a touch as a shot; false when the level
+    // has ended or no shot could be fired.
     bool playTurn();
     // Plays until a win or a loss; each loss is answered by a grant of `grantMoves` shots while
     // grants are left, the last one by the level-lost path. True when the level was won.
@@ -31,15 +34,22 @@ public:
 private:
     // The cell the shot lands in for the cannon's current rotation; false when it is withdrawn.
     bool traceLanding(int& row, int& col);
-    int groupSize(int row, int col, int color);
     engine::Vec2 touchFor(float rotation) const;
-    void waitForTurn();
+    // Ticks until a release would fire, or the level has ended, or the wait runs out.
+    void waitForShot();
+    // An end that the player has not answered yet.
+    bool endReported() const;
     bool ended() const;
+    void frame();
+    void tick(float seconds);
 
-    FakeLevelScene& m_scene;
-    ArcadeBubblesMode& m_mode;
+    BaseBubblesModeProtocol& m_board;
+    PlayedLevelScene& m_scene;
+    BaseBubblesMode& m_mode;
     engine::HeadlessRunner& m_runner;
     std::mt19937 m_random;
+    // The ends already answered.
+    size_t m_endsSeen = 0;
     int m_turns = 0;
     double m_seconds = 0;
 };

@@ -10,11 +10,12 @@
 
 namespace {
 
-// A small hand-made record: three rows of three colours under a row of diamonds.
+// A small hand-made record: rows of three colours under a row of diamonds (three rows unless
+// more are asked for).
 class SmallLevel : public RandomLevelInitializer {
 public:
-    SmallLevel(int shots, int goal) {
-        m_rows = 4;
+    SmallLevel(int shots, int goal, int rows = 4) {
+        m_rows = rows;
         m_limitType = 0;
         m_shots = shots;
         m_goalType = goal;
@@ -26,7 +27,7 @@ public:
         for (int color : {0, 1, 2}) addColor(color);
         for (int col = 0; col < 11; ++col) {
             setColorAt(9, col, 0);
-            for (int row = 1; row < 4; ++row) setColorAt(1 + (col / 2 + row) % 3, col, row);
+            for (int row = 1; row < rows; ++row) setColorAt(1 + (col / 2 + row) % 3, col, row);
         }
     }
 };
@@ -45,8 +46,9 @@ TEST_F(HeadlessPlayerTest, LevelX10IsPlayedFromFillToItsWin) {
     const SPlay play = playOnce(x10, kSeed, 20);
     ASSERT_TRUE(play.won);
     ASSERT_FALSE(play.ends.empty());
-    EXPECT_EQ(play.ends.back(), std::make_pair(true, EOnGameEndReason(0)));
+    EXPECT_EQ(play.ends.back(), std::make_pair(true, EOnGameEndWon));
     EXPECT_GT(play.turns, 0);
+    EXPECT_EQ(play.earlyShots, 0);
 }
 
 TEST_F(HeadlessPlayerTest, TheSameSeedAndScriptGiveTheSameLog) {
@@ -59,14 +61,22 @@ TEST_F(HeadlessPlayerTest, TheSameSeedAndScriptGiveTheSameLog) {
 TEST_F(HeadlessPlayerTest, ASmallBoardIsCleared) {
     const SPlay play = playOnce([] { return std::make_unique<SmallLevel>(60, 1); }, kSeed, 0);
     ASSERT_TRUE(play.won);
-    EXPECT_EQ(play.ends.back(), std::make_pair(true, EOnGameEndReason(0)));
+    EXPECT_EQ(play.ends.back(), std::make_pair(true, EOnGameEndWon));
+}
+
+TEST_F(HeadlessPlayerTest, NoShotIsFiredBeforeTheEntryScrollOrThePreviousTurnHasEnded) {
+    // 16 rows, twice the rows in reach: the board scrolls in before the first shot.
+    const SPlay play = playOnce([] { return std::make_unique<SmallLevel>(40, 1, 16); }, kSeed, 0);
+    ASSERT_GT(play.turns, 5);
+    EXPECT_EQ(play.earlyShots, 0);
 }
 
 TEST_F(HeadlessPlayerTest, ALevelOutOfShotsIsLostAndReachesItsEnd) {
     const SPlay play = playOnce([] { return std::make_unique<SmallLevel>(2, 1); }, kSeed, 1);
     EXPECT_FALSE(play.won);
-    ASSERT_EQ(play.ends.size(), 1u);  // the first loss was answered by a grant
-    EXPECT_EQ(play.ends.back(), std::make_pair(false, EOnGameEndReason(2)));
+    // The first loss was answered by a grant, the second ended the level.
+    ASSERT_EQ(play.ends.size(), 2u);
+    for (const auto& end : play.ends) EXPECT_EQ(end, std::make_pair(false, EOnGameEndOutOfShots));
     EXPECT_NE(std::find(play.log.begin(), play.log.end(), "grant"), play.log.end());
     EXPECT_EQ(play.gameOverAnimEnds, 1);
 }

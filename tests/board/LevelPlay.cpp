@@ -25,7 +25,8 @@ SPlay PlayLevel(engine::HeadlessRunner& runner, const std::function<std::unique_
     fake->SetMode(mode);
     fake->GetRopeManager()->m_mode = mode;
     level->SetLevel(fake.get());
-    HeadlessPlayer player(*fake, *mode, runner, static_cast<unsigned>(seed));
+    fake->BeginPlay();
+    HeadlessPlayer player(*fake, *fake, *mode, runner, static_cast<unsigned>(seed));
     SPlay play;
     play.won = player.play(maxTurns, grants, 5);
     runner.advance(12.f);
@@ -33,6 +34,7 @@ SPlay PlayLevel(engine::HeadlessRunner& runner, const std::function<std::unique_
     play.ends = fake->m_gameEnds;
     play.gameOverAnimEnds = fake->m_gameOverAnimEnds;
     play.turns = player.turns();
+    play.earlyShots = fake->m_earlyShots;
     play.seconds = player.virtualSeconds();
     fake->SetMode(nullptr);
     fake->GetRopeManager()->m_mode = nullptr;

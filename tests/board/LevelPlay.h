@@ -20,6 +20,8 @@ struct SPlay {
     std::vector<std::pair<bool, EOnGameEndReason>> ends;
     int gameOverAnimEnds = 0;
     int turns = 0;
+    // Shots the scene saw fired before the previous turn (or the entry scroll) had ended.
+    int earlyShots = 0;
     double seconds = 0;
 };
 

@@ -31,14 +31,14 @@ protected:
 
 TEST_F(LevelCaseTest, NumbersOutsideTheCatalogueOrWithoutClassesGiveNull) {
     EXPECT_EQ(LevelCase::getInstance()->GetGreatestLevel(), 1450);
-    for (int level : {1, 101, 1450}) LevelTable::getInstance()->SetMainDesign(level, nullptr);
+    for (int level : {1, 101, 1450}) LevelCase::getInstance()->Table().SetMainDesign(level, nullptr);
     for (int level : {-1, 0, 1, 101, 1450, 1451}) {
         for (int group : {-1, 0, 1}) EXPECT_EQ(shotsOf(level, group), -1) << level << " " << group;
     }
 }
 
 TEST_F(LevelCaseTest, GroupZeroTakesTheSecondDesignOfTheFirstHundred) {
-    LevelTable* table = LevelTable::getInstance();
+    LevelTable* table = &LevelCase::getInstance()->Table();
     table->SetMainDesign(1, makeMarked<1>);
     table->SetSecondDesign(1, makeMarked<2>);
     table->SetMainDesign(101, makeMarked<101>);
@@ -55,7 +55,7 @@ TEST_F(LevelCaseTest, GroupZeroTakesTheSecondDesignOfTheFirstHundred) {
 }
 
 TEST_F(LevelCaseTest, TwoCallsGiveIndependentRecords) {
-    LevelTable::getInstance()->SetMainDesign(5, makeMarked<5>);
+    LevelCase::getInstance()->Table().SetMainDesign(5, makeMarked<5>);
     std::unique_ptr<LevelInitializer> a(LevelCase::getInstance()->GetLevelByIndex(5, -1));
     std::unique_ptr<LevelInitializer> b(LevelCase::getInstance()->GetLevelByIndex(5, -1));
     ASSERT_TRUE(a && b);

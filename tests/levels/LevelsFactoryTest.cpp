@@ -6,6 +6,7 @@
 #include "app/FBUserDefault.h"
 #include "board/RandomLevelInitializer.h"
 #include "engine/UserDefault.h"
+#include "levels/LevelCase.h"
 #include "levels/LevelTable.h"
 #include "levels/LevelsFactory.h"
 
@@ -40,7 +41,7 @@ TEST_F(LevelsFactoryTest, GreatestLevelStopsAtTheFirstGap) {
 
 TEST_F(LevelsFactoryTest, AfterTheLastLevelThereIsNoLevelObject) {
     for (int level = 1; level <= 1450; ++level) finish(level);
-    LevelTable::getInstance()->SetMainDesign(1450, [] { return static_cast<LevelInitializer*>(new RandomLevelInitializer()); });
+    LevelCase::getInstance()->Table().SetMainDesign(1450, [] { return static_cast<LevelInitializer*>(new RandomLevelInitializer()); });
     EXPECT_EQ(factory()->GetGreatestLevel(), 1450);
     EXPECT_EQ(factory()->GetCurrentLevel(), 1451);
     EXPECT_EQ(factory()->GetSelectedLevel(), nullptr);
@@ -53,12 +54,12 @@ TEST_F(LevelsFactoryTest, AfterTheLastLevelThereIsNoLevelObject) {
 }
 
 TEST_F(LevelsFactoryTest, UnbuiltCurrentLevelGivesNull) {
-    LevelTable::getInstance()->SetMainDesign(1, nullptr);
+    LevelCase::getInstance()->Table().SetMainDesign(1, nullptr);
     EXPECT_EQ(factory()->GetSelectedLevel(), nullptr);
 }
 
 TEST_F(LevelsFactoryTest, SelectedLevelNeverTakesTheSecondDesign) {
-    LevelTable* table = LevelTable::getInstance();
+    LevelTable* table = &LevelCase::getInstance()->Table();
     table->SetMainDesign(1, [] {
         auto* level = new RandomLevelInitializer();
         level->m_shots = 1;

@@ -3,12 +3,13 @@
 #include "app/ABTests.h"
 #include "app/FBUserDefault.h"
 #include "engine/Clock.h"
+#include "levels/LevelCase.h"
 #include "levels/LevelTable.h"
 #include "levels/LevelsFactory.h"
 
 namespace {
 void resetLevelSingletons() {
-    LevelTable::resetInstance();
+    LevelCase::resetInstance();
     LevelsFactory::resetInstance();
     ABTests::resetInstance();
 }

@@ -60,6 +60,13 @@ protected:
             into->code = code;
         });
     }
+    // The store user's levels as the next reply gives them.
+    std::pair<buSMyLevelsData, fbEErrorCode> levelStars() {
+        std::pair<buSMyLevelsData, fbEErrorCode> result{{}, fbErrorFailed};
+        client->buGetServersData([&](const buSMyLevelsData& data, const fbEErrorCode& c) { result = {data, c}; });
+        deliver();
+        return result;
+    }
     static int offline() { return FBUserDefault::getInstance()->getIntegerForKey("offline_coins", 0); }
     static int coins() { return FBUserDefault::getInstance()->getIntegerForKey("coins", 30); }
     static std::string lastUser() {
@@ -145,6 +152,15 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"OtherUser", Reply(200, R"({"fbid":"2002","coins":5,"legal":true})"), fbErrorSuccess, 30, 6,
                   "2002"},
         ReplyCase{"NoCoins", Reply(200, R"({"fbid":"1001","legal":true})"), fbErrorFailed, 30, 6, "1001"},
+        ReplyCase{"NegativeCoins", Reply(200, R"({"fbid":"1001","coins":-5,"legal":true})"), fbErrorFailed, 30, 6,
+                  "1001"},
+        ReplyCase{"CoinsBeyondTheWallet", Reply(200, R"({"fbid":"1001","coins":1e12,"legal":true})"), fbErrorFailed,
+                  30, 6, "1001"},
+        ReplyCase{"CoinsJustBeyondTheWallet", Reply(200, R"({"fbid":"1001","coins":2147483648,"legal":true})"),
+                  fbErrorFailed, 30, 6, "1001"},
+        ReplyCase{"MostCoinsTheWalletHolds", Reply(200, R"({"fbid":"1001","coins":2147483647,"legal":true})"),
+                  fbErrorSuccess, 2147483647, 0, "1001"},
+        ReplyCase{"ZeroCoins", Reply(200, R"({"fbid":"1001","coins":0,"legal":true})"), fbErrorSuccess, 0, 0, "1001"},
         ReplyCase{"NoFbid", Reply(200, R"({"coins":99})"), fbErrorFailed, 30, 6, "1001"},
         ReplyCase{"WrongTypes", Reply(200, R"({"fbid":1001,"coins":"7"})"), fbErrorFailed, 30, 6, "1001"},
         ReplyCase{"BadId", Reply(200, R"({"fbid":"10/../01","coins":7})"), fbErrorFailed, 30, 6, "1001"},
@@ -277,13 +293,7 @@ TEST_F(GameServerTest, LevelStarsAreAskedForTheStoreUserAndReadRowByRow) {
     FBUserDefault::getInstance()->setUser("1001");
     server.replyJson(
         R"({"data":{"r":2,"coin":55,"score":[{"l":3,"t":2,"c":700},{"l":4,"t":1},7,{"l":"5","t":1,"c":1},{"l":6,"t":3,"c":990}]}})");
-    buSMyLevelsData levels;
-    fbEErrorCode code = fbErrorFailed;
-    client->buGetServersData([&](const buSMyLevelsData& data, const fbEErrorCode& c) {
-        levels = data;
-        code = c;
-    });
-    deliver();
+    const auto [levels, code] = levelStars();
     EXPECT_EQ(server.received().at(0).path, "/1.1/morvane/getListLevelStars");
     EXPECT_EQ(server.received().at(0).json, "{\"fbid\":\"1001\"}");
     EXPECT_EQ(code, fbErrorSuccess);
@@ -292,6 +302,19 @@ TEST_F(GameServerTest, LevelStarsAreAskedForTheStoreUserAndReadRowByRow) {
     ASSERT_EQ(levels.levels.size(), 2u);
     EXPECT_EQ(levels.levels[1].level, 6);
     EXPECT_EQ(levels.levels[1].score, 990);
+}
+
+TEST_F(GameServerTest, ALevelStarsBalanceTheWalletCannotHoldCountsAsAbsent) {
+    FBUserDefault::getInstance()->setUser("1001");
+    const std::pair<const char*, int> cases[] = {{"-5", 0}, {"1e12", 0}, {"2147483648", 0}, {"2147483647", 2147483647}};
+    for (const auto& [coin, expected] : cases) {
+        server.replyJson(std::string(R"({"data":{"r":1,"coin":)") + coin + R"(,"score":[{"l":3,"t":2,"c":700}]}})");
+        const auto [levels, code] = levelStars();
+        EXPECT_EQ(code, fbErrorSuccess) << coin;
+        EXPECT_EQ(levels.coins, expected) << coin;
+        EXPECT_EQ(levels.resetCount, 1) << coin;
+        EXPECT_EQ(levels.levels.size(), 1u) << coin;
+    }
 }
 
 TEST_F(GameServerTest, LevelStarsFailWithoutUserOrData) {

@@ -9,6 +9,7 @@
 #include "ServicesTest.h"
 #include "TestHttpServer.h"
 #include "engine/HttpClient.h"
+#include "services/GraphRequests.h"
 #include "services/RazuzezEvuder.h"
 #include "services/ServiceSettings.h"
 
@@ -45,11 +46,11 @@ protected:
 };
 
 TEST_F(GraphRequestsTest, FirstNamesAreCutAtSpacesAndTenCharactersWithoutSplittingCharacters) {
-    EXPECT_EQ(RazuzezEvuder::firstNameOf("Bartholomews Brown", 10), "Bartholome");
-    EXPECT_EQ(RazuzezEvuder::firstNameOf("Ann", 10), "Ann");
-    EXPECT_EQ(RazuzezEvuder::firstNameOf("Ann Lee", 10), "Ann");
-    EXPECT_EQ(RazuzezEvuder::firstNameOf("Åsa-Öhrströmer Berg", 10), "Åsa-Öhrstr");
-    EXPECT_EQ(RazuzezEvuder::firstNameOf("", 10), "");
+    EXPECT_EQ(GraphRequests::firstNameOf("Bartholomews Brown", 10), "Bartholome");
+    EXPECT_EQ(GraphRequests::firstNameOf("Ann", 10), "Ann");
+    EXPECT_EQ(GraphRequests::firstNameOf("Ann Lee", 10), "Ann");
+    EXPECT_EQ(GraphRequests::firstNameOf("Åsa-Öhrströmer Berg", 10), "Åsa-Öhrstr");
+    EXPECT_EQ(GraphRequests::firstNameOf("", 10), "");
 }
 
 TEST_F(GraphRequestsTest, RequestsAreReadElementByElement) {

@@ -6,6 +6,9 @@
 #include "JvmTest.h"
 #include "services/RazuzezEvuder.h"
 
+extern "C" JNIEXPORT void JNICALL Java_plinkora_Facebook_callBackFBRequestSuccess(JNIEnv*, jclass, jstring,
+                                                                                  jobjectArray);
+
 namespace {
 
 class SocialClientJvmTest : public JvmTest {};
@@ -64,6 +67,37 @@ TEST_F(SocialClientJvmTest, ARequestsRecipientsArriveInOrderAndNullsAreLeftOut) 
     EXPECT_EQ(sent[0].recipientIds, (std::vector<std::string>{"2002", "3003"}));
     EXPECT_TRUE(sent[1].recipientIds.empty());
     EXPECT_EQ(takeCalls().at(0), "Facebook.SendRequest T|M|life|send|||[2002]|[]");
+}
+
+// A lone surrogate (half of a pair) is what a broken Java text can hold: it must arrive as U+FFFD,
+// never as bytes that are not UTF-8, and an id holding one is no id.
+TEST_F(SocialClientJvmTest, ALoneSurrogateArrivesAsTheReplacementCharacter) {
+    RazuzezEvuder* client = RazuzezEvuder::getInstance();
+    JNIEnv* env = TestJvm::env();
+    const jchar lone[] = {'t', 0xD83C, 'k'};
+    jstring token = env->NewString(lone, 3);
+    TestJvm::callVoid("plinkora/Facebook", "setToken", "(Ljava/lang/String;)V", token);
+    env->DeleteLocalRef(token);
+    EXPECT_EQ(client->fbAccessToken(), "t\xEF\xBF\xBDk");
+    TestJvm::callVoid("plinkora/Facebook", "setToken", "(Ljava/lang/String;)V", nullptr);
+
+    std::vector<fbSSendRequest> sent;
+    client->fbSendRequestToFriends("T", "M", "life", fbRequestSend, "", fbRequestFilterNone, {}, {},
+                                   [&](const fbSSendRequest& request, const fbEErrorCode&) { sent.push_back(request); });
+    const jchar brokenId[] = {'3', '0', 0xDC00, '3'};
+    jstring ids[] = {env->NewStringUTF("2002"), env->NewString(brokenId, 4), env->NewStringUTF("5005")};
+    jobjectArray recipients = env->NewObjectArray(3, env->FindClass("java/lang/String"), nullptr);
+    for (jsize i = 0; i < 3; ++i) env->SetObjectArrayElement(recipients, i, ids[i]);
+    jstring requestId = env->NewStringUTF("777");
+    Java_plinkora_Facebook_callBackFBRequestSuccess(env, nullptr, requestId, recipients);
+    runner.step();
+    for (jstring id : ids) env->DeleteLocalRef(id);
+    env->DeleteLocalRef(recipients);
+    env->DeleteLocalRef(requestId);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].requestId, "777");
+    EXPECT_EQ(sent[0].recipientIds, (std::vector<std::string>{"2002", "5005"}));
+    takeCalls();
 }
 
 }  // namespace

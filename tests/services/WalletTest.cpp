@@ -98,6 +98,13 @@ TEST_F(WalletTest, WithAUserOfflinePurchasesFailWithoutSpending) {
     EXPECT_EQ(wallet->GetCoinsCount(), 30);
 }
 
+TEST_F(WalletTest, AFullBalanceWithOfflineCoinsStaysAtWhatTheWalletHolds) {
+    FBUserDefault::getInstance()->setUser("1001");
+    wallet->SetCoinsCount(Wallet::kMaxCoins);
+    FBUserDefault::getInstance()->setIntegerForKey("offline_coins", 5);
+    EXPECT_EQ(wallet->GetCoinsCount(), 2147483647);
+}
+
 TEST_F(WalletTest, DelegatesAreKeptOnceAndRemovedOnce) {
     wallet->AddDelegate(&recorder);
     wallet->SetCoinsCount(40);

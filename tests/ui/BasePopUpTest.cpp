@@ -265,8 +265,8 @@ TEST_F(BasePopUpTest, GetCoinsAfterAPurchaseHidesTheBonusBadge) {
     popup->Open();
     runner.advance(1.f);
     popup->GetCoins();
-    CoinsPopup* shop = popup->getCoinsPopup();
-    ASSERT_NE(shop, nullptr);
+    BasePopUp* shop = popup->getCoinsPopup();
+    ASSERT_NE(dynamic_cast<CoinsPopup*>(shop), nullptr);
     EXPECT_TRUE(shop->getChildByName("bonus_ico")->isVisible());
     EXPECT_EQ(shop->getParent(), parent);
     runner.advance(1.f);
@@ -279,6 +279,19 @@ TEST_F(BasePopUpTest, GetCoinsAfterAPurchaseHidesTheBonusBadge) {
     EXPECT_EQ(popup->getCoinsPopup(), shop);
     EXPECT_FALSE(shop->getChildByName("bonus_ico")->isVisible());
     EXPECT_FALSE(shop->getChildByName("btn_bg")->isVisible());
+}
+
+TEST_F(BasePopUpTest, GetCoinsWithoutARegisteredShopStaysPut) {
+    BasePopUp::SetCoinShopFactory(nullptr);
+    BasePopUp* popup = make(Horizontal);
+    popup->Open();
+    runner.advance(1.f);
+    engine::testing::LogCapture logs;
+    popup->GetCoins();
+    runner.advance(1.f);
+    EXPECT_TRUE(logs.contains("no coin shop"));
+    EXPECT_EQ(popup->getCoinsPopup(), nullptr);
+    EXPECT_EQ(popup->getPosition(), kCentre);
 }
 
 TEST_F(BasePopUpTest, PurchaseLookSpinsTheButtonAndSwitchesItsTouches) {

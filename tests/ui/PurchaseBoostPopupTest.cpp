@@ -95,7 +95,7 @@ TEST_F(PurchaseBoostPopupTest, NotEnoughCoinsOpensTheCoinShopOverThePopup) {
     openAndSettle();
     tapBuy();
     EXPECT_TRUE(bought.empty());
-    ASSERT_NE(popup->getCoinsPopup(), nullptr);
+    ASSERT_NE(dynamic_cast<CoinsPopup*>(popup->getCoinsPopup()), nullptr);
     EXPECT_TRUE(popup->getCoinsPopup()->m_isOpen);
     EXPECT_TRUE(popup->m_isOpen);
     EXPECT_EQ(closes, 0);

@@ -1,10 +1,12 @@
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "LogCapture.h"
 #include "UiTest.h"
+#include "engine/AutoreleasePool.h"
 #include "engine/MoveTo.h"
 #include "engine/SpriteFrame.h"
 #include "engine/SpriteFrameCache.h"
@@ -76,6 +78,33 @@ TEST_F(TrackableSpriteTest, AFollowerAddedTwiceMustBeDeletedTwice) {
     sprite->setPosition(Vec2(7, 7));
     EXPECT_EQ(follower->moves, 3);
     EXPECT_TRUE(sprite->GetTrackerNodes().empty());
+}
+
+TEST_F(TrackableSpriteTest, AFollowerMayDropAndFreeAnotherWhileTheyAreMoved) {
+    // The first follower, when moved, lets go of the second: it is neither moved nor read again.
+    struct Dropping : engine::Node {
+        void setPosition(const Vec2& p) override {
+            Node::setPosition(p);
+            if (!dropped) return;
+            sprite->DeleteTrackerNode(dropped);
+            std::exchange(dropped, nullptr)->removeFromParent();
+        }
+        TrackableSprite* sprite = nullptr;
+        engine::Node* dropped = nullptr;
+    };
+    auto* first = new Dropping();
+    first->autorelease();
+    engine::Node* second = engine::Node::create();
+    parent->addChild(first);
+    parent->addChild(second);
+    sprite->AddTrackerNode(first);
+    sprite->AddTrackerNode(second);
+    first->sprite = sprite;
+    first->dropped = second;
+    engine::AutoreleasePool::getInstance().drain();  // the parent alone owns the followers
+    sprite->setPosition(Vec2(9, 9));
+    EXPECT_EQ(sprite->GetTrackerNodes(), (std::vector<engine::Node*>{first}));
+    EXPECT_EQ(first->getPosition(), Vec2(9, 9));
 }
 
 TEST_F(TrackableSpriteTest, ScaleHookGetsTheValueSetAndOnlyXForTwoValues) {

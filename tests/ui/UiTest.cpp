@@ -5,6 +5,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/ui/Button.h"
+#include "scenes/frontend/CoinsPopup.h"
 
 namespace {
 std::string fixturesFolder() {
@@ -17,6 +18,7 @@ void UiTest::SetUp() {
     GameTest::SetUp();
     engine::FileUtils::getInstance()->setSearchPaths({fixturesFolder()});
     engine::ui::Button::setSoundSwitch([] { return SharedMembers::getInstance()->GetIfSound(); });
+    CoinsPopup::RegisterAsCoinShop();
     scene = engine::Scene::create();
     parent = engine::Layer::create();
     parent->setKeyboardEnabled(true);

@@ -6,3 +6,8 @@ CoinsPopup* CoinsPopup::Create(engine::Node* parent, const Callback& closeCallba
                                         false, false);
     });
 }
+
+void CoinsPopup::RegisterAsCoinShop() {
+    BasePopUp::SetCoinShopFactory(
+        [](engine::Node* parent, const Callback& closeCallback) -> BasePopUp* { return Create(parent, closeCallback); });
+}

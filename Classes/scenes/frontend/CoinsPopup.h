@@ -7,4 +7,6 @@
 class CoinsPopup : public BasePopUp {
 public:
     static CoinsPopup* Create(engine::Node* parent, const Callback& closeCallback);
+    // Makes this the shop that every popup's GetCoins opens (the application does it at launch).
+    static void RegisterAsCoinShop();
 };

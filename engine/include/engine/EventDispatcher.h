@@ -3,7 +3,9 @@
 // of the next frame. Touches go first to one-by-one listeners, then to all-at-once listeners, each
 // top-most first in draw order; key releases go to keyboard listeners top-most first until one stops
 // them. Only listeners whose node is running take part, and nothing is delivered while a scene
-// transition runs.
+// transition runs. A handler may add or remove listeners and change or free nodes: a listener that
+// is removed, disabled or whose node leaves the scene before its turn is not called; one added
+// during a delivery takes part from the next event on.
 #include <unordered_map>
 #include <vector>
 
@@ -50,6 +52,7 @@ private:
         KeyCode key;
     };
     std::vector<Registration> listenersInPriorityOrder() const;
+    bool stillListening(const EventListener* listener) const;
     void dispatchTouch(TouchPhase phase, int id, const Vec2& location);
     void dispatchKey(KeyCode key);
 

@@ -2,7 +2,8 @@
 // The scene-graph node. A node owns (retains) its children; the tree is drawn and hit-tested in
 // child order: ascending local z, and equal z in order of arrival (each addChild or reorder
 // refreshes a node's arrival). Every property setter and getter is virtual, and the engine itself
-// goes through them, so a subclass sees every change an action makes.
+// goes through them, so a subclass sees every change an action makes. Lifecycle hooks may change the
+// tree (remove a sibling or the node itself, add children): the walks hold the children they visit.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -160,6 +161,7 @@ protected:
 private:
     void insertChild(Node* child, int z);
     void detachChild(Node* child, bool cleanup);
+    void forEachChild(const std::function<void(Node*)>& hook);
     void pauseSchedulerAndActions();
     void resumeSchedulerAndActions();
 
@@ -185,6 +187,7 @@ private:
     Color3B _color;
 
     bool _running = false;
+    bool _detaching = false;
 };
 
 }  // namespace engine

@@ -2,8 +2,9 @@
 // Timers and per-frame updates. Targets are any reference-counted object; the scheduler keeps each
 // target alive while it has schedules. A timer fires when its accumulated time reaches its interval,
 // carrying the remainder, at most once per frame. Anything may be scheduled or unscheduled from
-// inside a callback (the callback itself included); schedules added during an update first run in
-// the next frame.
+// inside a callback (the callback itself included, also replacing itself under its key); schedules
+// added during an update first run in the next frame, and a target let go of during an update lives
+// until the update ends.
 #include <climits>
 #include <functional>
 #include <memory>
@@ -53,6 +54,7 @@ private:
     void add(std::unique_ptr<Entry> entry, bool paused);
     void remove(Entry* entry);
     void purge();
+    void fire(Entry* entry, float dt);
 
     std::vector<std::unique_ptr<Entry>> _entries;
     struct TargetState {
@@ -62,6 +64,8 @@ private:
     std::unordered_map<const Ref*, TargetState> _targets;
     bool _updating = false;
     bool _needsPurge = false;
+    Entry* _firing = nullptr;
+    std::vector<Callback> _retired;  // replaced while running; freed once the callback returns
 };
 
 template <typename T>

@@ -1,0 +1,19 @@
+#pragma once
+// What a player needs of a level scene beyond the board interface that the rules engine drives:
+// the ends the scene has been told of, and its two answers to a lost level.
+#include <utility>
+#include <vector>
+
+#include "board/EOnGameEndReason.h"
+
+class PlayedLevelScene {
+public:
+    virtual ~PlayedLevelScene() = default;
+
+    // Every end the rules engine has told the scene of during the play, oldest first.
+    virtual const std::vector<std::pair<bool, EOnGameEndReason>>& GameEnds() const = 0;
+    // More shots (or time) after a loss: the same play goes on.
+    virtual void AddMovesOrTime(int moves) = 0;
+    // No more shots: the level is shown lost.
+    virtual void ShowLevelLost() = 0;
+};
