@@ -12,12 +12,15 @@ import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import boardshape  # noqa: E402
 import levelfile  # noqa: E402
 import layout_designer  # noqa: E402
 import planner  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SEED = 20261227
+# Layouts tried for a level whose first design has a wall.
+WALL_TRIES = 500
 
 
 def data_path(first, last):
@@ -47,14 +50,9 @@ def repeated_with_ice(rng, rule, layout, ice, seeds, countdown):
 ASSEMBLIES = {"turned_below": turned_below, "repeated_with_ice": repeated_with_ice}
 
 
-def build_level(number, plan, rng):
-    level = levelfile.Level(number)
-    level.header = {
-        "rows": [plan["rows"]], "shots": [plan["shots"]], "limit": [0], "time": [0], "goal": [1],
-        "reach": [0], "target": [0], "stars": list(plan["stars"]), "pop": [1], "fall": [plan.get("fall", 10)],
-        "slime": [plan["slime"]], "snow": [plan.get("snow", 0)], "twocolor": [plan["two"]],
-        "flags": list(plan.get("flags", (0, 0))), "aux": [0, 0], "colors": list(plan["colors"]), "boosts": [1, 2, 1],
-    }
+def designed_layout(plan, rng, gaps):
+    """The grids of a designed level (layout, ice, seeds, countdown), assembled and repeated as its
+    plan says; `gaps` leaves gaps in the dark bands."""
     layout, ice, seeds, countdown = layout_designer.design_retrying(
         rng, rows=plan["rows"], empty=plan["empty"], dark=plan["dark"], slots=plan["slots"], ice=plan["ice"],
         ice_on_random=plan.get("ice_on_random", False), preset=plan.get("preset"), region=plan.get("region"),
@@ -62,17 +60,40 @@ def build_level(number, plan, rng):
         seeds=plan.get("seeds", 0), seeds_on_random=plan.get("seeds_on_random", False),
         seed_at=plan.get("seed_at"), ice_anywhere=plan.get("ice_anywhere", False), ice2=plan.get("ice2", 0),
         ice_at=plan.get("ice_at"), last_row=plan.get("last_row", False), countdown=plan.get("countdown", ()),
-        countdown_at=plan.get("countdown_at"), countdown_rows=plan.get("countdown_rows"))
+        countdown_at=plan.get("countdown_at"), countdown_rows=plan.get("countdown_rows"), gaps=gaps)
     if plan.get("assemble"):
         rule = plan["assemble"]
         layout, ice, seeds, countdown = ASSEMBLIES[rule["kind"]](rng, rule, layout, ice, seeds, countdown)
-        level.header["rows"] = [len(layout)]
     # A level drawn twice over: its first rows repeated below, cell for cell.
     if plan.get("repeat"):
         layout = layout * 2
         ice = ice * 2 if ice else None
         seeds = seeds * 2 if seeds else None
-        level.header["rows"] = [len(layout)]
+    return layout, ice, seeds, countdown
+
+
+def build_level(number, plan, rng, walls_allowed=False):
+    level = levelfile.Level(number)
+    level.header = {
+        "rows": [plan["rows"]], "shots": [plan["shots"]], "limit": [0], "time": [0], "goal": [1],
+        "reach": [0], "target": [0], "stars": list(plan["stars"]), "pop": [1], "fall": [plan.get("fall", 10)],
+        "slime": [plan["slime"]], "snow": [plan.get("snow", 0)], "twocolor": [plan["two"]],
+        "flags": list(plan.get("flags", (0, 0))), "aux": [0, 0], "colors": list(plan["colors"]), "boosts": [1, 2, 1],
+    }
+    layout, ice, seeds, countdown = designed_layout(plan, rng, False)
+    if boardshape.walls(layout) and not walls_allowed:
+        # A wall shuts colours away from the cannon: designed again with gaps in the dark bands,
+        # from a generator of the level's own, so that the levels after it keep their draws.
+        after = rng.getstate()
+        own = random.Random("%d walls %d" % (SEED, number))
+        for _ in range(WALL_TRIES):
+            layout, ice, seeds, countdown = designed_layout(plan, own, True)
+            if not boardshape.walls(layout):
+                break
+        else:
+            raise planner.PlanError("level %d: no layout without a wall found" % number)
+        rng.setstate(after)
+    level.header["rows"] = [len(layout)]
     level.grids["layout"] = layout
     if ice:
         level.grids["ice"] = ice
@@ -88,6 +109,8 @@ def design(first, last, data=None):
     the range's file in `data` (data/levels by default)."""
     rng = random.Random(SEED + first)
     plans, given = planner.plan(first, last, rng)
+    # Levels whose walls the plan states (none so far): kept as designed.
+    walled = set(planner.levels_of(planner.read_plan(first, last).get("walls", [])))
     path = data_path(first, last) if data is None else os.path.join(data, os.path.basename(data_path(first, last)))
     kept = {}
     if os.path.exists(path):
@@ -97,7 +120,7 @@ def design(first, last, data=None):
         raise planner.PlanError("given levels missing from %s: %s" % (path, missing))
     blocks = []
     for number in range(first, last + 1):
-        level = kept.get(number) or build_level(number, plans[number], rng)
+        level = kept.get(number) or build_level(number, plans[number], rng, number in walled)
         blocks.append(levelfile.format_level(level))
     return "# Levels %d-%d. Notation: README.md.\n\n" % (first, last) + "\n".join(blocks)
 
