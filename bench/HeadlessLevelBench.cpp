@@ -4,24 +4,15 @@
 
 #include <memory>
 
-#include "BubbleFrames.h"
-#include "FreshStore.h"
+#include "HeadlessGame.h"
 #include "LevelPlay.h"
-#include "engine/Director.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
 #include "levels/LevelX10.h"
 
 namespace {
 
 void BM_PlayLevelX10(benchmark::State& state) {
-    engine::testing::FreshStore fresh;
-    engine::setLogSink([](const engine::LogLine&) {});
-    BubbleFrames::install();
-    engine::Director::getInstance()->runWithScene(engine::Scene::create());
-    engine::HeadlessRunner runner;
-    runner.step();
+    HeadlessGame game;
+    engine::HeadlessRunner& runner = game.runner();
     double virtualSeconds = 0;
     int won = 0;
     for (auto _ : state) {
@@ -32,7 +23,6 @@ void BM_PlayLevelX10(benchmark::State& state) {
     }
     state.counters["virtual_s_per_real_s"] = benchmark::Counter(virtualSeconds, benchmark::Counter::kIsRate);
     state.counters["won"] = won / static_cast<double>(state.iterations());
-    engine::setLogSink({});
 }
 BENCHMARK(BM_PlayLevelX10)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 

@@ -491,9 +491,13 @@ std::vector<Ball*> BaseBubblesMode::FindGroup(int row, int col, int color) const
 }
 
 int BaseBubblesMode::GroupIfLanded(int row, int col, int color) const {
+    return static_cast<int>(LandedGroup(row, col, color).size()) + 1;
+}
+
+std::vector<Ball*> BaseBubblesMode::LandedGroup(int row, int col, int color) const {
     std::vector<Ball*> group;
     FloodGroup(row, col, color, true, false, true, group);
-    return static_cast<int>(group.size()) + 1;
+    return group;
 }
 
 void BaseBubblesMode::FloodGroup(int row, int col, int color, bool first, bool force, bool landingFree,
@@ -802,7 +806,7 @@ bool BaseBubblesMode::FloodFlat(int row, int col) {
     return true;
 }
 
-std::vector<Ball*> BaseBubblesMode::FindFalling() {
+std::vector<Ball*> BaseBubblesMode::FindFalling(const std::vector<Ball*>& gone) {
     const auto& store = m_protocol->GetBubbles();
     // The flood runs on a flat copy of the board (which cells hold a bubble, which are reached),
     // so that its many lookups touch no bubble; a store with cells outside the board's columns
@@ -819,11 +823,13 @@ std::vector<Ball*> BaseBubblesMode::FindFalling() {
     for (const auto& [row, cols] : store) {
         for (const auto& [col, ball] : cols) {
             if (!ball) continue;
-            ball->m_reached = false;
+            // A bubble taken as gone neither holds nor falls: marked reached, the flood passes it by.
+            const bool left = !gone.empty() && std::find(gone.begin(), gone.end(), ball) != gone.end();
+            ball->m_reached = left;
             if (!flat) continue;
             const size_t i = static_cast<size_t>((row + 1) * kFlatWidth + col + 1);
             m_floodGrid[i] = ball;
-            m_floodHolds[i] = ball->GetColor() != 0 ? 1 : 0;
+            m_floodHolds[i] = ball->GetColor() != 0 && !left ? 1 : 0;
         }
     }
     auto top = store.find(0);

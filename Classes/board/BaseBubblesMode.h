@@ -124,12 +124,15 @@ public:
     // The size of the group that a shot of `color` coming to rest in the free cell (row, col) would
     // take, the shot included: the flood of the firing step, asked before firing.
     int GroupIfLanded(int row, int col, int color) const;
+    // The bubbles of the board in that group (the shot itself not among them).
+    std::vector<Ball*> LandedGroup(int row, int col, int color) const;
     // The group that RemoveCalc would add for a shot of `color` landed in (row, col), on its own.
     std::vector<Ball*> FindGroup(int row, int col, int color) const;
 
     // The bubbles no longer held from the ceiling (steps of the falling test before any fall),
-    // rows then columns ascending.
-    std::vector<Ball*> FindFalling();
+    // rows then columns ascending; with `gone`, as if those bubbles had left the board (what a
+    // removal would drop, asked before it).
+    std::vector<Ball*> FindFalling(const std::vector<Ball*>& gone = {});
     void SetCannonRotationPrivate(double x, double y);
     void ResetMotionStreak();
     void RunCannonParticlesAnimation(const std::string& file);

@@ -629,6 +629,27 @@ TEST_F(BaseBubblesModeTest, TheFallingTestGivesTheSameAnswerForAStoreWithCellsOf
     }
 }
 
+TEST_F(BaseBubblesModeTest, TheFallingTestAsksWhatARemovalWouldDropInBothStores) {
+    // (1, 5) holds (2, 5) and what hangs below it; taken as gone, they would drop, the gone one not
+    // among them; nothing on the board changes.
+    for (bool offBoard : {false, true}) {
+        SCOPED_TRACE(offBoard);
+        scene().ClearStore();
+        put(0, 5, 1);
+        Ball* bridge = put(1, 5, 2);
+        put(2, 5, 3);
+        put(3, 5, 7);
+        put(0, 0, 4);
+        if (offBoard) put(5, -1, 0);
+        const std::vector<Ball*> falling = mode().FindFalling({bridge});
+        ASSERT_EQ(falling.size(), 2u);
+        EXPECT_EQ(falling[0], scene().GetBubbleAtIndex(2, 5, false));
+        EXPECT_EQ(falling[1], scene().GetBubbleAtIndex(3, 5, false));
+        EXPECT_TRUE(mode().FindFalling().empty());
+        EXPECT_EQ(colorAt(1, 5), 2);
+    }
+}
+
 TEST_F(BaseBubblesModeTest, SpreadingWaterGrowsOneBubblePerPatchAndNeverOntoSnowOrSpecials) {
     for (int c = 0; c < 11; ++c) put(0, c, 1);
     put(0, 5, 2)->SetSpreadingType(1);

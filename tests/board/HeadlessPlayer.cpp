@@ -1,6 +1,9 @@
 #include "HeadlessPlayer.h"
 
 #include <cmath>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "PlayedLevelScene.h"
 #include "app/SharedMembers.h"
@@ -13,11 +16,14 @@
 namespace {
 constexpr float kFrame = 1.f / 60.f;
 constexpr float kTurnLimit = 30.f;
+// A release at this rotation or beyond is refused by the game.
+constexpr float kReach = 65.f;
+constexpr int kStrongAngles = 61;
 }  // namespace
 
 HeadlessPlayer::HeadlessPlayer(BaseBubblesModeProtocol& board, PlayedLevelScene& scene, BaseBubblesMode& mode,
-                               engine::HeadlessRunner& runner, unsigned seed)
-    : m_board(board), m_scene(scene), m_mode(mode), m_runner(runner), m_random(seed) {}
+                               engine::HeadlessRunner& runner, unsigned seed, Policy policy)
+    : m_board(board), m_scene(scene), m_mode(mode), m_runner(runner), m_random(seed), m_policy(policy) {}
 
 engine::Vec2 HeadlessPlayer::touchFor(float rotation) const {
     const double r = rotation * M_PI / 180.0;
@@ -55,12 +61,8 @@ void HeadlessPlayer::waitForShot() {
     for (float waited = 0.f; waited < kTurnLimit && !m_mode.AcceptsShot() && !ended(); waited += kFrame) frame();
 }
 
-bool HeadlessPlayer::playTurn() {
-    waitForShot();
-    if (ended() || !m_mode.AcceptsShot()) return false;
-    const int color = m_board.GetMyBall()->GetColor();
+bool HeadlessPlayer::aimSimple(int color, float& best) {
     SharedMembers* shared = SharedMembers::getInstance();
-    float best = 0.f;
     int bestValue = -1;
     for (int degrees = -60; degrees <= 60; degrees += 2) {
         shared->m_touchPoint = touchFor(static_cast<float>(degrees));
@@ -75,7 +77,49 @@ bool HeadlessPlayer::playTurn() {
             best = static_cast<float>(degrees);
         }
     }
-    if (bestValue < 1000) best = std::uniform_real_distribution<float>(-60.f, 60.f)(m_random);
+    return bestValue >= 1000;
+}
+
+bool HeadlessPlayer::aimStrong(int color, float& best) {
+    SharedMembers* shared = SharedMembers::getInstance();
+    // Many angles land in the same cell: each cell is judged once.
+    std::map<std::pair<int, int>, long> judged;
+    long bestValue = -1;
+    for (int i = 0; i < kStrongAngles; ++i) {
+        // Evenly within the reach, its refused ends left out.
+        const float degrees = -kReach + 2.f * kReach * static_cast<float>(i + 1) / (kStrongAngles + 1);
+        shared->m_touchPoint = touchFor(degrees);
+        m_mode.OnFingerMove();
+        int row = 0;
+        int col = 0;
+        if (!traceLanding(row, col)) continue;
+        auto [at, fresh] = judged.try_emplace({row, col}, 0);
+        if (fresh) {
+            const std::vector<Ball*> group = m_mode.LandedGroup(row, col, color);
+            const long taken = static_cast<long>(group.size()) + 1;
+            if (taken >= 3) {
+                const long dropped = static_cast<long>(m_mode.FindFalling(group).size());
+                at->second = 1000000 + (taken + dropped) * 1000 + row;
+            } else {
+                at->second = taken * 1000 + row;
+            }
+        }
+        if (at->second > bestValue) {
+            bestValue = at->second;
+            best = degrees;
+        }
+    }
+    return bestValue >= 0;
+}
+
+bool HeadlessPlayer::playTurn() {
+    waitForShot();
+    if (ended() || !m_mode.AcceptsShot()) return false;
+    const int color = m_board.GetMyBall()->GetColor();
+    SharedMembers* shared = SharedMembers::getInstance();
+    float best = 0.f;
+    const bool aimed = m_policy == Policy::Strong ? aimStrong(color, best) : aimSimple(color, best);
+    if (!aimed) best = std::uniform_real_distribution<float>(-60.f, 60.f)(m_random);
     for (int attempt = 0; attempt < 3; ++attempt) {
         shared->m_touchPoint = touchFor(best);
         m_mode.OnFingerDown();

@@ -1,9 +1,8 @@
 #pragma once
 // Plays a level through the public operations only, as a player's finger would: it writes the
 // touch point, aims (finger down), releases toward a chosen target and ticks the virtual clock
-// until the game would take the next touch as a shot, until the scene hears OnGameEnd. The target
-// is the release that lands a bubble in the biggest group of its colour (lowest on the board
-// first), else a random angle. It sees the scene only through the board interface and the
+// until the game would take the next touch as a shot, until the scene hears OnGameEnd. How it aims
+// is its policy (see Policy). It sees the scene only through the board interface and the
 // operations a played scene offers, so any level scene can be played by it.
 #include <random>
 
@@ -16,10 +15,20 @@ class PlayedLevelScene;
 
 class HeadlessPlayer {
 public:
+    enum class Policy {
+        // The release that lands the bubble in the biggest group of its colour (lowest on the
+        // board first), else a random angle.
+        Simple,
+        // Of 61 angles spread over the cannon's whole reach, the release whose landing pops and
+        // drops the most bubbles by the game's own trace and rules (lowest on the board first);
+        // when none pops, the landing beside most of its colour, lowest first.
+        Strong,
+    };
+
     // The scene has set itself up (filled its board and begun the play, its entry scroll maybe
     // still running); `board` and `scene` are the same level scene seen through its two faces.
     HeadlessPlayer(BaseBubblesModeProtocol& board, PlayedLevelScene& scene, BaseBubblesMode& mode,
-                   engine::HeadlessRunner& runner, unsigned seed);
+                   engine::HeadlessRunner& runner, unsigned seed, Policy policy = Policy::Simple);
 
     // One shot and its turn, fired once the game takes a touch as a shot; false when the level
     // has ended or no shot could be fired.
@@ -35,6 +44,9 @@ private:
     // The cell the shot lands in for the cannon's current rotation; false when it is withdrawn.
     bool traceLanding(int& row, int& col);
     engine::Vec2 touchFor(float rotation) const;
+    // The rotation to release at; false when the policy found none (fire at random).
+    bool aimSimple(int color, float& best);
+    bool aimStrong(int color, float& best);
     // Ticks until a release would fire, or the level has ended, or the wait runs out.
     void waitForShot();
     // An end that the player has not answered yet.
@@ -48,6 +60,7 @@ private:
     BaseBubblesMode& m_mode;
     engine::HeadlessRunner& m_runner;
     std::mt19937 m_random;
+    Policy m_policy;
     // The ends already answered.
     size_t m_endsSeen = 0;
     int m_turns = 0;

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "BoardTest.h"
 #include "LevelPlay.h"
@@ -32,12 +34,37 @@ public:
     }
 };
 
+// A hand-made record from rows of 11 cells ('-' empty, '1'-'6' a colour slot, 'X' dark), to be
+// cleared in `shots` shots, with the colours 0 and 1.
+class DrawnLevel : public RandomLevelInitializer {
+public:
+    DrawnLevel(const std::vector<std::string>& rows, int shots) {
+        m_rows = static_cast<int>(rows.size());
+        m_limitType = 0;
+        m_shots = shots;
+        m_goalType = 1;
+        SetScorePerPop(1);
+        SetScorePerFall(10);
+        SetStar1Score(50);
+        SetStar2Score(100);
+        SetStar3Score(150);
+        for (int color : {0, 1}) addColor(color);
+        for (int row = 0; row < m_rows; ++row) {
+            for (int col = 0; col < 11; ++col) {
+                const char cell = rows[static_cast<size_t>(row)][static_cast<size_t>(col)];
+                setColorAt(cell == '-' ? 0 : cell == 'X' ? 7 : cell - '0', col, row);
+            }
+        }
+    }
+};
+
 class HeadlessPlayerTest : public BoardTest {
 protected:
     // Plays a fresh scene from fill to its end with the generator seeded as given.
-    SPlay playOnce(const std::function<std::unique_ptr<LevelInitializer>()>& make, long seed, int grants) {
+    SPlay playOnce(const std::function<std::unique_ptr<LevelInitializer>()>& make, long seed, int grants,
+                   HeadlessPlayer::Policy policy = HeadlessPlayer::Policy::Simple) {
         scene();  // the running scene
-        return PlayLevel(runner, make, seed, grants);
+        return PlayLevel(runner, make, seed, grants, 200, policy);
     }
     static std::unique_ptr<LevelInitializer> x10() { return std::make_unique<LevelX10>(); }
 };
@@ -79,6 +106,29 @@ TEST_F(HeadlessPlayerTest, ALevelOutOfShotsIsLostAndReachesItsEnd) {
     for (const auto& end : play.ends) EXPECT_EQ(end, std::make_pair(false, EOnGameEndOutOfShots));
     EXPECT_NE(std::find(play.log.begin(), play.log.end(), "grant"), play.log.end());
     EXPECT_EQ(play.gameOverAnimEnds, 1);
+}
+
+TEST_F(HeadlessPlayerTest, TheStrongPolicyTakesTheShotThatDropsTheMost) {
+    // Everything hangs from the pair in the top corner by a chain of dark cells; one shot to clear.
+    // The biggest group (eight at the chain's end) pops and leaves the pair and the chain; the
+    // pair's three drop all the rest.
+    const std::vector<std::string> board = {
+        "11---------",
+        "-X---------",
+        "--X--------",
+        "--X--------",
+        "---X-------",
+        "---X-------",
+        "----1111---",
+        "---1111----",
+    };
+    const auto make = [&] { return std::make_unique<DrawnLevel>(board, 1); };
+    const SPlay simple = playOnce(make, kSeed, 0, HeadlessPlayer::Policy::Simple);
+    const SPlay strong = playOnce(make, kSeed, 0, HeadlessPlayer::Policy::Strong);
+    EXPECT_FALSE(simple.won);
+    EXPECT_TRUE(strong.won);
+    EXPECT_EQ(strong.turns, 1);
+    EXPECT_EQ(strong.earlyShots, 0);
 }
 
 }  // namespace

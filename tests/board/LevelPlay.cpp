@@ -12,7 +12,7 @@
 #include "engine/Scene.h"
 
 SPlay PlayLevel(engine::HeadlessRunner& runner, const std::function<std::unique_ptr<LevelInitializer>()>& make,
-                long seed, int grants, int maxTurns) {
+                long seed, int grants, int maxTurns, HeadlessPlayer::Policy policy) {
     srand48(seed);
     BoardProtocol::resetColorMemory();
     auto level = make();
@@ -26,7 +26,7 @@ SPlay PlayLevel(engine::HeadlessRunner& runner, const std::function<std::unique_
     fake->GetRopeManager()->m_mode = mode;
     level->SetLevel(fake.get());
     fake->BeginPlay();
-    HeadlessPlayer player(*fake, *fake, *mode, runner, static_cast<unsigned>(seed));
+    HeadlessPlayer player(*fake, *fake, *mode, runner, static_cast<unsigned>(seed), policy);
     SPlay play;
     play.won = player.play(maxTurns, grants, 5);
     runner.advance(12.f);

@@ -6,13 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include "HeadlessPlayer.h"
 #include "board/EOnGameEndReason.h"
 
 class LevelInitializer;
 
-namespace engine {
-class HeadlessRunner;
-}
 
 struct SPlay {
     bool won = false;
@@ -27,6 +25,7 @@ struct SPlay {
 
 // Seeds the generator, fills a new scene added to the running scene, and plays it with the rules
 // engine until a win or a loss (each loss answered by a grant of 5 shots while grants are left);
-// then lets every fall and burst play out and takes the scene down again.
+// then lets every fall and burst play out and takes the scene down again. The player aims by `policy`.
 SPlay PlayLevel(engine::HeadlessRunner& runner, const std::function<std::unique_ptr<LevelInitializer>()>& make,
-                long seed, int grants, int maxTurns = 200);
+                long seed, int grants, int maxTurns = 200,
+                HeadlessPlayer::Policy policy = HeadlessPlayer::Policy::Simple);

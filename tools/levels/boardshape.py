@@ -22,3 +22,21 @@ def hanging(filled, rows):
                 seen.add(cell)
                 todo.append(cell)
     return seen
+
+
+# Cells no shot passes and nothing pops: dark and diamond.
+HARD = (7, 9)
+
+
+def walls(layout):
+    """Rows of a layout (rows of codes, None for a random colour) that shut colour cells away from
+    the cannon: every cell dark or a diamond but at most the two edge cells, which the first shots
+    plug, with a colour cell (a slot or a random one) in a row above."""
+    out = []
+    coloured_above = False
+    for r, row in enumerate(layout):
+        inner_hard = all(v in HARD for v in row[1:COLUMNS - 1])
+        if inner_hard and coloured_above:
+            out.append(r)
+        coloured_above = coloured_above or any(v is None or 1 <= v <= 6 for v in row)
+    return out

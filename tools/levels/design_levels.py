@@ -19,6 +19,8 @@ import planner  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SEED = 20261227
+# Layouts tried for a level whose first design has a wall.
+WALL_TRIES = 500
 
 
 def data_path(first, last):
@@ -68,9 +70,10 @@ def varied(rng, rule, layout, period):
 ASSEMBLIES = {"turned_below": turned_below, "repeated_with_ice": repeated_with_ice}
 
 
-def layout_of(plan, rng):
+def layout_of(plan, rng, gaps=False):
     """The designed grids of a level: its layout, then the assembly and repetition its plan names;
-    a plan that names the overlays' hosts places them afterwards, on the whole layout."""
+    a plan that names the overlays' hosts places them afterwards, on the whole layout. `gaps` leaves
+    gaps in the dark bands."""
     hosts = plan.get("hosts")
     overlays = dict(ice=0, ice2=0, seeds=0, countdown=()) if hosts else {}
     figures = {**plan, **overlays}
@@ -85,7 +88,7 @@ def layout_of(plan, rng):
         seed_at=plan.get("seed_at"), ice_anywhere=plan.get("ice_anywhere", False), ice2=figures.get("ice2", 0),
         ice_at=plan.get("ice_at"), last_row=plan.get("last_row", False), countdown=figures.get("countdown", ()),
         countdown_at=plan.get("countdown_at"), countdown_rows=plan.get("countdown_rows"), holes=plan.get("holes", 0),
-        ice_on_slots=plan.get("ice_on_slots"), seeds_on_slots=plan.get("seeds_on_slots"))
+        ice_on_slots=plan.get("ice_on_slots"), seeds_on_slots=plan.get("seeds_on_slots"), gaps=gaps)
     if plan.get("assemble"):
         rule = plan["assemble"]
         layout, ice, seeds, countdown = ASSEMBLIES[rule["kind"]](rng, rule, layout, ice, seeds, countdown)
@@ -117,7 +120,7 @@ def layout_of(plan, rng):
     return layout, ice, seeds, countdown
 
 
-def build_level(number, plan, rng):
+def build_level(number, plan, rng, walls_allowed=False):
     level = levelfile.Level(number)
     level.header = {
         "rows": [plan["rows"]], "shots": [plan["shots"]], "limit": [0], "time": [0], "goal": [1],
@@ -132,6 +135,19 @@ def build_level(number, plan, rng):
     else:
         raise planner.PlanError("level %d: no layout meets its plan (overlays on their hosts, varied rows that hold)" % number)
     layout, ice, seeds, countdown = made
+    if boardshape.walls(layout) and not walls_allowed:
+        # A wall shuts colours away from the cannon: designed again with gaps in the dark bands,
+        # from a generator of the level's own, so that the levels after it keep their draws.
+        after = rng.getstate()
+        own = random.Random("%d walls %d" % (SEED, number))
+        for _ in range(WALL_TRIES):
+            made = layout_of(plan, own, True)
+            if made is not None and not boardshape.walls(made[0]):
+                break
+        else:
+            raise planner.PlanError("level %d: no layout without a wall found" % number)
+        layout, ice, seeds, countdown = made
+        rng.setstate(after)
     level.header["rows"] = [len(layout)]
     level.grids["layout"] = layout
     if ice:
@@ -148,6 +164,8 @@ def design(first, last, data=None):
     the range's file in `data` (data/levels by default)."""
     rng = random.Random(SEED + first)
     plans, given = planner.plan(first, last, rng)
+    # Levels whose walls the plan states (none so far): kept as designed.
+    walled = set(planner.levels_of(planner.read_plan(first, last).get("walls", [])))
     path = data_path(first, last) if data is None else os.path.join(data, os.path.basename(data_path(first, last)))
     kept = {}
     if os.path.exists(path):
@@ -157,7 +175,7 @@ def design(first, last, data=None):
         raise planner.PlanError("given levels missing from %s: %s" % (path, missing))
     blocks = []
     for number in range(first, last + 1):
-        level = kept.get(number) or build_level(number, plans[number], rng)
+        level = kept.get(number) or build_level(number, plans[number], rng, number in walled)
         blocks.append(levelfile.format_level(level))
     return "# Levels %d-%d. Notation: README.md.\n\n" % (first, last) + "\n".join(blocks)
 

@@ -68,10 +68,11 @@ def _shape_key(shape, rows, rng):
 def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=None, region=None,
            empty_region=None, full=False, diamonds=0, seeds=0, seeds_on_random=False, seed_at=None,
            ice_anywhere=False, ice2=0, ice_at=None, last_row=False, countdown=(), countdown_at=None,
-           countdown_rows=None, holes=0, ice_on_slots=None, seeds_on_slots=None):
+           countdown_rows=None, holes=0, ice_on_slots=None, seeds_on_slots=None, gaps=False):
     """A grid (rows x 11 of code or None) with `empty` code-0 cells, `dark` code-7 cells and
     slot -> count colour cells, counting the preset cells; `full` names every cell. `ice_on_slots`
-    and `seeds_on_slots` put the ice and the seeds on cells of those slots only."""
+    and `seeds_on_slots` put the ice and the seeds on cells of those slots only. With `gaps` the
+    dark bands leave a gap of two cells or more in every row, where they can."""
     preset = dict(preset or {})
     cells = [(r, c) for r in range(rows) for c in range(COLUMNS)]
     region = set(region or cells)
@@ -122,8 +123,13 @@ def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=Non
     rng.shuffle(open_rows)
     band_rank = {r: i for i, r in enumerate(open_rows)}
     from_middle = rng.random() < 0.5
+    # A band leaves its gap (three middle cells or two at each edge, mirror-symmetric) to the last.
+    gap = {}
+    if gaps:
+        gap = {r: ((4, 5, 6) if rng.random() < 0.5 else (0, 1, 9, 10)) for r in range(rows)}
     dark_cells = sorted((cell for cell in cells if free(cell) and cell in region),
-                        key=lambda cell: (band_rank[cell[0]], abs(cell[1] - 5) if from_middle else -abs(cell[1] - 5)))
+                        key=lambda cell: (cell[1] in gap.get(cell[0], ()), band_rank[cell[0]],
+                                          abs(cell[1] - 5) if from_middle else -abs(cell[1] - 5)))
     chosen = _take(_groups(dark_cells), need_dark)
     if len(chosen) != need_dark:
         return None

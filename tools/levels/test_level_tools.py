@@ -10,6 +10,7 @@ import unittest
 sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+import boardshape  # noqa: E402
 import design_levels  # noqa: E402
 import generate_levels  # noqa: E402
 import levelfile  # noqa: E402
@@ -287,6 +288,34 @@ class DesignerTest(unittest.TestCase):
             with self.subTest(name):
                 with open(design_levels.data_path(first, last), encoding="utf-8") as f:
                     self.assertEqual(design_levels.design(first, last), f.read())
+
+    def test_a_designed_wall_is_designed_again_with_the_same_figures(self):
+        # Two rows' worth of dark cells laid as bands across rows 2-7, under colours.
+        plan = {"rows": 8, "shots": 30, "stars": [1, 2, 3], "slime": 0, "two": 0, "colors": [0, 1], "full": False,
+                "empty": 0, "dark": 22, "slots": {1: 10, 2: 10}, "ice": 0,
+                "region": [(r, c) for r in range(2, 8) for c in range(11)]}
+        first = design_levels.layout_of(plan, random.Random(3), False)[0]
+        self.assertTrue(boardshape.walls(first), "the fixture no longer builds a wall")
+        rng = random.Random(3)
+        level = design_levels.build_level(9, plan, rng)
+        layout = level.grids["layout"]
+        self.assertEqual(boardshape.walls(layout), [])
+        cells = [v for row in layout for v in row]
+        self.assertEqual((cells.count(7), cells.count(1), cells.count(2)), (22, 10, 10))
+        # The levels after it draw as if the first design had been kept.
+        after = random.Random(3)
+        design_levels.layout_of(plan, after, False)
+        self.assertEqual(rng.random(), after.random())
+        # A plan that states the wall keeps it.
+        kept = design_levels.build_level(9, plan, random.Random(3), walls_allowed=True)
+        self.assertEqual(kept.grids["layout"], first)
+
+    def test_a_wall_is_a_row_shut_but_for_its_edges_with_colours_above(self):
+        open_row, colour_row, shut, edges = [0] * 11, [1] * 11, [7] * 5 + [9] + [7] * 5, [0] + [7] * 9 + [None]
+        self.assertEqual(boardshape.walls([colour_row, shut, edges]), [1, 2])
+        self.assertEqual(boardshape.walls([shut, colour_row]), [])           # the ceiling
+        self.assertEqual(boardshape.walls([open_row, shut, colour_row]), [])  # nothing above
+        self.assertEqual(boardshape.walls([[None] * 11, [0, 0] + [7] * 9]), [])  # a gap of two
 
     def test_splits_meet_their_total_within_bounds_or_fail(self):
         rng = random.Random(1)

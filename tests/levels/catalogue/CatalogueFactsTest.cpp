@@ -8,6 +8,7 @@
 
 #include "CatalogueRange.h"
 #include "FactsTable.h"
+#include "LevelFacts.h"
 #include "levels/LevelsTest.h"
 #include "levels/catalogue/CatalogueLevels.h"
 
@@ -106,6 +107,38 @@ TEST_F(FactsTableTest, SaysWhatDiffersAndWhereTheTableIsWrong) {
         "table.txt:19 section Figures given twice",
     };
     EXPECT_EQ(faults, expected);
+}
+
+// Rows of 11 cells: '.' unnamed (a random colour), '-' kept empty, '1' a slot, 'X' dark, 'D' diamond.
+LevelFacts drawn(const std::vector<std::string>& rows) {
+    LevelFacts f;
+    f.rows = static_cast<int>(rows.size());
+    for (int r = 0; r < f.rows; ++r) {
+        for (int c = 0; c < LevelFacts::kColumns; ++c) {
+            const char cell = rows[static_cast<size_t>(r)][static_cast<size_t>(c)];
+            if (cell != '.') f.cells[{r, c}] = cell == '-' ? 0 : cell == 'X' ? 7 : cell == 'D' ? 9 : cell - '0';
+        }
+    }
+    return f;
+}
+
+TEST(LevelFactsTest, AWallIsARowOfDarkCellsAndDiamondsOpenAtMostAtItsEdgesWithColoursAboveIt) {
+    const struct {
+        const char* what;
+        std::vector<std::string> rows;
+        int walls;
+    } cases[] = {
+        {"a full row under colours", {"11111111111", "XXXXXDXXXXX", "-----------"}, 1},
+        {"under random colours, with colours below too", {"...........", "XXXXXXXXXXX", "11111111111"}, 1},
+        {"only the edge cells open", {"1---------1", "-XXXXXXXXX-"}, 1},
+        {"one edge cell holding a colour", {"-----1-----", "1DDDDDDDDDX"}, 1},
+        {"two rows, each a wall", {"1----------", "XXXXXXXXXXX", "1----------", "XXXXXXXXXXX"}, 2},
+        {"the ceiling row, colours below", {"XXXXXXXXXXX", "11111111111"}, 0},
+        {"nothing but kept-empty cells above", {"-----------", "XXXXXXXXXXX", "11111111111"}, 0},
+        {"a gap of two cells beside the edge", {"11111111111", "--XXXXXXXXX"}, 0},
+        {"a colour cell inside the row", {"11111111111", "XXXX1XXXXXX"}, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(drawn(c.rows).wallRows(), c.walls) << c.what;
 }
 
 }  // namespace

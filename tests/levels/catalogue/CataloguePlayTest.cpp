@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -72,9 +73,14 @@ TEST_P(CataloguePlayTest, EveryLevelIsPlayedToItsEndWithoutAFailedCheck) {
     for (int level : GetParam().levels) {
         const SPlay play = PlayLevel(
             runner, [level] { return std::unique_ptr<LevelInitializer>(LevelCase::getInstance()->GetLevelByIndex(level, -1)); },
-            kSeed + level, 0);
+            kSeed + level, 0, 200, HeadlessPlayer::Policy::Strong);
         ASSERT_FALSE(play.ends.empty()) << "level " << level << " never ended";
         EXPECT_TRUE(play.won || play.gameOverAnimEnds == 1) << "level " << level << " lost without reaching its end";
+        // Each level's outcome for the strong player, one seed and no extra shots; the win rates
+        // over many seeds come from the survey tool (tools/survey).
+        const std::string outcome = (play.won ? "won in " : "lost after ") + std::to_string(play.turns) + " shots";
+        RecordProperty("level" + std::to_string(level), outcome);
+        std::cout << "level " << level << ": " << outcome << "\n";
     }
     for (const engine::LogLine& line : log.lines()) EXPECT_NE(line.tag, "check") << line.message;
 }

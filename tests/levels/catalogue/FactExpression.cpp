@@ -87,6 +87,7 @@ const std::map<std::string, Metric>& metrics() {
         // A colour slot of the layout whose index the colour list lacks.
         {"outside", [](const LevelFacts& f) { return f.layoutSlotOutsideList(); }},
         {"hangs", [](const LevelFacts& f) { return f.everyBubbleHangs(); }},
+        {"walls", [](const LevelFacts& f) { return f.wallRows(); }},
         {"inside", [](const LevelFacts& f) { return overlaysInside(f); }},
         {"cellsinorder", [](const LevelFacts& f) { return f.cellsInOrder; }},
         {"iceinorder", [](const LevelFacts& f) { return LevelFacts::rowMajor(f.ice); }},

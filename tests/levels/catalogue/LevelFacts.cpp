@@ -111,6 +111,24 @@ bool LevelFacts::everyBubbleHangs() const {
     return reached.size() == bubbles.size();
 }
 
+int LevelFacts::wallRows() const {
+    int walls = 0;
+    bool colourAbove = false;
+    for (int row = 0; row < rows; ++row) {
+        bool shut = true;
+        bool colour = false;
+        for (int col = 0; col < kColumns; ++col) {
+            const int code = codeAt(row, col);
+            const bool edge = col == 0 || col == kColumns - 1;
+            if (!edge && code != 7 && code != 9) shut = false;
+            if (code == -1 || (code >= 1 && code <= 6)) colour = true;
+        }
+        if (shut && colourAbove) ++walls;
+        colourAbove = colourAbove || colour;
+    }
+    return walls;
+}
+
 bool LevelFacts::rowMajor(const std::vector<Overlay>& cells) {
     for (size_t i = 1; i < cells.size(); ++i) {
         const auto& a = cells[i - 1];

@@ -48,5 +48,9 @@ struct LevelFacts {
     bool layoutSlotOutsideList() const;
     // Every bubble at the start reaches row 0 through neighbouring bubbles.
     bool everyBubbleHangs() const;
+    // Rows that shut colour cells away from the cannon: every cell dark or a diamond but at most
+    // the two edge cells (which the first shots plug), with a colour cell (a slot or an unnamed
+    // cell) in a row above.
+    int wallRows() const;
     static bool rowMajor(const std::vector<Overlay>& cells);
 };
