@@ -217,8 +217,6 @@ private:
     engine::Sprite* m_pendingIndicator = nullptr;
     engine::Sprite* m_offlineIndicator = nullptr;
     int m_pendingRequests = 0;
-    int m_worldStartLevel = 0;
-    int m_rateChoice = 0;
     BasePopUp* m_gameServicesPopup = nullptr;
     BasePopUp* m_starterPackPopup = nullptr;
     BasePopUp* m_exitPopup = nullptr;
