@@ -267,17 +267,26 @@ def draw_coin(pen, name, w, h, text, fonts):
 
 
 def draw_icon(pen, name, w, h, text, fonts):
-    # A round button with a white symbol: "gear" draws a cog, any other text is drawn as it stands.
-    disc(pen, [1, 1, w - 2, h - 2], colour_of(name), max(2, w // 14))
+    # A round button with a white symbol: "gear" draws a cog, "wifi" the wireless waves, any other text is
+    # drawn as it stands; a first word naming a colour sets the button's.
+    words = text.split()
+    rgb = COLOURS[words.pop(0)] if words and words[0] in COLOURS else colour_of(name)
+    text = " ".join(words)
+    disc(pen, [1, 1, w - 2, h - 2], rgb, max(2, w // 14))
     cx, cy = w / 2, h / 2
-    if text == "gear":
+    if text == "wifi":
+        for k in (0.42, 0.30, 0.18):
+            pen.arc([cx - w * k, cy + h * 0.22 - h * k, cx + w * k, cy + h * 0.22 + h * k], 225, 315,
+                    fill=(255, 255, 255, 255), width=max(2, w // 14))
+        pen.ellipse([cx - w * 0.06, cy + h * 0.16, cx + w * 0.06, cy + h * 0.28], fill=(255, 255, 255, 255))
+    elif text == "gear":
         r = w * 0.26
         for i in range(8):
             a = i * math.pi / 4
             pen.line([(cx, cy), (cx + r * 1.25 * math.cos(a), cy + r * 1.25 * math.sin(a))], fill=(255, 255, 255, 255),
                      width=max(3, w // 8))
         pen.ellipse([cx - r, cy - r, cx + r, cy + r], fill=(255, 255, 255, 255))
-        pen.ellipse([cx - r * 0.45, cy - r * 0.45, cx + r * 0.45, cy + r * 0.45], fill=shade(colour_of(name), 0.65) + (255,))
+        pen.ellipse([cx - r * 0.45, cy - r * 0.45, cx + r * 0.45, cy + r * 0.45], fill=shade(rgb, 0.65) + (255,))
     elif text:
         pen.text((cx, cy), text, font=fonts.truetype(FONT, int(h * 0.55)), fill=(255, 255, 255, 255), anchor="mm")
 
@@ -290,7 +299,10 @@ def draw_button(pen, name, w, h, text, fonts):
     pen.rounded_rectangle([0, 4, w - 1, h - 1], radius=r, fill=shade(rgb, 0.55) + (255,))
     pen.rounded_rectangle([0, 0, w - 1, h - 6], radius=r, fill=shade(rgb, 0.7) + (255,))
     pen.rounded_rectangle([4, 4, w - 5, h - 10], radius=r - 4, fill=rgb + (255,))
-    pen.rounded_rectangle([14, 9, w - 15, h * 0.36], radius=max(2, r // 2), fill=lighter(rgb) + (255,))
+    if w < 1.5 * h:  # a round button: a round highlight
+        pen.ellipse([w * 0.25, h * 0.08, w * 0.75, h * 0.3], fill=lighter(rgb) + (255,))
+    else:
+        pen.rounded_rectangle([14, 9, w - 15, h * 0.36], radius=max(2, r // 2), fill=lighter(rgb) + (255,))
     if label:
         size = int(h * 0.45)
         while size > 8 and pen.textlength(label, font=fonts.truetype(FONT, size)) > w * 0.78:
