@@ -58,6 +58,11 @@ def catalogue():
     return entries
 
 
+def sheet_of(entry):
+    """A frame's sheet: the first word of its text; the rest are the kind and text it is drawn with."""
+    return entry[4].split()[0] if entry[4] else ""
+
+
 def found_in_code(pattern):
     """Every match of the pattern's group in the game's sources."""
     found = set()
@@ -90,7 +95,7 @@ def check():
     problems += [f"the code asks for the sheet frame '{n}' but no sheet of the catalogue holds it"
                  for n in sorted(found_in_code(FRAME) - frames)]
     problems += [f"catalogue.txt: frame '{e[0]}' names '{e[4]}', which is not a sheet of the catalogue"
-                 for e in entries if e[1] == "frame" and e[4] not in sheets]
+                 for e in entries if e[1] == "frame" and sheet_of(e) not in sheets]
     for e in entries:
         if e[1] != "layout":
             continue
@@ -134,6 +139,7 @@ def picture(name, kind, w, h, text=""):
     if EMPTY_FRAME.match(os.path.basename(name)):
         return image  # the empty picture a bubble's unused layers show
     if kind == "background":
+        rgb = COLOURS.get(text, rgb)
         for y in range(h):
             pen.line([(0, y), (w, y)], fill=shade(rgb, 1.1 - 0.5 * y / max(1, h)) + (255,))
     elif kind == "bubble":
@@ -161,7 +167,7 @@ def picture(name, kind, w, h, text=""):
         pen.polygon([(0, h * 0.45), (w - 1, h * 0.45), (w / 2, h - 1)], fill=rgb + (255,))
     elif kind == "star":
         # Gold when filled or earned, else grey.
-        fill = (250, 200, 40) if any(word in name for word in ("full", "gold")) else (120, 115, 130)
+        fill = (250, 200, 40) if any(word in name + text for word in ("full", "gold")) else (120, 115, 130)
         points = [(w / 2 + (w / 2 - 1) * (1 if i % 2 == 0 else 0.45) * math.sin(i * math.pi / 5),
                    h / 2 - (h / 2 - 1) * (1 if i % 2 == 0 else 0.45) * math.cos(i * math.pi / 5)) for i in range(10)]
         pen.polygon(points, fill=fill + (255,), outline=shade(fill, 0.6) + (255,))
@@ -186,6 +192,8 @@ def picture(name, kind, w, h, text=""):
         for i, glyph in enumerate(glyphs):
             pen.text((i * w + w / 2, h / 2), glyph, font=font, fill=(255, 255, 255, 255), anchor="mm",
                      stroke_width=max(1, h // 20), stroke_fill=(60, 40, 20, 255))
+    elif kind in DRAWERS:
+        DRAWERS[kind](pen, name, w, h, text, ImageFont)
     else:
         radius = max(2, min(w, h) // 6)
         pen.rounded_rectangle([0, 0, w - 1, h - 1], radius=radius, fill=rgb + (255,),
@@ -198,26 +206,207 @@ def picture(name, kind, w, h, text=""):
     return image
 
 
+# Open level buttons take one colour per world frame (level_buttons00 ... level_buttons70).
+WORLD_COLOURS = [(240, 90, 70), (250, 170, 40), (90, 190, 70), (40, 170, 220), (150, 90, 220), (240, 90, 170),
+                 (30, 190, 170), (230, 200, 40)]
+# The trail's path goes through the map's button places; they are read from the map's code, their one home.
+MAP_CODE = os.path.join(ROOT, "Classes", "scenes", "frontend", "LevelsMapLayer.cpp")
+
+
+def lighter(rgb):
+    """Halfway to white, opaque: drawing replaces pixels, so a see-through white would punch a hole."""
+    return tuple((c + 255) // 2 for c in rgb)
+
+
+def disc(pen, box, rgb, rim):
+    """A flat shiny disc: the colour, a darker rim and a soft highlight at the top left."""
+    x0, y0, x1, y1 = box
+    pen.ellipse(box, fill=shade(rgb, 0.65) + (255,))
+    pen.ellipse([x0 + rim, y0 + rim, x1 - rim, y1 - rim], fill=rgb + (255,))
+    d = x1 - x0
+    pen.ellipse([x0 + d * 0.22, y0 + d * 0.14, x0 + d * 0.55, y0 + d * 0.34], fill=lighter(rgb) + (255,))
+
+
+def draw_level(pen, name, w, h, text, fonts):
+    # A round badge: bright in the world's colour when open, grey with a padlock when locked.
+    rim = max(2, w // 14)
+    box = [2, 2, w - 3, h - 3]
+    pen.ellipse([2, 5, w - 3, h - 1], fill=(0, 0, 0, 70))  # its shadow on the map
+    if "locked" in name or "empty" in name:
+        disc(pen, [2, 2, w - 3, h - 6], (150, 150, 160), rim)
+        if "locked" in name:
+            # Small, low on the badge, so that the level's number stays readable above it.
+            cx, cy = w / 2, h * 0.8
+            w, h = w * 0.55, h * 0.55
+            pen.arc([cx - w * 0.14, cy - h * 0.30, cx + w * 0.14, cy - h * 0.02], 180, 360, fill=(40, 40, 50, 255),
+                    width=max(2, int(w) // 10))
+            pen.rounded_rectangle([cx - w * 0.2, cy - h * 0.14, cx + w * 0.2, cy + h * 0.18], radius=w // 20,
+                                  fill=(40, 40, 50, 255))
+            pen.ellipse([cx - w * 0.04, cy - h * 0.04, cx + w * 0.04, cy + h * 0.04], fill=(150, 150, 160, 255))
+        return
+    digits = re.findall(r"\d", name)
+    rgb = WORLD_COLOURS[int(digits[0]) % len(WORLD_COLOURS)] if digits else WORLD_COLOURS[0]
+    box[3] -= 4
+    pen.ellipse(box, fill=(255, 255, 255, 255))
+    disc(pen, [box[0] + rim, box[1] + rim, box[2] - rim, box[3] - rim], rgb, rim)
+
+
+def draw_hat(pen, name, w, h, text, fonts):
+    # A top hat: a crown with a band over a wide brim.
+    dark, band = (60, 45, 80), (220, 60, 70)
+    pen.ellipse([w * 0.04, h * 0.68, w * 0.96, h * 0.92], fill=shade(dark, 0.8) + (255,))
+    pen.rounded_rectangle([w * 0.24, h * 0.12, w * 0.76, h * 0.80], radius=w // 12, fill=dark + (255,))
+    pen.rectangle([w * 0.24, h * 0.56, w * 0.76, h * 0.68], fill=band + (255,))
+    pen.rectangle([w * 0.30, h * 0.18, w * 0.38, h * 0.52], fill=(255, 255, 255, 60))
+
+
+def draw_coin(pen, name, w, h, text, fonts):
+    gold = (250, 195, 40)
+    disc(pen, [1, 1, w - 2, h - 2], gold, max(2, w // 12))
+    pen.ellipse([w * 0.28, h * 0.28, w * 0.72, h * 0.72], outline=shade(gold, 0.7) + (255,), width=max(2, w // 16))
+
+
+def draw_icon(pen, name, w, h, text, fonts):
+    # A round button with a white symbol: "gear" draws a cog, "wifi" the wireless waves, any other text is
+    # drawn as it stands; a first word naming a colour sets the button's.
+    words = text.split()
+    rgb = COLOURS[words.pop(0)] if words and words[0] in COLOURS else colour_of(name)
+    text = " ".join(words)
+    disc(pen, [1, 1, w - 2, h - 2], rgb, max(2, w // 14))
+    cx, cy = w / 2, h / 2
+    if text == "wifi":
+        for k in (0.42, 0.30, 0.18):
+            pen.arc([cx - w * k, cy + h * 0.22 - h * k, cx + w * k, cy + h * 0.22 + h * k], 225, 315,
+                    fill=(255, 255, 255, 255), width=max(2, w // 14))
+        pen.ellipse([cx - w * 0.06, cy + h * 0.16, cx + w * 0.06, cy + h * 0.28], fill=(255, 255, 255, 255))
+    elif text == "gear":
+        r = w * 0.26
+        for i in range(8):
+            a = i * math.pi / 4
+            pen.line([(cx, cy), (cx + r * 1.25 * math.cos(a), cy + r * 1.25 * math.sin(a))], fill=(255, 255, 255, 255),
+                     width=max(3, w // 8))
+        pen.ellipse([cx - r, cy - r, cx + r, cy + r], fill=(255, 255, 255, 255))
+        pen.ellipse([cx - r * 0.45, cy - r * 0.45, cx + r * 0.45, cy + r * 0.45], fill=shade(rgb, 0.65) + (255,))
+    elif text:
+        pen.text((cx, cy), text, font=fonts.truetype(FONT, int(h * 0.55)), fill=(255, 255, 255, 255), anchor="mm")
+
+
+def draw_button(pen, name, w, h, text, fonts):
+    # A pill button: the colour with a lighter top half, a dark rim and a bold outlined label.
+    rgb = colour_of(text.split()[0]) if text and text.split()[0] in COLOURS else (80, 190, 80)
+    label = " ".join(word for word in text.split() if word not in COLOURS and word != "_")
+    r = h // 2 - 2
+    pen.rounded_rectangle([0, 4, w - 1, h - 1], radius=r, fill=shade(rgb, 0.55) + (255,))
+    pen.rounded_rectangle([0, 0, w - 1, h - 6], radius=r, fill=shade(rgb, 0.7) + (255,))
+    pen.rounded_rectangle([4, 4, w - 5, h - 10], radius=r - 4, fill=rgb + (255,))
+    if w < 1.5 * h:  # a round button: a round highlight
+        pen.ellipse([w * 0.25, h * 0.08, w * 0.75, h * 0.3], fill=lighter(rgb) + (255,))
+    else:
+        pen.rounded_rectangle([14, 9, w - 15, h * 0.36], radius=max(2, r // 2), fill=lighter(rgb) + (255,))
+    if label:
+        size = int(h * 0.45)
+        while size > 8 and pen.textlength(label, font=fonts.truetype(FONT, size)) > w * 0.78:
+            size -= 2
+        pen.text((w / 2, h / 2 - 3), label, font=fonts.truetype(FONT, size), fill=(255, 255, 255, 255), anchor="mm",
+                 stroke_width=max(1, h // 30), stroke_fill=shade(rgb, 0.4) + (255,))
+
+
+def draw_logo(pen, name, w, h, text, fonts):
+    # The title: each letter in one of the bubble colours, outlined, over a few bubbles.
+    colours = [COLOURS[c] for c in ("red", "yellow", "green", "lightblue", "pink", "orange", "darkblue")]
+    for i, (x, y, r) in enumerate([(0.1, 0.25, 0.12), (0.88, 0.22, 0.1), (0.8, 0.8, 0.08), (0.16, 0.82, 0.07)]):
+        disc(pen, [w * x - h * r, h * y - h * r, w * x + h * r, h * y + h * r], colours[i], 3)
+    word = text or "BUBBLES"
+    size = int(h * 0.5)
+    font = fonts.truetype(FONT, size)
+    while size > 8 and pen.textlength(word, font=font) > w * 0.86:
+        size -= 2
+        font = fonts.truetype(FONT, size)
+    widths = [pen.textlength(c, font=font) for c in word]
+    x = (w - sum(widths)) / 2
+    for i, c in enumerate(word):
+        pen.text((x + widths[i] / 2, h / 2 + (6 if i % 2 else -6)), c, font=font, anchor="mm",
+                 fill=colours[i % len(colours)] + (255,), stroke_width=max(2, h // 40), stroke_fill=(255, 255, 255, 255))
+        x += widths[i]
+
+
+def map_places():
+    """The button centres of one piece, in its picture's pixels (y down), from the map's code."""
+    with open(MAP_CODE, encoding="utf-8") as f:
+        code = f.read()
+    table = re.search(r"kPlaces\[[^]]*\]\[2\] = \{(.*?)\};", code, re.S)
+    units = re.search(r"kButtonWidthUnits = ([\d.]+)f", code)
+    if not table or not units:
+        sys.exit("make_assets.py: the map's button places are not in " + MAP_CODE)
+    half = float(units.group(1)) * 1.5 / 2  # buttons are 1.5 times the units wide, placed by their corner
+    return [(float(x) + half, float(y) + half) for x, y in re.findall(r"\{\s*(\d+),\s*(\d+)\}", table.group(1))]
+
+
+def draw_trail(pen, name, w, h, text, fonts):
+    # A grass band with a sandy path winding through the button places; it leaves at the top where the
+    # next piece's path comes in at the bottom, so that pieces join.
+    pen.rectangle([0, 0, w, h], fill=(120, 196, 90, 255))
+    for i in range(40):
+        d = hashlib.sha1(f"{name}{i}".encode()).digest()
+        x, y, r = d[0] * w / 255, d[1] * h / 255, 20 + d[2] % 50
+        pen.ellipse([x - r, y - r * 0.6, x + r, y + r * 0.6], fill=(105, 180, 78, 255))
+    places = map_places()
+    join = (places[0][0] + places[-1][0]) / 2
+    points = [(join, h + 40)] + places + [(join, -40)]
+    path = []
+    for (x0, y0), (x1, y1) in zip(points, points[1:]):
+        for k in range(12):  # a smoothstep between places keeps the bends soft
+            t = k / 12
+            path.append((x0 + (x1 - x0) * t, y0 + (y1 - y0) * (3 * t * t - 2 * t * t * t)))
+    path.append(points[-1])
+    pen.line(path, fill=(200, 160, 90, 255), width=78, joint="curve")
+    pen.line(path, fill=(240, 215, 150, 255), width=62, joint="curve")
+    for x, y in path[::3]:
+        pen.ellipse([x - 4, y - 4, x + 4, y + 4], fill=(225, 195, 125, 255))
+    for i in range(14):  # a few trees beside the path
+        d = hashlib.sha1(f"tree{name}{i}".encode()).digest()
+        x, y = d[0] * w / 255, d[1] * h / 255
+        if min((x - px) ** 2 + (y - py) ** 2 for px, py in path) < 110 ** 2:
+            continue
+        pen.rectangle([x - 6, y, x + 6, y + 34], fill=(120, 80, 45, 255))
+        pen.ellipse([x - 34, y - 52, x + 34, y + 12], fill=(50, 140, 60, 255))
+        pen.ellipse([x - 22, y - 44, x + 6, y - 20], fill=(80, 170, 80, 255))
+
+
+def draw_wood(pen, name, w, h, text, fonts):
+    # A wooden bar: planks with darker lines and a rim.
+    wood = (170, 110, 60)
+    pen.rounded_rectangle([0, 0, w - 1, h - 1], radius=min(w, h) // 4, fill=shade(wood, 0.6) + (255,))
+    pen.rounded_rectangle([5, 5, w - 6, h - 6], radius=min(w, h) // 4 - 4, fill=wood + (255,))
+    for i in range(1, 4):
+        pen.line([(10, h * i / 4), (w - 11, h * i / 4)], fill=shade(wood, 0.8) + (255,), width=max(1, h // 60))
+
+
+DRAWERS = {"level": draw_level, "hat": draw_hat, "coin": draw_coin, "icon": draw_icon, "button": draw_button,
+           "logo": draw_logo, "trail": draw_trail, "wood": draw_wood}
+
+
 def write_sheet(out, name, frames, fallback):
     """Packs the frames (name, w, h) into rows of the sheet's picture and writes its property list."""
     from PIL import Image
 
     picture_name = re.sub(r"\.plist$", ".png", name)
     if not frames:
-        frames = [(os.path.basename(picture_name), fallback[0], fallback[1])]
+        frames = [(os.path.basename(picture_name), fallback[0], fallback[1], [])]
     places, x, y, row = [], 0, 0, 0
-    for frame, w, h in frames:
+    for frame, w, h, how in frames:
         # An empty frame is trimmed to 2 x 2 clear pixels, as sheet packers trim: it keeps its size,
         # and the many bubble layers that show it cost next to nothing to draw.
         pw, ph = (2, 2) if EMPTY_FRAME.match(os.path.basename(frame)) else (w, h)
         if x and x + pw > SHEET_WIDTH:
             x, y, row = 0, y + row + 2, 0
-        places.append((frame, x, y, w, h, pw, ph))
+        places.append((frame, x, y, w, h, pw, ph, how))
         x, row = x + pw + 2, max(row, ph)
     sheet = Image.new("RGBA", (max(p[1] + p[5] for p in places), y + row), (0, 0, 0, 0))
     body = []
-    for frame, fx, fy, w, h, pw, ph in places:
-        sheet.paste(picture(frame, "frame", pw, ph), (fx, fy))
+    for frame, fx, fy, w, h, pw, ph, how in places:
+        kind = how[0] if how else "frame"
+        sheet.paste(picture(frame, kind, pw, ph, " ".join(how[1:])), (fx, fy))
         body.append(f"<key>{frame}</key><dict><key>frame</key><string>{{{{{fx},{fy}}},{{{pw},{ph}}}}}</string>"
                     f"<key>offset</key><string>{{0,0}}</string><key>rotated</key><false/>"
                     f"<key>sourceSize</key><string>{{{w},{h}}}</string></dict>\n")
@@ -280,7 +469,7 @@ def main(argv):
     for entry in entries:
         draw(entry, out)
     for sheet in (e for e in entries if e[1] == "sheet"):
-        frames = [(e[0], e[2], e[3]) for e in entries if e[1] == "frame" and e[4] == sheet[0]]
+        frames = [(e[0], e[2], e[3], e[4].split()[1:]) for e in entries if e[1] == "frame" and sheet_of(e) == sheet[0]]
         write_sheet(out, sheet[0], frames, (sheet[2], sheet[3]))
     with open(os.path.join(out, ".stamp"), "w", encoding="utf-8") as f:
         f.write("drawn\n")
