@@ -1,8 +1,9 @@
 // The desktop game. On the phone the platform's native-activity glue calls the start-up hook and then
 // runs the application; here main() plays that glue. In a window (when a display is there, or with
 // --window) the game runs on real time until the window is closed; headless it runs the frame loop
-// on the virtual clock for a few seconds and plays the front end by touches (Play, level 1, Go). Either way it prints each change of the running scene, and
-// with --screenshots it writes a picture of each new scene and every few seconds.
+// on the virtual clock and plays the front end by touches (Play, level 1, Go), then the level itself
+// with the headless player, and prints the level's result. Either way it prints each change of the
+// running scene, and with --screenshots it writes a picture of each new scene and every few seconds.
 #include <cxxabi.h>
 
 #include <cerrno>
@@ -16,7 +17,10 @@
 #include <sys/stat.h>
 #include <typeinfo>
 
+#include "HeadlessPlayer.h"
 #include "app/NativeAppInit.h"
+#include "board/ArcadeBubblesMode.h"
+#include "board/LevelInitializer.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/HeadlessRunner.h"
@@ -29,6 +33,7 @@
 #include "levels/LevelsFactory.h"
 #include "scenes/frontend/LevelsMapLayer.h"
 #include "scenes/frontend/LoadingScene.h"
+#include "scenes/level/ArcadeLevelLayer.h"
 #include "ui/BasePopUp.h"
 #include "ui/ZerarozIvivirOdevIvod.h"
 
@@ -37,13 +42,18 @@ namespace {
 constexpr const char* kUsage =
     "usage: bubbles_game [--seconds S] [--screenshots DIR] [--window | --headless] [--help]\n";
 constexpr const char* kHelp =
-    "  --seconds S        stop after S seconds (headless default 6; a window runs until closed)\n"
+    "  --seconds S        stop after S seconds (headless: at the latest; by default once the first\n"
+    "                     level is played; a window runs until closed)\n"
     "  --screenshots DIR  write a PNG of each new scene and every 2 seconds into DIR\n"
     "  --window           open a window (the default when a display is there)\n"
     "  --headless         run without a window (the default without a display)\n"
     "  --help             show this text\n"
     "keys in the window: Escape or Backspace = Back, F1 or M = Menu; the mouse is one finger\n";
 constexpr double kScreenshotInterval = 2.0;
+// Headless without --seconds: the longest the front end and the first level may take.
+constexpr float kHeadlessLimit = 600.f;
+// The player's seed, so that a run plays the same shots each time.
+constexpr unsigned kPlayerSeed = 7;
 
 struct Options {
     std::optional<float> seconds;
@@ -125,7 +135,8 @@ engine::Vec2 centreOf(const engine::Node* node) {
 }
 
 // Plays the front end by touches, as a new player would: Play on the loading screen, level 1 on the
-// map, then Go in the pre-level popup. Each step is taken once, when its screen is ready for it.
+// map, then Go in the pre-level popup; then the level scene with the headless player, once it takes
+// a shot. Each step is taken once, when its screen is ready for it.
 class FrontEndPlayer {
 public:
     void onFrame(engine::HeadlessRunner& runner, engine::Scene* running) {
@@ -135,6 +146,10 @@ public:
                 runner.tap(centreOf(loading->getPlayButton()));
                 _pressedPlay = true;
             }
+            return;
+        }
+        if (auto* level = dynamic_cast<ArcadeLevelLayer*>(content); level && _pressedGo && !_played) {
+            playLevel(runner, *level);
             return;
         }
         auto* map = dynamic_cast<LevelsMapLayer*>(content);
@@ -154,10 +169,39 @@ public:
         }
     }
 
+    // The level has been played and its result printed.
+    bool finished() const { return _played; }
+
 private:
+    void playLevel(engine::HeadlessRunner& runner, ArcadeLevelLayer& level) {
+        ArcadeBubblesMode* mode = level.GetArcadeMode();
+        // The level-goal popup and the entry scroll come first.
+        if (!mode || level.IsStartLocked() || !mode->AcceptsShot()) return;
+        _played = true;
+        HeadlessPlayer player(level, level, *mode, runner, kPlayerSeed);
+        // The scene shows a loss at once (there is no offer of more shots yet): no grants.
+        const int maxTurns = 4 * (level.GetLevel() ? level.GetLevel()->m_shots : 0) + 60;
+        player.play(maxTurns, 0, 0);
+        // A win plays its sequence (banner, bonus shots) out before the scene counts its stars.
+        for (float t = 0.f; t < 60.f && level.GetOutcome() == ArcadeLevelLayer::EOutcome::None; t += 0.25f) {
+            runner.advance(0.25f);
+        }
+        const char* result = level.GetOutcome() == ArcadeLevelLayer::EOutcome::Won    ? "won"
+                             : level.GetOutcome() == ArcadeLevelLayer::EOutcome::Lost ? "lost"
+                                                                                      : "unfinished";
+        std::printf("           level %d result: %s, score %d, stars %d, shots used %d\n",
+                    LevelsFactory::getInstance()->GetCurrentLevel(), result, level.GetArcadeMode()->GetScore(),
+                    level.GetEarnedStars(), player.turns());
+        // The scene has no result popup and no way back to the map yet: the run stops here.
+        std::printf("%6.3f s  the level scene has no way on yet: stopping after level %d\n",
+                    engine::Director::getInstance()->getTotalTime(), LevelsFactory::getInstance()->GetCurrentLevel());
+        std::fflush(stdout);
+    }
+
     bool _pressedPlay = false;
     bool _tappedLevel = false;
     bool _pressedGo = false;
+    bool _played = false;
 };
 
 bool makeFolder(const std::string& path) {
@@ -210,10 +254,11 @@ int runHeadless(engine::HeadlessRunner& runner, const Options& options) {
         canvas->renderer().install();
     }
     SceneWatch watch(options.screenshots);
-    const float seconds = options.seconds.value_or(6.f);
-    const long frames = static_cast<long>(seconds / runner.getFrameTime() + 0.5f);
+    const float seconds = options.seconds.value_or(kHeadlessLimit);
+    engine::Director* director = engine::Director::getInstance();
     FrontEndPlayer player;
-    for (long frame = 0; frame < frames; ++frame) {
+    // The level's play runs the clock itself, so the limit is on the clock, not on a frame count.
+    while (director->getTotalTime() < seconds && !player.finished()) {
         runner.step();
         player.onFrame(runner, engine::Director::getInstance()->getRunningScene());
         const std::string shot = watch.afterFrame();

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "PlayedLevelScene.h"
+#include "board/PlayedLevelScene.h"
 #include "app/SharedMembers.h"
 #include "board/Ball.h"
 #include "board/BaseBubblesMode.h"

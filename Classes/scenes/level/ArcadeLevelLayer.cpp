@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -731,12 +732,28 @@ void ArcadeLevelLayer::DrawCombo(int count) {
     LevelLayer::DrawCombo(count);
 }
 
-void ArcadeLevelLayer::OnGameEnd(bool won, EOnGameEndReason) {
+void ArcadeLevelLayer::OnGameEnd(bool won, EOnGameEndReason reason) {
+    m_gameEnds.emplace_back(won, reason);
     if (m_outcome != EOutcome::None) return;
     // A win counts only once the score has reached the first star.
     const bool counted = won && m_level && m_hudScore >= m_level->GetStar1Score();
     m_outcome = counted ? EOutcome::Won : EOutcome::Lost;
     if (!won && m_mode) m_mode->GameIsOver();
+}
+
+void ArcadeLevelLayer::AddMovesOrTime(int moves) {
+    if (!m_mode || !m_level || m_mode->IsGameOver() || moves <= 0) return;
+    if (m_level->m_limitType == 1) {
+        m_mode->SetCurrentTime(std::max(0, m_mode->GetCurrentTime() - moves));
+    } else {
+        m_mode->SetCurrentMoves(m_mode->GetCurrentMoves() + moves);
+    }
+    m_outcome = EOutcome::None;
+    m_mode->ResumePlay();
+}
+
+void ArcadeLevelLayer::ShowLevelLost() {
+    if (m_mode && !m_mode->IsGameOver()) m_mode->GameIsOver();
 }
 
 // --- touches ---------------------------------------------------------------------------------------------
@@ -889,6 +906,7 @@ void ArcadeLevelLayer::newGameButtonClicked(engine::Ref*) {
     }
     m_earnedStars = 0;
     m_outcome = EOutcome::None;
+    m_gameEnds.clear();
     m_goalFinalRefresh = false;
     SetTarget(nullptr, m_level);
 
