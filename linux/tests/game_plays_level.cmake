@@ -1,12 +1,12 @@
 # The headless game from a fresh data folder plays through the screens into level 1, plays it with
-# the headless player and prints the level's result. Run as: cmake -DGAME=<bubbles_game> -DWORK=<dir> -P this
+# the headless player, prints the level's result and comes back to the map. Run as: cmake -DGAME=<bubbles_game> -DWORK=<dir> -P this
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 set(ENV{BUBBLES_DATA_DIR} "${WORK}/data")
 unset(ENV{DISPLAY})
 unset(ENV{WAYLAND_DISPLAY})
 
-execute_process(COMMAND "${GAME}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_QUIET)
+execute_process(COMMAND "${GAME}" --levels 1 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_QUIET)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "exit ${rc}: ${out}")
 endif()
@@ -19,7 +19,7 @@ foreach(screen "SplashScene" "LoadingScene" "LevelsMapLayer" "level 1: Go" "Lion
   endif()
   string(SUBSTRING "${rest}" ${at} -1 rest)
 endforeach()
-if(NOT rest MATCHES "level 1 result: (won|lost), score ([0-9]+), stars ([0-3]), shots used ([1-9][0-9]*)\n")
+if(NOT rest MATCHES "level 1 result: (won|lost), score ([0-9]+), stars ([0-3]), shots used ([1-9][0-9]*)\n.*LevelsMapLayer\n$")
   message(FATAL_ERROR "no result line for level 1: ${out}")
 endif()
 set(outcome "${CMAKE_MATCH_1}")

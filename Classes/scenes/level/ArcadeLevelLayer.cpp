@@ -42,11 +42,13 @@
 #include "engine/Spawn.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture2D.h"
+#include "engine/TransitionMoveInR.h"
 #include "engine/Touch.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/TextAtlas.h"
 #include "levels/EaseLevels.h"
 #include "levels/LevelsFactory.h"
+#include "scenes/frontend/LevelsMapLayer.h"
 #include "services/AdmobHelper.h"
 #include "services/Analytics.h"
 #include "services/JsonConverter.h"
@@ -754,6 +756,29 @@ void ArcadeLevelLayer::AddMovesOrTime(int moves) {
 
 void ArcadeLevelLayer::ShowLevelLost() {
     if (m_mode && !m_mode->IsGameOver()) m_mode->GameIsOver();
+}
+
+void ArcadeLevelLayer::ChangeToLevelsMap(bool won, EOnGameEndReason reason) {
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(0.6f), engine::CallFunc::create([this, won, reason] { GoToLevelsMap(won, reason); })}));
+}
+
+void ArcadeLevelLayer::GoToLevelsMap(bool won, EOnGameEndReason reason) {
+    engine::AudioEngine::getInstance()->stopAllEffects();
+    m_levelWon = won;
+    m_endReason = reason;
+    if (won && m_mode) {
+        const int index = LevelsFactory::getInstance()->GetCurrentLevel() - 1;
+        FBUserDefault* user = FBUserDefault::getInstance();
+        if (index >= 0 && user->getLevelScore(index) < m_mode->GetScore()) {
+            user->setLevelScore(index, m_mode->GetScore());
+            user->setLevelStars(index, m_earnedStars);
+            FlushUserDefaults();
+        }
+    }
+    engine::RefPtr<engine::Scene> map(LevelsMapLayer::createScene({}));
+    map->setScene();
+    engine::Director::getInstance()->replaceScene(engine::TransitionMoveInR::create(0.3f, map.get()));
 }
 
 // --- touches ---------------------------------------------------------------------------------------------

@@ -119,6 +119,13 @@ public:
     void AddMovesOrTime(int moves) override;
     void ShowLevelLost() override;
 
+    // --- back to the map ---
+    // After 0.6 s, GoToLevelsMap. What the result popup's close leads to.
+    void ChangeToLevelsMap(bool won, EOnGameEndReason reason);
+    // Keeps a won level's score and stars when the score beats the stored one (both together, so
+    // a weaker replay keeps the earlier stars), then shows a new map.
+    void GoToLevelsMap(bool won, EOnGameEndReason reason);
+
     void SetTarget(engine::Node* ignored, LevelInitializer* level);
     // The three star markers (and their full overlays) at the record's thresholds on the bar.
     void PlaceStarMarkers();
@@ -213,6 +220,8 @@ protected:
     int m_friendsLevel = -1;
     EOutcome m_outcome = EOutcome::None;
     std::vector<std::pair<bool, EOnGameEndReason>> m_gameEnds;
+    bool m_levelWon = false;
+    EOnGameEndReason m_endReason = EOnGameEndWon;
 
 private:
     void makeBoostButton(BoostTypes type, float u, std::vector<engine::MenuItem*>& items);
