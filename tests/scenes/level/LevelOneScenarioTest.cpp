@@ -7,6 +7,7 @@
 #include "board/ArcadeBubblesMode.h"
 #include "board/Ball.h"
 #include "board/RandomLevelInitializer.h"
+#include "app/FBUserDefault.h"
 
 namespace {
 
@@ -29,6 +30,67 @@ TEST_F(LevelOneScenarioTest, PlayedToAWinThroughTouches) {
     // The scene heard of exactly one end, the win.
     ASSERT_EQ(scene->GameEnds().size(), 1u);
     EXPECT_TRUE(scene->GameEnds().front().first);
+}
+
+// The scene shows a loss at once (there is no offer of more shots yet), so a grant after it changes
+// nothing and the player, offered grants, still ends with the loss.
+TEST_F(LevelOneScenarioTest, ALossIsShownAtOnceAndAGrantAfterItIsRefused) {
+    open(1);
+    ASSERT_TRUE(waitForInput());
+    mode().SetCurrentMoves(1);
+    HeadlessPlayer player(*scene, *scene, mode(), runner, 7);
+    EXPECT_FALSE(player.play(20, 2, 5));
+    EXPECT_EQ(scene->GetOutcome(), ArcadeLevelLayer::EOutcome::Lost);
+    ASSERT_EQ(scene->GameEnds().size(), 1u);
+    EXPECT_EQ(scene->GameEnds().front(), std::make_pair(false, EOnGameEndOutOfShots));
+    EXPECT_TRUE(mode().IsGameOver());
+    scene->AddMovesOrTime(5);
+    EXPECT_TRUE(mode().IsGameOver());
+    EXPECT_EQ(mode().GetCurrentMoves(), 0);
+    EXPECT_FALSE(mode().AcceptsShot());
+    scene->ShowLevelLost();
+    EXPECT_EQ(scene->GetOutcome(), ArcadeLevelLayer::EOutcome::Lost);
+}
+
+// Going back to the map keeps a win's score and stars only when the score beats the stored one, both
+// together; a loss keeps nothing.
+TEST_F(LevelOneScenarioTest, TheWayBackToTheMapKeepsABetterWinOnly) {
+    constexpr int kNone = -1;
+    struct Case {
+        const char* name;
+        bool won;
+        int storedScore;  // kNone: nothing stored
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"first win", true, kNone, true},
+        {"better than the stored win", true, 1, true},
+        {"weaker than the stored win", true, 1000000000, false},
+        {"a loss", false, kNone, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        FBUserDefault* user = FBUserDefault::getInstance();
+        if (c.storedScore != kNone) {
+            user->setLevelScore(0, c.storedScore);
+            user->setLevelStars(0, 1);
+        }
+        const int storedScore = user->getLevelScore(0);
+        const int storedStars = user->getLevelStars(0);
+        open(1);
+        ASSERT_TRUE(waitForInput());
+        HeadlessPlayer player(*scene, *scene, mode(), runner, 7);
+        ASSERT_TRUE(player.play(60, 0, 0));
+        for (float t = 0.f; t < 60.f && scene->GetOutcome() == ArcadeLevelLayer::EOutcome::None; t += 0.25f) {
+            runner.advance(0.25f);
+        }
+        ASSERT_EQ(scene->GetEarnedStars(), 3);
+        scene->GoToLevelsMap(c.won, c.won ? EOnGameEndWon : EOnGameEndOutOfShots);
+        EXPECT_EQ(user->getLevelScore(0), c.replaced ? mode().GetScore() : storedScore);
+        EXPECT_EQ(user->getLevelStars(0), c.replaced ? 3 : storedStars);
+    }
 }
 
 TEST_F(LevelOneScenarioTest, LevelThreeShowsItsScriptedColours) {
