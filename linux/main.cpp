@@ -30,6 +30,7 @@
 #include "engine/sdl/SdlCanvas.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/sdl/WindowLoop.h"
+#include "engine/ui/TextAtlas.h"
 #include "levels/LevelsFactory.h"
 #include "scenes/frontend/LevelsMapLayer.h"
 #include "scenes/frontend/LoadingScene.h"
@@ -190,7 +191,10 @@ public:
         BasePopUp* popup = map->getPrelevelPopup();
         if (_tappedLevel && !_pressedGo && popup && popup->m_isOpen && popup->getNumberOfRunningActions() == 0) {
             if (engine::ui::Widget* go = popup->getChildByName("go_btn")) {
-                std::printf("           level %d: Go\n", LevelsFactory::getInstance()->GetCurrentLevel());
+                // The shots as the popup shows them.
+                auto* shots = dynamic_cast<engine::ui::TextAtlas*>(popup->getChildByName("mission_font"));
+                std::printf("           level %d: %s shots, Go\n", LevelsFactory::getInstance()->GetCurrentLevel(),
+                            shots ? shots->getStringValue().c_str() : "?");
                 runner.tap(centreOf(go));
                 _pressedGo = true;
             }

@@ -10,14 +10,13 @@ execute_process(COMMAND "${GAME}" --levels 1 RESULT_VARIABLE rc OUTPUT_VARIABLE 
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "exit ${rc}: ${out}")
 endif()
-# The screens in their order, each once.
+# The screens in their order.
 set(rest "${out}")
-foreach(screen "SplashScene" "LoadingScene" "LevelsMapLayer" "level 1: Go" "LionTutorialLevelLayer")
-  string(FIND "${rest}" "${screen}" at)
-  if(at LESS 0)
+foreach(screen "SplashScene" "LoadingScene" "LevelsMapLayer" "level 1: [1-9][0-9]* shots, Go" "LionTutorialLevelLayer")
+  string(REGEX MATCH "${screen}.*" rest "${rest}")
+  if(NOT rest)
     message(FATAL_ERROR "'${screen}' missing or out of order: ${out}")
   endif()
-  string(SUBSTRING "${rest}" ${at} -1 rest)
 endforeach()
 if(NOT rest MATCHES "level 1 result: (won|lost), score ([0-9]+), stars ([0-3]), shots used ([1-9][0-9]*)\n.*LevelsMapLayer\n$")
   message(FATAL_ERROR "no result line for level 1: ${out}")

@@ -63,6 +63,13 @@ protected:
         const engine::Size size = node->getContentSize();
         return node->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f));
     }
+    // The hat stands over the button of `level` (bobbing up and down by 3).
+    static void expectHatOn(const LevelsMapLayer* map, int level) {
+        ASSERT_TRUE(map->getHat());
+        const engine::Vec2 at = map->GetHatPos(level - 1);
+        EXPECT_NEAR(map->getHat()->getPositionX(), at.x, 0.01f) << "level " << level;
+        EXPECT_NEAR(map->getHat()->getPositionY(), at.y, 3.01f) << "level " << level;
+    }
     static bool enabled(const LevelsMapLayer* map, int level) {
         return static_cast<ZerarozIvivirOdevIvod*>(map->getLevelButtons()[level - 1])->isEnabled();
     }
@@ -99,6 +106,7 @@ TEST_F(FirstLevelLoopScenarioTest, LevelOneIsPlayedFromTheSplashAndItsResultStay
     EXPECT_TRUE(enabled(map, 1));
     EXPECT_FALSE(enabled(map, 2));
     EXPECT_EQ(map->getStarBatch()->getChildrenCount(), 0u);
+    expectHatOn(map, 1);
 
     runner.tap(centreOf(map->getLevelButtons()[0]));
     BasePopUp* popup = map->getPrelevelPopup();
@@ -132,6 +140,7 @@ TEST_F(FirstLevelLoopScenarioTest, LevelOneIsPlayedFromTheSplashAndItsResultStay
     EXPECT_EQ(starsShown(map, 1), stars);
     EXPECT_TRUE(enabled(map, 2));
     EXPECT_FALSE(enabled(map, 3));
+    expectHatOn(map, 2);
 
     // Quit and start again on the same folder: what was written is read back from it.
     engine::UserDefault::resetInstance();
@@ -147,6 +156,7 @@ TEST_F(FirstLevelLoopScenarioTest, LevelOneIsPlayedFromTheSplashAndItsResultStay
     EXPECT_EQ(starsShown(map, 1), stars);
     EXPECT_TRUE(enabled(map, 2));
     EXPECT_FALSE(enabled(map, 3));
+    expectHatOn(map, 2);
 }
 
 }  // namespace
