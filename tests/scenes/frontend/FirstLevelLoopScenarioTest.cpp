@@ -12,9 +12,11 @@
 #include "app/FBUserDefault.h"
 #include "app/GameApplication.h"
 #include "board/ArcadeBubblesMode.h"
+#include "board/BoardProtocol.h"
 #include "board/LevelInitializer.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/SpriteBatchNode.h"
 #include "engine/UserDefault.h"
@@ -37,6 +39,9 @@ protected:
         LevelsFactory::resetInstance();
         Wallet::resetInstance();
         engine::FileUtils::getInstance()->setSearchPaths({BUBBLES_BUILT_ASSETS});
+        // The application seeds the generator from the clock: a set seed makes the boards the same.
+        engine::Random::seed(7);
+        BoardProtocol::resetColorMemory();
     }
     void TearDown() override {
         LevelsMapLayer::SetLevelSceneFactory(nullptr);
