@@ -1,8 +1,9 @@
 // The desktop game. On the phone the platform's native-activity glue calls the start-up hook and then
 // runs the application; here main() plays that glue. In a window (when a display is there, or with
 // --window) the game runs on real time until the window is closed; headless it runs the frame loop
-// on the virtual clock for a few seconds and plays the front end by touches (Play, level 1, Go). Either way it prints each change of the running scene, and
-// with --screenshots it writes a picture of each new scene and every few seconds.
+// on the virtual clock and plays by touches (Play, a level on the map, Go), then the level itself
+// with the headless player, prints the level's result and goes back to the map for the next one. Either way it prints each change of the
+// running scene, and with --screenshots it writes a picture of each new scene and every few seconds.
 #include <cxxabi.h>
 
 #include <cerrno>
@@ -16,7 +17,10 @@
 #include <sys/stat.h>
 #include <typeinfo>
 
+#include "HeadlessPlayer.h"
 #include "app/NativeAppInit.h"
+#include "board/ArcadeBubblesMode.h"
+#include "board/LevelInitializer.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/HeadlessRunner.h"
@@ -26,24 +30,32 @@
 #include "engine/sdl/SdlCanvas.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/sdl/WindowLoop.h"
+#include "engine/ui/TextAtlas.h"
 #include "levels/LevelsFactory.h"
 #include "scenes/frontend/LevelsMapLayer.h"
 #include "scenes/frontend/LoadingScene.h"
+#include "scenes/level/ArcadeLevelLayer.h"
 #include "ui/BasePopUp.h"
 #include "ui/ZerarozIvivirOdevIvod.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: bubbles_game [--seconds S] [--screenshots DIR] [--window | --headless] [--help]\n";
+    "usage: bubbles_game [--seconds S] [--levels N] [--screenshots DIR] [--window | --headless] [--help]\n";
 constexpr const char* kHelp =
-    "  --seconds S        stop after S seconds (headless default 6; a window runs until closed)\n"
+    "  --seconds S        stop after S seconds (headless: at the latest, else once the levels are\n"
+    "                     played; a window runs until closed)\n"
+    "  --levels N         headless: play N levels through the map (default 3)\n"
     "  --screenshots DIR  write a PNG of each new scene and every 2 seconds into DIR\n"
     "  --window           open a window (the default when a display is there)\n"
     "  --headless         run without a window (the default without a display)\n"
     "  --help             show this text\n"
     "keys in the window: Escape or Backspace = Back, F1 or M = Menu; the mouse is one finger\n";
 constexpr double kScreenshotInterval = 2.0;
+// Headless without --seconds: the longest the front end and the first level may take.
+constexpr float kHeadlessLimit = 600.f;
+// The player's seed, so that a run plays the same shots each time.
+constexpr unsigned kPlayerSeed = 7;
 
 struct Options {
     std::optional<float> seconds;
@@ -51,6 +63,7 @@ struct Options {
     bool window = false;
     bool headless = false;
     bool help = false;
+    int levels = 3;
 };
 
 // Null and a message for anything it does not know.
@@ -77,6 +90,17 @@ std::optional<Options> parse(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
             options.seconds = seconds;
+        } else if (arg == "--levels") {
+            const char* text = value("--levels");
+            if (!text) return std::nullopt;
+            char* end = nullptr;
+            errno = 0;
+            const long levels = std::strtol(text, &end, 10);
+            if (errno != 0 || end == text || *end != '\0' || levels < 1 || levels > 1450) {
+                error = std::string("--levels wants a number from 1 to 1450, not '") + text + "'";
+                return std::nullopt;
+            }
+            options.levels = static_cast<int>(levels);
         } else if (arg == "--screenshots") {
             const char* text = value("--screenshots");
             if (!text) return std::nullopt;
@@ -124,10 +148,15 @@ engine::Vec2 centreOf(const engine::Node* node) {
     return node->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f));
 }
 
-// Plays the front end by touches, as a new player would: Play on the loading screen, level 1 on the
-// map, then Go in the pre-level popup. Each step is taken once, when its screen is ready for it.
-class FrontEndPlayer {
+// Plays the game by touches, as a new player would: Play on the loading screen, the next level on
+// the map, Go in the pre-level popup, then the level scene with the headless player once it takes a
+// shot. The level's result is printed, and the run goes back to the map for the next level (the
+// following one after a win, the same one after a loss) until `levels` levels have been played. Each
+// step is taken once, when its screen is ready for it.
+class GamePlayer {
 public:
+    explicit GamePlayer(int levels) : _levels(levels) {}
+
     void onFrame(engine::HeadlessRunner& runner, engine::Scene* running) {
         engine::Node* content = running && !running->getChildren().empty() ? running->getChildren().front() : nullptr;
         if (auto* loading = dynamic_cast<LoadingScene*>(content); loading && !_pressedPlay) {
@@ -137,27 +166,92 @@ public:
             }
             return;
         }
+        if (auto* level = dynamic_cast<ArcadeLevelLayer*>(content); level && _pressedGo) {
+            playLevel(runner, *level);
+            return;
+        }
         auto* map = dynamic_cast<LevelsMapLayer*>(content);
-        if (!map || !map->isSceneBuilt()) return;
-        if (!_tappedLevel && !map->isMenuHidden() && !map->getLevelButtons().empty() && map->getLevelButtons()[0]) {
-            runner.tap(centreOf(map->getLevelButtons()[0]));
+        if (!map || !map->isSceneBuilt() || finished()) return;
+        if (_played >= _levels) {
+            // Back on the map after the last level: its results are stored and shown.
+            _done = true;
+            return;
+        }
+        const auto& buttons = map->getLevelButtons();
+        if (!_tappedLevel && !map->isMenuHidden() && !map->isPopupOpen()) {
+            if (_nextLevel < 1 || _nextLevel > static_cast<int>(buttons.size()) || !buttons[_nextLevel - 1]) {
+                stop("no button for level " + std::to_string(_nextLevel));
+                return;
+            }
+            runner.tap(centreOf(buttons[_nextLevel - 1]));
             _tappedLevel = true;
+            _tapFrames = 0;
             return;
         }
         BasePopUp* popup = map->getPrelevelPopup();
         if (_tappedLevel && !_pressedGo && popup && popup->m_isOpen && popup->getNumberOfRunningActions() == 0) {
             if (engine::ui::Widget* go = popup->getChildByName("go_btn")) {
-                std::printf("           level %d: Go\n", LevelsFactory::getInstance()->GetCurrentLevel());
+                // The shots as the popup shows them.
+                auto* shots = dynamic_cast<engine::ui::TextAtlas*>(popup->getChildByName("mission_font"));
+                std::printf("           level %d: %s shots, Go\n", LevelsFactory::getInstance()->GetCurrentLevel(),
+                            shots ? shots->getStringValue().c_str() : "?");
                 runner.tap(centreOf(go));
                 _pressedGo = true;
             }
+        } else if (_tappedLevel && !_pressedGo && ++_tapFrames > kPopupWait) {
+            // A locked or missing level opens no pre-level popup.
+            stop("level " + std::to_string(_nextLevel) + " did not open");
         }
     }
 
+    // Every level asked for has been played, or the screens gave no way on.
+    bool finished() const { return _done || _stopped; }
+
 private:
+    static constexpr int kPopupWait = 300;
+
+    void stop(const std::string& why) {
+        std::printf("%6.3f s  stopping: %s\n", engine::Director::getInstance()->getTotalTime(), why.c_str());
+        std::fflush(stdout);
+        _stopped = true;
+    }
+
+    void playLevel(engine::HeadlessRunner& runner, ArcadeLevelLayer& level) {
+        ArcadeBubblesMode* mode = level.GetArcadeMode();
+        // The level-goal popup and the entry scroll come first.
+        if (!mode || level.IsStartLocked() || !mode->AcceptsShot()) return;
+        _pressedGo = false;
+        _tappedLevel = false;
+        ++_played;
+        const int number = LevelsFactory::getInstance()->GetCurrentLevel();
+        HeadlessPlayer player(level, level, *mode, runner, kPlayerSeed);
+        // The scene shows a loss at once (there is no offer of more shots yet): no grants.
+        const int maxTurns = 4 * (level.GetLevel() ? level.GetLevel()->m_shots : 0) + 60;
+        player.play(maxTurns, 0, 0);
+        // A win plays its sequence (banner, bonus shots) out before the scene counts its stars.
+        for (float t = 0.f; t < 60.f && level.GetOutcome() == ArcadeLevelLayer::EOutcome::None; t += 0.25f) {
+            runner.advance(0.25f);
+        }
+        const bool won = level.GetOutcome() == ArcadeLevelLayer::EOutcome::Won;
+        const char* result = won ? "won" : level.GetOutcome() == ArcadeLevelLayer::EOutcome::Lost ? "lost" : "unfinished";
+        std::printf("           level %d result: %s, score %d, stars %d, shots used %d\n", number, result,
+                    mode->GetScore(), level.GetEarnedStars(), player.turns());
+        std::fflush(stdout);
+        _nextLevel = won ? number + 1 : number;
+        // There is no result popup yet: the run takes the way its close leads, back to the map.
+        const EOnGameEndReason reason = level.GameEnds().empty() ? EOnGameEndLost : level.GameEnds().back().second;
+        level.ChangeToLevelsMap(won, reason);
+    }
+
+    int _levels;
+    int _nextLevel = 1;
+    int _played = 0;
+    int _tapFrames = 0;
     bool _pressedPlay = false;
     bool _tappedLevel = false;
     bool _pressedGo = false;
+    bool _stopped = false;
+    bool _done = false;
 };
 
 bool makeFolder(const std::string& path) {
@@ -210,10 +304,11 @@ int runHeadless(engine::HeadlessRunner& runner, const Options& options) {
         canvas->renderer().install();
     }
     SceneWatch watch(options.screenshots);
-    const float seconds = options.seconds.value_or(6.f);
-    const long frames = static_cast<long>(seconds / runner.getFrameTime() + 0.5f);
-    FrontEndPlayer player;
-    for (long frame = 0; frame < frames; ++frame) {
+    const float seconds = options.seconds.value_or(kHeadlessLimit);
+    engine::Director* director = engine::Director::getInstance();
+    GamePlayer player(options.levels);
+    // The level's play runs the clock itself, so the limit is on the clock, not on a frame count.
+    while (director->getTotalTime() < seconds && !player.finished()) {
         runner.step();
         player.onFrame(runner, engine::Director::getInstance()->getRunningScene());
         const std::string shot = watch.afterFrame();

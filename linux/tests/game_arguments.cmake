@@ -6,7 +6,7 @@ set(ENV{BUBBLES_DATA_DIR} "${WORK}/data")
 unset(ENV{DISPLAY})
 unset(ENV{WAYLAND_DISPLAY})
 
-foreach(bad "--bogus" "--seconds;abc" "--seconds;-1" "--seconds" "--window;--headless" "--screenshots;")
+foreach(bad "--bogus" "--seconds;abc" "--seconds;-1" "--seconds" "--window;--headless" "--screenshots;" "--levels;0" "--levels;x")
   execute_process(COMMAND "${GAME}" ${bad} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
   if(rc EQUAL 0 OR NOT err MATCHES "usage: bubbles_game")
     message(FATAL_ERROR "'${bad}' was taken (exit ${rc}): ${err}")

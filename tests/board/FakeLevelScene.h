@@ -12,7 +12,7 @@
 #include "board/BubblesNode.h"
 #include "board/DollsBubbleManager.h"
 #include "board/TurnBubbleManager.h"
-#include "PlayedLevelScene.h"
+#include "board/PlayedLevelScene.h"
 #include "engine/RefPtr.h"
 #include "engine/SpriteBatchNode.h"
 

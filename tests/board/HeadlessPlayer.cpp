@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "PlayedLevelScene.h"
+#include "board/PlayedLevelScene.h"
 #include "app/SharedMembers.h"
 #include "board/Ball.h"
 #include "board/BaseBubblesMode.h"

@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -41,11 +42,13 @@
 #include "engine/Spawn.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture2D.h"
+#include "engine/TransitionMoveInR.h"
 #include "engine/Touch.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/TextAtlas.h"
 #include "levels/EaseLevels.h"
 #include "levels/LevelsFactory.h"
+#include "scenes/frontend/LevelsMapLayer.h"
 #include "services/AdmobHelper.h"
 #include "services/Analytics.h"
 #include "services/JsonConverter.h"
@@ -731,12 +734,51 @@ void ArcadeLevelLayer::DrawCombo(int count) {
     LevelLayer::DrawCombo(count);
 }
 
-void ArcadeLevelLayer::OnGameEnd(bool won, EOnGameEndReason) {
+void ArcadeLevelLayer::OnGameEnd(bool won, EOnGameEndReason reason) {
+    m_gameEnds.emplace_back(won, reason);
     if (m_outcome != EOutcome::None) return;
     // A win counts only once the score has reached the first star.
     const bool counted = won && m_level && m_hudScore >= m_level->GetStar1Score();
     m_outcome = counted ? EOutcome::Won : EOutcome::Lost;
     if (!won && m_mode) m_mode->GameIsOver();
+}
+
+void ArcadeLevelLayer::AddMovesOrTime(int moves) {
+    if (!m_mode || !m_level || m_mode->IsGameOver() || moves <= 0) return;
+    if (m_level->m_limitType == 1) {
+        m_mode->SetCurrentTime(std::max(0, m_mode->GetCurrentTime() - moves));
+    } else {
+        m_mode->SetCurrentMoves(m_mode->GetCurrentMoves() + moves);
+    }
+    m_outcome = EOutcome::None;
+    m_mode->ResumePlay();
+}
+
+void ArcadeLevelLayer::ShowLevelLost() {
+    if (m_mode && !m_mode->IsGameOver()) m_mode->GameIsOver();
+}
+
+void ArcadeLevelLayer::ChangeToLevelsMap(bool won, EOnGameEndReason reason) {
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(0.6f), engine::CallFunc::create([this, won, reason] { GoToLevelsMap(won, reason); })}));
+}
+
+void ArcadeLevelLayer::GoToLevelsMap(bool won, EOnGameEndReason reason) {
+    engine::AudioEngine::getInstance()->stopAllEffects();
+    m_levelWon = won;
+    m_endReason = reason;
+    if (won && m_mode) {
+        const int index = LevelsFactory::getInstance()->GetCurrentLevel() - 1;
+        FBUserDefault* user = FBUserDefault::getInstance();
+        if (index >= 0 && user->getLevelScore(index) < m_mode->GetScore()) {
+            user->setLevelScore(index, m_mode->GetScore());
+            user->setLevelStars(index, m_earnedStars);
+            FlushUserDefaults();
+        }
+    }
+    engine::RefPtr<engine::Scene> map(LevelsMapLayer::createScene({}));
+    map->setScene();
+    engine::Director::getInstance()->replaceScene(engine::TransitionMoveInR::create(0.3f, map.get()));
 }
 
 // --- touches ---------------------------------------------------------------------------------------------
@@ -889,6 +931,7 @@ void ArcadeLevelLayer::newGameButtonClicked(engine::Ref*) {
     }
     m_earnedStars = 0;
     m_outcome = EOutcome::None;
+    m_gameEnds.clear();
     m_goalFinalRefresh = false;
     SetTarget(nullptr, m_level);
 

@@ -12,6 +12,7 @@
 #include "board/BoostTypes.h"
 #include "board/GiftsManager.h"
 #include "board/ICountChanged.h"
+#include "board/PlayedLevelScene.h"
 #include "engine/Menu.h"
 #include "engine/ProgressTimer.h"
 #include "scenes/level/LevelLayer.h"
@@ -35,7 +36,8 @@ class ArcadeLevelLayer : public LevelLayer,
                          public ArcadeBubblesModeProtocol,
                          public ICountChanged,
                          public ICoinsCountChanged,
-                         public IVideoAdsObserver {
+                         public IVideoAdsObserver,
+                         public PlayedLevelScene {
 public:
     static constexpr int kSwapButtonTag = 909912;
     static constexpr int kStar1OverlayTag = 109;
@@ -108,6 +110,21 @@ public:
     void SwitchCannon(const std::string& image, const std::function<void()>& then) override;
     void OnGameEnd(bool won, EOnGameEndReason reason) override;
     void OnGameOverAnimEnd() override {}
+
+    // --- the played level, as a player sees it ---
+    const std::vector<std::pair<bool, EOnGameEndReason>>& GameEnds() const override { return m_gameEnds; }
+    // The same play goes on with more shots (or seconds), while the loss is still pending. A loss
+    // this scene has shown already (it shows one at once: there is no out-of-shots offer yet)
+    // stays lost.
+    void AddMovesOrTime(int moves) override;
+    void ShowLevelLost() override;
+
+    // --- back to the map ---
+    // After 0.6 s, GoToLevelsMap. What the result popup's close leads to.
+    void ChangeToLevelsMap(bool won, EOnGameEndReason reason);
+    // Keeps a won level's score and stars when the score beats the stored one (both together, so
+    // a weaker replay keeps the earlier stars), then shows a new map.
+    void GoToLevelsMap(bool won, EOnGameEndReason reason);
 
     void SetTarget(engine::Node* ignored, LevelInitializer* level);
     // The three star markers (and their full overlays) at the record's thresholds on the bar.
@@ -202,6 +219,9 @@ protected:
     engine::Color3B m_aimColor = engine::Color3B(0, 0, 0);
     int m_friendsLevel = -1;
     EOutcome m_outcome = EOutcome::None;
+    std::vector<std::pair<bool, EOnGameEndReason>> m_gameEnds;
+    bool m_levelWon = false;
+    EOnGameEndReason m_endReason = EOnGameEndWon;
 
 private:
     void makeBoostButton(BoostTypes type, float u, std::vector<engine::MenuItem*>& items);

@@ -2,76 +2,95 @@
 // drag to aim, release to fire, with the real rules engine, Box2D and the effects on the virtual clock.
 #include <gtest/gtest.h>
 
-#include <set>
-
+#include "board/HeadlessPlayer.h"
 #include "LevelSceneTest.h"
 #include "board/ArcadeBubblesMode.h"
 #include "board/Ball.h"
-#include "board/BubblesAlgorithm.h"
-#include "board/BubblesNode.h"
 #include "board/RandomLevelInitializer.h"
-#include "ui/TrackableSprite.h"
+#include "app/FBUserDefault.h"
 
 namespace {
 
-class LevelOneScenarioTest : public LevelSceneTest {
-protected:
-    // How many bubbles of `color` a bubble landing in the cell would join.
-    int joined(int row, int col, int color) {
-        std::set<std::pair<int, int>> seen{{row, col}};
-        std::vector<std::pair<int, int>> work{{row, col}};
-        for (size_t i = 0; i < work.size(); ++i) {
-            for (const auto& cell : BaseBubblesMode::GetCloseBubblesIndices(work[i].first, work[i].second, 1)) {
-                Ball* b = scene->GetBubbleAtIndex(cell.first, cell.second, false);
-                if (b && b->GetColor() == color && seen.insert(cell).second) work.push_back(cell);
-            }
-        }
-        return static_cast<int>(work.size());
-    }
-    // The angle whose shot joins the biggest group, lowest on the board first.
-    float chooseAngle() {
-        TrackableSprite* sprite = scene->GetMyBall()->GetSprite();
-        const engine::Vec2 start =
-            scene->GetBubblesNode()->convertToNodeSpace(sprite->getParent()->convertToWorldSpace(sprite->getPosition()));
-        float best = 0.f;
-        int bestValue = -1;
-        for (int degrees = -60; degrees <= 60; degrees += 2) {
-            const BubblesAlgorithm::Path path = BubblesAlgorithm().TraceShot(scene, degrees, start);
-            Ball* there = scene->GetBubbleAtIndex(path.row, path.col, false);
-            if (there && there->GetColor() != 0) continue;
-            const int value = joined(path.row, path.col, scene->GetMyBall()->GetColor()) * 100 + path.row;
-            if (value > bestValue) {
-                bestValue = value;
-                best = static_cast<float>(degrees);
-            }
-        }
-        return best;
-    }
-};
+using LevelOneScenarioTest = LevelSceneTest;
 
 TEST_F(LevelOneScenarioTest, PlayedToAWinThroughTouches) {
     open(1);
-    int shots = 0;
-    while (scene->GetOutcome() == ArcadeLevelLayer::EOutcome::None && shots < 60) {
-        if (!waitForInput()) break;
-        if (scene->GetOutcome() != ArcadeLevelLayer::EOutcome::None || mode().IsGameOver()) break;
-        const float angle = chooseAngle();
-        // A drag from below the aim point up to it, then the release there.
-        runner.touchDown(aimPoint(angle) + engine::Vec2(0.f, -40.f));
-        runner.step();
-        runner.touchMove(aimPoint(angle));
-        runner.step();
-        runner.touchUp(aimPoint(angle));
-        runner.step();
-        ++shots;
-    }
+    ASSERT_TRUE(waitForInput());
+    // The scene has no offer of more shots yet: a loss is answered by the level-lost path.
+    HeadlessPlayer player(*scene, *scene, mode(), runner, 7);
+    const bool won = player.play(60, 0, 0);
     // The win sequence (banner, bonus shots) plays out.
     for (float t = 0.f; t < 60.f && scene->GetOutcome() == ArcadeLevelLayer::EOutcome::None; t += 0.25f) {
         runner.advance(0.25f);
     }
-    EXPECT_EQ(scene->GetOutcome(), ArcadeLevelLayer::EOutcome::Won) << shots << " shots";
+    EXPECT_TRUE(won) << player.turns() << " shots";
+    EXPECT_EQ(scene->GetOutcome(), ArcadeLevelLayer::EOutcome::Won) << player.turns() << " shots";
     EXPECT_GE(scene->GetEarnedStars(), 1);
-    EXPECT_GT(shots, 0);
+    EXPECT_GT(player.turns(), 0);
+    // The scene heard of exactly one end, the win.
+    ASSERT_EQ(scene->GameEnds().size(), 1u);
+    EXPECT_TRUE(scene->GameEnds().front().first);
+}
+
+// The scene shows a loss at once (there is no offer of more shots yet), so a grant after it changes
+// nothing and the player, offered grants, still ends with the loss.
+TEST_F(LevelOneScenarioTest, ALossIsShownAtOnceAndAGrantAfterItIsRefused) {
+    open(1);
+    ASSERT_TRUE(waitForInput());
+    mode().SetCurrentMoves(1);
+    HeadlessPlayer player(*scene, *scene, mode(), runner, 7);
+    EXPECT_FALSE(player.play(20, 2, 5));
+    EXPECT_EQ(scene->GetOutcome(), ArcadeLevelLayer::EOutcome::Lost);
+    ASSERT_EQ(scene->GameEnds().size(), 1u);
+    EXPECT_EQ(scene->GameEnds().front(), std::make_pair(false, EOnGameEndOutOfShots));
+    EXPECT_TRUE(mode().IsGameOver());
+    scene->AddMovesOrTime(5);
+    EXPECT_TRUE(mode().IsGameOver());
+    EXPECT_EQ(mode().GetCurrentMoves(), 0);
+    EXPECT_FALSE(mode().AcceptsShot());
+    scene->ShowLevelLost();
+    EXPECT_EQ(scene->GetOutcome(), ArcadeLevelLayer::EOutcome::Lost);
+}
+
+// Going back to the map keeps a win's score and stars only when the score beats the stored one, both
+// together; a loss keeps nothing.
+TEST_F(LevelOneScenarioTest, TheWayBackToTheMapKeepsABetterWinOnly) {
+    constexpr int kNone = -1;
+    struct Case {
+        const char* name;
+        bool won;
+        int storedScore;  // kNone: nothing stored
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"first win", true, kNone, true},
+        {"better than the stored win", true, 1, true},
+        {"weaker than the stored win", true, 1000000000, false},
+        {"a loss", false, kNone, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        FBUserDefault* user = FBUserDefault::getInstance();
+        if (c.storedScore != kNone) {
+            user->setLevelScore(0, c.storedScore);
+            user->setLevelStars(0, 1);
+        }
+        const int storedScore = user->getLevelScore(0);
+        const int storedStars = user->getLevelStars(0);
+        open(1);
+        ASSERT_TRUE(waitForInput());
+        HeadlessPlayer player(*scene, *scene, mode(), runner, 7);
+        ASSERT_TRUE(player.play(60, 0, 0));
+        for (float t = 0.f; t < 60.f && scene->GetOutcome() == ArcadeLevelLayer::EOutcome::None; t += 0.25f) {
+            runner.advance(0.25f);
+        }
+        ASSERT_EQ(scene->GetEarnedStars(), 3);
+        scene->GoToLevelsMap(c.won, c.won ? EOnGameEndWon : EOnGameEndOutOfShots);
+        EXPECT_EQ(user->getLevelScore(0), c.replaced ? mode().GetScore() : storedScore);
+        EXPECT_EQ(user->getLevelStars(0), c.replaced ? 3 : storedStars);
+    }
 }
 
 TEST_F(LevelOneScenarioTest, LevelThreeShowsItsScriptedColours) {

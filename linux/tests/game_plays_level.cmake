@@ -1,0 +1,33 @@
+# The headless game from a fresh data folder plays through the screens into level 1, plays it with
+# the headless player, prints the level's result and comes back to the map. Run as: cmake -DGAME=<bubbles_game> -DWORK=<dir> -P this
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+set(ENV{BUBBLES_DATA_DIR} "${WORK}/data")
+unset(ENV{DISPLAY})
+unset(ENV{WAYLAND_DISPLAY})
+
+execute_process(COMMAND "${GAME}" --levels 1 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "exit ${rc}: ${out}")
+endif()
+# The screens in their order.
+set(rest "${out}")
+foreach(screen "SplashScene" "LoadingScene" "LevelsMapLayer" "level 1: [1-9][0-9]* shots, Go" "LionTutorialLevelLayer")
+  string(REGEX MATCH "${screen}.*" rest "${rest}")
+  if(NOT rest)
+    message(FATAL_ERROR "'${screen}' missing or out of order: ${out}")
+  endif()
+endforeach()
+if(NOT rest MATCHES "level 1 result: (won|lost), score ([0-9]+), stars ([0-3]), shots used ([1-9][0-9]*)\n.*LevelsMapLayer\n$")
+  message(FATAL_ERROR "no result line for level 1: ${out}")
+endif()
+set(outcome "${CMAKE_MATCH_1}")
+set(score "${CMAKE_MATCH_2}")
+set(stars "${CMAKE_MATCH_3}")
+# A win earns at least one star; a loss none.
+if((outcome STREQUAL "won" AND stars EQUAL 0) OR (outcome STREQUAL "lost" AND NOT stars EQUAL 0))
+  message(FATAL_ERROR "${outcome} with ${stars} stars: ${out}")
+endif()
+if(outcome STREQUAL "won" AND score EQUAL 0)
+  message(FATAL_ERROR "won with no score: ${out}")
+endif()

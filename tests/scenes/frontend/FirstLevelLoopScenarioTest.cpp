@@ -1,0 +1,167 @@
+// The game's main road through touches only, headless, from a fresh data folder: splash, loading,
+// Play, the map with only level 1 open, level 1's pre-level popup with its shots, Go, the real level
+// scene played to its end by the headless player, and back on the map with the result kept; then
+// the store read again from the same folder, as the next start of the game reads it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+#include "GameTest.h"
+#include "board/HeadlessPlayer.h"
+#include "app/FBUserDefault.h"
+#include "app/GameApplication.h"
+#include "board/ArcadeBubblesMode.h"
+#include "board/BoardProtocol.h"
+#include "board/LevelInitializer.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/SpriteBatchNode.h"
+#include "engine/UserDefault.h"
+#include "engine/ui/TextAtlas.h"
+#include "levels/LevelCase.h"
+#include "levels/LevelsFactory.h"
+#include "scenes/frontend/LevelsMapLayer.h"
+#include "scenes/frontend/LoadingScene.h"
+#include "scenes/level/ArcadeLevelLayer.h"
+#include "services/Wallet.h"
+#include "ui/BasePopUp.h"
+#include "ui/ZerarozIvivirOdevIvod.h"
+
+namespace {
+
+class FirstLevelLoopScenarioTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        LevelsFactory::resetInstance();
+        Wallet::resetInstance();
+        engine::FileUtils::getInstance()->setSearchPaths({BUBBLES_BUILT_ASSETS});
+        // The application seeds the generator from the clock: a set seed makes the boards the same.
+        engine::Random::seed(7);
+        BoardProtocol::resetColorMemory();
+    }
+    void TearDown() override {
+        LevelsMapLayer::SetLevelSceneFactory(nullptr);
+        LevelsFactory::resetInstance();
+        Wallet::resetInstance();
+        GameTest::TearDown();
+    }
+
+    template <typename T>
+    T* showing() const {
+        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        return scene && !scene->getChildren().empty() ? dynamic_cast<T*>(scene->getChildren().front()) : nullptr;
+    }
+    // Frames until `ready` holds; false when it does not within the time.
+    template <typename Ready>
+    bool runUntil(Ready ready, float seconds = 30.f) {
+        for (float t = 0.f; t < seconds; t += runner.getFrameTime()) {
+            if (ready()) return true;
+            runner.step();
+        }
+        return ready();
+    }
+    static engine::Vec2 centreOf(const engine::Node* node) {
+        const engine::Size size = node->getContentSize();
+        return node->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f));
+    }
+    // The hat stands over the button of `level` (bobbing up and down by 3).
+    static void expectHatOn(const LevelsMapLayer* map, int level) {
+        ASSERT_TRUE(map->getHat());
+        const engine::Vec2 at = map->GetHatPos(level - 1);
+        EXPECT_NEAR(map->getHat()->getPositionX(), at.x, 0.01f) << "level " << level;
+        EXPECT_NEAR(map->getHat()->getPositionY(), at.y, 3.01f) << "level " << level;
+    }
+    static bool enabled(const LevelsMapLayer* map, int level) {
+        return static_cast<ZerarozIvivirOdevIvod*>(map->getLevelButtons()[level - 1])->isEnabled();
+    }
+    // How many stars the map shows over a level's button.
+    static int starsShown(const LevelsMapLayer* map, int level) {
+        std::set<int> tags;
+        for (engine::Node* star : map->getStarBatch()->getChildren()) tags.insert(star->getTag());
+        int shown = 0;
+        for (int k = 1; k <= 3; ++k) shown += tags.count(LevelsMapLayer::kStarTagBase + 10 * (level - 1) + k) ? 1 : 0;
+        return shown;
+    }
+    // The map a player sees: built and with its menu in place.
+    LevelsMapLayer* waitForMap() {
+        LevelsMapLayer* map = nullptr;
+        runUntil([&] {
+            map = showing<LevelsMapLayer>();
+            return map && map->isSceneBuilt() && !map->isMenuHidden() && !map->isPopupOpen();
+        });
+        return map;
+    }
+
+    GameApplication app;
+};
+
+TEST_F(FirstLevelLoopScenarioTest, LevelOneIsPlayedFromTheSplashAndItsResultStaysOnTheMap) {
+    ASSERT_TRUE(runner.launch());
+    LoadingScene* loading = nullptr;
+    ASSERT_TRUE(runUntil([&] { return (loading = showing<LoadingScene>()) && loading->getPlayButton(); }));
+    runner.tap(centreOf(loading->getPlayButton()));
+
+    LevelsMapLayer* map = waitForMap();
+    ASSERT_TRUE(map);
+    // A new player: level 1 alone is open, no stars anywhere.
+    EXPECT_TRUE(enabled(map, 1));
+    EXPECT_FALSE(enabled(map, 2));
+    EXPECT_EQ(map->getStarBatch()->getChildrenCount(), 0u);
+    expectHatOn(map, 1);
+
+    runner.tap(centreOf(map->getLevelButtons()[0]));
+    BasePopUp* popup = map->getPrelevelPopup();
+    ASSERT_TRUE(runUntil([&] { return popup->m_isOpen && popup->getNumberOfRunningActions() == 0; }));
+    std::unique_ptr<LevelInitializer> record(LevelCase::getInstance()->GetLevelByIndex(1, 1));
+    ASSERT_TRUE(record);
+    auto* shots = dynamic_cast<engine::ui::TextAtlas*>(popup->getChildByName("mission_font"));
+    ASSERT_TRUE(shots);
+    EXPECT_EQ(shots->getStringValue(), std::to_string(record->m_shots));
+    runner.tap(centreOf(popup->getChildByName("go_btn")));
+
+    ArcadeLevelLayer* level = nullptr;
+    ASSERT_TRUE(runUntil([&] {
+        level = showing<ArcadeLevelLayer>();
+        return level && level->GetArcadeMode() && !level->IsStartLocked() && level->GetArcadeMode()->AcceptsShot();
+    }));
+    EXPECT_EQ(LevelsFactory::getInstance()->GetCurrentLevel(), 1);
+    HeadlessPlayer player(*level, *level, *level->GetArcadeMode(), runner, 7);
+    player.play(4 * record->m_shots + 60, 0, 0);
+    ASSERT_TRUE(runUntil([&] { return level->GetOutcome() != ArcadeLevelLayer::EOutcome::None; }, 60.f));
+    // The player's seed is fixed: it wins level 1.
+    ASSERT_EQ(level->GetOutcome(), ArcadeLevelLayer::EOutcome::Won) << player.turns() << " shots";
+    const int stars = level->GetEarnedStars();
+    const int score = level->GetArcadeMode()->GetScore();
+    EXPECT_GE(stars, 1);
+    // No result popup yet: the scene takes the way its close leads.
+    level->ChangeToLevelsMap(true, level->GameEnds().back().second);
+
+    map = waitForMap();
+    ASSERT_TRUE(map);
+    EXPECT_EQ(starsShown(map, 1), stars);
+    EXPECT_TRUE(enabled(map, 2));
+    EXPECT_FALSE(enabled(map, 3));
+    expectHatOn(map, 2);
+
+    // Quit and start again on the same folder: what was written is read back from it.
+    engine::UserDefault::resetInstance();
+    FBUserDefault::resetInstance();
+    LevelsFactory::resetInstance();
+    EXPECT_EQ(FBUserDefault::getInstance()->getLevelStars(0), stars);
+    EXPECT_EQ(FBUserDefault::getInstance()->getLevelScore(0), score);
+    engine::RefPtr<engine::Scene> again(LevelsMapLayer::createScene({}));
+    again->setScene();
+    engine::Director::getInstance()->replaceScene(again.get());
+    map = waitForMap();
+    ASSERT_TRUE(map);
+    EXPECT_EQ(starsShown(map, 1), stars);
+    EXPECT_TRUE(enabled(map, 2));
+    EXPECT_FALSE(enabled(map, 3));
+    expectHatOn(map, 2);
+}
+
+}  // namespace
