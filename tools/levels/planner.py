@@ -94,10 +94,10 @@ def balance_slots(rng, slots, totals, allowed=lambda level, slot: True):
 
 # How the data names levels and cells.
 
-def levels_of(spec):
+def levels_of(listed):
     """Level numbers from a list of numbers and [first, last] spans, in the order given."""
     out = []
-    for item in spec:
+    for item in listed:
         if isinstance(item, (list, tuple)):
             out.extend(range(item[0], item[1] + 1))
         else:
@@ -105,20 +105,20 @@ def levels_of(spec):
     return out
 
 
-def _span(spec, rows=None):
-    if spec == "but_last":
+def _span(listed, rows=None):
+    if listed == "but_last":
         return list(range(rows - 1))
-    if isinstance(spec, (list, tuple)):
-        return levels_of([spec]) if len(spec) == 2 and not isinstance(spec[0], (list, tuple)) else levels_of(spec)
-    return [spec]
+    if isinstance(listed, (list, tuple)):
+        return levels_of([listed]) if len(listed) == 2 and not isinstance(listed[0], (list, tuple)) else levels_of(listed)
+    return [listed]
 
 
-def cells_of(spec, rows=None, columns=11):
+def cells_of(listed, rows=None, columns=11):
     """(row, col) cells, or {(row, col): value} when entries carry a value: entries are
     [rows, cols] or [rows, cols, value] with rows and cols a number, a [lo, hi] span, a list of
     numbers, or "all" (columns) and "but_last" (rows: all but the level's last)."""
     cells, valued = [], {}
-    for entry in spec:
+    for entry in listed:
         rows_of = _span(entry[0], rows)
         cols = list(range(columns)) if entry[1] == "all" else _span(entry[1])
         for r in rows_of:
