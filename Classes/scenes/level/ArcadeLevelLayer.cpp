@@ -909,17 +909,8 @@ void ArcadeLevelLayer::newGameButtonClicked(engine::Ref*) {
     makeBoardNodes();
     attachBoardNodes();
     const engine::Size win = window();
-    const double D = diameter();
     const SharedMembers* shared = SharedMembers::getInstance();
-    m_upperBeam = engine::Sprite::create("upper_beam.png");
-    m_upperBeam->setScaleX(scaleToWidth(m_upperBeam, win.width));
-    m_upperBeam->setScaleY(scaleToHeight(m_upperBeam, 0.375 * D));
-    m_upperBeam->setAnchorPoint(engine::Vec2(0.5f, 0.f));
-    m_upperBeam->setPosition(engine::Vec2(win.width / 2, static_cast<float>(shared->m_boardTopY + 0.53 * D)));
-    m_bubblesNode->addChild(m_upperBeam);
-    m_motionStreak = engine::MotionStreak::create(0.2f, 3.f, static_cast<float>(D * 0.5), engine::Color3B(255, 255, 255),
-                                                  "texture.png");
-    m_bubblesNode->addChild(m_motionStreak);
+    addTrailAndBeam();
     engine::Texture2D::setDefaultAlphaPixelFormat(engine::PixelFormat::RGBA4444);
     makeFallPool();
     m_cannon->setLocalZOrder(0);

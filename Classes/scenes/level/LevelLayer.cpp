@@ -316,9 +316,6 @@ void LevelLayer::setScene() {
     addChild(m_cannon, 2);
 
     setTextureFormat(engine::PixelFormat::RGBA4444);
-    m_motionStreak = engine::MotionStreak::create(0.2f, 3.f, static_cast<float>(D * 0.5), engine::Color3B(255, 255, 255),
-                                                  "texture.png");
-    m_bubblesNode->addChild(m_motionStreak);
 
     for (auto& [name, entry] : m_particleRegistry) {
         if (entry.batch) addChild(entry.batch.get(), 0);
@@ -363,12 +360,7 @@ void LevelLayer::setScene() {
     right->setPosition(engine::Vec2(rightX, 0.f));
     addChild(right, 2);
 
-    m_upperBeam = engine::Sprite::create("upper_beam.png");
-    m_upperBeam->setScaleX(scaleToWidth(m_upperBeam, W));
-    m_upperBeam->setScaleY(scaleToHeight(m_upperBeam, 0.375 * D));
-    m_upperBeam->setAnchorPoint(engine::Vec2(0.5f, 0.f));
-    m_upperBeam->setPosition(engine::Vec2(W / 2, static_cast<float>(shared->m_boardTopY + 0.53 * D)));
-    m_bubblesNode->addChild(m_upperBeam);
+    addTrailAndBeam();
     addChild(m_cannonBase, 3);
 
     m_rulesEngine = GetMode();
@@ -630,6 +622,21 @@ void LevelLayer::OnGameOverAnimEnd() {
     map->addChild(LevelsMapLayer::create());
     map->setScene();
     engine::Director::getInstance()->replaceScene(map);
+}
+
+void LevelLayer::addTrailAndBeam() {
+    const float W = engine::Director::getInstance()->getWinSize().width;
+    const double D = diameter();
+    setTextureFormat(engine::PixelFormat::RGBA4444);
+    m_motionStreak = engine::MotionStreak::create(0.2f, 3.f, static_cast<float>(D * 0.5), engine::Color3B(255, 255, 255),
+                                                  "texture.png");
+    m_bubblesNode->addChild(m_motionStreak);
+    m_upperBeam = engine::Sprite::create("upper_beam.png");
+    m_upperBeam->setScaleX(scaleToWidth(m_upperBeam, W));
+    m_upperBeam->setScaleY(scaleToHeight(m_upperBeam, 0.375 * D));
+    m_upperBeam->setAnchorPoint(engine::Vec2(0.5f, 0.f));
+    m_upperBeam->setPosition(engine::Vec2(W / 2, static_cast<float>(SharedMembers::getInstance()->m_boardTopY + 0.53 * D)));
+    m_bubblesNode->addChild(m_upperBeam);
 }
 
 void LevelLayer::SetTargetVisibility(const bool& visible) {

@@ -150,6 +150,8 @@ protected:
     void makeBoardNodes();
     // The board nodes onto the layer at z 0, in their draw order; they go over what is already there.
     void attachBoardNodes();
+    // The shot's trail and the beam along the top of the board, in the bubbles node.
+    void addTrailAndBeam();
     void makeFallPool();
     // Puts the board and its followers at `y`.
     void placeBoard(float y);

@@ -137,15 +137,19 @@ TEST_F(FirstLevelLoopScenarioTest, LevelOneIsPlayedFromTheSplashAndItsResultStay
     const int stars = level->GetEarnedStars();
     const int score = level->GetArcadeMode()->GetScore();
     EXPECT_GE(stars, 1);
+    // The map after the win, and again after a restart: level 1's stars, level 2 open, the hat on it.
+    auto expectMapAfterTheWin = [&] {
+        LevelsMapLayer* shown = waitForMap();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(starsShown(shown, 1), stars);
+        EXPECT_TRUE(enabled(shown, 2));
+        EXPECT_FALSE(enabled(shown, 3));
+        expectHatOn(shown, 2);
+    };
     // No result popup yet: the scene takes the way its close leads.
     level->ChangeToLevelsMap(true, level->GameEnds().back().second);
 
-    map = waitForMap();
-    ASSERT_TRUE(map);
-    EXPECT_EQ(starsShown(map, 1), stars);
-    EXPECT_TRUE(enabled(map, 2));
-    EXPECT_FALSE(enabled(map, 3));
-    expectHatOn(map, 2);
+    expectMapAfterTheWin();
 
     // Quit and start again on the same folder: what was written is read back from it.
     engine::UserDefault::resetInstance();
@@ -156,12 +160,7 @@ TEST_F(FirstLevelLoopScenarioTest, LevelOneIsPlayedFromTheSplashAndItsResultStay
     engine::RefPtr<engine::Scene> again(LevelsMapLayer::createScene({}));
     again->setScene();
     engine::Director::getInstance()->replaceScene(again.get());
-    map = waitForMap();
-    ASSERT_TRUE(map);
-    EXPECT_EQ(starsShown(map, 1), stars);
-    EXPECT_TRUE(enabled(map, 2));
-    EXPECT_FALSE(enabled(map, 3));
-    expectHatOn(map, 2);
+    expectMapAfterTheWin();
 }
 
 }  // namespace
