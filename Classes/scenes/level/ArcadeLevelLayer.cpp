@@ -49,10 +49,12 @@
 #include "levels/EaseLevels.h"
 #include "levels/LevelsFactory.h"
 #include "scenes/frontend/LevelsMapLayer.h"
+#include "services/Achievements.h"
 #include "services/AdmobHelper.h"
 #include "services/Analytics.h"
 #include "services/JsonConverter.h"
 #include "services/JsonNumber.h"
+#include "services/Ulvaris.h"
 #include "services/Wallet.h"
 #include "ui/BasePopUp.h"
 #include "ui/TrackableSprite.h"
@@ -743,6 +745,20 @@ void ArcadeLevelLayer::OnGameEnd(bool won, EOnGameEndReason reason) {
     if (!won && m_mode) m_mode->GameIsOver();
 }
 
+void ArcadeLevelLayer::BoostArmed(BoostTypes type) {
+    if (m_boostBall) m_boostPictures.Armed(type, m_boostBall->GetSprite());
+}
+
+void ArcadeLevelLayer::BombShotLanded(Ball* landed) {
+    if (landed) m_boostPictures.BombLanded(landed->GetSprite());
+}
+
+void ArcadeLevelLayer::BoostInventoryChanged(const char* action, int amount, BoostTypes type, const char* source) {
+    Ulvaris::getInstance()->ReportCustomInventory(action, amount, type, source);
+}
+
+void ArcadeLevelLayer::FireballStreak(int movesLeft) { Achievements::getInstance()->publishFireball(movesLeft); }
+
 void ArcadeLevelLayer::AddMovesOrTime(int moves) {
     if (!m_mode || !m_level || m_mode->IsGameOver() || moves <= 0) return;
     if (m_level->m_limitType == 1) {
@@ -877,6 +893,7 @@ void ArcadeLevelLayer::newGameButtonClicked(engine::Ref*) {
     // Nothing of the old play may run on: its flights, pops, timers and waiters reach the engine,
     // the managers and the bubbles that go now.
     StopPendingCallbacks(false);
+    m_boostPictures.Clear();
     schedule(&ArcadeLevelLayer::updateTarget, 0.25f);
     if (m_level && m_level->m_limitType == 1) schedule(&ArcadeLevelLayer::levelTime, 1.f);
     // The cannon comes back as the regular one without drawing colours: the old board is going.
