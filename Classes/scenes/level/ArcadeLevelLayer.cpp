@@ -49,6 +49,7 @@
 #include "levels/EaseLevels.h"
 #include "levels/LevelsFactory.h"
 #include "scenes/frontend/LevelsMapLayer.h"
+#include "scenes/level/TurnMessage.h"
 #include "services/Achievements.h"
 #include "services/AdmobHelper.h"
 #include "services/Analytics.h"
@@ -699,23 +700,12 @@ void ArcadeLevelLayer::updateTargetInner() {
 }
 
 void ArcadeLevelLayer::CreateMessageNode(const std::string& image) {
-    const engine::Size win = window();
-    auto* node = engine::Node::create();
-    node->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    node->setPosition(engine::Vec2(win.width / 2, win.height / 2));
-    engine::Sprite* text = engine::Sprite::create(image);
-    text->setScale(scaleToWidth(text, 11 * diameter()) * 0.8f);
-    text->setPosition(engine::Vec2(0.f, text->getContentSize().height * text->getScale() / 2));
-    node->addChild(text);
-    auto growth = [] {
-        return engine::Sequence::create({engine::ScaleBy::create(0.2f, 1.2f), engine::ScaleBy::create(0.8f, 1.05f)});
-    };
-    text->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(1.f),
-         engine::Spawn::create({engine::ScaleBy::create(0.3f, 1.5f), engine::FadeTo::create(0.3f, 0)})}));
-    addChild(node, 10);
-    node->runAction(engine::Sequence::create({growth(), engine::DelayTime::create(5.f), engine::RemoveSelf::create()}));
+    addChild(TurnMessage::Make(image).node, 10);
     m_countdownShown = true;
+}
+
+void ArcadeLevelLayer::TwoColorsHintDone() {
+    for (engine::Node* hint : m_hintNodes) hint->setVisible(false);
 }
 
 void ArcadeLevelLayer::TurnEnded(Ball* landed) {
@@ -723,6 +713,7 @@ void ArcadeLevelLayer::TurnEnded(Ball* landed) {
     if (!m_level || !m_mode) return;
     // The two-colours hint needs hint nodes, which nothing makes.
     if (!m_hintNodes.empty() && m_level->m_goalType == 1 && !m_twoColorsShown && m_mode->RemainingColors() == 2) {
+        addChild(TurnMessage::MakeTwoColors(m_hintNodes, m_hintTargets, [this] { TwoColorsHintDone(); }).node);
         m_twoColorsShown = true;
         return;
     }

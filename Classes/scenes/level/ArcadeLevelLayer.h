@@ -144,6 +144,8 @@ public:
     void PlaceStarMarkers();
     void updateTarget(float dt);
     void CreateMessageNode(const std::string& image);
+    // The hearts of the two-colours message have reached the hint places, which go.
+    void TwoColorsHintDone();
     void ReleaseUI() { setTouchEnabled(true); }
 
     // --- read access for tests and benchmarks ---
