@@ -584,8 +584,16 @@ bool ArcadeBubblesMode::swap() {
                                                               Ball* mine = m_protocol->GetMyBall();
                                                               const int color = nextBall->GetColor();
                                                               const int second = nextBall->GetSecondaryColor();
-                                                              nextBall->copyVisualFrom(mine, true);
+                                                              // Under the super swap the three bubbles turn round.
+                                                              Ball* afterNext = m_protocol->GetSuperSwapIsActive()
+                                                                                    ? m_protocol->GetAfterNextBall()
+                                                                                    : nullptr;
+                                                              nextBall->copyVisualFrom(afterNext ? afterNext : mine, true);
                                                               nextBall->runScaleAnimation(0.7f, 0.1f);
+                                                              if (afterNext) {
+                                                                  afterNext->copyVisualFrom(mine, true);
+                                                                  afterNext->runScaleAnimation(0.7f, 0.1f);
+                                                              }
                                                               mine->SetColor(color);
                                                               mine->SetSecondaryColor(second);
                                                               mine->updateSprite();

@@ -506,7 +506,11 @@ engine::Vec2 ArcadeLevelLayer::GetMovesPosition() const {
     return m_movesLabel ? m_movesLabel->getPosition() : m_cannonPosition;
 }
 
-engine::Vec2 ArcadeLevelLayer::GetBubbleSoapSniperPosition() const { return m_cannonPosition; }
+engine::Vec2 ArcadeLevelLayer::GetBubbleSoapSniperPosition() const {
+    // The sniper figure's hand; without the figure the soap starts at the cannon.
+    if (!m_sniperNode) return m_cannonPosition;
+    return m_sniperNode->convertToWorldSpace(engine::Vec2(55.f, m_sniperNode->getContentSize().height - 48.f));
+}
 
 void ArcadeLevelLayer::SetTargetVisibility(const bool& visible) {
     if (m_mode && m_mode->GetCurrentBoost() == BoostSniper) {
