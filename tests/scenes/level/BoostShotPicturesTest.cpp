@@ -245,4 +245,18 @@ TEST_F(BoostShotPicturesSceneTest, AFireballShowsItsFlashAndGlowsAndARestartInFl
     }
 }
 
+TEST_F(BoostShotPicturesSceneTest, TheSceneMayGoWhileAFireballFliesWithItsGlow) {
+    open(1);
+    ASSERT_TRUE(waitForInput());
+    scene->GetBoostCounter(BoostFireball)->SetCount(1);
+    ASSERT_TRUE(mode().setFireBall(false));
+    ASSERT_TRUE(runner.runUntil([&] { return !mode().GetIfTouched(); }, 3.f));
+    SharedMembers::getInstance()->m_touchPoint = aimPoint(10.f);
+    mode().OnFingerDown();
+    mode().OnFingerUp(scene->GetMyBall());
+    runner.advance(0.1f);
+    ASSERT_TRUE(scene->GetBoostPictures().GetFlyingGlow());
+    // TearDown takes the scene away in mid-flight.
+}
+
 }  // namespace
