@@ -13,7 +13,9 @@
 #include "FreshStore.h"
 #include "app/IPositioner.h"
 #include "board/ArcadeBubblesMode.h"
+#include "board/Ball.h"
 #include "board/BoardProtocol.h"
+#include "board/Boost.h"
 #include "board/LevelInitializer.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
@@ -130,7 +132,9 @@ BENCHMARK(BM_PlayingSceneFrame)->Unit(benchmark::kMicrosecond)->Iterations(20)->
 // One frame of the playing scene of the largest level, drawn with the pack by the software renderer
 // at 720 x 1280: the frame loop, the SDL drawing and the wait for the pixels. With argument 1 every
 // particle effect of the scene runs meanwhile: each is started as a pop starts it and, once it has
-// died out, started again outside the timing; with 0 the board and the heads-up display alone.
+// died out, started again outside the timing; with 0 the board and the heads-up display alone; with
+// 2 also the boost shots' pictures: an armed fireball's flash and glow, a flying fireball's glow and
+// a landed bomb's sparks (started again like the effects).
 void BM_DrawPlayingSceneFrame(benchmark::State& state) {
     SceneRun run(true);
     auto canvas = engine::sdl::SdlCanvas::create(720, 1280, engine::Director::getInstance()->getWinSize());
@@ -156,7 +160,19 @@ void BM_DrawPlayingSceneFrame(benchmark::State& state) {
             if (effect && (effect->isActive() || effect->getParticleCount() > 0)) continue;
             effect = dynamic_cast<engine::ParticleSystem*>(scene->RunParticles(name, at, false, 0));
         }
+        if (state.range(0) < 2) return;
+        engine::RefPtr<engine::ParticleSystem>& sparks = running["bomb sparks"];
+        if (sparks && (sparks->isActive() || sparks->getParticleCount() > 0)) return;
+        const auto& store = scene->GetBubbles();
+        if (!store.empty() && !store.begin()->second.empty()) {
+            sparks = scene->GetBoostPictures().BombLanded(store.begin()->second.begin()->second->GetSprite());
+        }
     };
+    if (state.range(0) == 2) {
+        if (Boost* fireballs = scene->GetBoostCounter(BoostFireball)) fireballs->SetCount(1);
+        scene->GetArcadeMode()->setFireBall(false);
+        scene->GetBoostPictures().FireballFlies(scene->GetNextBall()->GetSprite());
+    }
     restartFinished();
     for (auto _ : state) {
         state.PauseTiming();
@@ -167,10 +183,11 @@ void BM_DrawPlayingSceneFrame(benchmark::State& state) {
     }
     state.counters["level"] = level;
     state.counters["effects"] = static_cast<double>(running.size());
+    state.counters["boost_pictures"] = static_cast<double>(scene->GetBoostPictures().Showing());
     running.clear();
     canvas.reset();
 }
-BENCHMARK(BM_DrawPlayingSceneFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DrawPlayingSceneFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -170,6 +170,7 @@ void ArcadeBubblesMode::OnBallPathAnimationFinished() {
     if (m_currentBoost == BoostNone) {
         m_burstSeq = m_toRemove.size() < 3 ? 0 : m_burstSeq + 1;
         m_protocol->DrawBurstSequence(m_burstSeq);
+        if (m_burstSeq > 6) m_arcadeProtocol->FireballStreak(m_currentMoves);
         BaseBubblesMode::OnBallPathAnimationFinished();
         return;
     }
@@ -274,6 +275,7 @@ void ArcadeBubblesMode::OnFingerUp(Ball* ball) {
             BaseBubblesMode::OnFingerUp(ball);
             break;
         case BoostFireball:
+            m_arcadeProtocol->FireballReleased();
             FireBallFingerUp();
             break;
         case BoostSniper:
@@ -290,7 +292,8 @@ void ArcadeBubblesMode::OnFingerUp(Ball* ball) {
         case BoostSuperBomb: {
             engine::Vec2 from = m_protocol->GetCottonPosition();
             if (from.x < 0 || from.y < 0) from = m_protocol->GetMyBall()->GetSprite()->getPosition();
-            ShootBoostBubble(from, m_protocol->GetMyBall()->GetColor());
+            ArcadeBubblesModeProtocol* arcade = m_arcadeProtocol;
+            ShootBoostBubble(from, m_protocol->GetMyBall()->GetColor(), [arcade](Ball* landed) { arcade->BombShotLanded(landed); });
             break;
         }
         default:
@@ -305,10 +308,10 @@ void ArcadeBubblesMode::DeathRowFingerUp() {
     ShootBoostBubble(m_protocol->GetCannon()->getPosition(), m_protocol->GetMyBall()->GetColor());
 }
 
-void ArcadeBubblesMode::ShootBoostBubble(const engine::Vec2& from, int color) {
+void ArcadeBubblesMode::ShootBoostBubble(const engine::Vec2& from, int color, const BallCallback& landed) {
     Ball* boost = m_protocol->GetBoostBall();
     boost->SetColor(color);
-    const int fired = OnFingerUpInner(boost, static_cast<int>(from.x), static_cast<int>(from.y), {}, {}, false);
+    const int fired = OnFingerUpInner(boost, static_cast<int>(from.x), static_cast<int>(from.y), {}, landed, false);
     if (fired == 1) {
         m_boostFired = true;
         m_protocol->HideCottonFromCannon();
@@ -326,6 +329,7 @@ bool ArcadeBubblesMode::SetCommon(const BoostTypes& type, Boost* count, bool fre
     const int n = count->GetCount();
     if (!free) {
         if (n <= 0) return false;
+        m_arcadeProtocol->BoostInventoryChanged("Decrease", 1, count->GetType(), "LevelUse");
         count->SetCount(n - 1);
     }
     SetCurrentBoost(type);
@@ -338,6 +342,7 @@ bool ArcadeBubblesMode::SetCommon(const BoostTypes& type, Boost* count, bool fre
     }
     SwitchCannon(cannonImage);
     m_protocol->SwitchEyesight(sightImage.empty() ? SharedFiles::getInstance()->GetTargetImage() : sightImage);
+    m_arcadeProtocol->BoostArmed(type);
     return true;
 }
 
@@ -364,7 +369,10 @@ bool ArcadeBubblesMode::cancelActiveBoost() {
     SwitchCannon("cannon_reg.png");
     // Only what was paid comes back: a boost armed free from a lantern would otherwise become one more.
     auto it = m_boosts.find(type);
-    if (m_boostPaid && it != m_boosts.end() && it->second) it->second->SetCount(it->second->GetCount() + 1);
+    if (m_boostPaid && it != m_boosts.end() && it->second) {
+        m_arcadeProtocol->BoostInventoryChanged("Increase", 1, type, "LevelUseCancel");
+        it->second->SetCount(it->second->GetCount() + 1);
+    }
     m_boostPaid = false;
     SetCurrentBoost(BoostNone);
     return true;
@@ -418,15 +426,23 @@ void ArcadeBubblesMode::SniperFingerUp() {
     m_shieldedHit.clear();
     m_toRemove.clear();
     m_toRemove.push_back(b);
-    // The soap bubble grows at the sniper figure and flies to the bubble.
+    // The soap bubble grows at the sniper figure and flies to the bubble. It goes to the layer that
+    // holds the cannon's nodes: a sprite batch of another picture would refuse it, and the shot
+    // would never arrive.
+    engine::Node* host = boostSprite->getParent() ? boostSprite->getParent()->getParent() : nullptr;
+    host = host ? host->getParent() : nullptr;
+    if (!host) host = m_protocol->GetExplosionsNode();
     engine::Sprite* soap = engine::Sprite::create("bubbleSoap.png");
     soap->setPosition(m_arcadeProtocol->GetBubbleSoapSniperPosition());
     soap->setScale(0.f);
-    m_protocol->GetExplosionsNode()->addChild(soap);
+    host->addChild(soap);
+    m_arcadeProtocol->SniperSoapStarted(soap);
     const float width = std::max(1.f, soap->getContentSize().width);
+    ArcadeBubblesModeProtocol* arcade = m_arcadeProtocol;
     soap->runAction(engine::Sequence::create({engine::ScaleTo::create(0.2f, static_cast<float>(1.5 * d / width)),
                                               engine::MoveTo::create(0.5f, target),
                                               engine::CallFunc::create([this] { OnBallPathAnimationFinished(); }),
+                                              engine::CallFunc::create([arcade, soap] { arcade->SniperSoapArrived(soap); }),
                                               engine::RemoveSelf::create()}));
     m_arcadeProtocol->HideCancelBoost();
 }
@@ -511,9 +527,12 @@ void ArcadeBubblesMode::FireBallFingerUp() {
             flight.push_back(engine::CallFunc::create([this] { RemoveBalls(); }));
         }
     }
+    ArcadeBubblesModeProtocol* arcade = m_arcadeProtocol;
     flight.push_back(engine::CallFunc::create([this] { OnBallPathAnimationFinished(); }));
+    flight.push_back(engine::CallFunc::create([arcade, fs] { arcade->FireballFlightEnded(fs); }));
     fs->runAction(engine::Sequence::create(flight));
     m_arcadeProtocol->HideCancelBoost();
+    m_arcadeProtocol->FireballFlightStarted(fs);
 }
 
 bool ArcadeBubblesMode::armaggedon() {
@@ -565,8 +584,16 @@ bool ArcadeBubblesMode::swap() {
                                                               Ball* mine = m_protocol->GetMyBall();
                                                               const int color = nextBall->GetColor();
                                                               const int second = nextBall->GetSecondaryColor();
-                                                              nextBall->copyVisualFrom(mine, true);
+                                                              // Under the super swap the three bubbles turn round.
+                                                              Ball* afterNext = m_protocol->GetSuperSwapIsActive()
+                                                                                    ? m_protocol->GetAfterNextBall()
+                                                                                    : nullptr;
+                                                              nextBall->copyVisualFrom(afterNext ? afterNext : mine, true);
                                                               nextBall->runScaleAnimation(0.7f, 0.1f);
+                                                              if (afterNext) {
+                                                                  afterNext->copyVisualFrom(mine, true);
+                                                                  afterNext->runScaleAnimation(0.7f, 0.1f);
+                                                              }
                                                               mine->SetColor(color);
                                                               mine->SetSecondaryColor(second);
                                                               mine->updateSprite();

@@ -133,7 +133,7 @@ private:
     int Remaining() const;
     void ExplodeWinBomb(Ball* bomb);
     // Fires the boost bubble from `from` (scene space) as a normal shot.
-    void ShootBoostBubble(const engine::Vec2& from, int color);
+    void ShootBoostBubble(const engine::Vec2& from, int color, const BallCallback& landed = BallCallback());
     bool Arm(BoostTypes type, bool free, const char* cannonImage);
 
     // The armed boost has been fired; it can fire again only after the turn has disarmed it.

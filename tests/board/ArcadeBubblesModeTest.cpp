@@ -23,6 +23,17 @@ protected:
     int particles(const std::string& name) {
         return static_cast<int>(std::count(scene().m_particles.begin(), scene().m_particles.end(), name));
     }
+    int logged(const std::string& entry) {
+        return static_cast<int>(std::count(scene().m_log.begin(), scene().m_log.end(), entry));
+    }
+    // The log's entries among `of`, in their order.
+    std::vector<std::string> loggedOf(const std::vector<std::string>& of) {
+        std::vector<std::string> seen;
+        for (const std::string& entry : scene().m_log) {
+            if (std::find(of.begin(), of.end(), entry) != of.end()) seen.push_back(entry);
+        }
+        return seen;
+    }
     // Aims straight up from the cannon.
     void aimUp() {
         SharedMembers::getInstance()->m_touchPoint = scene().GetCannonPosition() + engine::Vec2(0.f, 500.f);
@@ -167,6 +178,28 @@ TEST_F(ArcadeBubblesModeTest, LanternsLightAtTheirThresholds) {
     EXPECT_EQ(played("sounds_ogg/newbomb.ogg"), 1);
 }
 
+TEST_F(ArcadeBubblesModeTest, ABurstRunLongerThanTheFireballsShareIsReportedWithTheShotsLeft) {
+    // The run before the shot, the bubbles the shot takes, and whether the run is reported.
+    struct Case {
+        int runBefore;
+        int taken;
+        bool reported;
+    };
+    for (const Case& c : {Case{5, 3, false}, Case{6, 3, true}, Case{6, 2, false}, Case{9, 4, true}}) {
+        SCOPED_TRACE(testing::Message() << c.runBefore << " then " << c.taken);
+        scene().ClearStore();
+        scene().m_log.clear();
+        ceiling(5);
+        for (int col = 0; col < c.taken; ++col) put(1, col, 2);
+        ArcadeBubblesMode& mode = freshArcade();
+        mode.ChargeLanternsForTest({c.runBefore, 0, 0, 0});
+        mode.RemoveCalc(1, 0, 2, true, false);
+        mode.OnBallPathAnimationFinished();
+        EXPECT_EQ(logged("fireball streak 9"), c.reported ? 1 : 0);
+        runner.advance(3.f);
+    }
+}
+
 TEST_F(ArcadeBubblesModeTest, TheSwapExchangesTheCannonBubbles) {
     scene().GetMyBall()->SetColor(1);
     scene().GetNextBall()->SetColor(4);
@@ -192,6 +225,10 @@ TEST_F(ArcadeBubblesModeTest, ArmingIsPaidOnceAndRefusedWhenItCannot) {
     EXPECT_FALSE(arcade().setBomb(false));  // none left
     EXPECT_TRUE(arcade().setBomb(true));    // from a lit lantern
     EXPECT_EQ(bombs.GetCount(), 0);
+    // Only the paid arming is reported as a use; both armings get their pictures.
+    EXPECT_EQ(logged("Decrease 1 of 1 LevelUse"), 1);
+    EXPECT_EQ(logged("armed 1"), 2);
+    EXPECT_EQ(logged("armed 2"), 0);
     arcade().SetCurrentBoost(BoostNone);
     arcade().GameIsOver();
     EXPECT_FALSE(arcade().setBomb(true));
@@ -214,11 +251,13 @@ TEST_F(ArcadeBubblesModeTest, CancellingRefundsWhatArmingCostAndNothingOnceFired
     EXPECT_EQ(scene().m_cannonImage, "cannon_reg.png");
     EXPECT_FALSE(arcade().cancelActiveBoost());  // once only
     EXPECT_EQ(bombs.GetCount(), 1);
+    EXPECT_EQ(logged("Increase 1 of 1 LevelUseCancel"), 1);
     // Armed free from a lantern: disarmed, but nothing is given that was never paid.
     runner.advance(0.6f);
     ASSERT_TRUE(arcade().setFireBall(true));
     EXPECT_TRUE(arcade().cancelActiveBoost());
     EXPECT_EQ(fireballs.GetCount(), 0);
+    EXPECT_EQ(logged("Increase 1 of 2 LevelUseCancel"), 0);
     EXPECT_EQ(arcade().GetCurrentBoost(), BoostNone);
     // Fired: the boost is spent and stays armed until its turn ends.
     ceiling(3);
@@ -285,6 +324,7 @@ TEST_F(ArcadeBubblesModeTest, AnArmedBombFiresOnceEvenWhenTheCannonSwitchRelease
     EXPECT_EQ(played("sounds_ogg/Shoot.ogg"), 1);
     EXPECT_EQ(arcade().GetCurrentMoves(), 9);
     EXPECT_EQ(bombs.GetCount(), 1);
+    EXPECT_EQ(logged("bomb landed"), 1);
 }
 
 TEST_F(ArcadeBubblesModeTest, AFireballBurnsItsWayUpAndItsCopyGoesBackToThePool) {
@@ -302,6 +342,8 @@ TEST_F(ArcadeBubblesModeTest, AFireballBurnsItsWayUpAndItsCopyGoesBackToThePool)
     runner.advance(0.5f);
     EXPECT_EQ(scene().FallPoolInUse(), 0);
     EXPECT_EQ(arcade().GetCurrentMoves(), 9);
+    const std::vector<std::string> flight = {"armed 2", "fireball released", "fireball flies", "fireball ends"};
+    EXPECT_EQ(loggedOf(flight), flight);
 }
 
 TEST_F(ArcadeBubblesModeTest, TheMulticolourShotTakesEveryPairTouchingItsLandingCell) {
@@ -362,6 +404,8 @@ TEST_F(ArcadeBubblesModeTest, TheSniperTakesTheBubbleUnderTheFingerOnly) {
     EXPECT_EQ(scene().GetBubbleAtIndex(1, 5, false)->GetColor(), 3);
     EXPECT_EQ(scene().GetBubbleAtIndex(0, 4, false)->GetColor(), 2);
     EXPECT_EQ(mode.GetCurrentMoves(), 9);
+    // The empty cell fired nothing: one soap bubble, which arrived.
+    EXPECT_EQ(loggedOf({"soap starts", "soap arrives"}), (std::vector<std::string>{"soap starts", "soap arrives"}));
 }
 
 TEST_F(ArcadeBubblesModeTest, ArmageddonTakesATenthOfTheBoardWithoutSpendingAShot) {

@@ -103,6 +103,17 @@ public:
     bool HasMultiColorLantern() override { return m_multiColorLit; }
     bool HasDeathRowLantern() override { return m_deathRowLit; }
     void HideCancelBoost() override { ++m_boostBarRestored; }
+    void BoostArmed(BoostTypes type) override { m_log.push_back("armed " + std::to_string(type)); }
+    void FireballReleased() override { m_log.push_back("fireball released"); }
+    void FireballFlightStarted(engine::Sprite*) override { m_log.push_back("fireball flies"); }
+    void FireballFlightEnded(engine::Sprite*) override { m_log.push_back("fireball ends"); }
+    void SniperSoapStarted(engine::Sprite*) override { m_log.push_back("soap starts"); }
+    void SniperSoapArrived(engine::Sprite*) override { m_log.push_back("soap arrives"); }
+    void BombShotLanded(Ball*) override { m_log.push_back("bomb landed"); }
+    void BoostInventoryChanged(const char* action, int amount, BoostTypes type, const char* source) override {
+        m_log.push_back(std::string(action) + " " + std::to_string(amount) + " of " + std::to_string(type) + " " + source);
+    }
+    void FireballStreak(int movesLeft) override { m_log.push_back("fireball streak " + std::to_string(movesLeft)); }
 
     // --- PlayedLevelScene ---
     const std::vector<std::pair<bool, EOnGameEndReason>>& GameEnds() const override { return m_gameEnds; }

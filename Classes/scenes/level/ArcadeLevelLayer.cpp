@@ -49,10 +49,13 @@
 #include "levels/EaseLevels.h"
 #include "levels/LevelsFactory.h"
 #include "scenes/frontend/LevelsMapLayer.h"
+#include "scenes/level/TurnMessage.h"
+#include "services/Achievements.h"
 #include "services/AdmobHelper.h"
 #include "services/Analytics.h"
 #include "services/JsonConverter.h"
 #include "services/JsonNumber.h"
+#include "services/Ulvaris.h"
 #include "services/Wallet.h"
 #include "ui/BasePopUp.h"
 #include "ui/TrackableSprite.h"
@@ -503,7 +506,11 @@ engine::Vec2 ArcadeLevelLayer::GetMovesPosition() const {
     return m_movesLabel ? m_movesLabel->getPosition() : m_cannonPosition;
 }
 
-engine::Vec2 ArcadeLevelLayer::GetBubbleSoapSniperPosition() const { return m_cannonPosition; }
+engine::Vec2 ArcadeLevelLayer::GetBubbleSoapSniperPosition() const {
+    // The sniper figure's hand; without the figure the soap starts at the cannon.
+    if (!m_sniperNode) return m_cannonPosition;
+    return m_sniperNode->convertToWorldSpace(engine::Vec2(55.f, m_sniperNode->getContentSize().height - 48.f));
+}
 
 void ArcadeLevelLayer::SetTargetVisibility(const bool& visible) {
     if (m_mode && m_mode->GetCurrentBoost() == BoostSniper) {
@@ -697,23 +704,12 @@ void ArcadeLevelLayer::updateTargetInner() {
 }
 
 void ArcadeLevelLayer::CreateMessageNode(const std::string& image) {
-    const engine::Size win = window();
-    auto* node = engine::Node::create();
-    node->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    node->setPosition(engine::Vec2(win.width / 2, win.height / 2));
-    engine::Sprite* text = engine::Sprite::create(image);
-    text->setScale(scaleToWidth(text, 11 * diameter()) * 0.8f);
-    text->setPosition(engine::Vec2(0.f, text->getContentSize().height * text->getScale() / 2));
-    node->addChild(text);
-    auto growth = [] {
-        return engine::Sequence::create({engine::ScaleBy::create(0.2f, 1.2f), engine::ScaleBy::create(0.8f, 1.05f)});
-    };
-    text->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(1.f),
-         engine::Spawn::create({engine::ScaleBy::create(0.3f, 1.5f), engine::FadeTo::create(0.3f, 0)})}));
-    addChild(node, 10);
-    node->runAction(engine::Sequence::create({growth(), engine::DelayTime::create(5.f), engine::RemoveSelf::create()}));
+    addChild(TurnMessage::Make(image).node, 10);
     m_countdownShown = true;
+}
+
+void ArcadeLevelLayer::TwoColorsHintDone() {
+    for (engine::Node* hint : m_hintNodes) hint->setVisible(false);
 }
 
 void ArcadeLevelLayer::TurnEnded(Ball* landed) {
@@ -721,6 +717,7 @@ void ArcadeLevelLayer::TurnEnded(Ball* landed) {
     if (!m_level || !m_mode) return;
     // The two-colours hint needs hint nodes, which nothing makes.
     if (!m_hintNodes.empty() && m_level->m_goalType == 1 && !m_twoColorsShown && m_mode->RemainingColors() == 2) {
+        addChild(TurnMessage::MakeTwoColors(m_hintNodes, m_hintTargets, [this] { TwoColorsHintDone(); }).node);
         m_twoColorsShown = true;
         return;
     }
@@ -742,6 +739,20 @@ void ArcadeLevelLayer::OnGameEnd(bool won, EOnGameEndReason reason) {
     m_outcome = counted ? EOutcome::Won : EOutcome::Lost;
     if (!won && m_mode) m_mode->GameIsOver();
 }
+
+void ArcadeLevelLayer::BoostArmed(BoostTypes type) {
+    if (m_boostBall) m_boostPictures.Armed(type, m_boostBall->GetSprite());
+}
+
+void ArcadeLevelLayer::BombShotLanded(Ball* landed) {
+    if (landed) m_boostPictures.BombLanded(landed->GetSprite());
+}
+
+void ArcadeLevelLayer::BoostInventoryChanged(const char* action, int amount, BoostTypes type, const char* source) {
+    Ulvaris::getInstance()->ReportCustomInventory(action, amount, type, source);
+}
+
+void ArcadeLevelLayer::FireballStreak(int movesLeft) { Achievements::getInstance()->publishFireball(movesLeft); }
 
 void ArcadeLevelLayer::AddMovesOrTime(int moves) {
     if (!m_mode || !m_level || m_mode->IsGameOver() || moves <= 0) return;
@@ -877,6 +888,7 @@ void ArcadeLevelLayer::newGameButtonClicked(engine::Ref*) {
     // Nothing of the old play may run on: its flights, pops, timers and waiters reach the engine,
     // the managers and the bubbles that go now.
     StopPendingCallbacks(false);
+    m_boostPictures.Clear();
     schedule(&ArcadeLevelLayer::updateTarget, 0.25f);
     if (m_level && m_level->m_limitType == 1) schedule(&ArcadeLevelLayer::levelTime, 1.f);
     // The cannon comes back as the regular one without drawing colours: the old board is going.

@@ -15,6 +15,7 @@
 #include "board/PlayedLevelScene.h"
 #include "engine/Menu.h"
 #include "engine/ProgressTimer.h"
+#include "scenes/level/BoostShotPictures.h"
 #include "scenes/level/LevelLayer.h"
 #include "services/ICoinsCountChanged.h"
 #include "services/IVideoAdsObserver.h"
@@ -111,6 +112,18 @@ public:
     void OnGameEnd(bool won, EOnGameEndReason reason) override;
     void OnGameOverAnimEnd() override {}
 
+    // --- the boost shots' pictures and reports ---
+    void BoostArmed(BoostTypes type) override;
+    void FireballReleased() override { m_boostPictures.FireballReleased(); }
+    void FireballFlightStarted(engine::Sprite* fireball) override { m_boostPictures.FireballFlies(fireball); }
+    void FireballFlightEnded(engine::Sprite*) override { m_boostPictures.FireballLanded(); }
+    void SniperSoapStarted(engine::Sprite* soap) override { m_boostPictures.SoapStarts(soap); }
+    void SniperSoapArrived(engine::Sprite* soap) override { m_boostPictures.SoapArrives(soap); }
+    void BombShotLanded(Ball* landed) override;
+    void BoostInventoryChanged(const char* action, int amount, BoostTypes type, const char* source) override;
+    void FireballStreak(int movesLeft) override;
+    BoostShotPictures& GetBoostPictures() { return m_boostPictures; }
+
     // --- the played level, as a player sees it ---
     const std::vector<std::pair<bool, EOnGameEndReason>>& GameEnds() const override { return m_gameEnds; }
     // The same play goes on with more shots (or seconds), while the loss is still pending. A loss
@@ -131,6 +144,8 @@ public:
     void PlaceStarMarkers();
     void updateTarget(float dt);
     void CreateMessageNode(const std::string& image);
+    // The hearts of the two-colours message have reached the hint places, which go.
+    void TwoColorsHintDone();
     void ReleaseUI() { setTouchEnabled(true); }
 
     // --- read access for tests and benchmarks ---
@@ -168,6 +183,7 @@ protected:
     bool beyondThreshold(const engine::Vec2& at) const;
     // The boost counters that the rules engine holds, by type (owned by the scene).
     std::map<BoostTypes, Boost*> m_counters;
+    BoostShotPictures m_boostPictures;
 
     int m_videosWatched = 0;
     bool m_touchRefused = false;

@@ -44,7 +44,9 @@
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
 #include "engine/Touch.h"
+#include "engine/ui/Widget.h"
 #include "scenes/frontend/LevelsMapLayer.h"
+#include "scenes/level/BoostAnimations.h"
 #include "services/AdmobHelper.h"
 #include "services/InAppPurchases.h"
 #include "ui/TrackableSprite.h"
@@ -263,6 +265,52 @@ void LevelLayer::PulseAimDot(engine::Sprite* dot) {
     const float s = dot->getScale();
     dot->runAction(engine::RepeatForever::create(
         engine::Sequence::create({engine::ScaleTo::create(0.3f, 1.2f * s), engine::ScaleTo::create(0.3f, 0.8f * s)})));
+}
+
+void LevelLayer::SetBoostArmatures(engine::Armature* dragon, engine::Armature* sniper, engine::Node* sniperNode) {
+    m_dragonArmature = dragon;
+    m_sniperArmature = sniper;
+    m_sniperNode = sniperNode;
+}
+
+void LevelLayer::DragonFireballAnimation(bool showing, const std::function<void()>& done) {
+    BoostAnimations::Dragon(m_dragonArmature.get(), showing, m_cannon ? m_cannon->getPosition() : engine::Vec2(), done);
+}
+
+void LevelLayer::SniperAnimation(bool showing, const std::function<void()>& done) {
+    BoostAnimations::Sniper(m_sniperArmature.get(), m_sniperNode.get(), showing,
+                            m_cannon ? m_cannon->getPosition() : engine::Vec2(), done);
+}
+
+void LevelLayer::preBoostClicked(engine::Ref* sender, int touchEvent) {
+    auto* node = dynamic_cast<engine::Node*>(sender);
+    if (!node || touchEvent != static_cast<int>(engine::ui::TouchEventType::Ended)) return;
+    if (node->getTag() == BoostAnimations::kSuperAimTag && !m_superAimOn) {
+        m_superAimOn = true;
+        BoostAnimations::SuperAim(m_aimDots);
+    } else if (node->getTag() == BoostAnimations::kSuperSwapTag) {
+        superSwapActive();
+    }
+}
+
+void LevelLayer::superSwapActive() {
+    if (m_superSwapOn || !m_nextBall || !m_cannonBallsNode) return;
+    m_superSwapOn = true;
+    const double D = diameter();
+    const engine::Vec2 home = m_nextBall->GetSprite()->getPosition();
+    engine::Sprite* second = engine::Sprite::create("super_swap_cannon.png");
+    second->setScale(scaleToHeight(second, 1.5 * D));
+    second->setPosition(home);
+    addChild(second, 3);
+    const engine::Vec2 aside(static_cast<float>(0.45 * D), 0.f);
+    m_nextBallHome = home - aside;
+    m_nextBall->GetSprite()->setPosition(m_nextBallHome);
+    m_afterNextBall = makeBall(home.x + aside.x, home.y, static_cast<float>(0.7 * D), 0);
+    BoardProtocol* board = this;
+    m_afterNextBall->SetColor(board->GetNewColor());
+    m_afterNextBall->updateSprite();
+    m_cannonBallsNode->addBubble(m_afterNextBall);
+    m_afterNextBallHome = m_afterNextBall->GetSprite()->getPosition();
 }
 
 void LevelLayer::setScene() {

@@ -87,7 +87,7 @@ public:
     Ball* GetNextBall() override { return m_nextBall; }
     Ball* GetBoostBall() override { return m_boostBall; }
     Ball* GetAfterNextBall() override { return m_afterNextBall; }
-    bool GetSuperSwapIsActive() override { return false; }
+    bool GetSuperSwapIsActive() override { return m_superSwapOn; }
     engine::Node* GetExplosionsNode() override { return m_explosionsNode; }
     BallRopeManager* GetRopeManager() override { return m_ropeManager.get(); }
     TurnBubbleManager* GetTurnBubbleManager() override { return m_countdownManager.get(); }
@@ -100,6 +100,16 @@ public:
     virtual void LoadBalls() {}
     virtual BaseBubblesMode* GetMode();
     virtual void addBallChild(Ball* ball, bool falling);
+    // The boosts' animations (nothing in this game starts them or makes their armatures).
+    virtual void DragonFireballAnimation(bool showing, const std::function<void()>& done);
+    virtual void SniperAnimation(bool showing, const std::function<void()>& done);
+    virtual void dragonWingsCallbackListener(engine::Armature*, int, const std::string&) {}
+    // A released button tagged 901 turns the super aim on, one tagged 902 the super swap; once each.
+    void preBoostClicked(engine::Ref* sender, int touchEvent);
+    // A second cannon where the next bubble was, with the next bubble and the one after it beside it.
+    void superSwapActive();
+    // The armatures and the node those animations play on.
+    void SetBoostArmatures(engine::Armature* dragon, engine::Armature* sniper, engine::Node* sniperNode);
 
     // --- engine hooks ---
     bool init() override;
@@ -126,6 +136,8 @@ public:
     engine::Sprite* GetComboBanner() const { return m_comboBanner; }
     const std::string& GetCannonImage() const { return m_cannonImage; }
     engine::Vec2 GetMyBallHome() const { return m_myBallHome; }
+    engine::Node* GetSniperNode() const { return m_sniperNode.get(); }
+    bool IsSuperAimOn() const { return m_superAimOn; }
     engine::Vec2 GetNextBallHome() const { return m_nextBallHome; }
     bool IsBoardMoving() const { return m_boardMoving; }
 
@@ -187,6 +199,10 @@ protected:
     engine::Sprite* m_cannonBase = nullptr;
     double m_cannonBaseScale = 1.0;
     engine::Armature* m_magicTimeArmature = nullptr;
+    // Held, so that a sniper node its own animation takes out of the tree is still there to ask.
+    engine::RefPtr<engine::Armature> m_dragonArmature;
+    engine::RefPtr<engine::Armature> m_sniperArmature;
+    engine::RefPtr<engine::Node> m_sniperNode;
     engine::Sprite* m_comboBanner = nullptr;
     // The first list is walked by the arcade scene's turn end; nothing fills either.
     std::vector<engine::Node*> m_hintNodes;
