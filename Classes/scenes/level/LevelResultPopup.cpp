@@ -1,12 +1,15 @@
 #include "scenes/level/LevelResultPopup.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "app/SharedFiles.h"
 #include "app/SharedMembers.h"
 #include "effects/new_star_spark.h"
 #include "engine/AudioEngine.h"
+#include "engine/Dictionary.h"
+#include "engine/String.h"
 #include "engine/CallFunc.h"
 #include "engine/DelayTime.h"
 #include "engine/Director.h"
@@ -16,7 +19,12 @@
 #include "engine/Spawn.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/TextAtlas.h"
+#include "scenes/level/FriendsScoresPanel.h"
 #include "scenes/level/LevelResults.h"
+#include "services/Analytics.h"
+#include "services/RazuzezEvuder.h"
+#include "services/ServiceSettings.h"
+#include "ui/ErrorPopup.h"
 #include "ui/WidgetUtils.h"
 
 namespace {
@@ -40,6 +48,8 @@ void setShown(Widget* widget, bool shown) {
 LevelResultPopup* LevelResultPopup::Create(engine::Node* parent, const SHandlers& handlers) {
     return build<LevelResultPopup>([&](LevelResultPopup* popup) { return popup->setUp(parent, handlers); });
 }
+
+LevelResultPopup::LevelResultPopup() = default;
 
 LevelResultPopup::~LevelResultPopup() { stopSound(); }
 
@@ -77,6 +87,9 @@ bool LevelResultPopup::setUp(engine::Node* parent, const SHandlers& handlers) {
         m_emptyStars[i] = getChildByName(kEmptyStars[i]);
     }
     m_scoreLabel = dynamic_cast<engine::ui::TextAtlas*>(getChildByName("score_font"));
+    m_friends = std::make_unique<FriendsScoresPanel>(this, getChildByName("friends_panel"), [this] {
+        if (m_handlers.closed) m_handlers.closed();
+    });
     return true;
 }
 
@@ -85,7 +98,41 @@ void LevelResultPopup::ReplayLevelClicked(engine::Ref*, TouchEventType type) { o
 void LevelResultPopup::NextLevelClicked(engine::Ref*, TouchEventType type) { onButton(m_handlers.next, type); }
 
 void LevelResultPopup::BragClicked(engine::Ref*, TouchEventType type) {
-    if (type == TouchEventType::Ended && m_isOpen && !isClosing() && m_handlers.share) m_handlers.share();
+    if (type != TouchEventType::Ended || !m_isOpen || isClosing()) return;
+    if (m_handlers.share) {
+        m_handlers.share();
+        return;
+    }
+    RazuzezEvuder* client = RazuzezEvuder::getInstance();
+    if (!client->buHasInternetConnection()) {
+        // Over this popup, which is usable again once the error has closed.
+        engine::Node* parent = getParent();
+        if (!parent) return;
+        engine::RefPtr<LevelResultPopup> self(this);
+        ErrorPopup* error = ErrorPopup::Create(parent, "Failed to brag", "No internet connection",
+                                               [self] {
+                                                   self->setTouchEnabled(true);
+                                                   self->setKeyboardEnabled(true);
+                                                   self->MoveBackAfterSecondaryPopupClose();
+                                               },
+                                               false, true);
+        if (!error) return;
+        setTouchEnabled(false);
+        setKeyboardEnabled(false);
+        MoveForSecondaryPopupOpen();
+        error->Open();
+        return;
+    }
+    const int stars = std::max(1, starsFor(m_result.score));
+    char title[96];
+    std::snprintf(title, sizeof title, "I earned %d stars in level %d!", stars, m_result.level);
+    char text[128];
+    std::snprintf(text, sizeof text, "My score is %d! Can you do better? Play Plinkora", m_result.score);
+    engine::RefPtr<engine::Dictionary> event = engine::Dictionary::create();
+    event->setObject(engine::String::create("facebook_share"), "content_type");
+    event->setObject(engine::String::create(title), "item_id");
+    Analytics::getInstance()->FirebaseEvent("share", event.get());
+    client->fbShare(title, text, ServiceSettings::sharePictureUrl().c_str(), buSGraphActionStory{"tolvimorvane", "share", "score"});
 }
 
 void LevelResultPopup::onButton(const Callback& continuation, TouchEventType type) {
@@ -156,6 +203,7 @@ void LevelResultPopup::Show(const SResult& result) {
         m_shownScore = result.score;
         setScoreText(result.score);
     }
+    m_friends->Prepare(result.level);
     if (result.dollsSaved >= 0) {
         if (Widget* mission = getChildByName("mission_bg_1")) {
             if (Widget* dolls = engine::ui::Helper::seekWidgetByName(mission, "target_dolls")) {

@@ -5,6 +5,7 @@
 // per scene and filled anew at each end; it stands off the scene while closed. Replay and Next run
 // their continuation once, as the close starts; the close button and Back run the close callback.
 #include <functional>
+#include <memory>
 
 #include "engine/Geometry.h"
 #include "ui/BasePopUp.h"
@@ -13,10 +14,11 @@ namespace engine::ui {
 class TextAtlas;
 }
 
+class FriendsScoresPanel;
+
 class LevelResultPopup : public BasePopUp {
 public:
     static constexpr const char* kLayout = "win_game.json";
-    static constexpr int kSpinnerTag = 6002;
     static constexpr float kCountInterval = 0.016f;
     static constexpr int kCountStep = 150;
     static constexpr int kCountStepAboveStar3 = 350;
@@ -62,7 +64,9 @@ public:
     // Full stars visible.
     int GetShownStars() const;
     const SResult& GetResult() const { return m_result; }
+    FriendsScoresPanel* GetFriends() const { return m_friends.get(); }
 
+    LevelResultPopup();
     ~LevelResultPopup() override;
 
 private:
@@ -89,4 +93,5 @@ private:
     bool m_counting = false;
     unsigned m_countSoundId = 0;
     bool m_soundPlaying = false;
+    std::unique_ptr<FriendsScoresPanel> m_friends;
 };

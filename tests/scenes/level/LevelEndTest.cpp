@@ -17,6 +17,7 @@
 #include "scenes/level/LevelResultPopup.h"
 #include "scenes/level/LevelResults.h"
 #include "services/Wallet.h"
+#include "ui/ErrorPopup.h"
 
 namespace {
 
@@ -281,6 +282,29 @@ TEST_F(LevelEndTest, NoNextAfterTheLastLevel) {
     advance(1.5f);
     EXPECT_NE(engine::Director::getInstance()->getRunningScene()->getChildren().front(), scene);
     scene = nullptr;
+}
+
+// Sharing offline shows the error over the result popup, which takes touches again, in its place,
+// once the error has closed.
+TEST_F(LevelEndTest, ShareOfflineShowsTheErrorOverTheResult) {
+    play(1);
+    endWith(star(1), true);
+    advance(0.5f);
+    ASSERT_TRUE(popupOpen());
+    const engine::Vec2 at = popup().getPosition();
+    popup().BragClicked(nullptr, engine::ui::TouchEventType::Ended);
+    BasePopUp* error = nullptr;
+    for (engine::Node* child : scene->getChildren()) {
+        if (auto* shown = dynamic_cast<ErrorPopup*>(child)) error = shown;
+    }
+    ASSERT_NE(error, nullptr);
+    EXPECT_FALSE(popup().isTouchEnabled());
+    advance(0.5f);
+    error->CloseWithPresetCallback();
+    advance(1.f);
+    EXPECT_TRUE(popupOpen());
+    EXPECT_TRUE(popup().isTouchEnabled());
+    EXPECT_EQ(popup().getPosition(), at);
 }
 
 }  // namespace
