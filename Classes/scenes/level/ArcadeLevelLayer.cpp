@@ -439,8 +439,9 @@ void ArcadeLevelLayer::PlaceStarMarkers() {
     const double star2 = m_level ? m_level->GetStar2Score() : 0;
     const double star3 = m_level ? m_level->GetStar3Score() : 0;
     // Without a third threshold the lower markers sit with the third.
-    const double f1 = star3 != 0 ? 0.8 * star1 / star3 : 0.8;
-    const double f2 = star3 != 0 ? 0.8 * star2 / star3 : 0.8;
+    // A marker beyond the third (thresholds out of order) sits with it, on the bar.
+    const double f1 = star3 > 0 ? std::clamp(0.8 * star1 / star3, 0.0, 0.8) : 0.8;
+    const double f2 = star3 > 0 ? std::clamp(0.8 * star2 / star3, 0.0, 0.8) : 0.8;
     const int tags[] = {kStar1OverlayTag, kStar2OverlayTag, kStar3OverlayTag};
     const double fractions[] = {f1, f2, 0.8};
     for (int star = 1; star <= 3; ++star) {
@@ -613,14 +614,10 @@ void ArcadeLevelLayer::ScoreAdded(int added, int total) {
     const int star1 = m_level->GetStar1Score();
     const int star2 = m_level->GetStar2Score();
     const int star3 = m_level->GetStar3Score();
-    int star = 0;
-    if (prev < star1 && total >= star1) {
-        star = 1;
-    } else if (prev < star2 && total >= star2) {
-        star = 2;
-    } else if (prev < star3 && total >= star3) {
-        star = 3;
-    }
+    // The first threshold crossed gives the next star; counted up from star 1, so thresholds out of
+    // order (level 81's third below its first) never give star 3 before star 1.
+    const int before = LevelResults::StarsFor(prev, star1, star2, star3);
+    const int star = LevelResults::StarsFor(total, star1, star2, star3) > before ? before + 1 : 0;
     const engine::Size win = window();
     const double D = diameter();
     if (star > 0) {

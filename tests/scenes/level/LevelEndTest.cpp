@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <map>
+#include <set>
 #include <string>
 
 #include "LevelSceneTest.h"
 #include "app/FBUserDefault.h"
 #include "board/ArcadeBubblesMode.h"
 #include "board/LevelInitializer.h"
+#include "board/RandomLevelInitializer.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"
@@ -282,6 +285,72 @@ TEST_F(LevelEndTest, NoNextAfterTheLastLevel) {
     advance(1.5f);
     EXPECT_NE(engine::Director::getInstance()->getRunningScene()->getChildren().front(), scene);
     scene = nullptr;
+}
+
+// Replay restarts in place: a fresh pool of 30 free falling balls, the level record shuffled anew,
+// the lanterns out, the star bar empty, no stars or win carried over, and input refused until the
+// board has scrolled in.
+TEST_F(LevelEndTest, TheRestartStartsAFreshPlay) {
+    play(1);
+    std::set<std::map<int, int>> shuffles;
+    for (int replay = 0; replay < 4; ++replay) {
+        SCOPED_TRACE(replay);
+        shuffles.insert(static_cast<RandomLevelInitializer*>(scene->GetLevel())->m_colorRemap);
+        scene->FireballLantern();
+        scene->BombLantern();
+        endWith(star(3), true);
+        advance(0.5f);
+        ASSERT_TRUE(popupOpen());
+        ASSERT_GT(scene->GetStarBar()->getPercentage(), 0.f);
+        popup().ReplayLevelClicked(nullptr, engine::ui::TouchEventType::Ended);
+        advance(0.1f);
+        ASSERT_TRUE(scene->IsBoardMoving());
+        EXPECT_EQ(scene->GetFallBallPool().size(), 30u);
+        for (const auto& [ball, taken] : scene->GetFallBallPool()) EXPECT_FALSE(taken);
+        EXPECT_FALSE(scene->HasFireballLantern());
+        EXPECT_FALSE(scene->HasBombLantern());
+        EXPECT_EQ(scene->GetStarBar()->getPercentage(), 0.f);
+        for (int tag : {ArcadeLevelLayer::kStar1OverlayTag, ArcadeLevelLayer::kStar2OverlayTag,
+                        ArcadeLevelLayer::kStar3OverlayTag}) {
+            EXPECT_FALSE(scene->getChildByTag(tag)->isVisible());
+        }
+        EXPECT_EQ(scene->GetEarnedStars(), 0);
+        EXPECT_FALSE(scene->IsLevelWon());
+        EXPECT_EQ(mode().GetScore(), 0);
+        EXPECT_EQ(scene->GetOutcome(), ArcadeLevelLayer::EOutcome::None);
+        runner.touchDown(aimPoint(5.f));
+        runner.step();
+        EXPECT_TRUE(scene->IsTouchRefused());
+        runner.touchUp(aimPoint(5.f));
+        runner.step();
+        EXPECT_EQ(mode().GetCurrentMoves(), scene->GetLevel()->m_shots) << "no shot while it scrolls";
+        ASSERT_TRUE(waitForInput());
+    }
+    EXPECT_GT(shuffles.size(), 1u);
+}
+
+// Thresholds out of order (a third below the first): the bar's markers stay on the bar, and play
+// earns stars in order, one at a time.
+TEST_F(LevelEndTest, ThresholdsOutOfOrderKeepTheBarSane) {
+    play(1);
+    LevelInitializer* level = scene->GetLevel();
+    level->SetStar1Score(200);
+    level->SetStar2Score(800);
+    level->SetStar3Score(100);
+    ASSERT_LT(star(3), star(1));
+    scene->PlaceStarMarkers();
+    const engine::Rect bar = scene->GetStarBar()->getBoundingBox();
+    for (int n = 1; n <= 3; ++n) {
+        const float x = scene->GetStarMarker(n)->getPositionX();
+        EXPECT_GE(x, bar.getMinX()) << n;
+        EXPECT_LE(x, bar.getMaxX()) << n;
+    }
+    mode().AddScore(star(1) - 1);
+    EXPECT_EQ(scene->GetEarnedStars(), 0) << "past the third threshold, below the first";
+    mode().AddScore(1);
+    EXPECT_EQ(scene->GetEarnedStars(), 1);
+    mode().AddScore(star(2) - star(1));
+    EXPECT_EQ(scene->GetEarnedStars(), 2);
 }
 
 // Sharing offline shows the error over the result popup, which takes touches again, in its place,
