@@ -1,6 +1,7 @@
 // The level scene: building it for the largest level of 1-256 (setScene through the filled board),
 // one frame of a playing scene with a full board, a shot in flight and particle effects running
-// (update, physics step, actions and the node walk), and that frame drawn with the asset pack.
+// (update, physics step, actions and the node walk), that frame drawn with the asset pack, the
+// replay in place, and the result popup's count-up.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -30,6 +31,7 @@
 #include "levels/LevelsFactory.h"
 #include "scenes/level/ArcadeLevelLayer.h"
 #include "scenes/level/LevelLayer.h"
+#include "scenes/level/LevelResultPopup.h"
 #include "scenes/level/LionTutorialLevelLayer.h"
 
 namespace {
@@ -171,6 +173,68 @@ void BM_DrawPlayingSceneFrame(benchmark::State& state) {
     canvas.reset();
 }
 BENCHMARK(BM_DrawPlayingSceneFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Replay in place on the largest level: the old play torn down and the new one built (the scene
+// stays). The board's scroll in between runs outside the timing.
+void BM_RestartInPlace(benchmark::State& state) {
+    SceneRun run;
+    const int level = largestLevel();
+    LevelsFactory::getInstance()->SetCurrentLevel(level);
+    srand48(1);
+    LionTutorialLevelLayer* scene = run.open();
+    run.runner->advance(6.f);
+    for (auto _ : state) {
+        scene->newGameButtonClicked(nullptr);
+        state.PauseTiming();
+        while (scene->IsBoardMoving()) run.runner->step();
+        engine::AutoreleasePool::getInstance().drain();
+        state.ResumeTiming();
+    }
+    state.counters["level"] = level;
+}
+BENCHMARK(BM_RestartInPlace)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The result popup's count-up of a 50,000-point win, frame by frame until it stops: the time of a
+// whole count-up and, as counters, its frames and the time per frame.
+void BM_ResultCountUp(benchmark::State& state) {
+    // The popup's layout comes from the pack.
+    SceneRun run(true);
+    const int level = largestLevel();
+    LevelsFactory::getInstance()->SetCurrentLevel(level);
+    srand48(1);
+    LionTutorialLevelLayer* scene = run.open();
+    run.runner->advance(6.f);
+    LevelResultPopup* popup = scene->GetResultPopup();
+    if (!popup) {
+        state.SkipWithError("no result popup");
+        return;
+    }
+    LevelResultPopup::SResult result;
+    result.level = level;
+    result.score = 50000;
+    result.star1 = scene->GetLevel()->GetStar1Score();
+    result.star2 = scene->GetLevel()->GetStar2Score();
+    result.star3 = scene->GetLevel()->GetStar3Score();
+    result.won = true;
+    double frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        popup->Show(result);
+        run.runner->advance(0.2f);
+        state.ResumeTiming();
+        while (popup->IsCounting()) {
+            run.runner->step();
+            ++frames;
+        }
+        state.PauseTiming();
+        popup->Close(nullptr);
+        run.runner->advance(0.5f);
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = frames / static_cast<double>(state.iterations());
+    state.counters["frame_us"] = benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ResultCountUp)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
