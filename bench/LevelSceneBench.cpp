@@ -78,6 +78,14 @@ struct SceneRun {
         engine::Director::resetInstance();
         engine::setLogSink(nullptr);
     }
+    // The largest level's playing scene, shown and ready for a shot (its start over).
+    LionTutorialLevelLayer* openLargestPlaying() {
+        LevelsFactory::getInstance()->SetCurrentLevel(largestLevel());
+        srand48(1);
+        LionTutorialLevelLayer* scene = open();
+        runner->advance(6.f);
+        return scene;
+    }
     // A new playing scene of the current level, built and shown.
     LionTutorialLevelLayer* open() {
         engine::Scene* shown = LionTutorialLevelLayer::createScene(SExtraArcadePowerups{});
@@ -110,11 +118,7 @@ BENCHMARK(BM_BuildLargestLevelScene)->Unit(benchmark::kMillisecond)->Repetitions
 
 void BM_PlayingSceneFrame(benchmark::State& state) {
     SceneRun run;
-    const int level = largestLevel();
-    LevelsFactory::getInstance()->SetCurrentLevel(level);
-    srand48(1);
-    LionTutorialLevelLayer* scene = run.open();
-    run.runner->advance(6.f);
+    LionTutorialLevelLayer* scene = run.openLargestPlaying();
     // A shot straight up, and effects of every kind running.
     const engine::Vec2 cannon = scene->GetCannonPosition();
     for (const auto& [name, entry] : scene->GetParticleRegistry()) {
@@ -142,11 +146,8 @@ void BM_DrawPlayingSceneFrame(benchmark::State& state) {
     }
     canvas->renderer().install();
     canvas->renderer().setFramePassesEnabled(false);
-    const int level = largestLevel();
-    LevelsFactory::getInstance()->SetCurrentLevel(level);
-    srand48(1);
-    LionTutorialLevelLayer* scene = run.open();
-    run.runner->advance(6.f);
+    LionTutorialLevelLayer* scene = run.openLargestPlaying();
+    const int level = LevelsFactory::getInstance()->GetCurrentLevel();
     canvas->renderer().setFramePassesEnabled(true);
     const engine::Vec2 at = scene->GetCannonPosition() + engine::Vec2(0.f, 300.f);
     // Held here: a finished effect removes itself from the scene.
@@ -178,11 +179,8 @@ BENCHMARK(BM_DrawPlayingSceneFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecon
 // stays). The board's scroll in between runs outside the timing.
 void BM_RestartInPlace(benchmark::State& state) {
     SceneRun run;
-    const int level = largestLevel();
-    LevelsFactory::getInstance()->SetCurrentLevel(level);
-    srand48(1);
-    LionTutorialLevelLayer* scene = run.open();
-    run.runner->advance(6.f);
+    LionTutorialLevelLayer* scene = run.openLargestPlaying();
+    const int level = LevelsFactory::getInstance()->GetCurrentLevel();
     for (auto _ : state) {
         scene->newGameButtonClicked(nullptr);
         state.PauseTiming();
@@ -199,11 +197,8 @@ BENCHMARK(BM_RestartInPlace)->Unit(benchmark::kMillisecond)->Repetitions(5)->Rep
 void BM_ResultCountUp(benchmark::State& state) {
     // The popup's layout comes from the pack.
     SceneRun run(true);
-    const int level = largestLevel();
-    LevelsFactory::getInstance()->SetCurrentLevel(level);
-    srand48(1);
-    LionTutorialLevelLayer* scene = run.open();
-    run.runner->advance(6.f);
+    LionTutorialLevelLayer* scene = run.openLargestPlaying();
+    const int level = LevelsFactory::getInstance()->GetCurrentLevel();
     LevelResultPopup* popup = scene->GetResultPopup();
     if (!popup) {
         state.SkipWithError("no result popup");
