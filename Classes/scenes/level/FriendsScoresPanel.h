@@ -20,7 +20,7 @@
 
 class BasePopUp;
 
-class FriendsScoresPanel : public engine::ui::TableViewDataSource {
+class FriendsScoresPanel final : public engine::ui::TableViewDataSource {
 public:
     static constexpr const char* kItemLayout = "friends_item.json";
     static constexpr int kCellLayerTag = 123321;
