@@ -1,6 +1,7 @@
 // The level scene: building it for the largest level of 1-256 (setScene through the filled board),
 // one frame of a playing scene with a full board, a shot in flight and particle effects running
-// (update, physics step, actions and the node walk), and that frame drawn with the asset pack.
+// (update, physics step, actions and the node walk), that frame drawn with the asset pack, the
+// replay in place, and the result popup's count-up.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -32,6 +33,7 @@
 #include "levels/LevelsFactory.h"
 #include "scenes/level/ArcadeLevelLayer.h"
 #include "scenes/level/LevelLayer.h"
+#include "scenes/level/LevelResultPopup.h"
 #include "scenes/level/LionTutorialLevelLayer.h"
 
 namespace {
@@ -78,6 +80,14 @@ struct SceneRun {
         engine::Director::resetInstance();
         engine::setLogSink(nullptr);
     }
+    // The largest level's playing scene, shown and ready for a shot (its start over).
+    LionTutorialLevelLayer* openLargestPlaying() {
+        LevelsFactory::getInstance()->SetCurrentLevel(largestLevel());
+        srand48(1);
+        LionTutorialLevelLayer* scene = open();
+        runner->advance(6.f);
+        return scene;
+    }
     // A new playing scene of the current level, built and shown.
     LionTutorialLevelLayer* open() {
         engine::Scene* shown = LionTutorialLevelLayer::createScene(SExtraArcadePowerups{});
@@ -110,11 +120,7 @@ BENCHMARK(BM_BuildLargestLevelScene)->Unit(benchmark::kMillisecond)->Repetitions
 
 void BM_PlayingSceneFrame(benchmark::State& state) {
     SceneRun run;
-    const int level = largestLevel();
-    LevelsFactory::getInstance()->SetCurrentLevel(level);
-    srand48(1);
-    LionTutorialLevelLayer* scene = run.open();
-    run.runner->advance(6.f);
+    LionTutorialLevelLayer* scene = run.openLargestPlaying();
     // A shot straight up, and effects of every kind running.
     const engine::Vec2 cannon = scene->GetCannonPosition();
     for (const auto& [name, entry] : scene->GetParticleRegistry()) {
@@ -144,11 +150,8 @@ void BM_DrawPlayingSceneFrame(benchmark::State& state) {
     }
     canvas->renderer().install();
     canvas->renderer().setFramePassesEnabled(false);
-    const int level = largestLevel();
-    LevelsFactory::getInstance()->SetCurrentLevel(level);
-    srand48(1);
-    LionTutorialLevelLayer* scene = run.open();
-    run.runner->advance(6.f);
+    LionTutorialLevelLayer* scene = run.openLargestPlaying();
+    const int level = LevelsFactory::getInstance()->GetCurrentLevel();
     canvas->renderer().setFramePassesEnabled(true);
     const engine::Vec2 at = scene->GetCannonPosition() + engine::Vec2(0.f, 300.f);
     // Held here: a finished effect removes itself from the scene.
@@ -188,6 +191,62 @@ void BM_DrawPlayingSceneFrame(benchmark::State& state) {
     canvas.reset();
 }
 BENCHMARK(BM_DrawPlayingSceneFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Replay in place on the largest level: the old play torn down and the new one built (the scene
+// stays). The board's scroll in between runs outside the timing.
+void BM_RestartInPlace(benchmark::State& state) {
+    SceneRun run;
+    LionTutorialLevelLayer* scene = run.openLargestPlaying();
+    const int level = LevelsFactory::getInstance()->GetCurrentLevel();
+    for (auto _ : state) {
+        scene->newGameButtonClicked(nullptr);
+        state.PauseTiming();
+        while (scene->IsBoardMoving()) run.runner->step();
+        engine::AutoreleasePool::getInstance().drain();
+        state.ResumeTiming();
+    }
+    state.counters["level"] = level;
+}
+BENCHMARK(BM_RestartInPlace)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The result popup's count-up of a 50,000-point win, frame by frame until it stops: the time of a
+// whole count-up and, as counters, its frames and the time per frame.
+void BM_ResultCountUp(benchmark::State& state) {
+    // The popup's layout comes from the pack.
+    SceneRun run(true);
+    LionTutorialLevelLayer* scene = run.openLargestPlaying();
+    const int level = LevelsFactory::getInstance()->GetCurrentLevel();
+    LevelResultPopup* popup = scene->GetResultPopup();
+    if (!popup) {
+        state.SkipWithError("no result popup");
+        return;
+    }
+    LevelResultPopup::SResult result;
+    result.level = level;
+    result.score = 50000;
+    result.star1 = scene->GetLevel()->GetStar1Score();
+    result.star2 = scene->GetLevel()->GetStar2Score();
+    result.star3 = scene->GetLevel()->GetStar3Score();
+    result.won = true;
+    double frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        popup->Show(result);
+        run.runner->advance(0.2f);
+        state.ResumeTiming();
+        while (popup->IsCounting()) {
+            run.runner->step();
+            ++frames;
+        }
+        state.PauseTiming();
+        popup->Close(nullptr);
+        run.runner->advance(0.5f);
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = frames / static_cast<double>(state.iterations());
+    state.counters["frame_us"] = benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ResultCountUp)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

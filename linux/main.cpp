@@ -2,10 +2,12 @@
 // runs the application; here main() plays that glue. In a window (when a display is there, or with
 // --window) the game runs on real time until the window is closed; headless it runs the frame loop
 // on the virtual clock and plays by touches (Play, a level on the map, Go), then the level itself
-// with the headless player, prints the level's result and goes back to the map for the next one. Either way it prints each change of the
+// with the headless player, prints the level's result and plays the next one from the result popup,
+// in the same scene, going back to the map after the last. Either way it prints each change of the
 // running scene, and with --screenshots it writes a picture of each new scene and every few seconds.
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -35,6 +37,7 @@
 #include "scenes/frontend/LevelsMapLayer.h"
 #include "scenes/frontend/LoadingScene.h"
 #include "scenes/level/ArcadeLevelLayer.h"
+#include "scenes/level/LevelResultPopup.h"
 #include "ui/BasePopUp.h"
 #include "ui/ZerarozIvivirOdevIvod.h"
 
@@ -148,11 +151,12 @@ engine::Vec2 centreOf(const engine::Node* node) {
     return node->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f));
 }
 
-// Plays the game by touches, as a new player would: Play on the loading screen, the next level on
-// the map, Go in the pre-level popup, then the level scene with the headless player once it takes a
-// shot. The level's result is printed, and the run goes back to the map for the next level (the
-// following one after a win, the same one after a loss) until `levels` levels have been played. Each
-// step is taken once, when its screen is ready for it.
+// Plays the game by touches, as a new player would: Play on the loading screen, the first unfinished
+// level on the map, Go in the pre-level popup, then the level scene with the headless player once it
+// takes a shot. The level's result is printed; in the result popup Next plays the following level in
+// the same scene after a win and Replay the same one after a loss, until `levels` levels have been
+// played; then the popup's close leads back to the map. Each step is taken once, when its screen is
+// ready for it.
 class GamePlayer {
 public:
     explicit GamePlayer(int levels) : _levels(levels) {}
@@ -166,12 +170,26 @@ public:
             }
             return;
         }
-        if (auto* level = dynamic_cast<ArcadeLevelLayer*>(content); level && _pressedGo) {
-            playLevel(runner, *level);
+        if (auto* level = dynamic_cast<ArcadeLevelLayer*>(content)) {
+            if (_playing) {
+                playLevel(runner, *level);
+            } else {
+                answerResult(runner, *level);
+            }
             return;
         }
         auto* map = dynamic_cast<LevelsMapLayer*>(content);
         if (!map || !map->isSceneBuilt() || finished()) return;
+        if (map != _map) {
+            // A new map: it opens the first level not finished yet, where the hat stands.
+            _map = map;
+            _playing = false;
+            _awaitingResult = false;
+            _tappedLevel = false;
+            _nextLevel = std::min(LevelsFactory::getInstance()->GetGreatestLevel() + 1, 1450);
+            std::printf("           map: next level %d\n", _nextLevel);
+            std::fflush(stdout);
+        }
         if (_played >= _levels) {
             // Back on the map after the last level: its results are stored and shown.
             _done = true;
@@ -189,16 +207,16 @@ public:
             return;
         }
         BasePopUp* popup = map->getPrelevelPopup();
-        if (_tappedLevel && !_pressedGo && popup && popup->m_isOpen && popup->getNumberOfRunningActions() == 0) {
+        if (_tappedLevel && !_playing && popup && popup->m_isOpen && popup->getNumberOfRunningActions() == 0) {
             if (engine::ui::Widget* go = popup->getChildByName("go_btn")) {
                 // The shots as the popup shows them.
                 auto* shots = dynamic_cast<engine::ui::TextAtlas*>(popup->getChildByName("mission_font"));
                 std::printf("           level %d: %s shots, Go\n", LevelsFactory::getInstance()->GetCurrentLevel(),
                             shots ? shots->getStringValue().c_str() : "?");
                 runner.tap(centreOf(go));
-                _pressedGo = true;
+                _playing = true;
             }
-        } else if (_tappedLevel && !_pressedGo && ++_tapFrames > kPopupWait) {
+        } else if (_tappedLevel && !_playing && ++_tapFrames > kPopupWait) {
             // A locked or missing level opens no pre-level popup.
             stop("level " + std::to_string(_nextLevel) + " did not open");
         }
@@ -216,11 +234,13 @@ private:
         _stopped = true;
     }
 
+    static bool ready(const BasePopUp* popup) { return popup && popup->m_isOpen && !popup->isClosing(); }
+
     void playLevel(engine::HeadlessRunner& runner, ArcadeLevelLayer& level) {
         ArcadeBubblesMode* mode = level.GetArcadeMode();
         // The level-goal popup and the entry scroll come first.
-        if (!mode || level.IsStartLocked() || !mode->AcceptsShot()) return;
-        _pressedGo = false;
+        if (!mode || level.IsStartLocked() || level.IsBoardMoving() || !mode->AcceptsShot()) return;
+        _playing = false;
         _tappedLevel = false;
         ++_played;
         const int number = LevelsFactory::getInstance()->GetCurrentLevel();
@@ -238,18 +258,54 @@ private:
                     mode->GetScore(), level.GetEarnedStars(), player.turns());
         std::fflush(stdout);
         _nextLevel = won ? number + 1 : number;
-        // There is no result popup yet: the run takes the way its close leads, back to the map.
-        const EOnGameEndReason reason = level.GameEnds().empty() ? EOnGameEndLost : level.GameEnds().back().second;
-        level.ChangeToLevelsMap(won, reason);
+        if (level.GetOutcome() == ArcadeLevelLayer::EOutcome::None) {
+            // No end, so no result popup: the way its close leads, back to the map.
+            level.ChangeToLevelsMap(false, EOnGameEndLost);
+            return;
+        }
+        _awaitingResult = true;
+    }
+
+    // The starter-pack offer is declined; in the result popup Next follows a win and Replay a loss
+    // while levels remain, else the close leads to the map.
+    void answerResult(engine::HeadlessRunner& runner, ArcadeLevelLayer& level) {
+        BasePopUp* offer = level.GetStarterPackPopup();
+        if (ready(offer)) {
+            if (engine::ui::Widget* close = offer->getCloseButton()) runner.tap(centreOf(close));
+            return;
+        }
+        LevelResultPopup* popup = level.GetResultPopup();
+        if (!_awaitingResult || !ready(popup)) return;
+        _awaitingResult = false;
+        engine::ui::Widget* next = popup->getChildByName("next_btn");
+        const char* choice = "close";
+        engine::ui::Widget* button = popup->getCloseButton();
+        if (_played < _levels && level.IsLevelWon() && next && next->isVisible()) {
+            choice = "Next";
+            button = next;
+        } else if (_played < _levels && !level.IsLevelWon()) {
+            choice = "Replay";
+            button = popup->getChildByName("replay_btn");
+        }
+        if (!button) {
+            stop("the result popup has no way on");
+            return;
+        }
+        std::printf("           result popup: %s\n", choice);
+        std::fflush(stdout);
+        runner.tap(centreOf(button));
+        _playing = button != popup->getCloseButton();
     }
 
     int _levels;
     int _nextLevel = 1;
     int _played = 0;
     int _tapFrames = 0;
+    const LevelsMapLayer* _map = nullptr;
     bool _pressedPlay = false;
     bool _tappedLevel = false;
-    bool _pressedGo = false;
+    bool _playing = false;
+    bool _awaitingResult = false;
     bool _stopped = false;
     bool _done = false;
 };

@@ -1,6 +1,11 @@
 #include "services/Analytics.h"
 
+#include <cstdlib>
+#include <string>
+
 #include "app/Singleton.h"
+#include "engine/Dictionary.h"
+#include "services/JsonConverter.h"
 #include "services/JavaBridge.h"
 
 namespace {
@@ -34,3 +39,10 @@ void Analytics::trackEvent(const char* category, const char* action, const char*
 }
 
 void Analytics::FirebaseEvent(const char*, const char*) {}
+
+void Analytics::FirebaseEvent(const char* name, engine::Dictionary* parameters) {
+    char* text = parameters ? JsonConverter::sharedConverter()->strFrom(parameters) : nullptr;
+    const std::string json = text ? text : "{}";
+    std::free(text);
+    FirebaseEvent(name, json.c_str());
+}

@@ -1,5 +1,9 @@
 #pragma once
 // Forwards the analytics user, screens and events to the Java analytics class (plinkora/Analytics).
+namespace engine {
+class Dictionary;
+}
+
 class Analytics {
 public:
     static Analytics* getInstance();
@@ -12,6 +16,8 @@ public:
     void trackEvent(const char* category, const char* action, const char* label);
     // Has no back end: does nothing.
     void FirebaseEvent(const char* name, const char* parameters);
+    // The same with the parameters as a dictionary, sent as its JSON text.
+    void FirebaseEvent(const char* name, engine::Dictionary* parameters);
 
 private:
     Analytics() = default;

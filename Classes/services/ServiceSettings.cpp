@@ -9,6 +9,7 @@ struct Values {
     std::optional<std::string> gameServerUrl;
     std::optional<std::string> tokenKey;
     std::optional<std::string> graphUrl;
+    std::optional<std::string> sharePictureUrl;
 };
 
 Values& values() {
@@ -36,6 +37,10 @@ const std::string& ServiceSettings::tokenKey() {
 
 const std::string& ServiceSettings::graphUrl() {
     return fromEnvironment(values().graphUrl, "BUBBLES_GRAPH_URL", kDefaultGraphUrl);
+}
+
+const std::string& ServiceSettings::sharePictureUrl() {
+    return fromEnvironment(values().sharePictureUrl, "BUBBLES_SHARE_PICTURE_URL", "");
 }
 
 void ServiceSettings::setGameServerUrl(std::string url) { values().gameServerUrl = std::move(url); }

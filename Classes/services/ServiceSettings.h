@@ -2,7 +2,8 @@
 // Where the online services go and the secret they share with the game server. Read from the
 // environment when first asked: BUBBLES_GAME_SERVER_URL (the game server's base address),
 // BUBBLES_GAME_SERVER_KEY (the 16-character token key; there is no built-in key, and without one
-// no request that carries the token is sent) and BUBBLES_GRAPH_URL (the Graph API's base address).
+// no request that carries the token is sent), BUBBLES_GRAPH_URL (the Graph API's base address) and
+// BUBBLES_SHARE_PICTURE_URL (the picture of a shared result; none by default).
 #include <string>
 
 class ServiceSettings {
@@ -13,6 +14,7 @@ public:
     static const std::string& gameServerUrl();
     static const std::string& tokenKey();
     static const std::string& graphUrl();
+    static const std::string& sharePictureUrl();
 
     static void setGameServerUrl(std::string url);
     static void setTokenKey(std::string key);

@@ -8,4 +8,6 @@ struct buSMyLevelsData {
     std::vector<buSLevelData> levels;
     int resetCount = 0;
     int coins = 0;
+    // Whether the reply told a balance the wallet can hold (coins is 0 otherwise).
+    bool hasCoins = false;
 };

@@ -1,7 +1,12 @@
 #pragma once
 // Walks over node and widget trees.
+#include <string>
+
 namespace engine {
 class Ref;
+namespace ui {
+class Widget;
+}
 }
 
 namespace utils {
@@ -11,5 +16,7 @@ namespace utils {
 void SetListenerSwallow(engine::Ref* object, bool swallow);
 // Switches touch on or off for every button in the tree (the object included).
 void EnableAllWidgets(engine::Ref* object, bool enable);
+// Shows the text on a text or atlas-text widget; anything else (or none) is left alone.
+void SetWidgetText(engine::ui::Widget* widget, const std::string& text);
 
 }  // namespace utils

@@ -24,6 +24,7 @@ class ArcadeBubblesMode;
 class BasePopUp;
 class Boost;
 class LevelInitializer;
+class LevelResultPopup;
 class ZerarozIvivirOdevIvod;
 
 // The extra power-ups a level scene starts with; the map passes none.
@@ -65,7 +66,7 @@ public:
     virtual bool init(const SExtraArcadePowerups& powerups);
     void MovesChanged(int moves) override;
     void TimeChanged(int elapsedSeconds) override;
-    void RunWinAnimations() override {}
+    void RunWinAnimations() override;
     bool IsRandomGift(int) override { return false; }
     engine::Vec2 GetMovesPosition() const override;
     engine::Vec2 GetBubbleSoapSniperPosition() const override;
@@ -110,7 +111,7 @@ public:
     void SetTargetVisibility(const bool& visible) override;
     void SwitchCannon(const std::string& image, const std::function<void()>& then) override;
     void OnGameEnd(bool won, EOnGameEndReason reason) override;
-    void OnGameOverAnimEnd() override {}
+    void OnGameOverAnimEnd() override;
 
     // --- the boost shots' pictures and reports ---
     void BoostArmed(BoostTypes type) override;
@@ -138,6 +139,31 @@ public:
     // Keeps a won level's score and stars when the score beats the stored one (both together, so
     // a weaker replay keeps the earlier stars), then shows a new map.
     void GoToLevelsMap(bool won, EOnGameEndReason reason);
+
+    // --- end of a level and its result ---
+    // The failure banner: in below the screen, up to the middle from 0.5 s to 1 s, gone at 2.5 s,
+    // when the result follows.
+    void ShowLevelFailed(EOnGameEndReason reason);
+    // The out-of-shots offer was declined.
+    void PurchaseEndPopupClosed(EOnGameEndReason reason);
+    // The result popup's close (and the error popups' after it): back to the map, once.
+    virtual void PopupClosed();
+    // The rating prompt first when it is due, else the result popup.
+    void openGameEndPopup();
+    // Saves a win, pays a coin level, reports it, then fills and opens the result popup.
+    void gameEndPopup();
+    void sendAnalytics(bool, int) {}
+    // Closing the result popup by Replay or Next: the starter-pack offer may come first.
+    void ReplayAfterPopupClosed();
+    void NextAfterPopupClosed();
+    void StarterPackClicked(const std::function<void()>& continuation);
+    // Whether a level record follows `level` in the catalogue.
+    static bool HasLevelAfter(int level);
+    LevelResultPopup* GetResultPopup() const { return m_resultPopup.get(); }
+    BasePopUp* GetRatingPopup() const { return m_ratingPopup; }
+    BasePopUp* GetStarterPackPopup() const { return m_starterPackPopup; }
+    bool IsLevelWon() const { return m_levelWon; }
+    EOnGameEndReason GetEndReason() const { return m_endReason; }
 
     void SetTarget(engine::Node* ignored, LevelInitializer* level);
     // The three star markers (and their full overlays) at the record's thresholds on the bar.
@@ -238,8 +264,19 @@ protected:
     std::vector<std::pair<bool, EOnGameEndReason>> m_gameEnds;
     bool m_levelWon = false;
     EOnGameEndReason m_endReason = EOnGameEndWon;
+    // Once per play: the result follows one end, and the failure banner's end or a win asks for it.
+    bool m_resultRequested = false;
+    bool m_failureBannerDone = false;
+    bool m_leaving = false;
+    engine::RefPtr<LevelResultPopup> m_resultPopup;
+    // Owner slots: each empties when its popup has closed.
+    BasePopUp* m_ratingPopup = nullptr;
+    BasePopUp* m_starterPackPopup = nullptr;
+    // Expires with the scene: answers that arrive later (an interstitial closing) check it.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 
 private:
+    void CreatePostlevelPopup();
     void makeBoostButton(BoostTypes type, float u, std::vector<engine::MenuItem*>& items);
     // The bar's geometry: its position and scale, fixed by a measuring sprite.
     engine::Vec2 m_barPosition;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "app/ABTests.h"
 #include "app/IPositioner.h"
@@ -49,6 +50,7 @@
 #include "scenes/level/BoostAnimations.h"
 #include "services/AdmobHelper.h"
 #include "services/InAppPurchases.h"
+#include "ui/BasePopUp.h"
 #include "ui/TrackableSprite.h"
 
 namespace {
@@ -126,12 +128,25 @@ void LevelLayer::cleanup() {
 }
 
 void LevelLayer::StopPendingCallbacks(bool everything) {
+    // The scene's popups are not the play's: one that closes as the next play starts finishes its
+    // motion (and its dimming) and detaches as usual.
+    std::set<engine::Node*> kept;
+    if (!everything) {
+        for (engine::Node* child : getChildren()) {
+            if (auto* popup = dynamic_cast<BasePopUp*>(child)) {
+                kept.insert(popup);
+                kept.insert(popup->getDimLayer());
+            }
+        }
+    }
     std::function<void(engine::Node*)> stop = [&stop](engine::Node* node) {
         node->stopAllActions();
         node->unscheduleAllSelectors();
         for (engine::Node* child : std::vector<engine::Node*>(node->getChildren())) stop(child);
     };
-    for (engine::Node* child : std::vector<engine::Node*>(getChildren())) stop(child);
+    for (engine::Node* child : std::vector<engine::Node*>(getChildren())) {
+        if (!kept.count(child)) stop(child);
+    }
     for (Ball* ball : m_madeBalls) {
         for (engine::Node* node : ballNodes(ball)) {
             if (node) node->stopAllActions();

@@ -1,7 +1,9 @@
 // The game's main road through touches only, headless, from a fresh data folder: splash, loading,
 // Play, the map with only level 1 open, level 1's pre-level popup with its shots, Go, the real level
-// scene played to its end by the headless player, and back on the map with the result kept; then
-// the store read again from the same folder, as the next start of the game reads it.
+// scene played to a win by the headless player, the result popup, Next playing level 2 in the same
+// scene (lost), its result popup's close, and back on the map with level 1's result kept; then the
+// store read again from the same folder, as the next start of the game reads it (the ctest
+// game_keeps_progress starts the game itself twice on one folder).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -26,6 +28,7 @@
 #include "scenes/frontend/LevelsMapLayer.h"
 #include "scenes/frontend/LoadingScene.h"
 #include "scenes/level/ArcadeLevelLayer.h"
+#include "scenes/level/LevelResultPopup.h"
 #include "services/Wallet.h"
 #include "ui/BasePopUp.h"
 #include "ui/ZerarozIvivirOdevIvod.h"
@@ -146,8 +149,25 @@ TEST_F(FirstLevelLoopScenarioTest, LevelOneIsPlayedFromTheSplashAndItsResultStay
         EXPECT_FALSE(enabled(shown, 3));
         expectHatOn(shown, 2);
     };
-    // No result popup yet: the scene takes the way its close leads.
-    level->ChangeToLevelsMap(true, level->GameEnds().back().second);
+    // The result popup opens over the scene; Next plays level 2 in the same scene.
+    LevelResultPopup* result = level->GetResultPopup();
+    ASSERT_TRUE(runUntil([&] { return result->m_isOpen; }, 10.f));
+    EXPECT_TRUE(result->GetResult().won);
+    EXPECT_EQ(FBUserDefault::getInstance()->getLevelStars(0), stars) << "stored when the popup opens";
+    runner.tap(centreOf(result->getChildByName("next_btn")));
+    ASSERT_TRUE(runUntil([&] {
+        return showing<ArcadeLevelLayer>() == level && !level->IsStartLocked() && !level->IsBoardMoving() &&
+               level->GetArcadeMode()->AcceptsShot();
+    }));
+    EXPECT_EQ(LevelsFactory::getInstance()->GetCurrentLevel(), 2);
+    EXPECT_EQ(level->GetArcadeMode()->GetScore(), 0);
+    // Level 2 is lost on its last shot; its result popup's close leads back to the map.
+    level->GetArcadeMode()->SetCurrentMoves(1);
+    HeadlessPlayer second(*level, *level, *level->GetArcadeMode(), runner, 7);
+    EXPECT_FALSE(second.play(20, 0, 0));
+    ASSERT_TRUE(runUntil([&] { return result->m_isOpen && !result->isClosing(); }, 10.f));
+    EXPECT_FALSE(result->GetResult().won);
+    runner.tap(centreOf(result->getCloseButton()));
 
     expectMapAfterTheWin();
 

@@ -11,6 +11,15 @@
 #include "scenes/frontend/LevelsMapLayer.h"
 #include "scenes/frontend/LoadingScene.h"
 #include "services/HostJavaBridge.h"
+#include "services/RazuzezEvuder.h"
+#include "services/RequestWrapper.h"
+#include "services/FakeGameServer.h"
+#include "ui/ErrorPopup.h"
+#include "engine/EventDispatcher.h"
+#include <thread>
+#include "services/ServiceSettings.h"
+#include "TestHttpServer.h"
+#include "engine/HttpClient.h"
 #include "ui/BasePopUp.h"
 #include "ui/ZerarozIvivirOdevIvod.h"
 
@@ -101,6 +110,123 @@ TEST_F(LoadingSceneTest, ASecondConnectPressWhileThePopupIsOpenIsIgnored) {
 }  // namespace
 
 namespace {
+
+using engine::testing::TestHttpServer;
+
+// The loading scene against a scripted Java side and a Graph API on 127.0.0.1.
+class StartupLoginTest : public FrontendTest {
+protected:
+    void SetUp() override {
+        FrontendTest::SetUp();
+        RazuzezEvuder::resetInstance();
+        java = HostJavaBridge::install();
+        java->answer("plinkora/JubravaActivity", "HasInternetConnection", true);
+        ServiceSettings::setGraphUrl(graph.url(""));
+        // Each case asks the Graph API afresh.
+        RequestWrapper::resetCache();
+    }
+    void TearDown() override {
+        engine::HttpClient::getInstance()->waitForTransfers();
+        runner.step();
+        FrontendTest::TearDown();
+        ServiceSettings::reset();
+        RazuzezEvuder::resetInstance();
+        JavaBridge::resetInstance();
+    }
+    size_t calls(const char* method) const { return java->callsOf("plinkora/Facebook", method).size(); }
+
+    TestHttpServer graph;
+    HostJavaBridge* java = nullptr;
+};
+
+// At start-up a logged-in player's own info is asked for; a token error (codes 1-3) logs out, and
+// an expired session (1) logs in again. A success, a failed request or a player not logged in
+// changes nothing.
+TEST_F(StartupLoginTest, TheLoginTableOverStatusAndInfoCode) {
+    struct Case {
+        const char* name;
+        bool loggedIn;
+        int status;
+        const char* body;
+        size_t logouts;
+        size_t logins;
+    };
+    const Case cases[] = {
+        {"not logged in", false, 200, R"({"id":"1001","first_name":"Ana"})", 0, 0},
+        {"info answered (4)", true, 200, R"({"id":"1001","first_name":"Ana"})", 0, 0},
+        {"session expired (1)", true, 400, R"({"error":{"code":190,"error_subcode":463}})", 1, 1},
+        {"not logged in on the network (2)", true, 400, R"({"error":{"code":190,"error_subcode":458}})", 1, 0},
+        {"token invalid (3)", true, 400, R"({"error":{"code":190,"error_subcode":467}})", 1, 0},
+        {"another error (0)", true, 400, R"({"error":{"code":1,"error_subcode":1}})", 0, 0},
+        {"no answer (0)", true, 500, "", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        java->answer("plinkora/Facebook", "IsLoggedIn", c.loggedIn);
+        java->answer("plinkora/Facebook", "GetAccessToken", std::string("token"));
+        graph.setHandler([&c](const TestHttpServer::Request&) { return TestHttpServer::Reply(c.status, c.body); });
+        engine::Director::getInstance()->runWithScene(LoadingScene::createScene());
+        for (int frame = 0; frame < 30; ++frame) {
+            engine::HttpClient::getInstance()->waitForTransfers();
+            runner.step();
+        }
+        EXPECT_EQ(calls("Logout"), c.logouts);
+        EXPECT_EQ(calls("Login"), c.logins);
+    }
+}
+
+// The connect popup's login: a failed Java login or a failed first update with the game server shows
+// "Failed to login" and stays; a login the server confirms goes on to the map, logged in.
+TEST_F(StartupLoginTest, TheConnectPopupsLogin) {
+    struct Case {
+        const char* name;
+        bool javaSuccess;
+        const char* serverReply;  // the first update's answer
+        bool toTheMap;
+    };
+    const Case cases[] = {
+        {"the Java login fails", false, R"({"fbid":"1001","coins":80,"is_new":false,"legal":true})", false},
+        {"the server refuses", true, R"({"error":"down"})", false},
+        {"the server confirms", true, R"({"fbid":"1001","coins":80,"is_new":false,"legal":true})", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        FakeGameServer server;
+        ServiceSettings::setGameServerUrl(server.baseUrl());
+        ServiceSettings::setTokenKey(FakeGameServer::kTestKey);
+        java->answer("plinkora/Facebook", "GetAccessToken", std::string("tok"));
+        server.replyJson(c.serverReply);
+        engine::Director::getInstance()->runWithScene(LoadingScene::createScene());
+        runner.advance(1.1f);
+        auto* loading = dynamic_cast<LoadingScene*>(engine::Director::getInstance()->getRunningScene()->getChildren().front());
+        ASSERT_TRUE(loading);
+        loading->connectFcebookButtonClicked(nullptr);
+        runner.advance(1.f);
+        loading->ConnectToFacebookClicked(nullptr, engine::ui::TouchEventType::Ended);
+        EXPECT_FALSE(engine::EventDispatcher::getInstance().isEnabled()) << "dimmed while the login runs";
+        std::thread javaThread([&c] { RazuzezEvuder::loginFinished(c.javaSuccess); });
+        javaThread.join();
+        for (int frame = 0; frame < 60; ++frame) {
+            engine::HttpClient::getInstance()->waitForTransfers();
+            runner.step();
+        }
+        EXPECT_TRUE(engine::EventDispatcher::getInstance().isEnabled());
+        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+        const bool onTheMap = dynamic_cast<LevelsMapLayer*>(running->getChildren().front()) != nullptr;
+        EXPECT_EQ(onTheMap, c.toTheMap);
+        EXPECT_EQ(FBUserDefault::getInstance()->getUserId(), c.toTheMap ? "1001" : "");
+        if (!c.toTheMap) {
+            int errors = 0;
+            for (engine::Node* child : loading->getChildren()) errors += dynamic_cast<ErrorPopup*>(child) != nullptr;
+            EXPECT_EQ(errors, 1);
+        }
+        ServiceSettings::reset();
+    }
+}
 
 class WorldGateTest : public FrontendTest {};
 

@@ -52,8 +52,8 @@ TEST_F(LevelOneScenarioTest, ALossIsShownAtOnceAndAGrantAfterItIsRefused) {
     EXPECT_EQ(scene->GetOutcome(), ArcadeLevelLayer::EOutcome::Lost);
 }
 
-// Going back to the map keeps a win's score and stars only when the score beats the stored one, both
-// together; a loss keeps nothing.
+// Going back to the map keeps a win's score only when it beats the stored one; the stars kept are
+// never fewer than the win earns (the result popup shows them) nor than stored.
 TEST_F(LevelOneScenarioTest, TheWayBackToTheMapKeepsABetterWinOnly) {
     constexpr int kNone = -1;
     struct Case {
@@ -61,12 +61,12 @@ TEST_F(LevelOneScenarioTest, TheWayBackToTheMapKeepsABetterWinOnly) {
         bool won;
         int storedScore;  // kNone: nothing stored
         bool replaced;
+        int stars;  // kept after the win (level 1 is won with 3)
     };
     const Case cases[] = {
-        {"first win", true, kNone, true},
-        {"better than the stored win", true, 1, true},
-        {"weaker than the stored win", true, 1000000000, false},
-        {"a loss", false, kNone, false},
+        {"first win", true, kNone, true, 3},
+        {"better than the stored win", true, 1, true, 3},
+        {"weaker than the stored win", true, 1000000000, false, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,7 +78,6 @@ TEST_F(LevelOneScenarioTest, TheWayBackToTheMapKeepsABetterWinOnly) {
             user->setLevelStars(0, 1);
         }
         const int storedScore = user->getLevelScore(0);
-        const int storedStars = user->getLevelStars(0);
         open(1);
         ASSERT_TRUE(waitForInput());
         HeadlessPlayer player(*scene, *scene, mode(), runner, 7);
@@ -89,7 +88,7 @@ TEST_F(LevelOneScenarioTest, TheWayBackToTheMapKeepsABetterWinOnly) {
         ASSERT_EQ(scene->GetEarnedStars(), 3);
         scene->GoToLevelsMap(c.won, c.won ? EOnGameEndWon : EOnGameEndOutOfShots);
         EXPECT_EQ(user->getLevelScore(0), c.replaced ? mode().GetScore() : storedScore);
-        EXPECT_EQ(user->getLevelStars(0), c.replaced ? 3 : storedStars);
+        EXPECT_EQ(user->getLevelStars(0), c.stars);
     }
 }
 

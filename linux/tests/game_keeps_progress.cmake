@@ -1,0 +1,32 @@
+# Quit and start again on the same data folder: the headless game is run twice, as two processes;
+# the second run's map opens where the first run's last map stood, and it plays on from there. Run
+# as: cmake -DGAME=<bubbles_game> -DWORK=<dir> -P this
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+set(ENV{BUBBLES_DATA_DIR} "${WORK}/data")
+unset(ENV{DISPLAY})
+unset(ENV{WAYLAND_DISPLAY})
+
+execute_process(COMMAND "${GAME}" --levels 2 RESULT_VARIABLE rc OUTPUT_VARIABLE first ERROR_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "first run: exit ${rc}: ${first}")
+endif()
+# Level 1 is played, then level 2 from the result popup in the same scene, then the map.
+if(NOT first MATCHES "level 1 result: [a-z]+[^\n]*\n *result popup: (Next|Replay)\n *level [12] result: [a-z]+[^\n]*\n *result popup: close\n")
+  message(FATAL_ERROR "first run did not play two levels through the result popup: ${first}")
+endif()
+string(REGEX MATCHALL "map: next level [0-9]+" maps "${first}")
+list(GET maps -1 last)
+
+execute_process(COMMAND "${GAME}" --levels 1 RESULT_VARIABLE rc OUTPUT_VARIABLE second ERROR_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "second run: exit ${rc}: ${second}")
+endif()
+string(REGEX MATCH "map: next level [0-9]+" opened "${second}")
+if(NOT opened STREQUAL last)
+  message(FATAL_ERROR "the first run left '${last}', the second opened '${opened}': ${second}")
+endif()
+string(REGEX MATCH "[0-9]+$" level "${last}")
+if(NOT second MATCHES "level ${level}: [1-9][0-9]* shots, Go")
+  message(FATAL_ERROR "the second run did not go on with level ${level}: ${second}")
+endif()

@@ -1,0 +1,379 @@
+// The end of a play in the level scene: whether it counts as won, the failure banner, the result
+// popup (count-up, stars, saved results, coin levels) and what Replay and Next start.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "LevelSceneTest.h"
+#include "app/FBUserDefault.h"
+#include "board/ArcadeBubblesMode.h"
+#include "board/LevelInitializer.h"
+#include "board/RandomLevelInitializer.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "levels/LevelsFactory.h"
+#include "scenes/level/LevelResultPopup.h"
+#include "scenes/level/LevelResults.h"
+#include "services/Wallet.h"
+#include "ui/ErrorPopup.h"
+
+namespace {
+
+// The value the store has committed to its file for a key (a crash keeps exactly this).
+std::string committed(const std::string& key) {
+    const std::string path = engine::FileUtils::getInstance()->getWritablePath() + "/UserDefault.sqlite";
+    sqlite3* db = nullptr;
+    std::string value = "(none)";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* row = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM entries WHERE key = ?", -1, &row, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(row, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(row) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+        }
+        sqlite3_finalize(row);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+class LevelEndTest : public LevelSceneTest {
+protected:
+    void play(int level) {
+        open(level);
+        ASSERT_TRUE(waitForInput());
+    }
+    // The rules engine ends the play with this score.
+    void endWith(int score, bool won, EOnGameEndReason reason = EOnGameEndWon) {
+        mode().AddScore(score - mode().GetScore());
+        scene->OnGameEnd(won, reason);
+    }
+    void advance(float seconds) {
+        for (float t = 0.f; t < seconds - 1e-4f; t += 1.f / 60.f) runner.step();
+    }
+    LevelResultPopup& popup() const { return *scene->GetResultPopup(); }
+    bool popupOpen() const { return scene->GetResultPopup() && scene->GetResultPopup()->m_isOpen; }
+    int star(int n) const {
+        const LevelInitializer& level = *scene->GetLevel();
+        return n == 1 ? level.GetStar1Score() : n == 2 ? level.GetStar2Score() : level.GetStar3Score();
+    }
+    // Runs the count-up to its end.
+    void countUp() {
+        for (int i = 0; i < 100000 && popup().IsCounting(); ++i) runner.step();
+    }
+};
+
+// A win below the first star and a loss both end with the failure banner, whose times are fixed:
+// below the screen until 0.5 s, in the middle from 1 s, gone at 2.5 s, when the result popup opens
+// (no interstitial is due offline).
+TEST_F(LevelEndTest, FailureBannerTimesForALossAndAWinBelowTheFirstStar) {
+    struct Case {
+        const char* name;
+        bool won;
+        EOnGameEndReason reason;
+    };
+    for (const Case& c : {Case{"win below star 1", true, EOnGameEndWon}, Case{"out of shots", false, EOnGameEndOutOfShots},
+                          Case{"out of time", false, EOnGameEndOutOfTime}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        play(1);
+        endWith(star(1) - 1, c.won, c.reason);
+        engine::Node* banner = scene->getChildren().back();
+        ASSERT_NE(dynamic_cast<engine::Sprite*>(banner), nullptr);
+        EXPECT_FALSE(scene->IsLevelWon());
+        EXPECT_TRUE(mode().IsGameOver());
+        const float middle = engine::Director::getInstance()->getWinSize().height / 2;
+        advance(0.45f);
+        EXPECT_LT(banner->getPositionY(), 0.f);
+        advance(0.6f);
+        EXPECT_FLOAT_EQ(banner->getPositionY(), middle);
+        // The rules engine's game-over shake ends at 2.44 s: the result still waits for the banner.
+        advance(1.35f);
+        EXPECT_FALSE(popupOpen());
+        EXPECT_EQ(banner->getParent(), scene);
+        advance(0.1f);
+        ASSERT_TRUE(popupOpen());
+        EXPECT_FALSE(popup().GetResult().won);
+        EXPECT_EQ(popup().GetShownScore(), star(1) - 1);
+        EXPECT_EQ(popup().GetShownStars(), 0);
+        advance(5.f);
+        EXPECT_TRUE(popupOpen());
+    }
+}
+
+// The count-up adds 150 a step (0.016 s), 350 once past the third star, shows one star a step as
+// their thresholds are passed, and a touch on the friends panel finishes it at once.
+TEST_F(LevelEndTest, CountUpStepsStarsAndATapThatStopsIt) {
+    play(1);
+    const int score = star(3) + 1000;
+    endWith(score, true);
+    runner.step();
+    ASSERT_TRUE(popupOpen());
+    EXPECT_TRUE(popup().GetResult().won);
+    EXPECT_EQ(popup().GetShownScore(), 0);
+    advance(0.2f);
+    int before = popup().GetShownScore();
+    int stars = 0;
+    int steps = 0;
+    while (popup().IsCounting() && steps < 10000) {
+        runner.step();
+        const int now = popup().GetShownScore();
+        if (now != before) {
+            ++steps;
+            EXPECT_EQ(now - before, std::min(score - before, before > star(3) ? 350 : 150)) << "from " << before;
+        }
+        EXPECT_LE(popup().GetShownStars() - stars, 1);
+        stars = popup().GetShownStars();
+        EXPECT_EQ(stars, LevelResults::StarsFor(now, *scene->GetLevel()));
+        before = now;
+    }
+    EXPECT_EQ(popup().GetShownScore(), score);
+    EXPECT_EQ(popup().GetShownStars(), 3);
+
+    // A second play, stopped by a tap on the friends panel.
+    TearDown();
+    SetUp();
+    play(1);
+    endWith(star(2), true);
+    advance(0.3f);
+    ASSERT_TRUE(popup().IsCounting());
+    ASSERT_LT(popup().GetShownScore(), star(2));
+    popup().StopEndLevelScore(nullptr, engine::ui::TouchEventType::Began);
+    EXPECT_FALSE(popup().IsCounting());
+    EXPECT_EQ(popup().GetShownScore(), star(2));
+    EXPECT_EQ(popup().GetShownStars(), 2);
+    advance(1.f);
+    EXPECT_EQ(popup().GetShownScore(), star(2));
+}
+
+// A win stores score and stars when the score is better, and commits them to the file at once; the
+// stars kept are never fewer than the popup shows nor than stored.
+TEST_F(LevelEndTest, SavesABetterWinOnlyAndCommitsIt) {
+    constexpr int kNone = -1;
+    struct Case {
+        const char* name;
+        int storedScore;  // kNone: no result yet
+        int storedStars;
+        bool scoreStored;
+        int starsKept;
+    };
+    // The play scores star 2 exactly.
+    const Case cases[] = {
+        {"first win", kNone, kNone, true, 2},
+        {"better score, more stars stored", 10, 3, true, 3},
+        {"weaker score, fewer stars stored", 1000000, 1, false, 2},
+        {"weaker score, more stars stored", 1000000, 3, false, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        FBUserDefault* user = FBUserDefault::getInstance();
+        if (c.storedScore != kNone) {
+            user->setLevelScore(0, c.storedScore);
+            user->setLevelStars(0, c.storedStars);
+            FlushUserDefaults();
+        }
+        play(1);
+        const int score = star(2);
+        endWith(score, true);
+        runner.step();
+        ASSERT_TRUE(popupOpen());
+        const int expectedScore = c.scoreStored ? score : c.storedScore;
+        EXPECT_EQ(user->getLevelScore(0), expectedScore);
+        EXPECT_EQ(user->getLevelStars(0), c.starsKept);
+        EXPECT_EQ(committed("score_level_0"), std::to_string(expectedScore));
+        EXPECT_EQ(committed("stars_level_0"), std::to_string(c.starsKept));
+    }
+}
+
+TEST_F(LevelEndTest, ALostPlayStoresNothing) {
+    play(1);
+    endWith(star(3), false, EOnGameEndOutOfShots);
+    advance(3.f);
+    ASSERT_TRUE(popupOpen());
+    popup().CloseWithPresetCallback();
+    advance(1.5f);
+    EXPECT_EQ(FBUserDefault::getInstance()->getLevelScore(0), -1);
+    EXPECT_EQ(FBUserDefault::getInstance()->getLevelStars(0), -1);
+}
+
+// Levels 3, 8, 13, ... pay 5 coins on their first win beyond the last paid level, never on a replay.
+TEST_F(LevelEndTest, CoinLevelsPayOnce) {
+    Wallet* wallet = Wallet::getInstance();
+    struct Step {
+        int level;
+        int paid;
+    };
+    const Step steps[] = {{3, 5}, {3, 0}, {8, 5}, {8, 0}, {3, 0}, {4, 0}};
+    // One scene and one store: each step restarts in place with its level.
+    play(steps[0].level);
+    for (const Step& step : steps) {
+        SCOPED_TRACE("level " + std::to_string(step.level));
+        if (&step != steps) {
+            LevelsFactory::getInstance()->SetCurrentLevel(step.level);
+            scene->newGameButtonClicked(nullptr);
+            ASSERT_TRUE(waitForInput());
+        }
+        const int coins = wallet->GetCoinsCount();
+        endWith(star(1), true);
+        runner.step();
+        ASSERT_TRUE(popupOpen());
+        EXPECT_EQ(wallet->GetCoinsCount() - coins, step.paid);
+        EXPECT_EQ(popup().GetResult().coins, step.paid);
+        EXPECT_EQ(popup().getChildByName("earn_pannel")->isVisible(), step.paid > 0);
+        popup().Close(nullptr);
+        advance(0.5f);
+    }
+}
+
+// Replay and Next restart in place once, however often they are tapped; the play they start
+// carries nothing of the one before (no won flag, no stars), so leaving for the map stores nothing
+// for the new level.
+TEST_F(LevelEndTest, ReplayAndNextStartOneFreshPlay) {
+    using Handler = void (LevelResultPopup::*)(engine::Ref*, engine::ui::TouchEventType);
+    struct Case {
+        const char* button;
+        Handler tap;
+    };
+    for (const Case& c : {Case{"replay_btn", &LevelResultPopup::ReplayLevelClicked},
+                          Case{"next_btn", &LevelResultPopup::NextLevelClicked}}) {
+        const std::string button = c.button;
+        SCOPED_TRACE(button);
+        TearDown();
+        SetUp();
+        play(1);
+        endWith(star(3), true);
+        runner.step();
+        ASSERT_TRUE(popupOpen());
+        engine::ui::Widget* widget = popup().getChildByName(c.button);
+        ASSERT_TRUE(widget->isVisible());
+        (popup().*c.tap)(widget, engine::ui::TouchEventType::Began);
+        EXPECT_FALSE(popup().isClosing()) << "acts on touch end only";
+        (popup().*c.tap)(widget, engine::ui::TouchEventType::Ended);
+        EXPECT_TRUE(popup().isClosing());
+        (popup().*c.tap)(widget, engine::ui::TouchEventType::Ended);
+        advance(0.5f);
+        EXPECT_FALSE(popupOpen());
+        EXPECT_TRUE(scene->IsBoardMoving()) << "the restart's scroll";
+        const int level = button == "next_btn" ? 2 : 1;
+        EXPECT_EQ(LevelsFactory::getInstance()->GetCurrentLevel(), level);
+        EXPECT_FALSE(scene->IsLevelWon());
+        EXPECT_EQ(scene->GetEarnedStars(), 0);
+        EXPECT_EQ(mode().GetScore(), 0);
+        scene->GoToLevelsMap(scene->IsLevelWon(), scene->GetEndReason());
+        EXPECT_EQ(FBUserDefault::getInstance()->getLevelScore(level - 1), level == 1 ? star(3) : -1);
+    }
+}
+
+// After the last level with a record, Next is not offered, and reaching it anyway leads to the map.
+TEST_F(LevelEndTest, NoNextAfterTheLastLevel) {
+    EXPECT_TRUE(ArcadeLevelLayer::HasLevelAfter(1));
+    EXPECT_FALSE(ArcadeLevelLayer::HasLevelAfter(1450));
+    play(1);
+    endWith(star(1), true);
+    runner.step();
+    EXPECT_TRUE(popup().GetResult().nextShown);
+    LevelsFactory::getInstance()->SetCurrentLevel(1450);
+    scene->NextAfterPopupClosed();
+    EXPECT_EQ(LevelsFactory::getInstance()->GetCurrentLevel(), 1450);
+    advance(1.5f);
+    EXPECT_NE(engine::Director::getInstance()->getRunningScene()->getChildren().front(), scene);
+    scene = nullptr;
+}
+
+// Replay restarts in place: a fresh pool of 30 free falling balls, the level record shuffled anew,
+// the lanterns out, the star bar empty, no stars or win carried over, and input refused until the
+// board has scrolled in.
+TEST_F(LevelEndTest, TheRestartStartsAFreshPlay) {
+    play(1);
+    std::set<std::map<int, int>> shuffles;
+    for (int replay = 0; replay < 4; ++replay) {
+        SCOPED_TRACE(replay);
+        shuffles.insert(static_cast<RandomLevelInitializer*>(scene->GetLevel())->m_colorRemap);
+        scene->FireballLantern();
+        scene->BombLantern();
+        endWith(star(3), true);
+        advance(0.5f);
+        ASSERT_TRUE(popupOpen());
+        ASSERT_GT(scene->GetStarBar()->getPercentage(), 0.f);
+        popup().ReplayLevelClicked(nullptr, engine::ui::TouchEventType::Ended);
+        advance(0.1f);
+        ASSERT_TRUE(scene->IsBoardMoving());
+        EXPECT_EQ(scene->GetFallBallPool().size(), 30u);
+        for (const auto& [ball, taken] : scene->GetFallBallPool()) EXPECT_FALSE(taken);
+        EXPECT_FALSE(scene->HasFireballLantern());
+        EXPECT_FALSE(scene->HasBombLantern());
+        EXPECT_EQ(scene->GetStarBar()->getPercentage(), 0.f);
+        for (int tag : {ArcadeLevelLayer::kStar1OverlayTag, ArcadeLevelLayer::kStar2OverlayTag,
+                        ArcadeLevelLayer::kStar3OverlayTag}) {
+            EXPECT_FALSE(scene->getChildByTag(tag)->isVisible());
+        }
+        EXPECT_EQ(scene->GetEarnedStars(), 0);
+        EXPECT_FALSE(scene->IsLevelWon());
+        EXPECT_EQ(mode().GetScore(), 0);
+        EXPECT_EQ(scene->GetOutcome(), ArcadeLevelLayer::EOutcome::None);
+        runner.touchDown(aimPoint(5.f));
+        runner.step();
+        EXPECT_TRUE(scene->IsTouchRefused());
+        runner.touchUp(aimPoint(5.f));
+        runner.step();
+        EXPECT_EQ(mode().GetCurrentMoves(), scene->GetLevel()->m_shots) << "no shot while it scrolls";
+        ASSERT_TRUE(waitForInput());
+    }
+    EXPECT_GT(shuffles.size(), 1u);
+}
+
+// Thresholds out of order (a third below the first): the bar's markers stay on the bar, and play
+// earns stars in order, one at a time.
+TEST_F(LevelEndTest, ThresholdsOutOfOrderKeepTheBarSane) {
+    play(1);
+    LevelInitializer* level = scene->GetLevel();
+    level->SetStar1Score(200);
+    level->SetStar2Score(800);
+    level->SetStar3Score(100);
+    ASSERT_LT(star(3), star(1));
+    scene->PlaceStarMarkers();
+    const engine::Rect bar = scene->GetStarBar()->getBoundingBox();
+    for (int n = 1; n <= 3; ++n) {
+        const float x = scene->GetStarMarker(n)->getPositionX();
+        EXPECT_GE(x, bar.getMinX()) << n;
+        EXPECT_LE(x, bar.getMaxX()) << n;
+    }
+    mode().AddScore(star(1) - 1);
+    EXPECT_EQ(scene->GetEarnedStars(), 0) << "past the third threshold, below the first";
+    mode().AddScore(1);
+    EXPECT_EQ(scene->GetEarnedStars(), 1);
+    mode().AddScore(star(2) - star(1));
+    EXPECT_EQ(scene->GetEarnedStars(), 2);
+}
+
+// Sharing offline shows the error over the result popup, which takes touches again, in its place,
+// once the error has closed.
+TEST_F(LevelEndTest, ShareOfflineShowsTheErrorOverTheResult) {
+    play(1);
+    endWith(star(1), true);
+    advance(0.5f);
+    ASSERT_TRUE(popupOpen());
+    const engine::Vec2 at = popup().getPosition();
+    popup().BragClicked(nullptr, engine::ui::TouchEventType::Ended);
+    BasePopUp* error = nullptr;
+    for (engine::Node* child : scene->getChildren()) {
+        if (auto* shown = dynamic_cast<ErrorPopup*>(child)) error = shown;
+    }
+    ASSERT_NE(error, nullptr);
+    EXPECT_FALSE(popup().isTouchEnabled());
+    advance(0.5f);
+    error->CloseWithPresetCallback();
+    advance(1.f);
+    EXPECT_TRUE(popupOpen());
+    EXPECT_TRUE(popup().isTouchEnabled());
+    EXPECT_EQ(popup().getPosition(), at);
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+// The rating prompt before the result popup: when it comes, and that each answer acts once, on touch
+// end, and opens the result popup once.
+#include <gtest/gtest.h>
+
+#include "LevelSceneTest.h"
+#include "board/ArcadeBubblesMode.h"
+#include "board/LevelInitializer.h"
+#include "engine/UserDefault.h"
+#include "scenes/level/LevelResultPopup.h"
+#include "scenes/level/RatingPopup.h"
+
+namespace {
+
+class RatingPopupTest : public LevelSceneTest {
+protected:
+    void advance(float seconds) {
+        for (float t = 0.f; t < seconds; t += 1.f / 60.f) runner.step();
+    }
+    void win(int level) {
+        open(level);
+        ASSERT_TRUE(waitForInput());
+        mode().AddScore(scene->GetLevel()->GetStar1Score());
+        scene->OnGameEnd(true, EOnGameEndWon);
+        runner.step();
+    }
+    RatingPopup* prompt() const { return static_cast<RatingPopup*>(scene->GetRatingPopup()); }
+    bool resultOpen() const { return scene->GetResultPopup()->m_isOpen; }
+};
+
+TEST_F(RatingPopupTest, ComesFirstAtDueLevelsOnly) {
+    struct Case {
+        int level;
+        bool rated;
+        bool prompt;
+    };
+    for (const Case& c : {Case{10, false, true}, Case{25, false, true}, Case{11, false, false}, Case{10, true, false}}) {
+        SCOPED_TRACE(c.level);
+        TearDown();
+        SetUp();
+        engine::UserDefault::getInstance()->setBoolForKey(RatingPopup::kRatedKey, c.rated);
+        win(c.level);
+        EXPECT_EQ(prompt() != nullptr, c.prompt);
+        EXPECT_EQ(resultOpen(), !c.prompt);
+        // Nothing is left behind in the scene for a win that shows no prompt.
+        int prompts = 0;
+        for (engine::Node* child : scene->getChildren()) prompts += dynamic_cast<RatingPopup*>(child) != nullptr;
+        EXPECT_EQ(prompts, c.prompt ? 1 : 0);
+    }
+}
+
+TEST_F(RatingPopupTest, EachAnswerActsOnceOnTouchEnd) {
+    using Handler = void (RatingPopup::*)(engine::Ref*, engine::ui::TouchEventType);
+    struct Case {
+        const char* name;
+        Handler answer;
+        bool rated;
+    };
+    for (const Case& c : {Case{"rate now", &RatingPopup::SelectedRating, true},
+                          Case{"never", &RatingPopup::NoThankYouClicked, true},
+                          Case{"later", &RatingPopup::Laterclicked, false}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        win(10);
+        RatingPopup* shown = prompt();
+        ASSERT_NE(shown, nullptr);
+        advance(0.5f);
+        (shown->*c.answer)(nullptr, engine::ui::TouchEventType::Began);
+        EXPECT_FALSE(shown->isClosing());
+        EXPECT_FALSE(resultOpen());
+        (shown->*c.answer)(nullptr, engine::ui::TouchEventType::Ended);
+        EXPECT_TRUE(shown->isClosing());
+        runner.step();
+        ASSERT_TRUE(resultOpen());
+        // The result popup opened once: its count-up started once and runs to the score.
+        (shown->*c.answer)(nullptr, engine::ui::TouchEventType::Ended);
+        shown->CloseWithPresetCallback();
+        advance(1.f);
+        EXPECT_EQ(prompt(), nullptr);
+        EXPECT_EQ(engine::UserDefault::getInstance()->getBoolForKey(RatingPopup::kRatedKey, false), c.rated);
+        EXPECT_TRUE(resultOpen());
+    }
+}
+
+}  // namespace
