@@ -147,7 +147,7 @@ def build_level(number, plan, rng, walls_allowed=False, attempt=0):
         "rows": [plan["rows"]], "shots": [plan["shots"]], "limit": [0], "time": [0], "goal": [1],
         "reach": [0], "target": [0], "stars": list(plan["stars"]), "pop": [plan.get("pop", 1)], "fall": [plan.get("fall", 10)],
         "slime": [plan["slime"]], "snow": [plan.get("snow", 0)], "twocolor": [plan["two"]],
-        "flags": list(plan.get("flags", (0, 0))), "aux": [0, 0], "colors": list(plan["colors"]), "boosts": [1, 2, 1],
+        "flags": list(plan.get("flags", (0, 0))), "aux": [0, 0], "colors": list(plan["colors"]), "boosts": list(plan.get("boosts", (1, 2, 1))),
     }
     for _ in range(300):
         made = layout_of(plan, rng)

@@ -251,19 +251,27 @@ def top_ice2_first(cells):
 
 def place_overlays(rng, layout, hosts, turns=(), within=None, top_ice2=False):
     """Ice, seeds and countdowns on the hosts a level names (host -> cells; a slot, `colour` for any
-    slot, or `random` for cells without an explicit entry), never two on one cell; the countdown turns go to their cells
-    in call order; `within` (kind, or "kind host" -> cells) keeps a kind, or a kind on one host, to those cells; `top_ice2`
-    takes the highest cells for two layers of ice. The (ice, seeds, countdown) grids, or None when the hosts lack the cells."""
+    slot, `random` for cells without an explicit entry, or `ice` for cells that carry ice as well), never two
+    on one cell but those; the countdown turns go to their cells in call order; `within` (kind, or "kind host"
+    -> cells) keeps a kind, or a kind on one host, to those cells; `top_ice2` takes the highest cells for two
+    layers of ice. The (ice, seeds, countdown) grids, or None when the hosts lack the cells."""
     rows = len(layout)
     used = set()
+    # Iced cells that took a seed or a countdown as well (host `ice`).
+    shared = set()
     placed = {}
     for kind in ("ice2", "ice1", "seeds", "countdown"):
         placed[kind] = []
         for host, count in sorted(hosts.get(kind, {}).items(), key=str):
             hosts_it = {"random": lambda v: v is None, "colour": lambda v: v in range(1, 7)}.get(host, lambda v: v == host)
             allowed = (within or {}).get("%s %s" % (kind, host), (within or {}).get(kind))
-            spots = [(r, c) for r in range(rows) for c in range(COLUMNS)
-                     if hosts_it(layout[r][c]) and (r, c) not in used and (allowed is None or (r, c) in allowed)]
+            if host == "ice":
+                iced = set(placed["ice1"]) | set(placed["ice2"])
+                spots = [cell for cell in sorted(iced - shared - set(placed["seeds"]) - set(placed["countdown"]))
+                         if allowed is None or cell in allowed]
+            else:
+                spots = [(r, c) for r in range(rows) for c in range(COLUMNS)
+                         if hosts_it(layout[r][c]) and (r, c) not in used and (allowed is None or (r, c) in allowed)]
             rng.shuffle(spots)
             if top_ice2 and kind == "ice2":
                 spots = top_ice2_first(spots)
@@ -271,6 +279,8 @@ def place_overlays(rng, layout, hosts, turns=(), within=None, top_ice2=False):
             if len(chosen) != count:
                 return None
             used.update(chosen)
+            if host == "ice":
+                shared.update(chosen)
             placed[kind] += chosen
     if len(turns) != len(placed["countdown"]):
         return None

@@ -224,8 +224,8 @@ class Planner:
 
     def step_hosts(self, step):
         """On what each level's overlays lie, one row a level: "ice1 | ice2 | seeds | countdown", each
-        host:cells pairs, the host a slot 1-6, `colour` (any slot) or `random` (a cell without an
-        explicit entry)."""
+        host:cells pairs, the host a slot 1-6, `colour` (any slot), `random` (a cell without an
+        explicit entry) or `ice` (a cell that carries ice as well: seeds and countdowns only)."""
         hosts = self.table("hosts")
         for n, text in step["rows"].items():
             fields = [f.split() for f in text.split("|")]
@@ -236,7 +236,7 @@ class Planner:
                 kinds[kind] = {}
                 for pair in pairs:
                     host, cells = pair.split(":")
-                    kinds[kind][host if host in ("random", "colour") else int(host)] = int(cells)
+                    kinds[kind][host if host in ("random", "colour", "ice") else int(host)] = int(cells)
             hosts[n] = kinds
 
     def step_set(self, step):

@@ -14,6 +14,7 @@ sys.path.insert(0, HERE)
 import boardshape  # noqa: E402
 import design_levels  # noqa: E402
 import generate_levels  # noqa: E402
+import layout_designer  # noqa: E402
 import levelfile  # noqa: E402
 import planner  # noqa: E402
 import playtest_levels  # noqa: E402
@@ -319,6 +320,23 @@ class DesignerTest(unittest.TestCase):
         self.assertEqual(boardshape.walls([shut, colour_row]), [])           # the ceiling
         self.assertEqual(boardshape.walls([open_row, shut, colour_row]), [])  # nothing above
         self.assertEqual(boardshape.walls([[None] * 11, [0, 0] + [7] * 9]), [])  # a gap of two
+
+    def test_overlays_share_a_cell_only_with_ice_and_only_when_named(self):
+        layout = [[1, 1, None, 2, 0, 7, 2, None, 1, 1, 2]] * 3
+        hosts = {"ice1": {"colour": 6}, "countdown": {"ice": 2, "random": 3}}
+        for seed in range(20):
+            ice, _, turns = layout_designer.place_overlays(random.Random(seed), layout, hosts, (5, 5, 5, 5, 5))
+            iced = {(r, c) for r, row in enumerate(ice) for c, v in enumerate(row) if v}
+            counting = {(r, c) for r, row in enumerate(turns) for c, v in enumerate(row) if v}
+            self.assertEqual((len(iced), len(counting), len(iced & counting)), (6, 5, 2))
+            self.assertTrue(all(layout[r][c] is None for r, c in counting - iced))
+        # Without the `ice` host no two overlays meet; more shared cells than iced ones cannot be placed.
+        ice, _, turns = layout_designer.place_overlays(random.Random(1), layout, {"ice1": {"colour": 6},
+                                                       "countdown": {"colour": 3}}, (5, 5, 5))
+        self.assertFalse({(r, c) for r, row in enumerate(ice) for c, v in enumerate(row) if v}
+                         & {(r, c) for r, row in enumerate(turns) for c, v in enumerate(row) if v})
+        self.assertIsNone(layout_designer.place_overlays(random.Random(1), layout, {"ice1": {"colour": 1},
+                                                         "countdown": {"ice": 2}}, (5, 5)))
 
     def test_splits_meet_their_total_within_bounds_or_fail(self):
         rng = random.Random(1)

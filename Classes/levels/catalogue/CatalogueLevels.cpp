@@ -529,6 +529,241 @@
 #include "levels/catalogue/PuzzleElementNew_Level_00812.h"
 #include "levels/catalogue/PuzzleElementNew_Level_00813.h"
 #include "levels/catalogue/PuzzleElementNew_Level_00814.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01216.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01217.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01218.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01219.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01220.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01221.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01222.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01223.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01224.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01225.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01226.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01227.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01228.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01229.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01230.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01231.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01232.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01233.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01234.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01235.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01236.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01237.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01238.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01239.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01240.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01241.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01242.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01243.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01244.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01245.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01246.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01247.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01248.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01249.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01250.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01251.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01252.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01253.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01254.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01255.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01256.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01257.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01258.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01259.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01260.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01261.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01262.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01263.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01264.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01265.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01266.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01267.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01268.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01269.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01270.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01271.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01272.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01273.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01274.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01275.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01276.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01277.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01278.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01279.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01280.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01281.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01282.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01283.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01284.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01285.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01286.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01287.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01288.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01289.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01290.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01291.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01292.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01293.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01294.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01295.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01296.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01297.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01298.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01299.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01300.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01301.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01302.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01303.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01304.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01305.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01306.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01307.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01308.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01309.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01310.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01311.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01312.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01313.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01314.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01315.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01316.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01317.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01318.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01319.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01320.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01321.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01322.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01323.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01324.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01325.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01326.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01327.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01328.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01329.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01330.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01331.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01332.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01333.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01334.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01335.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01336.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01337.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01338.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01339.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01340.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01341.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01342.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01343.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01344.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01345.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01346.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01347.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01348.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01349.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01350.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01351.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01352.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01353.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01354.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01355.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01356.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01357.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01358.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01359.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01360.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01361.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01362.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01363.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01364.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01365.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01366.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01367.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01368.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01369.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01370.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01371.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01372.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01373.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01374.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01375.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01376.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01377.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01378.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01379.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01380.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01381.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01382.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01383.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01384.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01385.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01386.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01387.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01388.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01389.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01390.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01391.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01392.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01393.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01394.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01395.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01396.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01397.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01398.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01399.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01400.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01401.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01402.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01403.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01404.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01405.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01406.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01407.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01408.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01409.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01410.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01411.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01412.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01413.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01414.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01415.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01416.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01417.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01418.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01419.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01420.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01421.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01422.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01423.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01424.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01425.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01426.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01427.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01428.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01429.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01430.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01431.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01432.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01433.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01434.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01435.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01436.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01437.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01438.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01439.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01440.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01441.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01442.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01443.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01444.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01445.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01446.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01447.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01448.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01449.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01450.h"
 
 namespace {
 
@@ -1066,4 +1301,239 @@ void CatalogueLevels::AddTo(LevelTable* table) {
     table->SetMainDesign(812, make<PuzzleElementNew_Level_00812>);
     table->SetMainDesign(813, make<PuzzleElementNew_Level_00813>);
     table->SetMainDesign(814, make<PuzzleElementNew_Level_00814>);
+    table->SetMainDesign(1216, make<PuzzleElementNew_Level_01216>);
+    table->SetMainDesign(1217, make<PuzzleElementNew_Level_01217>);
+    table->SetMainDesign(1218, make<PuzzleElementNew_Level_01218>);
+    table->SetMainDesign(1219, make<PuzzleElementNew_Level_01219>);
+    table->SetMainDesign(1220, make<PuzzleElementNew_Level_01220>);
+    table->SetMainDesign(1221, make<PuzzleElementNew_Level_01221>);
+    table->SetMainDesign(1222, make<PuzzleElementNew_Level_01222>);
+    table->SetMainDesign(1223, make<PuzzleElementNew_Level_01223>);
+    table->SetMainDesign(1224, make<PuzzleElementNew_Level_01224>);
+    table->SetMainDesign(1225, make<PuzzleElementNew_Level_01225>);
+    table->SetMainDesign(1226, make<PuzzleElementNew_Level_01226>);
+    table->SetMainDesign(1227, make<PuzzleElementNew_Level_01227>);
+    table->SetMainDesign(1228, make<PuzzleElementNew_Level_01228>);
+    table->SetMainDesign(1229, make<PuzzleElementNew_Level_01229>);
+    table->SetMainDesign(1230, make<PuzzleElementNew_Level_01230>);
+    table->SetMainDesign(1231, make<PuzzleElementNew_Level_01231>);
+    table->SetMainDesign(1232, make<PuzzleElementNew_Level_01232>);
+    table->SetMainDesign(1233, make<PuzzleElementNew_Level_01233>);
+    table->SetMainDesign(1234, make<PuzzleElementNew_Level_01234>);
+    table->SetMainDesign(1235, make<PuzzleElementNew_Level_01235>);
+    table->SetMainDesign(1236, make<PuzzleElementNew_Level_01236>);
+    table->SetMainDesign(1237, make<PuzzleElementNew_Level_01237>);
+    table->SetMainDesign(1238, make<PuzzleElementNew_Level_01238>);
+    table->SetMainDesign(1239, make<PuzzleElementNew_Level_01239>);
+    table->SetMainDesign(1240, make<PuzzleElementNew_Level_01240>);
+    table->SetMainDesign(1241, make<PuzzleElementNew_Level_01241>);
+    table->SetMainDesign(1242, make<PuzzleElementNew_Level_01242>);
+    table->SetMainDesign(1243, make<PuzzleElementNew_Level_01243>);
+    table->SetMainDesign(1244, make<PuzzleElementNew_Level_01244>);
+    table->SetMainDesign(1245, make<PuzzleElementNew_Level_01245>);
+    table->SetMainDesign(1246, make<PuzzleElementNew_Level_01246>);
+    table->SetMainDesign(1247, make<PuzzleElementNew_Level_01247>);
+    table->SetMainDesign(1248, make<PuzzleElementNew_Level_01248>);
+    table->SetMainDesign(1249, make<PuzzleElementNew_Level_01249>);
+    table->SetMainDesign(1250, make<PuzzleElementNew_Level_01250>);
+    table->SetMainDesign(1251, make<PuzzleElementNew_Level_01251>);
+    table->SetMainDesign(1252, make<PuzzleElementNew_Level_01252>);
+    table->SetMainDesign(1253, make<PuzzleElementNew_Level_01253>);
+    table->SetMainDesign(1254, make<PuzzleElementNew_Level_01254>);
+    table->SetMainDesign(1255, make<PuzzleElementNew_Level_01255>);
+    table->SetMainDesign(1256, make<PuzzleElementNew_Level_01256>);
+    table->SetMainDesign(1257, make<PuzzleElementNew_Level_01257>);
+    table->SetMainDesign(1258, make<PuzzleElementNew_Level_01258>);
+    table->SetMainDesign(1259, make<PuzzleElementNew_Level_01259>);
+    table->SetMainDesign(1260, make<PuzzleElementNew_Level_01260>);
+    table->SetMainDesign(1261, make<PuzzleElementNew_Level_01261>);
+    table->SetMainDesign(1262, make<PuzzleElementNew_Level_01262>);
+    table->SetMainDesign(1263, make<PuzzleElementNew_Level_01263>);
+    table->SetMainDesign(1264, make<PuzzleElementNew_Level_01264>);
+    table->SetMainDesign(1265, make<PuzzleElementNew_Level_01265>);
+    table->SetMainDesign(1266, make<PuzzleElementNew_Level_01266>);
+    table->SetMainDesign(1267, make<PuzzleElementNew_Level_01267>);
+    table->SetMainDesign(1268, make<PuzzleElementNew_Level_01268>);
+    table->SetMainDesign(1269, make<PuzzleElementNew_Level_01269>);
+    table->SetMainDesign(1270, make<PuzzleElementNew_Level_01270>);
+    table->SetMainDesign(1271, make<PuzzleElementNew_Level_01271>);
+    table->SetMainDesign(1272, make<PuzzleElementNew_Level_01272>);
+    table->SetMainDesign(1273, make<PuzzleElementNew_Level_01273>);
+    table->SetMainDesign(1274, make<PuzzleElementNew_Level_01274>);
+    table->SetMainDesign(1275, make<PuzzleElementNew_Level_01275>);
+    table->SetMainDesign(1276, make<PuzzleElementNew_Level_01276>);
+    table->SetMainDesign(1277, make<PuzzleElementNew_Level_01277>);
+    table->SetMainDesign(1278, make<PuzzleElementNew_Level_01278>);
+    table->SetMainDesign(1279, make<PuzzleElementNew_Level_01279>);
+    table->SetMainDesign(1280, make<PuzzleElementNew_Level_01280>);
+    table->SetMainDesign(1281, make<PuzzleElementNew_Level_01281>);
+    table->SetMainDesign(1282, make<PuzzleElementNew_Level_01282>);
+    table->SetMainDesign(1283, make<PuzzleElementNew_Level_01283>);
+    table->SetMainDesign(1284, make<PuzzleElementNew_Level_01284>);
+    table->SetMainDesign(1285, make<PuzzleElementNew_Level_01285>);
+    table->SetMainDesign(1286, make<PuzzleElementNew_Level_01286>);
+    table->SetMainDesign(1287, make<PuzzleElementNew_Level_01287>);
+    table->SetMainDesign(1288, make<PuzzleElementNew_Level_01288>);
+    table->SetMainDesign(1289, make<PuzzleElementNew_Level_01289>);
+    table->SetMainDesign(1290, make<PuzzleElementNew_Level_01290>);
+    table->SetMainDesign(1291, make<PuzzleElementNew_Level_01291>);
+    table->SetMainDesign(1292, make<PuzzleElementNew_Level_01292>);
+    table->SetMainDesign(1293, make<PuzzleElementNew_Level_01293>);
+    table->SetMainDesign(1294, make<PuzzleElementNew_Level_01294>);
+    table->SetMainDesign(1295, make<PuzzleElementNew_Level_01295>);
+    table->SetMainDesign(1296, make<PuzzleElementNew_Level_01296>);
+    table->SetMainDesign(1297, make<PuzzleElementNew_Level_01297>);
+    table->SetMainDesign(1298, make<PuzzleElementNew_Level_01298>);
+    table->SetMainDesign(1299, make<PuzzleElementNew_Level_01299>);
+    table->SetMainDesign(1300, make<PuzzleElementNew_Level_01300>);
+    table->SetMainDesign(1301, make<PuzzleElementNew_Level_01301>);
+    table->SetMainDesign(1302, make<PuzzleElementNew_Level_01302>);
+    table->SetMainDesign(1303, make<PuzzleElementNew_Level_01303>);
+    table->SetMainDesign(1304, make<PuzzleElementNew_Level_01304>);
+    table->SetMainDesign(1305, make<PuzzleElementNew_Level_01305>);
+    table->SetMainDesign(1306, make<PuzzleElementNew_Level_01306>);
+    table->SetMainDesign(1307, make<PuzzleElementNew_Level_01307>);
+    table->SetMainDesign(1308, make<PuzzleElementNew_Level_01308>);
+    table->SetMainDesign(1309, make<PuzzleElementNew_Level_01309>);
+    table->SetMainDesign(1310, make<PuzzleElementNew_Level_01310>);
+    table->SetMainDesign(1311, make<PuzzleElementNew_Level_01311>);
+    table->SetMainDesign(1312, make<PuzzleElementNew_Level_01312>);
+    table->SetMainDesign(1313, make<PuzzleElementNew_Level_01313>);
+    table->SetMainDesign(1314, make<PuzzleElementNew_Level_01314>);
+    table->SetMainDesign(1315, make<PuzzleElementNew_Level_01315>);
+    table->SetMainDesign(1316, make<PuzzleElementNew_Level_01316>);
+    table->SetMainDesign(1317, make<PuzzleElementNew_Level_01317>);
+    table->SetMainDesign(1318, make<PuzzleElementNew_Level_01318>);
+    table->SetMainDesign(1319, make<PuzzleElementNew_Level_01319>);
+    table->SetMainDesign(1320, make<PuzzleElementNew_Level_01320>);
+    table->SetMainDesign(1321, make<PuzzleElementNew_Level_01321>);
+    table->SetMainDesign(1322, make<PuzzleElementNew_Level_01322>);
+    table->SetMainDesign(1323, make<PuzzleElementNew_Level_01323>);
+    table->SetMainDesign(1324, make<PuzzleElementNew_Level_01324>);
+    table->SetMainDesign(1325, make<PuzzleElementNew_Level_01325>);
+    table->SetMainDesign(1326, make<PuzzleElementNew_Level_01326>);
+    table->SetMainDesign(1327, make<PuzzleElementNew_Level_01327>);
+    table->SetMainDesign(1328, make<PuzzleElementNew_Level_01328>);
+    table->SetMainDesign(1329, make<PuzzleElementNew_Level_01329>);
+    table->SetMainDesign(1330, make<PuzzleElementNew_Level_01330>);
+    table->SetMainDesign(1331, make<PuzzleElementNew_Level_01331>);
+    table->SetMainDesign(1332, make<PuzzleElementNew_Level_01332>);
+    table->SetMainDesign(1333, make<PuzzleElementNew_Level_01333>);
+    table->SetMainDesign(1334, make<PuzzleElementNew_Level_01334>);
+    table->SetMainDesign(1335, make<PuzzleElementNew_Level_01335>);
+    table->SetMainDesign(1336, make<PuzzleElementNew_Level_01336>);
+    table->SetMainDesign(1337, make<PuzzleElementNew_Level_01337>);
+    table->SetMainDesign(1338, make<PuzzleElementNew_Level_01338>);
+    table->SetMainDesign(1339, make<PuzzleElementNew_Level_01339>);
+    table->SetMainDesign(1340, make<PuzzleElementNew_Level_01340>);
+    table->SetMainDesign(1341, make<PuzzleElementNew_Level_01341>);
+    table->SetMainDesign(1342, make<PuzzleElementNew_Level_01342>);
+    table->SetMainDesign(1343, make<PuzzleElementNew_Level_01343>);
+    table->SetMainDesign(1344, make<PuzzleElementNew_Level_01344>);
+    table->SetMainDesign(1345, make<PuzzleElementNew_Level_01345>);
+    table->SetMainDesign(1346, make<PuzzleElementNew_Level_01346>);
+    table->SetMainDesign(1347, make<PuzzleElementNew_Level_01347>);
+    table->SetMainDesign(1348, make<PuzzleElementNew_Level_01348>);
+    table->SetMainDesign(1349, make<PuzzleElementNew_Level_01349>);
+    table->SetMainDesign(1350, make<PuzzleElementNew_Level_01350>);
+    table->SetMainDesign(1351, make<PuzzleElementNew_Level_01351>);
+    table->SetMainDesign(1352, make<PuzzleElementNew_Level_01352>);
+    table->SetMainDesign(1353, make<PuzzleElementNew_Level_01353>);
+    table->SetMainDesign(1354, make<PuzzleElementNew_Level_01354>);
+    table->SetMainDesign(1355, make<PuzzleElementNew_Level_01355>);
+    table->SetMainDesign(1356, make<PuzzleElementNew_Level_01356>);
+    table->SetMainDesign(1357, make<PuzzleElementNew_Level_01357>);
+    table->SetMainDesign(1358, make<PuzzleElementNew_Level_01358>);
+    table->SetMainDesign(1359, make<PuzzleElementNew_Level_01359>);
+    table->SetMainDesign(1360, make<PuzzleElementNew_Level_01360>);
+    table->SetMainDesign(1361, make<PuzzleElementNew_Level_01361>);
+    table->SetMainDesign(1362, make<PuzzleElementNew_Level_01362>);
+    table->SetMainDesign(1363, make<PuzzleElementNew_Level_01363>);
+    table->SetMainDesign(1364, make<PuzzleElementNew_Level_01364>);
+    table->SetMainDesign(1365, make<PuzzleElementNew_Level_01365>);
+    table->SetMainDesign(1366, make<PuzzleElementNew_Level_01366>);
+    table->SetMainDesign(1367, make<PuzzleElementNew_Level_01367>);
+    table->SetMainDesign(1368, make<PuzzleElementNew_Level_01368>);
+    table->SetMainDesign(1369, make<PuzzleElementNew_Level_01369>);
+    table->SetMainDesign(1370, make<PuzzleElementNew_Level_01370>);
+    table->SetMainDesign(1371, make<PuzzleElementNew_Level_01371>);
+    table->SetMainDesign(1372, make<PuzzleElementNew_Level_01372>);
+    table->SetMainDesign(1373, make<PuzzleElementNew_Level_01373>);
+    table->SetMainDesign(1374, make<PuzzleElementNew_Level_01374>);
+    table->SetMainDesign(1375, make<PuzzleElementNew_Level_01375>);
+    table->SetMainDesign(1376, make<PuzzleElementNew_Level_01376>);
+    table->SetMainDesign(1377, make<PuzzleElementNew_Level_01377>);
+    table->SetMainDesign(1378, make<PuzzleElementNew_Level_01378>);
+    table->SetMainDesign(1379, make<PuzzleElementNew_Level_01379>);
+    table->SetMainDesign(1380, make<PuzzleElementNew_Level_01380>);
+    table->SetMainDesign(1381, make<PuzzleElementNew_Level_01381>);
+    table->SetMainDesign(1382, make<PuzzleElementNew_Level_01382>);
+    table->SetMainDesign(1383, make<PuzzleElementNew_Level_01383>);
+    table->SetMainDesign(1384, make<PuzzleElementNew_Level_01384>);
+    table->SetMainDesign(1385, make<PuzzleElementNew_Level_01385>);
+    table->SetMainDesign(1386, make<PuzzleElementNew_Level_01386>);
+    table->SetMainDesign(1387, make<PuzzleElementNew_Level_01387>);
+    table->SetMainDesign(1388, make<PuzzleElementNew_Level_01388>);
+    table->SetMainDesign(1389, make<PuzzleElementNew_Level_01389>);
+    table->SetMainDesign(1390, make<PuzzleElementNew_Level_01390>);
+    table->SetMainDesign(1391, make<PuzzleElementNew_Level_01391>);
+    table->SetMainDesign(1392, make<PuzzleElementNew_Level_01392>);
+    table->SetMainDesign(1393, make<PuzzleElementNew_Level_01393>);
+    table->SetMainDesign(1394, make<PuzzleElementNew_Level_01394>);
+    table->SetMainDesign(1395, make<PuzzleElementNew_Level_01395>);
+    table->SetMainDesign(1396, make<PuzzleElementNew_Level_01396>);
+    table->SetMainDesign(1397, make<PuzzleElementNew_Level_01397>);
+    table->SetMainDesign(1398, make<PuzzleElementNew_Level_01398>);
+    table->SetMainDesign(1399, make<PuzzleElementNew_Level_01399>);
+    table->SetMainDesign(1400, make<PuzzleElementNew_Level_01400>);
+    table->SetMainDesign(1401, make<PuzzleElementNew_Level_01401>);
+    table->SetMainDesign(1402, make<PuzzleElementNew_Level_01402>);
+    table->SetMainDesign(1403, make<PuzzleElementNew_Level_01403>);
+    table->SetMainDesign(1404, make<PuzzleElementNew_Level_01404>);
+    table->SetMainDesign(1405, make<PuzzleElementNew_Level_01405>);
+    table->SetMainDesign(1406, make<PuzzleElementNew_Level_01406>);
+    table->SetMainDesign(1407, make<PuzzleElementNew_Level_01407>);
+    table->SetMainDesign(1408, make<PuzzleElementNew_Level_01408>);
+    table->SetMainDesign(1409, make<PuzzleElementNew_Level_01409>);
+    table->SetMainDesign(1410, make<PuzzleElementNew_Level_01410>);
+    table->SetMainDesign(1411, make<PuzzleElementNew_Level_01411>);
+    table->SetMainDesign(1412, make<PuzzleElementNew_Level_01412>);
+    table->SetMainDesign(1413, make<PuzzleElementNew_Level_01413>);
+    table->SetMainDesign(1414, make<PuzzleElementNew_Level_01414>);
+    table->SetMainDesign(1415, make<PuzzleElementNew_Level_01415>);
+    table->SetMainDesign(1416, make<PuzzleElementNew_Level_01416>);
+    table->SetMainDesign(1417, make<PuzzleElementNew_Level_01417>);
+    table->SetMainDesign(1418, make<PuzzleElementNew_Level_01418>);
+    table->SetMainDesign(1419, make<PuzzleElementNew_Level_01419>);
+    table->SetMainDesign(1420, make<PuzzleElementNew_Level_01420>);
+    table->SetMainDesign(1421, make<PuzzleElementNew_Level_01421>);
+    table->SetMainDesign(1422, make<PuzzleElementNew_Level_01422>);
+    table->SetMainDesign(1423, make<PuzzleElementNew_Level_01423>);
+    table->SetMainDesign(1424, make<PuzzleElementNew_Level_01424>);
+    table->SetMainDesign(1425, make<PuzzleElementNew_Level_01425>);
+    table->SetMainDesign(1426, make<PuzzleElementNew_Level_01426>);
+    table->SetMainDesign(1427, make<PuzzleElementNew_Level_01427>);
+    table->SetMainDesign(1428, make<PuzzleElementNew_Level_01428>);
+    table->SetMainDesign(1429, make<PuzzleElementNew_Level_01429>);
+    table->SetMainDesign(1430, make<PuzzleElementNew_Level_01430>);
+    table->SetMainDesign(1431, make<PuzzleElementNew_Level_01431>);
+    table->SetMainDesign(1432, make<PuzzleElementNew_Level_01432>);
+    table->SetMainDesign(1433, make<PuzzleElementNew_Level_01433>);
+    table->SetMainDesign(1434, make<PuzzleElementNew_Level_01434>);
+    table->SetMainDesign(1435, make<PuzzleElementNew_Level_01435>);
+    table->SetMainDesign(1436, make<PuzzleElementNew_Level_01436>);
+    table->SetMainDesign(1437, make<PuzzleElementNew_Level_01437>);
+    table->SetMainDesign(1438, make<PuzzleElementNew_Level_01438>);
+    table->SetMainDesign(1439, make<PuzzleElementNew_Level_01439>);
+    table->SetMainDesign(1440, make<PuzzleElementNew_Level_01440>);
+    table->SetMainDesign(1441, make<PuzzleElementNew_Level_01441>);
+    table->SetMainDesign(1442, make<PuzzleElementNew_Level_01442>);
+    table->SetMainDesign(1443, make<PuzzleElementNew_Level_01443>);
+    table->SetMainDesign(1444, make<PuzzleElementNew_Level_01444>);
+    table->SetMainDesign(1445, make<PuzzleElementNew_Level_01445>);
+    table->SetMainDesign(1446, make<PuzzleElementNew_Level_01446>);
+    table->SetMainDesign(1447, make<PuzzleElementNew_Level_01447>);
+    table->SetMainDesign(1448, make<PuzzleElementNew_Level_01448>);
+    table->SetMainDesign(1449, make<PuzzleElementNew_Level_01449>);
+    table->SetMainDesign(1450, make<PuzzleElementNew_Level_01450>);
 }

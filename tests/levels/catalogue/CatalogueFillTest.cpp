@@ -42,7 +42,8 @@ protected:
 
 // The levels given cell for cell: after a seeded fill the board is the layout through the shuffle.
 TEST_F(CatalogueFillTest, GivenLevelsFillToTheirLayout) {
-    for (int number : {1, 3, 68, 97, 113, 120, 142, 166, 215, 233, 549, 553, 558, 597, 600, 604, 607, 615, 619, 650, 651, 676, 683, 693, 700, 736, 737, 750, 760, 770, 780, 794, 800, 814}) {
+    for (int number : {1, 3, 68, 97, 113, 120, 142, 166, 215, 233, 549, 553, 558, 597, 600, 604, 607, 615, 619, 650, 651, 676, 683, 693, 700, 736, 737, 750, 760, 770, 780, 794, 800, 814,
+                       1230, 1233, 1253, 1261, 1295, 1300, 1301, 1303, 1333, 1334, 1365, 1379, 1382, 1390, 1419, 1437}) {
         SCOPED_TRACE("level " + std::to_string(number));
         auto level = fill(number);
         const LevelFacts facts = LevelFacts::read(number, *level);
@@ -262,6 +263,86 @@ TEST_F(CatalogueFillTest, LevelFortyFourBuiltTwiceKeepsItsValuesNotItsColours) {
         boxColours.insert(box);
     }
     EXPECT_GT(boxColours.size(), 1u);
+}
+
+// The record holds ten times each threshold passed, in the order written, rising or not.
+TEST_F(CatalogueFillTest, ThresholdsOfTheLastLevelsAreKeptTenfoldAsWritten) {
+    struct Case {
+        int level, star1, star2, star3;
+    };
+    for (const Case& c : {Case{1325, 57180, 22870, 32020}, Case{1365, 89000, 12000, 16000},
+                          Case{1327, 940, 3760, 5270}, Case{1359, 30000, 140000, 160000}}) {
+        auto level = build(c.level);
+        EXPECT_EQ(level->GetStar1Score(), c.star1) << "level " << c.level;
+        EXPECT_EQ(level->GetStar2Score(), c.star2) << "level " << c.level;
+        EXPECT_EQ(level->GetStar3Score(), c.star3) << "level " << c.level;
+    }
+}
+
+// 142 of 154 cells named, codes 1, 4 and 5 outside its list: second colours survive only on the 12
+// randomly coloured cells, and those cells and their second colours take list colours alone.
+TEST_F(CatalogueFillTest, LevelTwelveSixteenKeepsSecondColoursAndListColoursOffItsLayout) {
+    auto level = build(1216);
+    const LevelFacts facts = LevelFacts::read(1216, *level);
+    ASSERT_EQ(facts.filled(), 154);
+    EXPECT_EQ(RandomLevelInitializer::PickCount(154, level->m_twoColorPercent), 93);
+    level->SetLevel(&scene());
+    std::set<int> list;
+    for (int v : level->m_colors) list.insert(v + 1);
+    int random = 0;
+    for (int row = 0; row < facts.rows; ++row) {
+        for (int col = 0; col < LevelFacts::kColumns; ++col) {
+            Ball* ball = at(row, col);
+            ASSERT_NE(ball, nullptr) << row << "," << col;
+            const int code = facts.codeAt(row, col);
+            if (code > 0) {
+                EXPECT_EQ(ball->GetColor(), shown(*level, code)) << row << "," << col;
+                EXPECT_EQ(ball->GetSecondaryColor(), 0) << row << "," << col;
+                continue;
+            }
+            ++random;
+            EXPECT_EQ(list.count(ball->GetColor()), 1u) << row << "," << col;
+            if (ball->GetSecondaryColor() != 0) {
+                EXPECT_EQ(list.count(ball->GetSecondaryColor()), 1u) << row << "," << col;
+            }
+        }
+    }
+    EXPECT_EQ(random, 12);
+    for (int code : {1, 4, 5}) EXPECT_EQ(list.count(shown(*level, code)), 0u) << "code " << code;
+}
+
+// Two list colours: every second colour is the list's other colour, while the layout's own colours
+// lie outside the list.
+TEST_F(CatalogueFillTest, TwoColourListsGiveEachTwoColouredBubbleBoth) {
+    for (int number : {1308, 1329, 1391}) {
+        SCOPED_TRACE("level " + std::to_string(number));
+        auto level = fill(number);
+        ASSERT_EQ(level->m_colors.size(), 2u);
+        const std::set<int> list{level->m_colors[0] + 1, level->m_colors[1] + 1};
+        const int twoColoured = count([&list](Ball* b) {
+            return b->GetColor() != 0 && b->GetSecondaryColor() != 0 && list.count(b->GetColor()) == 1 &&
+                   list.count(b->GetSecondaryColor()) == 1 && b->GetColor() != b->GetSecondaryColor();
+        });
+        EXPECT_GT(twoColoured, 0);
+        EXPECT_EQ(count([](Ball* b) { return b->GetColor() != 0 && b->GetSecondaryColor() != 0; }), twoColoured);
+    }
+}
+
+// Level 1374 puts a countdown on two iced cells: each keeps its ice and becomes a countdown bubble.
+TEST_F(CatalogueFillTest, LevelThirteenSeventyFourCountsDownOnIce) {
+    auto level = fill(1374);
+    const LevelFacts facts = LevelFacts::read(1374, *level);
+    const auto& counting = scene().GetTurnBubbleManager()->GetTurnBubbles();
+    EXPECT_EQ(counting.size(), 8u);
+    int both = 0;
+    for (const auto& o : facts.turns) {
+        Ball* ball = at(o.row, o.col);
+        ASSERT_NE(ball, nullptr);
+        ASSERT_EQ(counting.count(ball->GetUID()), 1u) << o.row << "," << o.col;
+        EXPECT_EQ(counting.at(ball->GetUID()).turns, 5);
+        both += ball->GetIceLevel() > 0 ? 1 : 0;
+    }
+    EXPECT_EQ(both, 2);
 }
 
 TEST_F(CatalogueFillTest, EveryBuiltLevelFillsItsRows) {
