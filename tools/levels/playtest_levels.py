@@ -202,9 +202,11 @@ def playtest(first, last, build, jobs, max_attempts, log=print):
     round; returns per range (first, last): (failing at first, failing at the end, redesigns spent
     per level)."""
     spans = [Range(a, b, (first, last)) for a, b in ranges_of(first, last)]
-    # A plan changed since its data was designed (or a run cut short) is designed again first.
-    if [span for span in spans if redesign_data(span.first, span.last)]:
-        rebuild(build)
+    # A plan changed since its data was designed (or a run cut short) is designed again first, and
+    # the survey is built from the data as it stands.
+    for span in spans:
+        redesign_data(span.first, span.last)
+    rebuild(build)
     todo = []
     digests = {}
     for span in spans:
@@ -221,7 +223,7 @@ def playtest(first, last, build, jobs, max_attempts, log=print):
     tried = {n: {owner[n].attempts.get(n, 0): owner[n].rates[n][:3]} for failing in before.values() for n in failing}
     left = [n for n in sorted(tried) if n not in owner[n].tied and max_attempts > 0]
     log("won fewer than %d of %d: %s (tied: %s)" % (WINS, SEEDS, sorted(tried) or "none",
-                                                   sorted(n for n in tried if n not in left) or "none"))
+                                                   sorted(n for n in tried if n in owner[n].tied) or "none"))
     spent = {}
     while left:
         for n in left:
