@@ -45,7 +45,8 @@ def rates_path(first, last, folder=RATES):
 
 
 def read_rates(path):
-    """Level -> (wins, played, digest, tied) of a record file ({} when there is none)."""
+    """Level -> (wins, played, digest, mark) of a record file ({} when there is none); the mark is
+    "tied", "open" or ""."""
     rates = {}
     if not os.path.exists(path):
         return rates
@@ -54,10 +55,10 @@ def read_rates(path):
             words = line.split("#", 1)[0].split()
             if not words:
                 continue
-            if (len(words) not in (4, 5) or not all(w.isdigit() for w in words[:3]) or words[4:] not in ([], ["tied"])
+            if (len(words) not in (4, 5) or not all(w.isdigit() for w in words[:3]) or words[4:] not in ([], ["tied"], ["open"])
                     or int(words[1]) > int(words[2]) or int(words[0]) in rates):
-                raise PlaytestError("%s:%d: expected 'level wins played digest [tied]', once a level" % (path, number))
-            rates[int(words[0])] = (int(words[1]), int(words[2]), words[3], len(words) == 5)
+                raise PlaytestError("%s:%d: expected 'level wins played digest [tied|open]', once a level" % (path, number))
+            rates[int(words[0])] = (int(words[1]), int(words[2]), words[3], words[4] if len(words) == 5 else "")
     return rates
 
 
@@ -65,10 +66,11 @@ def write_rates(path, first, last, rates):
     lines = ["# Levels %d-%d as the strong headless player won them: seeds 1-%d, no extra shots, a level" % (first, last, SEEDS),
              "# stopped once it had %d wins or could no longer reach them. Written by" % WINS,
              "# tools/levels/playtest_levels.py; the digest is the level's data (levelfile.digest).",
-             "# level wins played digest [tied: the layout is shared with another design, never redesigned]"]
+             "# level wins played digest [tied: its layout is shared with another design, never redesigned;",
+             "#                           open: won fewer than %d times after the redesigns tried]" % WINS]
     for level in sorted(rates):
-        wins, played, digest, tied = rates[level]
-        lines.append("%d %d %d %s%s" % (level, wins, played, digest, " tied" if tied else ""))
+        wins, played, digest, mark = rates[level]
+        lines.append(("%d %d %d %s %s" % (level, wins, played, digest, mark)).rstrip())
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
         f.write("\n".join(lines) + "\n")
@@ -116,7 +118,9 @@ def redesign_attempts(first, last):
 def run(command, what):
     done = subprocess.run(command, cwd=ROOT, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     if done.returncode != 0:
-        raise PlaytestError("%s failed (%s):\n%s%s" % (what, " ".join(command), done.stdout[-3000:], done.stderr[-3000:]))
+        shown = " ".join(command)
+        raise PlaytestError("%s failed (%s):\n%s%s" % (what, shown if len(shown) < 300 else shown[:300] + " ...",
+                                                       done.stdout[-3000:], done.stderr[-3000:]))
     return done.stdout
 
 
@@ -177,13 +181,17 @@ class Range:
     def digests(self):
         return {level.number: levelfile.digest(level) for level in levelfile.read(design_levels.data_path(self.first, self.last))}
 
-    def record(self, results):
-        digests = self.digests()
+    def record(self, results, digests):
+        """Writes the record with `results` (level -> wins, played) of the data whose `digests` were
+        taken when it was built."""
         for level, (wins, played) in results.items():
             if level in self.all:
-                self.rates[level] = (wins, played, digests[level], level in self.tied)
+                self.rates[level] = (wins, played, digests[level], self.mark(level, wins))
         # Records of the range's other designed levels stay as they were.
         write_rates(self.path, self.first, self.last, {n: self.rates[n] for n in self.all if n in self.rates})
+
+    def mark(self, level, wins):
+        return "tied" if level in self.tied else "open" if wins < WINS else ""
 
     def failing(self):
         return sorted(n for n in self.levels if self.rates[n][0] < WINS)
@@ -194,25 +202,28 @@ def playtest(first, last, build, jobs, max_attempts, log=print):
     round; returns per range (first, last): (failing at first, failing at the end, redesigns spent
     per level)."""
     spans = [Range(a, b, (first, last)) for a, b in ranges_of(first, last)]
-    # A plan changed since its data was designed (or a run cut short) is designed again first.
-    if [span for span in spans if redesign_data(span.first, span.last)]:
-        rebuild(build)
-    todo = []
+    # A plan changed since its data was designed (or a run cut short) is designed again first, and
+    # the survey is built from the data as it stands.
     for span in spans:
-        digests = span.digests()
+        redesign_data(span.first, span.last)
+    rebuild(build)
+    todo = []
+    digests = {}
+    for span in spans:
+        digests.update(span.digests())
         mine = [n for n in span.levels if n not in span.rates or span.rates[n][2] != digests[n]]
         log("levels %d-%d: %d designed, %d to play" % (span.first, span.last, len(span.levels), len(mine)))
         todo += mine
     results = survey(build, todo, jobs)
     for span in spans:
-        span.record(results)
+        span.record(results, digests)
     before = {(span.first, span.last): span.failing() for span in spans}
     owner = {n: span for span in spans for n in span.levels}
     # Level -> attempt -> (wins, played, digest) of every layout tried in this run.
     tried = {n: {owner[n].attempts.get(n, 0): owner[n].rates[n][:3]} for failing in before.values() for n in failing}
-    left = [n for n in sorted(tried) if n not in owner[n].tied]
+    left = [n for n in sorted(tried) if n not in owner[n].tied and max_attempts > 0]
     log("won fewer than %d of %d: %s (tied: %s)" % (WINS, SEEDS, sorted(tried) or "none",
-                                                   sorted(n for n in tried if n not in left) or "none"))
+                                                   sorted(n for n in tried if n in owner[n].tied) or "none"))
     spent = {}
     while left:
         for n in left:
@@ -222,9 +233,10 @@ def playtest(first, last, build, jobs, max_attempts, log=print):
             set_redesign(planner.plan_path(span.first, span.last), span.attempts)
             redesign_data(span.first, span.last)
         rebuild(build)
+        digests = {n: d for span in spans for n, d in span.digests().items()}
         results = survey(build, left, jobs)
         for span in spans:
-            span.record(results)
+            span.record(results, digests)
         for n in left:
             tried[n][owner[n].attempts[n]] = owner[n].rates[n][:3]
             log("  level %d, redesign %d: won %d of %d" % (n, owner[n].attempts[n], *results[n]))
@@ -237,16 +249,20 @@ def playtest(first, last, build, jobs, max_attempts, log=print):
         best = max(tried[n], key=lambda k: (tried[n][k][0], -k))
         if owner[n].attempts.get(n, 0) != best:
             owner[n].attempts[n] = best
-            owner[n].rates[n] = tried[n][best] + (False,)
+            owner[n].rates[n] = tried[n][best] + (owner[n].mark(n, tried[n][best][0]),)
             changed.add(owner[n])
     for span in changed:
         set_redesign(planner.plan_path(span.first, span.last), span.attempts)
         redesign_data(span.first, span.last)
-        span.record({})
+        span.record({}, {})
     if changed:
         rebuild(build)
     summary = {}
     for span in spans:
+        # Marks as the levels stand now: a level still rare after its redesigns is open.
+        for n in span.levels:
+            span.rates[n] = span.rates[n][:3] + (span.mark(n, span.rates[n][0]),)
+        span.record({}, {})
         key = (span.first, span.last)
         summary[key] = (before[key], span.failing(), {n: spent[n] for n in span.levels if n in spent})
     return summary
@@ -257,11 +273,11 @@ def main():
     parser.add_argument("first", type=int)
     parser.add_argument("last", type=int)
     parser.add_argument("--jobs", type=int, default=4, help="survey processes side by side")
-    parser.add_argument("--attempts", type=int, default=12, help="redesigns tried per failing level")
+    parser.add_argument("--attempts", type=int, default=12, help="redesigns tried per failing level (0: only play and record)")
     parser.add_argument("--build", default=os.path.join(ROOT, "build", "release"), help="the release build folder")
     args = parser.parse_args()
     try:
-        summary = playtest(args.first, args.last, args.build, max(1, args.jobs), max(1, args.attempts))
+        summary = playtest(args.first, args.last, args.build, max(1, args.jobs), max(0, args.attempts))
     except (PlaytestError, planner.PlanError, levelfile.LevelError) as error:
         sys.exit("error: %s" % error)
     for (a, b), (failing, still, spent) in sorted(summary.items()):

@@ -404,11 +404,30 @@ class PlaytestTest(unittest.TestCase):
             with self.assertRaises(playtest_levels.PlaytestError):
                 playtest_levels.set_redesign(path, {1: 1})
 
+    def test_every_designed_level_has_a_record_of_its_current_data(self):
+        # A record is stale once its level's data changes: rerun tools/levels/playtest_levels.py. A
+        # range not yet playtested has no record.
+        for name in sorted(n for n in os.listdir(planner.PLANS) if n.endswith(".plan")):
+            first, last = map(int, name[len("levels-"):-len(".plan")].split("-"))
+            path = playtest_levels.rates_path(first, last)
+            if not os.path.exists(path):
+                print("levels %d-%d: not playtested yet" % (first, last), file=sys.stderr)
+                continue
+            with self.subTest(name):
+                designed, tied = playtest_levels.designed_levels(first, last)
+                rates = playtest_levels.read_rates(path)
+                self.assertEqual(sorted(rates), designed, "the record lists other levels than the designed ones")
+                digests = {level.number: levelfile.digest(level) for level in levelfile.read(design_levels.data_path(first, last))}
+                self.assertEqual([n for n in designed if rates[n][2] != digests[n]], [], "records of other data")
+                self.assertEqual(sorted(n for n in designed if rates[n][3] == "tied"), sorted(tied), "tied levels")
+                self.assertEqual([n for n in designed if rates[n][3] == "open" and rates[n][0] >= playtest_levels.WINS], [],
+                                 "levels won often enough marked open")
+
     def test_records_read_back_and_damaged_lines_are_refused(self):
-        rates = {5: (10, 12, "00ff", False), 7: (3, 50, "abcd", True)}
+        rates = {5: (10, 12, "00ff", ""), 7: (3, 50, "abcd", "tied"), 8: (2, 50, "0a0a", "open")}
         with tempfile.TemporaryDirectory() as folder:
-            path = os.path.join(folder, "levels-00005-00007.txt")
-            playtest_levels.write_rates(path, 5, 7, rates)
+            path = os.path.join(folder, "levels-00005-00008.txt")
+            playtest_levels.write_rates(path, 5, 8, rates)
             self.assertEqual(playtest_levels.read_rates(path), rates)
             self.assertEqual(playtest_levels.read_rates(os.path.join(folder, "none.txt")), {})
             for line in ("5 10 12", "5 ten 12 00ff", "5 10 12 00ff kept", "5 10 12 00ff tied more", "5 13 12 00ff",

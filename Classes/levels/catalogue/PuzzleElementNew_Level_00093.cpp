@@ -17,9 +17,9 @@ PuzzleElementNew_Level_00093::PuzzleElementNew_Level_00093() {
     m_targetColor = 0;
     m_slimePercent = 0;
     m_twoColorPercent = 100;
-    SetStar1Score(302);
-    SetStar2Score(1210);
-    SetStar3Score(1728);
+    SetStar1Score(301);
+    SetStar2Score(1207);
+    SetStar3Score(1724);
     m_reserved1 = 0;
     m_reserved2 = 0;
     addColor(0);

@@ -132,28 +132,28 @@ PuzzleElementNew_Level_00226::PuzzleElementNew_Level_00226() {
     setColorAt(0, 9, 13);
     setColorAt(0, 10, 13);
     setIceLevelAt(1, 2, 0);
-    setIceLevelAt(1, 5, 0);
     setIceLevelAt(1, 8, 0);
     setIceLevelAt(1, 2, 1);
     setIceLevelAt(1, 8, 1);
     setIceLevelAt(1, 2, 2);
+    setIceLevelAt(1, 4, 2);
+    setIceLevelAt(1, 5, 2);
+    setIceLevelAt(1, 6, 2);
     setIceLevelAt(1, 8, 2);
+    setIceLevelAt(1, 0, 3);
     setIceLevelAt(1, 2, 3);
+    setIceLevelAt(1, 4, 3);
+    setIceLevelAt(1, 6, 3);
     setIceLevelAt(1, 8, 3);
+    setIceLevelAt(1, 10, 3);
     setIceLevelAt(1, 2, 4);
     setIceLevelAt(1, 8, 4);
     setIceLevelAt(1, 2, 5);
     setIceLevelAt(1, 8, 5);
     setIceLevelAt(1, 2, 7);
-    setIceLevelAt(1, 8, 7);
-    setIceLevelAt(1, 2, 9);
-    setIceLevelAt(1, 8, 9);
-    setIceLevelAt(1, 2, 10);
-    setIceLevelAt(1, 8, 10);
-    setIceLevelAt(1, 2, 11);
-    setIceLevelAt(1, 8, 11);
-    setIceLevelAt(1, 2, 12);
-    setIceLevelAt(1, 8, 12);
+    setIceLevelAt(1, 0, 9);
+    setIceLevelAt(1, 10, 9);
+    setIceLevelAt(1, 5, 10);
 }
 
 PuzzleElementNew_Level_00226::~PuzzleElementNew_Level_00226() = default;

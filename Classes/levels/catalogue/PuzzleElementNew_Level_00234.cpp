@@ -156,18 +156,18 @@ PuzzleElementNew_Level_00234::PuzzleElementNew_Level_00234() {
     setColorAt(0, 8, 14);
     setColorAt(0, 9, 14);
     setColorAt(0, 10, 14);
-    setTurnBaseAt(9, 3, 0);
-    setTurnBaseAt(9, 7, 0);
-    setTurnBaseAt(9, 3, 2);
-    setTurnBaseAt(7, 7, 2);
-    setTurnBaseAt(7, 2, 6);
-    setTurnBaseAt(6, 8, 6);
-    setTurnBaseAt(4, 3, 7);
-    setTurnBaseAt(4, 7, 7);
-    setTurnBaseAt(4, 5, 9);
+    setTurnBaseAt(9, 4, 3);
+    setTurnBaseAt(9, 6, 3);
+    setTurnBaseAt(9, 3, 6);
+    setTurnBaseAt(7, 7, 6);
+    setTurnBaseAt(7, 4, 9);
+    setTurnBaseAt(6, 5, 9);
+    setTurnBaseAt(4, 6, 9);
     setTurnBaseAt(4, 4, 11);
     setTurnBaseAt(4, 6, 11);
-    setTurnBaseAt(3, 1, 15);
+    setTurnBaseAt(4, 1, 15);
+    setTurnBaseAt(4, 3, 15);
+    setTurnBaseAt(3, 7, 15);
     setTurnBaseAt(3, 9, 15);
 }
 

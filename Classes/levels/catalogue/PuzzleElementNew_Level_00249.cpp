@@ -133,13 +133,13 @@ PuzzleElementNew_Level_00249::PuzzleElementNew_Level_00249() {
     setColorAt(7, 8, 15);
     setColorAt(0, 9, 15);
     setColorAt(0, 10, 15);
-    setTurnBaseAt(7, 3, 4);
-    setTurnBaseAt(7, 7, 4);
-    setTurnBaseAt(7, 2, 5);
-    setTurnBaseAt(7, 8, 5);
-    setTurnBaseAt(5, 3, 6);
-    setTurnBaseAt(3, 7, 6);
-    setTurnBaseAt(3, 5, 8);
+    setTurnBaseAt(7, 0, 0);
+    setTurnBaseAt(7, 1, 0);
+    setTurnBaseAt(7, 4, 0);
+    setTurnBaseAt(7, 6, 0);
+    setTurnBaseAt(5, 9, 0);
+    setTurnBaseAt(3, 10, 0);
+    setTurnBaseAt(3, 5, 13);
 }
 
 PuzzleElementNew_Level_00249::~PuzzleElementNew_Level_00249() = default;

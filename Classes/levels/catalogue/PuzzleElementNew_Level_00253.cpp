@@ -158,13 +158,13 @@ PuzzleElementNew_Level_00253::PuzzleElementNew_Level_00253() {
     setColorAt(6, 8, 15);
     setColorAt(6, 9, 15);
     setColorAt(6, 10, 15);
-    setTurnBaseAt(9, 4, 0);
-    setTurnBaseAt(5, 6, 0);
-    setTurnBaseAt(4, 2, 4);
-    setTurnBaseAt(4, 8, 4);
-    setTurnBaseAt(4, 0, 7);
-    setTurnBaseAt(4, 10, 7);
+    setTurnBaseAt(9, 2, 2);
+    setTurnBaseAt(5, 8, 2);
+    setTurnBaseAt(4, 4, 10);
     setTurnBaseAt(4, 5, 10);
+    setTurnBaseAt(4, 6, 10);
+    setTurnBaseAt(4, 4, 12);
+    setTurnBaseAt(4, 6, 12);
 }
 
 PuzzleElementNew_Level_00253::~PuzzleElementNew_Level_00253() = default;

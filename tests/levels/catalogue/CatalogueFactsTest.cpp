@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -24,17 +23,11 @@ struct FactsSection {
 
 void PrintTo(const FactsSection& s, std::ostream* out) { *out << s.name; }
 
-std::string tableName(const CatalogueLevels::Range& range) {
-    char name[40];
-    std::snprintf(name, sizeof name, "levels-%05d-%05d.txt", range.first, range.last);
-    return name;
-}
-
 // Every range of the catalogue has its table in facts/, named as the range's data file.
 std::vector<FactsSection> sections() {
     std::vector<FactsSection> out;
     for (const CatalogueLevels::Range& range : CatalogueLevels::kRanges) {
-        const std::string name = tableName(range);
+        const std::string name = rangeFileName(range.first, range.last);
         const FactsTable table = FactsTable::read(std::string(BUBBLES_CATALOGUE_FACTS) + "/" + name, name);
         for (const FactsTable::Section& section : table.sections()) {
             out.push_back({"Levels" + std::to_string(range.first) + "To" + std::to_string(range.last) + "_" + section.name,

@@ -4,10 +4,13 @@
 #include <iostream>
 #include <memory>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "CatalogueRange.h"
 #include "LogCapture.h"
+#include "WinRates.h"
 #include "board/BoardTest.h"
 #include "board/LevelInitializer.h"
 #include "board/LevelPlay.h"
@@ -22,6 +25,8 @@
 namespace {
 
 constexpr int kSample = BUBBLES_CATALOGUE_PLAY_SAMPLE;
+// A designed level is won in at least this many of the playtest's 50 seeds.
+constexpr int kWinsNeeded = 10;
 // Levels played by one test; a sanitized level plays about ten times slower, so its blocks are smaller.
 constexpr int kBlock = kSample ? 4 : 8;
 
@@ -29,6 +34,26 @@ struct Block {
     std::string name;
     std::vector<int> levels;
 };
+
+WinRates winRatesOf(const CatalogueLevels::Range& range) {
+    return WinRates::read(std::string(BUBBLES_SOURCE_DIR) + "/data/levels/winrates/" + rangeFileName(range.first, range.last));
+}
+
+const CatalogueLevels::Range& rangeOf(int level) {
+    for (const CatalogueLevels::Range& range : CatalogueLevels::kRanges) {
+        if (level >= range.first && level <= range.last) return range;
+    }
+    throw std::out_of_range("level " + std::to_string(level) + " is in no range");
+}
+
+// The playtest's figure for a level: how often it was won, or that it was given, not designed.
+std::string rateOf(const WinRates& rates, int level) {
+    const WinRates::Record* record = rates.find(level);
+    if (!record) return "given, not playtested";
+    return "playtest won " + std::to_string(record->wins) + " of " + std::to_string(record->played) + " seeds" +
+           (record->played < 50 ? " (stopped early)" : "") + (record->tied ? ", tied to the second design" : "") +
+           (record->open ? ", open: rare after its redesigns" : "");
+}
 
 void PrintTo(const Block& block, std::ostream* out) { *out << block.name; }
 
@@ -70,6 +95,7 @@ class CataloguePlayTest : public BoardTest, public ::testing::WithParamInterface
 TEST_P(CataloguePlayTest, EveryLevelIsPlayedToItsEndWithoutAFailedCheck) {
     engine::testing::LogCapture log;
     scene();  // the running scene
+    const WinRates rates = winRatesOf(rangeOf(GetParam().levels.front()));
     for (int level : GetParam().levels) {
         const SPlay play = PlayLevel(
             runner, [level] { return std::unique_ptr<LevelInitializer>(LevelCase::getInstance()->GetLevelByIndex(level, -1)); },
@@ -78,7 +104,8 @@ TEST_P(CataloguePlayTest, EveryLevelIsPlayedToItsEndWithoutAFailedCheck) {
         EXPECT_TRUE(play.won || play.gameOverAnimEnds == 1) << "level " << level << " lost without reaching its end";
         // Each level's outcome for the strong player, one seed and no extra shots; the win rates
         // over many seeds come from the survey tool (tools/survey).
-        const std::string outcome = (play.won ? "won in " : "lost after ") + std::to_string(play.turns) + " shots";
+        const std::string outcome = (play.won ? "won in " : "lost after ") + std::to_string(play.turns) + " shots; " +
+                                    rateOf(rates, level);
         RecordProperty("level" + std::to_string(level), outcome);
         std::cout << "level " << level << ": " << outcome << "\n";
     }
@@ -87,6 +114,68 @@ TEST_P(CataloguePlayTest, EveryLevelIsPlayedToItsEndWithoutAFailedCheck) {
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, CataloguePlayTest, ::testing::ValuesIn(blocks()),
                          [](const ::testing::TestParamInfo<Block>& info) { return info.param.name; });
+
+// A range as the win-rate test names it.
+struct RangeName {
+    CatalogueLevels::Range range;
+    std::string name() const { return "Levels" + std::to_string(range.first) + "To" + std::to_string(range.last); }
+};
+
+void PrintTo(const RangeName& range, std::ostream* out) { *out << range.name(); }
+
+std::vector<RangeName> ranges() {
+    std::vector<RangeName> out;
+    for (const CatalogueLevels::Range& range : CatalogueLevels::kRanges) out.push_back({range});
+    return out;
+}
+
+class CatalogueWinRateTest : public ::testing::TestWithParam<RangeName> {};
+
+// The rates come from the playtest tool (tools/levels/playtest_levels.py: too slow for the suite);
+// the level tools' test checks that each record matches its level's data. A range not playtested yet
+// has no record and is skipped. Tied and open levels are
+// listed, not failed: the first are kept by design, the second wait for a better redesign.
+TEST_P(CatalogueWinRateTest, DesignedLevelsAreWonOftenEnough) {
+    const CatalogueLevels::Range& range = GetParam().range;
+    const WinRates rates = winRatesOf(range);
+    if (rates.missing()) GTEST_SKIP() << rates.error();
+    ASSERT_EQ(rates.error(), "");
+    std::string rare;
+    for (const auto& [level, record] : rates.records()) {
+        EXPECT_TRUE(level >= range.first && level <= range.last) << "level " << level << " is outside the range";
+        if (record.tied || record.open) {
+            if (record.wins < kWinsNeeded) rare += " " + std::to_string(level);
+            EXPECT_TRUE(record.tied || record.wins < kWinsNeeded) << "level " << level << " is won often enough: not open";
+        } else {
+            EXPECT_GE(record.wins, kWinsNeeded) << "level " << level << ": " << rateOf(rates, level);
+        }
+    }
+    RecordProperty("rare", rare);
+    if (!rare.empty()) std::cout << "won fewer than " << kWinsNeeded << " of 50, tied or open:" << rare << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, CatalogueWinRateTest, ::testing::ValuesIn(ranges()),
+                         [](const ::testing::TestParamInfo<RangeName>& info) { return info.param.name(); });
+
+TEST(WinRatesTest, ReadsRecordsAndRefusesDamagedLines) {
+    const WinRates good = WinRates::parse("# a record\n5 10 12 00ff\n\n7 3 50 abcd tied  # kept\n8 2 50 0a0a open\n", "r");
+    ASSERT_EQ(good.error(), "");
+    ASSERT_EQ(good.records().size(), 3u);
+    EXPECT_EQ(good.find(5)->played, 12);
+    EXPECT_TRUE(good.find(7)->tied);
+    EXPECT_FALSE(good.find(7)->open);
+    EXPECT_TRUE(good.find(8)->open);
+    EXPECT_FALSE(good.find(5)->tied || good.find(5)->open);
+    EXPECT_EQ(good.find(6), nullptr);
+    for (const char* line : {"5 10 12", "5 ten 12 00ff", "5 10 12 00ff kept", "5 10 12 00ff tied more", "5 13 12 00ff",
+                             "4 10 12 00ff"}) {
+        const WinRates bad = WinRates::parse(std::string("4 1 2 aa\n") + line + "\n", "r");
+        EXPECT_NE(bad.error().find("r:2:"), std::string::npos) << line << ": " << bad.error();
+        EXPECT_TRUE(bad.records().empty()) << line;
+    }
+    EXPECT_TRUE(WinRates::read("/nonexistent/levels.txt").missing());
+    EXPECT_FALSE(good.missing());
+}
 
 TEST(CataloguePlaySampleTest, SpreadsOverTheRangeFromItsFirstToItsLastLevel) {
     EXPECT_EQ(sampleOf({1, 64}, 8), (std::vector<int>{1, 10, 19, 28, 37, 46, 55, 64}));

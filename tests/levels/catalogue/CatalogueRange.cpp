@@ -1,6 +1,7 @@
 #include "CatalogueRange.h"
 
 #include <algorithm>
+#include <cstdio>
 
 CatalogueRange::CatalogueRange(int first, int last) : m_first(first) {
     for (int level = first; level <= last; ++level) m_levels.push_back(LevelFacts::of(level));
@@ -13,4 +14,10 @@ bool thresholdsFromOneFigure(const LevelFacts& level) {
     const double lo = std::max(level.star3 - 0.5, (level.star2 - 0.5) / 0.7);
     const double hi = std::min(level.star3 + 0.5, (level.star2 + 0.5) / 0.7);
     return lo < hi;
+}
+
+std::string rangeFileName(int first, int last) {
+    char name[40];
+    std::snprintf(name, sizeof name, "levels-%05d-%05d.txt", first, last);
+    return name;
 }

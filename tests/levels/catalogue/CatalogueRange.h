@@ -1,5 +1,6 @@
 #pragma once
 // The facts of a range of catalogue levels, in level order.
+#include <string>
 #include <vector>
 
 #include "LevelFacts.h"
@@ -18,3 +19,6 @@ private:
 
 // Whether star 3 = round(T) and star 2 = round(0.7 T) for some real T.
 bool thresholdsFromOneFigure(const LevelFacts& level);
+
+// The name of a range's files (data, facts, win rates): "levels-00001-00064.txt".
+std::string rangeFileName(int first, int last);

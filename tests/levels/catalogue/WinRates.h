@@ -1,0 +1,33 @@
+#pragma once
+// A range's record of how often the strong headless player won its designed levels
+// (data/levels/winrates/, written by tools/levels/playtest_levels.py): one line a level,
+// "level wins played digest [tied|open]", '#' starting a comment.
+#include <map>
+#include <string>
+
+class WinRates {
+public:
+    struct Record {
+        int wins = 0;
+        int played = 0;
+        // The level's layout is shared with another design: kept whatever its rate.
+        bool tied = false;
+        // Still won too rarely after the redesigns the playtest tried.
+        bool open = false;
+    };
+
+    // The record at `path`; a missing file or a damaged line leaves error() saying which.
+    static WinRates read(const std::string& path);
+    static WinRates parse(const std::string& text, const std::string& source);
+
+    const std::string& error() const { return m_error; }
+    // No record at all: the range is not playtested yet.
+    bool missing() const { return m_missing; }
+    const std::map<int, Record>& records() const { return m_records; }
+    const Record* find(int level) const;
+
+private:
+    std::map<int, Record> m_records;
+    std::string m_error;
+    bool m_missing = false;
+};
