@@ -360,14 +360,18 @@ bool ArcadeBubblesMode::setSniper(bool free) {
 bool ArcadeBubblesMode::cancelActiveBoost() {
     // A fired boost is spent: refunding it while its shot still plays would give it twice.
     if (m_currentBoost == BoostNone || m_boostFired) return false;
-    const BoostTypes type = m_currentBoost;
     SwitchCannon("cannon_reg.png");
-    // Only what was paid comes back: a boost armed free from a lantern would otherwise become one more.
-    auto it = m_boosts.find(type);
-    if (m_boostPaid && it != m_boosts.end() && it->second) it->second->SetCount(it->second->GetCount() + 1);
-    m_boostPaid = false;
+    RefundArmedBoost();
     SetCurrentBoost(BoostNone);
     return true;
+}
+
+void ArcadeBubblesMode::RefundArmedBoost() {
+    if (m_currentBoost == BoostNone || m_boostFired) return;
+    // Only what was paid comes back: a boost armed free from a lantern would otherwise become one more.
+    auto it = m_boosts.find(m_currentBoost);
+    if (m_boostPaid && it != m_boosts.end() && it->second) it->second->SetCount(it->second->GetCount() + 1);
+    m_boostPaid = false;
 }
 
 void ArcadeBubblesMode::pophalf() {}
