@@ -219,6 +219,7 @@ public:
     engine::Sprite* GetArrow(BoostTypes type) const;
     engine::Label* GetCoinsLabel() const { return m_coinsLabel; }
     int GetVideosWatched() const { return m_videosWatched; }
+    const GiftsManager& GetGifts() const { return m_gifts; }
     ZerarozIvivirOdevIvod* GetMenuItem(int index) const;
     bool HasCountdownShown() const { return m_countdownShown; }
     // The outcome reported by the rules engine: none yet, won or lost.
