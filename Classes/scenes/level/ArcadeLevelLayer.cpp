@@ -909,6 +909,7 @@ void ArcadeLevelLayer::newGameButtonClicked(engine::Ref*) {
     // An armed boost that was not fired goes back to its stock.
     if (m_mode) m_mode->RefundArmedBoost();
     StopPendingCallbacks(false);
+    SettleInGameMenu();
     schedule(&ArcadeLevelLayer::updateTarget, 0.25f);
     if (m_level && m_level->m_limitType == 1) schedule(&ArcadeLevelLayer::levelTime, 1.f);
     // The cannon comes back as the regular one without drawing colours: the old board is going.
@@ -1783,6 +1784,19 @@ void ArcadeLevelLayer::CloseInGameMenu() {
     m_menuButton->setEnabled(true);
     if (m_boostMenu) m_boostMenu->setEnabled(true);
     m_paused = false;
+}
+
+void ArcadeLevelLayer::SettleInGameMenu() {
+    if (!m_gameMenu) return;
+    const bool open = m_menuOpen;
+    const float x = open ? m_menuButton->getPositionX() : -m_menuButton->getPositionX();
+    m_menuPanel->setPosition(engine::Vec2(x, m_menuPanel->getPositionY()));
+    const ZerarozIvivirOdevIvod* items[] = {m_soundItem, m_musicItem, m_infoItem, m_exitItem, m_replayItem};
+    for (size_t i = 0; i < 5; ++i) {
+        const_cast<ZerarozIvivirOdevIvod*>(items[i])->setPosition(
+            open ? engine::Vec2(x, m_menuPoints[i].y) : m_menuPoints[i]);
+    }
+    m_menuDim->setOpacity(open ? 90 : 0);
 }
 
 void ArcadeLevelLayer::SoundOnOff(engine::Ref*) {

@@ -188,6 +188,8 @@ public:
     void NoButtonClicked(engine::Ref* sender, engine::ui::TouchEventType event);
     void ClosePopUpOpened();
     void ClosePopUpClosed();
+    // The menu where its last open or close takes it, at once (when a restart stops its motion).
+    void SettleInGameMenu();
     // Closes the scene's popups and the menu at once, as a level ends.
     void ClosedOpenedPopups();
     void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
