@@ -1695,8 +1695,7 @@ void ArcadeLevelLayer::CreateInGameMenu(float s, float) {
     m_menuButton->setAnchorPoint(engine::Vec2(0.5f, 1.f));
     m_menuButton->setPosition(engine::Vec2(static_cast<float>(0.75 * D), win.height));
     // The settings items show sprite frames, the other three image files.
-    auto item = [s](const std::string& image, const engine::MenuCallback& callback) {
-        const bool frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(image) != nullptr;
+    auto item = [s](const std::string& image, bool frame, const engine::MenuCallback& callback) {
         ZerarozIvivirOdevIvod* made =
             frame ? ZerarozIvivirOdevIvod::menuWithFileImageFrames(image, image, s, s, callback, true)
                   : ZerarozIvivirOdevIvod::menuWithSprites(engine::Sprite::create(image), engine::Sprite::create(image),
@@ -1709,11 +1708,11 @@ void ArcadeLevelLayer::CreateInGameMenu(float s, float) {
     frames->addSpriteFramesWithFile(SharedFiles::getInstance()->GetInGameSoundPlist());
     frames->addSpriteFramesWithFile(SharedFiles::getInstance()->GetInGameMusicPlist());
     const SharedMembers* shared = SharedMembers::getInstance();
-    m_soundItem = item(shared->GetIfSound() ? "sound_on.png" : "sound_off.png", [this](engine::Ref* sender) { SoundOnOff(sender); });
-    m_musicItem = item(shared->GetIfMusic() ? "music_on.png" : "music_off.png", [this](engine::Ref* sender) { MusicOnOff(sender); });
-    m_infoItem = item("menu_info.png", [this](engine::Ref* sender) { ShowInfo(sender); });
-    m_exitItem = item("menu_back.png", [this](engine::Ref* sender) { ExitGameMenu(sender); });
-    m_replayItem = item("menu_replay.png", [this](engine::Ref* sender) { ReplayGameMenu(sender); });
+    m_soundItem = item(shared->GetIfSound() ? "sound_on.png" : "sound_off.png", true, [this](engine::Ref* sender) { SoundOnOff(sender); });
+    m_musicItem = item(shared->GetIfMusic() ? "music_on.png" : "music_off.png", true, [this](engine::Ref* sender) { MusicOnOff(sender); });
+    m_infoItem = item("menu_info.png", false, [this](engine::Ref* sender) { ShowInfo(sender); });
+    m_exitItem = item("menu_back.png", false, [this](engine::Ref* sender) { ExitGameMenu(sender); });
+    m_replayItem = item("menu_replay.png", false, [this](engine::Ref* sender) { ReplayGameMenu(sender); });
     m_gameMenu = engine::Menu::createWithArray({m_menuButton, m_soundItem, m_musicItem, m_infoItem, m_exitItem, m_replayItem});
     m_gameMenu->setPosition(engine::Vec2(0.f, 0.f));
     m_gameMenu->setAnchorPoint(engine::Vec2(0.f, 0.f));
