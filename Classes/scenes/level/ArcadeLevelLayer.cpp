@@ -1695,7 +1695,9 @@ void ArcadeLevelLayer::CreateInGameMenu(float s, float) {
     m_menuButton->setAnchorPoint(engine::Vec2(0.5f, 1.f));
     m_menuButton->setPosition(engine::Vec2(static_cast<float>(0.75 * D), win.height));
     // The settings items show sprite frames, the other three image files.
-    auto item = [s](const std::string& image, bool frame, const engine::MenuCallback& callback) {
+    auto item = [s](const std::string& image, bool inSheet, const engine::MenuCallback& callback) {
+        // A sheet that could not be read leaves the picture file.
+        const bool frame = inSheet && engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(image);
         ZerarozIvivirOdevIvod* made =
             frame ? ZerarozIvivirOdevIvod::menuWithFileImageFrames(image, image, s, s, callback, true)
                   : ZerarozIvivirOdevIvod::menuWithSprites(engine::Sprite::create(image), engine::Sprite::create(image),
@@ -1798,12 +1800,18 @@ void ArcadeLevelLayer::SettleInGameMenu() {
     m_menuDim->setOpacity(open ? 90 : 0);
 }
 
+void ArcadeLevelLayer::ShowSetting(ZerarozIvivirOdevIvod* item, const char* frame) {
+    // Without its sheet the item keeps the picture it has.
+    if (!item || !engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame)) return;
+    item->changeImageFrames(frame, frame, item->getBaseScaleX(), item->getBaseScaleX(), true);
+}
+
 void ArcadeLevelLayer::SoundOnOff(engine::Ref*) {
     SharedMembers* shared = SharedMembers::getInstance();
     const bool on = !shared->GetIfSound();
     shared->SetIfSound(on);
     const char* frame = on ? "sound_on.png" : "sound_off.png";
-    m_soundItem->changeImageFrames(frame, frame, m_soundItem->getBaseScaleX(), m_soundItem->getBaseScaleX(), true);
+    ShowSetting(m_soundItem, frame);
 }
 
 void ArcadeLevelLayer::MusicOnOff(engine::Ref*) {
@@ -1816,7 +1824,7 @@ void ArcadeLevelLayer::MusicOnOff(engine::Ref*) {
     }
     shared->SetIfMusic(on);
     const char* frame = on ? "music_on.png" : "music_off.png";
-    m_musicItem->changeImageFrames(frame, frame, m_musicItem->getBaseScaleX(), m_musicItem->getBaseScaleX(), true);
+    ShowSetting(m_musicItem, frame);
 }
 
 void ArcadeLevelLayer::ShowInfo(engine::Ref*) { CreateGoalPopup(); }

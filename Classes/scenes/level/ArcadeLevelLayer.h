@@ -190,6 +190,8 @@ public:
     void ClosePopUpClosed();
     // The menu where its last open or close takes it, at once (when a restart stops its motion).
     void SettleInGameMenu();
+    // A settings item shows the frame of its new state.
+    void ShowSetting(ZerarozIvivirOdevIvod* item, const char* frame);
     // Closes the scene's popups and the menu at once, as a level ends.
     void ClosedOpenedPopups();
     void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
