@@ -1535,6 +1535,8 @@ void ArcadeLevelLayer::OutOfMovesPurchase(engine::Ref*, engine::ui::TouchEventTy
     if (event != engine::ui::TouchEventType::Ended) return;
     // Not while it still rises (or leaves).
     if (!m_outOfShotsPopup || m_outOfShotsPopup->getNumberOfRunningActions() > 0) return;
+    // One purchase at a time: the button spins and takes no touches until the answer.
+    m_outOfShotsPopup->PurchasingAction("outof_buy_btn");
     std::weak_ptr<bool> alive = m_alive;
     Wallet::getInstance()->BuyProduct(
         ProductMoreShots,
@@ -1546,6 +1548,7 @@ void ArcadeLevelLayer::OutOfMovesPurchase(engine::Ref*, engine::ui::TouchEventTy
 }
 
 void ArcadeLevelLayer::OutOfMovesPurchaseResult(ECoinsPurchaseStatus status) {
+    if (m_outOfShotsPopup) m_outOfShotsPopup->BeforePurchasingAction("outof_buy_btn");
     switch (status) {
         case CoinsPurchaseBought: {
             AddMovesOrTime(5, 10);

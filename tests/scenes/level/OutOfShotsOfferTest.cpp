@@ -106,6 +106,29 @@ TEST_F(OutOfShotsOfferTest, BuyingMoreShotsForCoins) {
     }
 }
 
+// While the wallet's answer is awaited the buy button takes no second purchase.
+TEST_F(OutOfShotsOfferTest, OnePurchaseAtATime) {
+    Wallet::getInstance()->SetCoinsCount(40);
+    int asked = 0;
+    Wallet::PurchaseCallback pending;
+    Wallet::getInstance()->SetPurchaseAnswerForTesting([&](int product, const Wallet::PurchaseCallback& callback) {
+        EXPECT_EQ(product, ProductMoreShots);
+        ++asked;
+        pending = callback;
+    });
+    play(1);
+    loseAShot();
+    runner.advance(1.f);
+    tap(widget("outof_buy_btn"));
+    tap(widget("outof_buy_btn"));
+    EXPECT_EQ(asked, 1);
+    ASSERT_TRUE(pending);
+    pending(CoinsPurchaseBought);
+    runner.advance(1.f);
+    EXPECT_EQ(mode().GetCurrentMoves(), 5);
+    EXPECT_EQ(offer(), nullptr);
+}
+
 // Three rewarded videos in one play, each worth 3 shots; the fourth offer has no watch button, and a
 // restart offers videos again.
 TEST_F(OutOfShotsOfferTest, ThreeVideosInOnePlay) {
