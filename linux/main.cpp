@@ -245,7 +245,7 @@ private:
         ++_played;
         const int number = LevelsFactory::getInstance()->GetCurrentLevel();
         HeadlessPlayer player(level, level, *mode, runner, kPlayerSeed);
-        // The scene shows a loss at once (there is no offer of more shots yet): no grants.
+        // The player takes no more shots from the out-of-shots offer: every loss is let go.
         const int maxTurns = 4 * (level.GetLevel() ? level.GetLevel()->m_shots : 0) + 60;
         player.play(maxTurns, 0, 0);
         // A win plays its sequence (banner, bonus shots) out before the scene counts its stars.

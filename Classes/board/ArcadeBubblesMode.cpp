@@ -365,17 +365,21 @@ bool ArcadeBubblesMode::setSniper(bool free) {
 bool ArcadeBubblesMode::cancelActiveBoost() {
     // A fired boost is spent: refunding it while its shot still plays would give it twice.
     if (m_currentBoost == BoostNone || m_boostFired) return false;
-    const BoostTypes type = m_currentBoost;
     SwitchCannon("cannon_reg.png");
-    // Only what was paid comes back: a boost armed free from a lantern would otherwise become one more.
-    auto it = m_boosts.find(type);
-    if (m_boostPaid && it != m_boosts.end() && it->second) {
-        m_arcadeProtocol->BoostInventoryChanged("Increase", 1, type, "LevelUseCancel");
-        it->second->SetCount(it->second->GetCount() + 1);
-    }
-    m_boostPaid = false;
+    const BoostTypes type = m_currentBoost;
+    if (RefundArmedBoost()) m_arcadeProtocol->BoostInventoryChanged("Increase", 1, type, "LevelUseCancel");
     SetCurrentBoost(BoostNone);
     return true;
+}
+
+bool ArcadeBubblesMode::RefundArmedBoost() {
+    if (m_currentBoost == BoostNone || m_boostFired) return false;
+    // Only what was paid comes back: a boost armed free from a lantern would otherwise become one more.
+    auto it = m_boosts.find(m_currentBoost);
+    const bool refunded = m_boostPaid && it != m_boosts.end() && it->second;
+    if (refunded) it->second->SetCount(it->second->GetCount() + 1);
+    m_boostPaid = false;
+    return refunded;
 }
 
 void ArcadeBubblesMode::pophalf() {}

@@ -72,6 +72,9 @@ public:
     // Disarms the armed boost and gives back what arming it cost. False when nothing is armed, or
     // when the boost has already been fired (it is spent then).
     virtual bool cancelActiveBoost();
+    // Gives back what arming the armed, unfired boost cost, leaving it armed and the cannon alone
+    // (for a play that is thrown away). True when a count was given back.
+    bool RefundArmedBoost();
     // Does nothing.
     virtual void pophalf();
     virtual bool AddRandomBubble(const std::function<void(Ball*)>& onArrive, const std::function<bool(Ball*)>& accept,

@@ -95,17 +95,18 @@ engine::Node* PurchaseBoostPopup::counter() const {
     return m_counterParent ? m_counterParent->getChildByTag(kCounterTag) : nullptr;
 }
 
-void PurchaseBoostPopup::buildCounter() {
+engine::Sprite* PurchaseBoostPopup::CreateCoinsCounter(engine::Node* parent, int tag, int labelTag,
+                                                       engine::Label** label) {
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("mapui.plist");
     engine::Sprite* background = engine::Sprite::createWithSpriteFrameName("mapui_wood_bg.png");
-    if (!background) return;
+    if (!background) return nullptr;
     const float winHeight = engine::Director::getInstance()->getWinSize().height;
     const engine::Size backSize = background->getContentSize();
-    const float parentWidth = m_counterParent->getBoundingBox().size.width;
+    const float parentWidth = parent->getBoundingBox().size.width;
     if (backSize.width > 0.f) background->setScale(0.2f * parentWidth / backSize.width);
     const engine::Rect box = background->getBoundingBox();
     background->setPosition(engine::Vec2(-0.8f * box.size.width, winHeight - 3.f * box.size.height));
-    background->setTag(kCounterTag);
+    background->setTag(tag);
 
     if (engine::Sprite* coin = engine::Sprite::createWithSpriteFrameName("mapui_coin.png")) {
         const float coinHeight = coin->getContentSize().height;
@@ -114,22 +115,27 @@ void PurchaseBoostPopup::buildCounter() {
         background->addChild(coin);
     }
     const float fontSize = 0.55f * backSize.height;
-    m_coinsLabel = engine::Label::createWithTTF(std::to_string(Wallet::getInstance()->GetCoinsCount()),
-                                                SharedFiles::getInstance()->GetBubbleScoreFont(), fontSize);
-    m_coinsLabel->setPosition(engine::Vec2(0.5f * backSize.width, 0.5f * backSize.height + 0.06f * fontSize));
-    m_coinsLabel->setTag(kCounterLabelTag);
-    background->addChild(m_coinsLabel, 2);
-    m_counterParent->addChild(background, kCounterZOrder);
+    engine::Label* count = engine::Label::createWithTTF(std::to_string(Wallet::getInstance()->GetCoinsCount()),
+                                                        SharedFiles::getInstance()->GetBubbleScoreFont(), fontSize);
+    count->setPosition(engine::Vec2(0.5f * backSize.width, 0.5f * backSize.height + 0.06f * fontSize));
+    count->setTag(labelTag);
+    background->addChild(count, 2);
+    parent->addChild(background, kCounterZOrder);
+    if (label) *label = count;
+    return background;
 }
 
-void PurchaseBoostPopup::moveCounter(bool in) {
-    engine::Node* wood = counter();
-    if (!wood) return;
-    const engine::Rect box = wood->getBoundingBox();
+void PurchaseBoostPopup::MoveCoinsCounter(engine::Node* counter, bool in) {
+    if (!counter) return;
+    const engine::Rect box = counter->getBoundingBox();
     const float winHeight = engine::Director::getInstance()->getWinSize().height;
     const float x = (in ? 0.8f : -0.8f) * box.size.width;
-    wood->runAction(engine::MoveTo::create(kCounterMove, engine::Vec2(x, winHeight - 3.f * box.size.height)));
+    counter->runAction(engine::MoveTo::create(kCounterMove, engine::Vec2(x, winHeight - 3.f * box.size.height)));
 }
+
+void PurchaseBoostPopup::buildCounter() { CreateCoinsCounter(m_counterParent, kCounterTag, kCounterLabelTag, &m_coinsLabel); }
+
+void PurchaseBoostPopup::moveCounter(bool in) { MoveCoinsCounter(counter(), in); }
 
 void PurchaseBoostPopup::showProductPanel() {
     for (const char* name : kPanels) {

@@ -37,6 +37,11 @@ public:
     void OnBoostPurchaseResult(ECoinsPurchaseStatus status);
 
     engine::Label* getCoinsLabel() const { return m_coinsLabel; }
+    // The wooden coin counter, left of the screen, added to `parent` at z order 1000; `label` gets
+    // its count. Null when its picture is missing. The level scene shows one of its own.
+    static engine::Sprite* CreateCoinsCounter(engine::Node* parent, int tag, int labelTag, engine::Label** label);
+    // Slides a counter in (`in`) or out of the screen in 0.2 s.
+    static void MoveCoinsCounter(engine::Node* counter, bool in);
 
     EPurchaseProduct m_product = ProductExtraTime;
 

@@ -255,6 +255,13 @@ void ZerarozIvivirOdevIvod::setAnimationEnabled(bool on) {
 
 void ZerarozIvivirOdevIvod::ResetAnimation() { setAnimationEnabled(m_animate); }
 
+void ZerarozIvivirOdevIvod::setBaseScale(float scaleX, float scaleY) {
+    m_baseScaleX = scaleX;
+    m_baseScaleY = scaleY;
+    setScaleX(scaleX);
+    setScaleY(scaleY);
+}
+
 void ZerarozIvivirOdevIvod::StopAnimation() {
     setAnimationEnabled(false);
     m_animationStopped = true;

@@ -80,6 +80,8 @@ public:
     void unselected() override;
 
     void setBigPulse(bool big) { m_bigPulse = big; }
+    // The rest size its pulse and press pop start from; the button takes it at once.
+    void setBaseScale(float scaleX, float scaleY);
     float getBaseScaleX() const { return m_baseScaleX; }
     float getBaseScaleY() const { return m_baseScaleY; }
     engine::Label* getLabel() const { return m_label; }

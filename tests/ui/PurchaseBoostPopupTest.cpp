@@ -23,12 +23,7 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         Wallet::resetInstance();
-        engine::RefPtr<engine::Texture2D> texture = engine::Texture2D::create("mapui.png", 200, 60);
-        auto* frames = engine::SpriteFrameCache::getInstance();
-        frames->addSpriteFrame(engine::SpriteFrame::createWithTexture(texture.get(), engine::Rect(0, 0, 200, 60)),
-                               "mapui_wood_bg.png");
-        frames->addSpriteFrame(engine::SpriteFrame::createWithTexture(texture.get(), engine::Rect(0, 0, 30, 30)),
-                               "mapui_coin.png");
+        InstallCoinCounterFrames();
         popup = make(ProductBomb);
     }
     void TearDown() override {

@@ -15,6 +15,11 @@ protected:
     // The window point of a widget's centre.
     static engine::Vec2 centreOf(const engine::Node* node);
 
+public:
+    // The frames of the wooden coin counter ("mapui_wood_bg.png", "mapui_coin.png").
+    static void InstallCoinCounterFrames();
+
+protected:
     engine::Scene* scene = nullptr;
     engine::Layer* parent = nullptr;
 };

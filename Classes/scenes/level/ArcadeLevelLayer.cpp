@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
 
 #include "app/FBUserDefault.h"
 #include "app/SharedConstants.h"
@@ -26,6 +27,13 @@
 #include "engine/DelayTime.h"
 #include "engine/Dictionary.h"
 #include "engine/Bool.h"
+#include "engine/EaseBackInOut.h"
+#include "engine/EaseSineOut.h"
+#include "engine/FadeIn.h"
+#include "engine/FadeOut.h"
+#include "engine/MoveBy.h"
+#include "engine/String.h"
+#include "engine/ui/Text.h"
 #include "engine/Director.h"
 #include "engine/FadeTo.h"
 #include "engine/Hide.h"
@@ -60,9 +68,11 @@
 #include "services/AdmobHelper.h"
 #include "services/Analytics.h"
 #include "services/JsonConverter.h"
+#include "services/InAppPurchases.h"
 #include "services/JsonNumber.h"
 #include "services/RazuzezEvuder.h"
 #include "services/Ulvaris.h"
+#include "services/VideoAds.h"
 #include "services/Wallet.h"
 #include "ui/BasePopUp.h"
 #include "ui/ErrorPopup.h"
@@ -144,6 +154,7 @@ ArcadeLevelLayer::~ArcadeLevelLayer() {
     for (auto& [type, counter] : m_counters) delete counter;
     m_counters.clear();
     Wallet::getInstance()->RemoveDelegate(this);
+    VideoAds::getInstance()->RemoveObserver(this);
 }
 
 bool ArcadeLevelLayer::init(const SExtraArcadePowerups& powerups) {
@@ -192,13 +203,16 @@ void ArcadeLevelLayer::makeBoostButton(BoostTypes type, float u, std::vector<eng
     const float w = picture->getContentSize().width;
     m_boostItemScale = w > 0.f ? (u / 2.5f) * 2.f * 0.6f / w : 1.f;
     ZerarozIvivirOdevIvod* button = ZerarozIvivirOdevIvod::menuWithSprites(
-        picture, engine::Sprite::create(buttonImage(type)), m_boostItemScale, m_boostItemScale, [](engine::Ref*) {},
-        true);
+        picture, engine::Sprite::create(buttonImage(type)), m_boostItemScale, m_boostItemScale,
+        [this](engine::Ref* sender) { BoostItemClicked(sender); }, true);
     button->setTag(type);
     engine::Sprite* shine = engine::Sprite::create(shineImage(type));
     shine->setScale(scaleToWidth(shine, 2.5 * button->getContentSize().width * m_boostItemScale));
     shine->setVisible(false);
+    // Every play starts from 0; the stored stock stays as it is.
+    m_resettingStocks = true;
     counter->SetCount(0);
+    m_resettingStocks = false;
     items.push_back(button);
     engine::Sprite* plus = engine::Sprite::create("plus_lantern.png");
     plus->setScale(scaleToWidth(plus, button->getContentSize().width));
@@ -257,6 +271,7 @@ BaseBubblesMode* ArcadeLevelLayer::GetMode() {
     m_boostMenu->setPosition(engine::Vec2(0.f, 0.f));
     m_boostMenu->setAnchorPoint(engine::Vec2(0.f, 0.f));
     addChild(m_boostMenu, 6);
+    CreateInGameMenu(static_cast<float>(1.5 * D / 300), 0.f);
     // The multicolour and death-row counters keep their stored counts; the scene owns them too.
     for (BoostTypes type : {BoostFireball, BoostBomb, BoostMulticolor, BoostDeathRow}) {
         if (m_counters.count(type)) continue;
@@ -348,9 +363,7 @@ void ArcadeLevelLayer::setScene() {
         if (!lantern.button) continue;
         lantern.button->setPosition(lantern.at);
         if (!engine::UserDefault::getInstance()->getBoolForKey(lantern.key, false)) {
-            *lantern.arrow = engine::Sprite::create("tutorial_arrow.png");
-            (*lantern.arrow)->setPosition(engine::Vec2(lantern.at.x, static_cast<float>(lantern.at.y + D)));
-            addChild(*lantern.arrow, 6);
+            createTutorialArrow(lantern.arrow, lantern.button);
         }
     }
 
@@ -466,6 +479,7 @@ void ArcadeLevelLayer::CreateGoalPopup() {
         [this] {
             // The preset close (Back while it is open): play goes on.
             if (m_boostMenu) m_boostMenu->setEnabled(true);
+            if (m_menuButton) m_menuButton->setEnabled(true);
             m_paused = false;
         },
         nullptr, false, false, false);
@@ -750,13 +764,15 @@ void ArcadeLevelLayer::OnGameEnd(bool won, EOnGameEndReason reason) {
         OnGameOverAnimEnd();
         return;
     }
+    ClosedOpenedPopups();
     m_endReason = reason;
-    // Declining more shots leads here; this scene offers none, so every loss is declined at once.
-    PurchaseEndPopupClosed(reason);
-}
-
-void ArcadeLevelLayer::PurchaseEndPopupClosed(EOnGameEndReason reason) {
-    ShowLevelFailed(reason);
+    // A plain loss has no offer; every other loss first offers more shots, and declining them
+    // leads to PurchaseEndPopupClosed.
+    if (reason == EOnGameEndLost) {
+        ShowLevelFailed(reason);
+    } else {
+        ShowPurchaseEndPopup(reason);
+    }
 }
 
 void ArcadeLevelLayer::ShowLevelFailed(EOnGameEndReason) {
@@ -954,17 +970,17 @@ void ArcadeLevelLayer::BoostInventoryChanged(const char* action, int amount, Boo
 void ArcadeLevelLayer::FireballStreak(int movesLeft) { Achievements::getInstance()->publishFireball(movesLeft); }
 
 void ArcadeLevelLayer::AddMovesOrTime(int moves) {
-    if (!m_mode || !m_level || m_mode->IsGameOver() || moves <= 0) return;
-    if (m_level->m_limitType == 1) {
-        m_mode->SetCurrentTime(std::max(0, m_mode->GetCurrentTime() - moves));
-    } else {
-        m_mode->SetCurrentMoves(m_mode->GetCurrentMoves() + moves);
-    }
-    m_outcome = EOutcome::None;
-    m_mode->ResumePlay();
+    // Only the open offer gives more; a loss it has let go stays lost.
+    if (!m_outOfShotsPopup || !m_outOfShotsPopup->m_isOpen || m_outOfShotsPopup->isClosing() || moves <= 0) return;
+    AddMovesOrTime(moves, moves);
 }
 
 void ArcadeLevelLayer::ShowLevelLost() {
+    if (m_outOfShotsPopup && m_outOfShotsPopup->m_isOpen) {
+        // As its close button: the close's callback carries the loss on.
+        if (!m_outOfShotsPopup->isClosing()) m_outOfShotsPopup->CloseWithPresetCallback();
+        return;
+    }
     if (m_mode && !m_mode->IsGameOver()) m_mode->GameIsOver();
 }
 
@@ -982,6 +998,10 @@ void ArcadeLevelLayer::GoToLevelsMap(bool won, EOnGameEndReason reason) {
         const int score = m_mode->GetScore();
         if (index >= 0) LevelResults::SaveWin(index, score, std::max(m_earnedStars, LevelResults::StarsFor(score, *m_level)));
     }
+    ShowLevelsMap();
+}
+
+void ArcadeLevelLayer::ShowLevelsMap() {
     engine::RefPtr<engine::Scene> map(LevelsMapLayer::createScene({}));
     map->setScene();
     engine::Director::getInstance()->replaceScene(engine::TransitionMoveInR::create(0.3f, map.get()));
@@ -1009,7 +1029,7 @@ void ArcadeLevelLayer::onTouchesBegan(const std::vector<engine::Touch*>& touches
         m_touchMoved = true;
     }
     auto open = [](BasePopUp* popup) { return popup && popup->m_isOpen; };
-    if ((m_menuOpen && !m_exitConfirmOpen) || open(m_exitPopup) || open(m_boostPurchasePopup) ||
+    if ((m_menuOpen && !m_exitConfirmOpen) || open(m_exitPopup) || open(m_boostPurchasePopup.get()) ||
         open(m_outOfShotsPopup) || m_paused || m_boardMoving || m_startLock || !m_mode || m_mode->IsGameOver()) {
         m_touchRefused = true;
         return;
@@ -1034,8 +1054,9 @@ void ArcadeLevelLayer::onTouchesMoved(const std::vector<engine::Touch*>& touches
 
 void ArcadeLevelLayer::onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event) {
     if (m_touchRefused) {
-        if (m_menuOpen && !m_exitConfirmOpen) m_menuOpen = false;
-        if (m_paused) {
+        if (m_menuOpen && !m_exitConfirmOpen) CloseInGameMenu();
+        // The popup that paused play holds the pause until it closes.
+        if (m_paused && !AnyScenePopupOpen()) {
             if (m_boostMenu) m_boostMenu->setEnabled(true);
             if (m_menuButton) m_menuButton->setEnabled(true);
             m_paused = false;
@@ -1082,8 +1103,11 @@ void ArcadeLevelLayer::newGameButtonClicked(engine::Ref*) {
     if (m_boardMoving) return;
     // Nothing of the old play may run on: its flights, pops, timers and waiters reach the engine,
     // the managers and the bubbles that go now.
+    // An armed boost that was not fired goes back to its stock.
+    if (m_mode) m_mode->RefundArmedBoost();
     StopPendingCallbacks(false);
     m_boostPictures.Clear();
+    SettleInGameMenu();
     schedule(&ArcadeLevelLayer::updateTarget, 0.25f);
     if (m_level && m_level->m_limitType == 1) schedule(&ArcadeLevelLayer::levelTime, 1.f);
     // The cannon comes back as the regular one without drawing colours: the old board is going.
@@ -1093,8 +1117,15 @@ void ArcadeLevelLayer::newGameButtonClicked(engine::Ref*) {
     for (engine::ProgressTimer* meter : {m_fireballMeter, m_bombMeter, m_multiColorMeter, m_deathRowMeter}) {
         if (meter) meter->setPercentage(0.f);
     }
+    for (BoostTypes type : {BoostBomb, BoostFireball, BoostMulticolor, BoostDeathRow}) LanternUpCommon(type, false);
+    for (engine::Sprite* arrow : {m_fireballArrow, m_bombArrow, m_multiColorArrow, m_deathRowArrow}) {
+        if (arrow) arrow->setVisible(false);
+    }
     AdmobHelper::getInstance()->loadFullScreenAdPopup();
+    // The new play starts from 0 without writing it over the stored stocks.
+    m_resettingStocks = true;
     for (auto& [type, counter] : m_counters) counter->SetCount(0);
+    m_resettingStocks = false;
 
     m_rulesEngine->release();
     m_rulesEngine = nullptr;
@@ -1144,7 +1175,12 @@ void ArcadeLevelLayer::newGameButtonClicked(engine::Ref*) {
     m_ropeManager->m_mode = m_mode;
     initColors();
     ScoreAdded(0, 0);
-    if (m_movesLabel && m_level) m_movesLabel->setString(std::to_string(m_level->m_shots));
+    if (m_movesLabel && m_level) {
+        // A time level shows its seconds and waits, as at its first start.
+        const bool timed = m_level->m_limitType == 1;
+        m_movesLabel->setString(std::to_string(timed ? m_level->m_timeLimit : m_level->m_shots));
+        if (timed) m_paused = true;
+    }
     LoadBalls();
     m_mode->AfterBubblesLoaded();
 
@@ -1172,4 +1208,921 @@ void ArcadeLevelLayer::newGameButtonClicked(engine::Ref*) {
     }
     m_videosWatched = 0;
     ReportLevelStarted(LevelsFactory::getInstance()->GetCurrentLevel());
+}
+
+// --- boost bar and boost shots -----------------------------------------------------------------------
+
+namespace {
+
+constexpr int kBarFadeTag = 100;
+constexpr int kCoinsBarTag = 4313;
+constexpr int kCoinsLabelTag = 4314;
+constexpr const char* kRewardedZone = "rewardedVideoZone";
+constexpr const char* kMoreShotsSource = "LevelLayerGetMoreShots";
+
+const char* lanternKey(BoostTypes type) {
+    switch (type) {
+        case BoostBomb: return "pressed_on_bomb_lantern";
+        case BoostFireball: return "pressed_on_fireball_lantern";
+        case BoostMulticolor: return "pressed_on_multicolor_lantern";
+        case BoostDeathRow: return "pressed_on_deathrow_lantern";
+        default: return nullptr;
+    }
+}
+
+bool isOpen(BasePopUp* popup) { return popup && popup->m_isOpen; }
+
+}  // namespace
+
+std::string ArcadeLevelLayer::GetBoostImage(BoostTypes type) {
+    switch (type) {
+        case BoostBomb: return "bomb_empty.png";
+        case BoostFireball: return "fireball_empty.png";
+        case BoostSniper: return "gamescreen_boosts_sniper.png";
+        case BoostMulticolor: return "rainbow_empty.png";
+        case BoostArmageddon: return "star.png";
+        case BoostSuperBomb: return "boost_bomb.png";
+        case BoostRainbow: return "rainbow_empty.png";
+        case BoostDeathRow: return "deathrow_empty.png";
+        default: return "";
+    }
+}
+
+ZerarozIvivirOdevIvod* ArcadeLevelLayer::GetBoostButton(BoostTypes type) const {
+    auto it = m_boostItems.find(type);
+    return it == m_boostItems.end() ? nullptr : it->second.button;
+}
+
+engine::ProgressTimer* ArcadeLevelLayer::GetMeter(BoostTypes type) const {
+    switch (type) {
+        case BoostBomb: return m_bombMeter;
+        case BoostFireball: return m_fireballMeter;
+        case BoostMulticolor: return m_multiColorMeter;
+        case BoostDeathRow: return m_deathRowMeter;
+        default: return nullptr;
+    }
+}
+
+engine::Sprite* ArcadeLevelLayer::GetArrow(BoostTypes type) const {
+    switch (type) {
+        case BoostBomb: return m_bombArrow;
+        case BoostFireball: return m_fireballArrow;
+        case BoostMulticolor: return m_multiColorArrow;
+        case BoostDeathRow: return m_deathRowArrow;
+        default: return nullptr;
+    }
+}
+
+bool ArcadeLevelLayer::LanternCharged(BoostTypes type) {
+    switch (type) {
+        case BoostFireball: return HasFireballLantern();
+        case BoostBomb: return HasBombLantern();
+        case BoostMulticolor: return HasMultiColorLantern();
+        case BoostDeathRow: return HasDeathRowLantern();
+        default: return false;
+    }
+}
+
+void ArcadeLevelLayer::OnBoostClicked(engine::Ref* sender, bool fromCode) {
+    if (!fromCode) m_lastBoostItem = dynamic_cast<engine::MenuItem*>(sender);
+    if (!m_lastBoostItem || !m_mode) return;
+    const auto type = static_cast<BoostTypes>(m_lastBoostItem->getTag());
+    auto entry = m_boostItems.find(type);
+    Boost* stock = entry == m_boostItems.end() ? nullptr : entry->second.counter;
+    const bool charged = LanternCharged(type);
+    if (!(stock && stock->GetCount() > 0) && !charged) {
+        if (!fromCode) OpenBoostPurchase(type);
+        return;
+    }
+    bool armed = false;
+    switch (type) {
+        case BoostBomb:
+        case BoostFireball:
+        case BoostMulticolor:
+        case BoostDeathRow: {
+            if (type == BoostBomb) armed = m_mode->setBomb(charged);
+            if (type == BoostFireball) armed = m_mode->setFireBall(charged);
+            if (type == BoostMulticolor) armed = m_mode->setMulticolor(charged);
+            if (type == BoostDeathRow) armed = m_mode->setDeathRow(charged);
+            if (!armed) return;
+            if (!charged) {
+                HideBoostBar();
+                return;
+            }
+            // A free shot from the lantern: the lantern goes out, the bar stays.
+            engine::Sprite* arrow = GetArrow(type);
+            engine::UserDefault* store = engine::UserDefault::getInstance();
+            if (arrow && !store->getBoolForKey(lanternKey(type), false)) {
+                store->setBoolForKey(lanternKey(type), true);
+                arrow->setVisible(false);
+            }
+            switch (type) {
+                case BoostBomb: m_bombCharged = false; break;
+                case BoostFireball: m_fireballCharged = false; break;
+                case BoostMulticolor: m_multiColorCharged = false; break;
+                default: m_deathRowCharged = false; break;
+            }
+            if (engine::ProgressTimer* meter = GetMeter(type)) {
+                meter->stopAllActions();
+                meter->setPercentage(0.f);
+            }
+            LanternUpCommon(type, false);
+            return;
+        }
+        case BoostSniper:
+        case BoostSuperBomb:
+            armed = type == BoostSniper ? m_mode->setSniper(false) : m_mode->setSuperBomb(false);
+            if (armed) HideBoostBar();
+            return;
+        case BoostArmageddon: m_mode->armaggedon(); return;
+        default: return;
+    }
+}
+
+void ArcadeLevelLayer::OpenBoostPurchase(BoostTypes type) {
+    if (m_boostMenu) m_boostMenu->setEnabled(false);
+    m_paused = true;
+    engine::Texture2D::setDefaultAlphaPixelFormat(engine::PixelFormat::RGBA4444);
+    const int product = InAppPurchases::getInstance()->ConvertBoostToProduct(type);
+    if (!m_boostPurchasePopup) {
+        m_boostPurchasePopup = PurchaseBoostPopup::Create(
+            this, Horizontal, static_cast<EPurchaseProduct>(product), [this] { BuyBoostClosed(); },
+            [this](int bought) { BuyBoost(bought); }, "level", nullptr);
+        if (!m_boostPurchasePopup) {
+            // Without its layout nothing is sold, and play must not stay paused.
+            BuyBoostClosed();
+            return;
+        }
+    } else {
+        m_boostPurchasePopup->m_product = static_cast<EPurchaseProduct>(product);
+    }
+    m_boostPurchasePopup->Open();
+}
+
+void ArcadeLevelLayer::HideBoostBar() { ShowBoostBar(false); }
+
+void ArcadeLevelLayer::HideCancelBoost() { ShowBoostBar(true); }
+
+void ArcadeLevelLayer::ShowBoostBar(bool shown) {
+    if (m_boostMenu) {
+        for (engine::Node* child : m_boostMenu->getChildren()) {
+            auto* item = dynamic_cast<engine::MenuItem*>(child);
+            if (!item) continue;
+            if (item->getTag() == kSwapButtonTag) {
+                item->setVisible(shown);
+            } else {
+                item->stopActionByTag(kBarFadeTag);
+                engine::Action* fade = engine::FadeTo::create(0.1f, shown ? 255 : 0);
+                fade->setTag(kBarFadeTag);
+                item->runAction(fade);
+            }
+            item->setEnabled(shown);
+        }
+    }
+    for (BoostTypes type : {BoostFireball, BoostBomb, BoostMulticolor, BoostDeathRow}) {
+        if (GetBoostButton(type) && GetMeter(type)) GetMeter(type)->setVisible(shown);
+    }
+    for (auto& [type, item] : m_boostItems) {
+        if (item.shine) item.shine->setVisible(shown);
+    }
+}
+
+void ArcadeLevelLayer::OnCountChanged(Boost* boost, int) {
+    if (m_resettingStocks || !boost) return;
+    auto it = m_boostItems.find(boost->GetType());
+    if (it != m_boostItems.end() && it->second.counter) it->second.counter->Save();
+}
+
+void ArcadeLevelLayer::BuyBoost(int product) {
+    TransactionStatusChanged(product, TransactionComplete);
+    if (m_boostPurchasePopup) m_boostPurchasePopup->Close({});
+}
+
+void ArcadeLevelLayer::BuyBoostClosed() {
+    m_paused = false;
+    if (m_boostMenu) m_boostMenu->setEnabled(true);
+    if (!m_lastBoostItem) return;
+    auto it = m_boostItems.find(static_cast<BoostTypes>(m_lastBoostItem->getTag()));
+    if (it != m_boostItems.end() && it->second.counter && it->second.counter->GetCount() > 0) {
+        OnBoostClicked(nullptr, true);
+    }
+}
+
+void ArcadeLevelLayer::OpenBoostUnlockPopupInLevel(const BoostTypes& type, std::function<void()> continuation) {
+    engine::Texture2D::setDefaultAlphaPixelFormat(engine::PixelFormat::RGBA8888);
+    BasePopUp* popup = BasePopUp::CreateCentral(this, "boosts.json", "", [continuation] {
+        if (continuation) continuation();
+    }, nullptr, false, true, false);
+    engine::Texture2D::setDefaultAlphaPixelFormat(engine::PixelFormat::RGBA4444);
+    if (!popup) {
+        if (continuation) continuation();
+        return;
+    }
+    if (engine::ui::Widget* play = popup->getChildByName("play_btn")) {
+        play->setTouchEnabled(true);
+        play->addTouchEventListener([popup](engine::Ref*, engine::ui::TouchEventType event) {
+            if (event == engine::ui::TouchEventType::Ended && !popup->isClosing()) popup->CloseWithPresetCallback();
+        });
+    }
+    if (engine::ui::Widget* shine = popup->getChildByName("boost_shine")) {
+        shine->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.f, 20.f)));
+    }
+    std::string text;
+    if (type == BoostBomb) {
+        engine::UserDefault::getInstance()->setBoolForKey("BombUnlocked", true);
+        text = "Explosive Cotton Candy!";
+    } else if (type == BoostFireball) {
+        engine::UserDefault::getInstance()->setBoolForKey("FireBallUnlocked", true);
+        text = "Dragon's fire bubble!";
+    }
+    for (const char* name : {"text_front", "text_back"}) {
+        if (auto* label = dynamic_cast<engine::ui::Text*>(popup->getChildByName(name))) label->setString(text);
+    }
+    if (engine::ui::Widget* place = popup->getChildByName("boost_img")) {
+        engine::Sprite* image = engine::Sprite::create(GetBoostImage(type));
+        const engine::Size size = place->getContentSize();
+        image->setScale(scaleToHeight(image, size.height));
+        image->setPosition(engine::Vec2(size.width / 2 - 0.015f * size.width, size.height / 2 + 0.03f * size.height));
+        place->addChild(image);
+    }
+    if (SharedMembers::getInstance()->GetIfSound()) engine::AudioEngine::getInstance()->playEffect("sounds_ogg/boost_unlock.ogg");
+    addChild(popup, BasePopUp::kPopupZOrder);
+    popup->Open();
+}
+
+// --- lanterns ------------------------------------------------------------------------------------------
+
+void ArcadeLevelLayer::ShowCharge(BoostTypes type, bool charged, int count, int threshold) {
+    engine::ProgressTimer* meter = GetMeter(type);
+    // A lit lantern's meter stays full.
+    if (!GetBoostButton(type) || !meter || charged) return;
+    meter->stopAllActions();
+    meter->runAction(engine::ProgressTo::create(0.2f, 100.f * static_cast<float>(count) / static_cast<float>(threshold)));
+}
+
+void ArcadeLevelLayer::DrawBurstSequence(int count) {
+    ShowCharge(BoostFireball, m_fireballCharged, count, SharedConstants::getInstance()->BurstSeqToFireball());
+    LevelLayer::DrawBurstSequence(count);
+}
+
+void ArcadeLevelLayer::DrawMultiColorSequence(int count) {
+    ShowCharge(BoostMulticolor, m_multiColorCharged, count, SharedConstants::getInstance()->BurstSeqToMultiColor());
+    LevelLayer::DrawMultiColorSequence(count);
+}
+
+void ArcadeLevelLayer::DrawDeathRowSequence(int count) {
+    ShowCharge(BoostDeathRow, m_deathRowCharged, count, SharedConstants::getInstance()->BurstSeqToDeathRow());
+    LevelLayer::DrawDeathRowSequence(count);
+}
+
+void ArcadeLevelLayer::LightLantern(BoostTypes type, bool& charged) {
+    if (charged) return;
+    charged = true;
+    LanternUpCommon(type, true);
+    engine::Sprite* arrow = GetArrow(type);
+    if (arrow && !engine::UserDefault::getInstance()->getBoolForKey(lanternKey(type), false)) arrow->setVisible(true);
+}
+
+void ArcadeLevelLayer::FireballLantern() { LightLantern(BoostFireball, m_fireballCharged); }
+
+void ArcadeLevelLayer::BombLantern() {
+    if (!m_bombItem || m_bombCharged) return;
+    m_bombMeter->stopAllActions();
+    m_bombMeter->runAction(engine::ProgressTo::create(0.25f, 100.f));
+    LightLantern(BoostBomb, m_bombCharged);
+}
+
+void ArcadeLevelLayer::MultiColorLantern() { LightLantern(BoostMulticolor, m_multiColorCharged); }
+
+void ArcadeLevelLayer::DeathRowLantern() { LightLantern(BoostDeathRow, m_deathRowCharged); }
+
+void ArcadeLevelLayer::LanternUpCommon(const BoostTypes& type, bool up) {
+    auto it = m_boostItems.find(type);
+    if (it == m_boostItems.end() || !it->second.button) return;
+    ZerarozIvivirOdevIvod* button = it->second.button;
+    engine::Sprite* shine = it->second.shine.get();
+    button->stopActionByTag(kBarFadeTag);
+    if (shine) shine->setVisible(up);
+    engine::Node* plus = button->getChildByTag(kPlusLanternTag);
+    if (up) {
+        button->setBaseScale(1.3f * m_boostItemScale, 1.3f * m_boostItemScale);
+        if (plus) plus->runAction(engine::FadeOut::create(1.f));
+        if (shine) {
+            if (!shine->getParent()) addChild(shine, 2);
+            const engine::Vec2 at = button->getPosition();
+            shine->setPosition(type == BoostBomb ? engine::Vec2(at.x, at.y + shine->getBoundingBox().size.height *
+                                                                                 it->second.shineOffset)
+                                                 : at);
+            shine->stopAllActions();
+            shine->runAction(engine::RepeatForever::create(
+                engine::Sequence::create({engine::FadeTo::create(0.7f, 255), engine::DelayTime::create(0.5f),
+                                          engine::FadeTo::create(0.7f, 0), engine::DelayTime::create(0.1f)})));
+        }
+    } else {
+        button->setBaseScale(m_boostItemScale, m_boostItemScale);
+        if (plus) plus->runAction(engine::FadeIn::create(1.f));
+        if (shine && shine->getParent()) shine->removeFromParentAndCleanup(true);
+    }
+    button->ResetAnimation();
+}
+
+void ArcadeLevelLayer::update(float dt) {
+    LevelLayer::update(dt);
+    // A lit lantern's shine (but the bomb's) stays centred on its button.
+    for (auto& [type, item] : m_boostItems) {
+        if (type == BoostBomb || !item.shine || !item.shine->getParent() || !item.button) continue;
+        item.shine->setPosition(item.button->getPosition());
+    }
+}
+
+void ArcadeLevelLayer::createTutorialArrow(engine::Sprite** arrow, ZerarozIvivirOdevIvod* button) {
+    if (!arrow || !button) return;
+    const double D = diameter();
+    engine::Sprite* sprite = engine::Sprite::create("tutorial_arrow.png");
+    const float scale = scaleToWidth(sprite, 1.25 * D);
+    sprite->setScale(scale);
+    const engine::Vec2 at = button->getPosition();
+    const bool left = at.x <= window().width / 2;
+    const float s = left ? 1.f : -1.f;
+    if (left) {
+        sprite->setScaleX(-scale);
+        sprite->setRotation(-135.f);
+        sprite->setPosition(engine::Vec2(static_cast<float>(at.x + 1.25 * D), static_cast<float>(at.y + 1.5 * D)));
+    } else {
+        sprite->setRotation(135.f);
+        sprite->setPosition(engine::Vec2(static_cast<float>(at.x - 1.25 * D), static_cast<float>(at.y + 1.5 * D)));
+    }
+    sprite->setVisible(false);
+    addChild(sprite, 10);
+    const engine::Size box = sprite->getBoundingBox().size;
+    const engine::Vec2 step(0.1f * box.width * s, 0.1f * box.height);
+    sprite->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        {engine::MoveBy::create(0.9f, step), engine::MoveBy::create(0.25f, engine::Vec2(-step.x, -step.y))})));
+    *arrow = sprite;
+}
+
+// --- start power-ups and gifts ---------------------------------------------------------------------------
+
+void ArcadeLevelLayer::LaunchPowerups(int count, const std::function<bool(const Flight&)>& launch) {
+    const long width = std::max(1L, static_cast<long>(window().width));
+    const float below = static_cast<float>(-diameter());
+    for (int i = 0; i < count; ++i) {
+        setTouchEnabled(false);
+        const bool last = i == count - 1;
+        Flight flight{engine::Vec2(static_cast<float>(lrand48() % width), below), last, {}};
+        if (last) flight.landed = [this] { ReleaseUI(); };
+        // A last flight that found no bubble never lands: the touches come back at once.
+        if (!launch(flight) && last) ReleaseUI();
+    }
+}
+
+void ArcadeLevelLayer::HandlePowerups(const SExtraArcadePowerups& powerups) {
+    if (!m_mode) return;
+    LaunchPowerups(powerups.bombs, [this](const Flight& f) { return m_mode->AddRandomMine(f.landed, f.from, f.last, 1.f); });
+    LaunchPowerups(powerups.multiColors,
+                   [this](const Flight& f) { return m_mode->AddRandomColor(ColorMulti, f.landed, f.from, f.last); });
+}
+
+void ArcadeLevelLayer::FoundGift() {
+    LevelLayer::FoundGift();
+    if (SharedMembers::getInstance()->GetIfSound()) engine::AudioEngine::getInstance()->playEffect("sounds_ogg/gift.ogg");
+    std::istringstream words(m_gifts.GetRandomGift());
+    std::string kind;
+    words >> kind;
+    BasePopUp* popup = BasePopUp::CreateVertical(this, "popup_surprize.json", "", {}, nullptr, false, true, false);
+    if (!popup) return;
+    if (engine::ui::Widget* shine = popup->getChildByName("boost_shine")) {
+        shine->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.f, 20.f)));
+    }
+    engine::ui::Widget* points = popup->getChildByName("points");
+    engine::ui::Widget* gifts = popup->getChildByName("gifts");
+    if (points) points->setVisible(false);
+    if (gifts) gifts->setVisible(false);
+    if (kind == "Points") {
+        int n = 0;
+        words >> n;
+        if (points) points->setVisible(true);
+        if (engine::ui::Widget* stars = popup->getChildByName("boost_stars")) stars->setVisible(false);
+        if (auto* label = dynamic_cast<engine::ui::TextAtlas*>(popup->getChildByName("num_points"))) {
+            label->setStringValue(std::to_string(n));
+        }
+        if (m_mode) m_mode->AddScore(n);
+    } else if (kind == "Boost") {
+        int type = 0;
+        int count = 0;
+        words >> type >> count;
+        if (gifts) gifts->setVisible(true);
+        if (engine::ui::Widget* place = popup->getChildByName("suprize_img")) {
+            place->removeAllChildrenWithCleanup(true);
+            const float h = place->getContentSize().height;
+            engine::Sprite* image = engine::Sprite::create(GetBoostImage(static_cast<BoostTypes>(type)));
+            const float scale = scaleToHeight(image, h);
+            image->setScale(type == BoostRainbow ? 0.7f * scale : scale);
+            place->addChild(image, 2);
+            if (type == BoostRainbow || type == BoostMagicBubbles) {
+                engine::Sprite* back = engine::Sprite::create("boost_bg.png");
+                back->setScale(scaleToHeight(back, h));
+                place->addChild(back, 1);
+            }
+        }
+        // The stored stock is the one that grows: the bar's count may not have been read from it.
+        auto entry = m_boostItems.find(static_cast<BoostTypes>(type));
+        std::unique_ptr<Boost> temporary;
+        Boost* stock = entry != m_boostItems.end() ? entry->second.counter : nullptr;
+        if (!stock) {
+            temporary = std::make_unique<Boost>(static_cast<BoostTypes>(type), nullptr,
+                                                Boost::KeyFor(static_cast<BoostTypes>(type)));
+            stock = temporary.get();
+        }
+        stock->Load();
+        Ulvaris::getInstance()->ReportCustomInventory("Increase", count, type, "GiftFound");
+        stock->SetCount(stock->GetCount() + count);
+        stock->Save();
+    }
+    m_paused = true;
+    popup->setVisible(true);
+    addChild(popup, BasePopUp::kPopupZOrder);
+    m_giftPopups.emplace_back(popup);
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    const engine::Vec2 origin = engine::Director::getInstance()->getVisibleOrigin();
+    popup->runAction(engine::Sequence::create(
+        {engine::EaseBackInOut::create(engine::MoveTo::create(
+             0.6f, engine::Vec2(origin.x + visible.width / 2, origin.y + visible.height / 2))),
+         engine::DelayTime::create(1.5f), engine::MoveTo::create(0.3f, engine::Vec2(visible.width / 2, 2 * visible.height)),
+         engine::CallFunc::create([this, popup] { CloseGiftPopup(popup); })}));
+}
+
+void ArcadeLevelLayer::CloseGiftPopup(BasePopUp* popup) {
+    auto it = std::find_if(m_giftPopups.begin(), m_giftPopups.end(),
+                           [popup](const engine::RefPtr<BasePopUp>& shown) { return shown.get() == popup; });
+    if (it == m_giftPopups.end()) return;
+    engine::RefPtr<BasePopUp> keep = *it;
+    m_giftPopups.erase(it);
+    keep->Close({});
+    m_paused = false;
+}
+
+// --- coins bar, purchases and the out-of-shots offer ---------------------------------------------------
+
+void ArcadeLevelLayer::CreateCoinsBar() {
+    if (m_coinsLabel) return;
+    PurchaseBoostPopup::CreateCoinsCounter(this, kCoinsBarTag, kCoinsLabelTag, &m_coinsLabel);
+}
+
+void ArcadeLevelLayer::MoveCoinsBar(bool shown) { PurchaseBoostPopup::MoveCoinsCounter(getChildByTag(kCoinsBarTag), shown); }
+
+bool ArcadeLevelLayer::AnyScenePopupOpen() const {
+    return isOpen(m_outOfShotsPopup) || isOpen(m_boostPurchasePopup.get()) || isOpen(m_exitPopup) ||
+           !m_giftPopups.empty();
+}
+
+void ArcadeLevelLayer::ShowPurchaseEndPopup(EOnGameEndReason reason) {
+    const engine::Director* director = engine::Director::getInstance();
+    if (!m_outOfShotsPopup) {
+        engine::Texture2D::setDefaultAlphaPixelFormat(engine::PixelFormat::RGBA8888);
+        const engine::Size visible = director->getVisibleSize();
+        engine::Texture2D::setDefaultAlphaPixelFormat(engine::PixelFormat::RGBA4444);
+        BasePopUp* popup = BasePopUp::CreateVertical(
+            this, "out_of_bubbles.json", "x_btn", [this, reason] { PurchaseEndPopupClosed(reason); },
+            &m_outOfShotsPopup, false, false, false);
+        if (!popup) {
+            // Without the offer the loss goes on at once.
+            PurchaseEndPopupClosed(reason);
+            return;
+        }
+        m_outOfShotsPopup = popup;
+        addChild(popup, BasePopUp::kPopupZOrder);
+        if (popup->getDimLayer()) popup->getDimLayer()->setVisible(true);
+        engine::ui::Widget* root = popup->getRootWidget();
+        const float rootHeight = root ? root->getContentSize().height * root->getScaleY() : 0.f;
+        popup->m_openPos = engine::Vec2(visible.width / 2,
+                                        rootHeight / 2 + static_cast<float>(AdmobHelper::getInstance()->getBannerHeight()));
+        popup->m_closedPos = engine::Vec2(popup->m_openPos.x, popup->m_openPos.y - visible.height);
+        popup->m_secondaryPos = popup->m_closedPos;
+        popup->setPosition(popup->m_closedPos);
+    }
+    BasePopUp* offer = m_outOfShotsPopup;
+    Ulvaris::getInstance()->ReportCustomDisplayCallToAction(
+        kMoreShotsSource, "[\"more_shots_for_coins\",\"more_shots_for_video\",\"close\"]");
+    if (engine::ui::Widget* buy = offer->getChildByName("outof_buy_btn")) {
+        buy->addTouchEventListener(
+            [this](engine::Ref* sender, engine::ui::TouchEventType event) { OutOfMovesPurchase(sender, event); });
+        buy->setTouchEnabled(true);
+    }
+    engine::ui::Widget* watch = offer->getChildByName("watch_ads_ico");
+    engine::ui::Widget* watchText = offer->getChildByName("watch_ads_txt");
+    const bool video = VideoAds::getInstance()->canShow() && m_videosWatched < 3;
+    if (watch) {
+        if (video) {
+            watch->addTouchEventListener(
+                [this](engine::Ref* sender, engine::ui::TouchEventType event) { ShowVideoClicked(sender, event); });
+        }
+        watch->setTouchEnabled(video);
+        watch->setVisible(video);
+    }
+    if (watchText) watchText->setVisible(video);
+    if (m_menuButton) m_menuButton->setEnabled(false);
+    m_paused = true;
+    CloseInGameMenu();
+    // The menu's close lets go of the pause: the offer holds it.
+    m_paused = true;
+    if (m_boostMenu) m_boostMenu->setEnabled(false);
+    if (m_mode) m_mode->SetIfTouched(true);
+    offer->Open();
+    CreateCoinsBar();
+    if (m_coinsLabel) m_coinsLabel->setString(std::to_string(Wallet::getInstance()->GetCoinsCount()));
+    MoveCoinsBar(true);
+}
+
+void ArcadeLevelLayer::OutOfMovesPurchase(engine::Ref*, engine::ui::TouchEventType event) {
+    if (event != engine::ui::TouchEventType::Ended) return;
+    // Not while it still rises (or leaves).
+    if (!m_outOfShotsPopup || m_outOfShotsPopup->getNumberOfRunningActions() > 0) return;
+    // One purchase at a time: the button spins and takes no touches until the answer.
+    m_outOfShotsPopup->PurchasingAction("outof_buy_btn");
+    std::weak_ptr<bool> alive = m_alive;
+    Wallet::getInstance()->BuyProduct(
+        ProductMoreShots,
+        [this, alive](ECoinsPurchaseStatus status) {
+            if (alive.expired()) return;
+            OutOfMovesPurchaseResult(status);
+        },
+        kMoreShotsSource);
+}
+
+void ArcadeLevelLayer::OutOfMovesPurchaseResult(ECoinsPurchaseStatus status) {
+    if (m_outOfShotsPopup) m_outOfShotsPopup->BeforePurchasingAction("outof_buy_btn");
+    switch (status) {
+        case CoinsPurchaseBought: {
+            AddMovesOrTime(5, 10);
+            FireballLantern();
+            engine::RefPtr<engine::Dictionary> spent = engine::Dictionary::create();
+            spent->setObject(engine::String::create("out_of_moves"), "item_name");
+            spent->setObject(engine::String::create("gems"), "virtual_currency_name");
+            spent->setObject(JsonNumber::create(Wallet::getInstance()->GetProductPrice(ProductMoreShots)), "value");
+            Analytics::getInstance()->FirebaseEvent("Spend_virtual_currency", spent.get());
+            return;
+        }
+        case CoinsPurchaseNoConnection:
+            if (m_outOfShotsPopup) {
+                m_outOfShotsPopup->ShowError("No internet connection.",
+                                             "Please check your internet \n connection and try again", false);
+            }
+            return;
+        case CoinsPurchaseNotEnoughCoins:
+            if (m_outOfShotsPopup) m_outOfShotsPopup->GetCoins();
+            return;
+        default: return;
+    }
+}
+
+void ArcadeLevelLayer::ShowVideoClicked(engine::Ref*, engine::ui::TouchEventType event) {
+    if (event != engine::ui::TouchEventType::Ended) return;
+    if (RazuzezEvuder::getInstance()->buHasInternetConnection()) {
+        VideoAds::getInstance()->AddObserver(this);
+        VideoAds::getInstance()->Show(kRewardedZone);
+        return;
+    }
+    if (ErrorPopup* error = ErrorPopup::Create(this, "Failed to show video", "No internet connection", {}, false, true)) {
+        error->Open();
+    }
+}
+
+void ArcadeLevelLayer::VideoAdCompleted(const char* zone, bool skipped) {
+    // Another zone's video is not the offer's (the platform reports none: that is the one asked for).
+    if (zone && *zone && std::string(zone) != kRewardedZone) return;
+    VideoAds::getInstance()->RemoveObserver(this);
+    // A video that ends after the offer has gone gives nothing.
+    if (!isOpen(m_outOfShotsPopup) || m_outOfShotsPopup->isClosing()) return;
+    if (!skipped) {
+        ++m_videosWatched;
+        AddMovesOrTime(3, 5);
+        return;
+    }
+    if (engine::ui::Widget* panel = m_outOfShotsPopup->getChildByName("TVpanel")) {
+        const bool video = VideoAds::getInstance()->canShow();
+        if (video) {
+            panel->addTouchEventListener(
+                [this](engine::Ref* sender, engine::ui::TouchEventType event) { ShowVideoClicked(sender, event); });
+        }
+        panel->setTouchEnabled(video);
+        panel->setVisible(video);
+    }
+}
+
+void ArcadeLevelLayer::AddMovesOrTime(int moves, int seconds) {
+    if (!m_mode || !m_level) return;
+    if (m_level->m_limitType == 0) {
+        m_mode->SetCurrentMoves(m_mode->GetCurrentMoves() + moves);
+    } else if (m_level->m_limitType == 1) {
+        m_mode->SetCurrentTime(m_level->m_timeLimit);
+        m_level->m_timeLimit += seconds;
+    }
+    m_outcome = EOutcome::None;
+    m_mode->ResumePlay();
+    if (isOpen(m_outOfShotsPopup)) m_outOfShotsPopup->Close([this] { MovesAddedPopupClosed(); });
+}
+
+void ArcadeLevelLayer::MovesAddedPopupClosed() {
+    MoveCoinsBar(false);
+    m_paused = false;
+    if (m_menuButton) m_menuButton->setEnabled(true);
+    if (m_boostMenu) m_boostMenu->setEnabled(true);
+}
+
+void ArcadeLevelLayer::PurchaseFailedClosed() {}
+
+void ArcadeLevelLayer::PurchaseEndPopupClosed(EOnGameEndReason reason) {
+    Ulvaris::getInstance()->ReportCustomClickedCallToAction(kMoreShotsSource, "EndLevel");
+    MoveCoinsBar(false);
+    ShowLevelFailed(reason);
+}
+
+void ArcadeLevelLayer::OnCoinsCountChanged(Wallet*, const int& count) {
+    if (!isOpen(m_outOfShotsPopup) || !m_coinsLabel) return;
+    m_coinsLabel->setString(std::to_string(count));
+}
+
+void ArcadeLevelLayer::TransactionStatusChanged(const int& product, const ETransactionStatus& status) {
+    if (product >= ProductCoinPack1 && product <= ProductCoinPack5) return;
+    BasePopUp* concerned = nullptr;
+    const bool boostPopup = isOpen(m_boostPurchasePopup.get());
+    if (boostPopup) {
+        for (auto& [type, item] : m_boostItems) {
+            if (item.counter) item.counter->Load();
+        }
+        m_boostPurchasePopup->Close([this] { BuyBoostClosed(); });
+        concerned = m_boostPurchasePopup.get();
+    }
+    switch (status) {
+        case TransactionPurchasing:
+            engine::log(engine::LogLevel::Info, "ArcadeLevelLayer", "Transaction: Purchasing %d", product);
+            break;
+        case TransactionFailed: {
+            BasePopUp::Callback closed;
+            if (boostPopup) {
+                closed = [this] { BuyBoostClosed(); };
+            } else {
+                closed = [this] { PurchaseFailedClosed(); };
+            }
+            if (ErrorPopup* error = ErrorPopup::Create(this, "Purchase Failed", "Please try again later", closed, false, true)) {
+                error->Open();
+            }
+            engine::log(engine::LogLevel::Info, "ArcadeLevelLayer", "Transaction: Failed %d", product);
+            break;
+        }
+        case TransactionCancelled:
+            engine::log(engine::LogLevel::Info, "ArcadeLevelLayer", "Transaction: Cancelled %d", product);
+            break;
+        case TransactionComplete:
+            if (isOpen(concerned)) concerned->CloseWithPresetCallback();
+            break;
+        default: break;
+    }
+}
+
+// --- in-game menu, level-goal popup and quitting ---------------------------------------------------------
+
+ZerarozIvivirOdevIvod* ArcadeLevelLayer::GetMenuItem(int index) const {
+    const ZerarozIvivirOdevIvod* items[] = {m_soundItem, m_musicItem, m_infoItem, m_exitItem, m_replayItem};
+    return index >= 0 && index < 5 ? const_cast<ZerarozIvivirOdevIvod*>(items[index]) : nullptr;
+}
+
+void ArcadeLevelLayer::CreateInGameMenu(float s, float) {
+    m_menuOpen = false;
+    const engine::Size win = window();
+    const double D = diameter();
+    engine::Sprite* picture = engine::Sprite::create("menu_btn.png");
+    const engine::Size size = picture->getContentSize();
+    m_menuButton = ZerarozIvivirOdevIvod::menuWithSprites(
+        picture, engine::Sprite::create("menu_btn.png"), size.width > 0 ? static_cast<float>(1.2 * D / size.width) : 1.f,
+        size.height > 0 ? static_cast<float>(0.84 * D / size.height) : 1.f,
+        [this](engine::Ref* sender) { OpenInGameMenu(sender); }, false);
+    m_menuButton->setAnchorPoint(engine::Vec2(0.5f, 1.f));
+    m_menuButton->setPosition(engine::Vec2(static_cast<float>(0.75 * D), win.height));
+    // The settings items show sprite frames, the other three image files.
+    auto item = [s](const std::string& image, bool inSheet, const engine::MenuCallback& callback) {
+        // A sheet that could not be read leaves the picture file.
+        const bool frame = inSheet && engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(image);
+        ZerarozIvivirOdevIvod* made =
+            frame ? ZerarozIvivirOdevIvod::menuWithFileImageFrames(image, image, s, s, callback, true)
+                  : ZerarozIvivirOdevIvod::menuWithSprites(engine::Sprite::create(image), engine::Sprite::create(image),
+                                                           s, s, callback, true);
+        made->setBigPulse(true);
+        return made;
+    };
+    // The settings items are frames of these sheets.
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    frames->addSpriteFramesWithFile(SharedFiles::getInstance()->GetInGameSoundPlist());
+    frames->addSpriteFramesWithFile(SharedFiles::getInstance()->GetInGameMusicPlist());
+    const SharedMembers* shared = SharedMembers::getInstance();
+    m_soundItem = item(shared->GetIfSound() ? "sound_on.png" : "sound_off.png", true, [this](engine::Ref* sender) { SoundOnOff(sender); });
+    m_musicItem = item(shared->GetIfMusic() ? "music_on.png" : "music_off.png", true, [this](engine::Ref* sender) { MusicOnOff(sender); });
+    m_infoItem = item("menu_info.png", false, [this](engine::Ref* sender) { ShowInfo(sender); });
+    m_exitItem = item("menu_back.png", false, [this](engine::Ref* sender) { ExitGameMenu(sender); });
+    m_replayItem = item("menu_replay.png", false, [this](engine::Ref* sender) { ReplayGameMenu(sender); });
+    m_gameMenu = engine::Menu::createWithArray({m_menuButton, m_soundItem, m_musicItem, m_infoItem, m_exitItem, m_replayItem});
+    m_gameMenu->setPosition(engine::Vec2(0.f, 0.f));
+    m_gameMenu->setAnchorPoint(engine::Vec2(0.f, 0.f));
+
+    const engine::Rect b = m_menuButton->getBoundingBox();
+    m_menuPanel = engine::Sprite::create("menuop_bg.png");
+    const engine::Size panel = m_menuPanel->getContentSize();
+    if (panel.width > 0.f) m_menuPanel->setScaleX(b.size.width / panel.width);
+    if (panel.height > 0.f) m_menuPanel->setScaleY(6.f * b.size.height / panel.height);
+    m_menuPanel->setAnchorPoint(engine::Vec2(0.5f, 0.f));
+    const float ph = m_menuPanel->getBoundingBox().size.height;
+    const engine::Vec2 panelAt(-m_menuButton->getPositionX(), win.height - b.size.height - ph);
+    m_menuPanel->setPosition(panelAt);
+    m_menuPoints.clear();
+    int i = 1;
+    for (ZerarozIvivirOdevIvod* entry : {m_soundItem, m_musicItem, m_infoItem, m_exitItem, m_replayItem}) {
+        const engine::Vec2 at(panelAt.x, panelAt.y + static_cast<float>(i++) * ph / 6.f);
+        entry->setPosition(at);
+        m_menuPoints.push_back(at);
+    }
+    m_menuDim = engine::LayerColor::create(engine::Color4B(0, 0, 0, 170));
+    m_menuDim->setOpacity(0);
+    addChild(m_menuDim, 50);
+    addChild(m_menuPanel, 50);
+    addChild(m_gameMenu, 50);
+    m_menuButton->setEnabled(true);
+    for (ZerarozIvivirOdevIvod* entry : {m_soundItem, m_musicItem, m_infoItem, m_exitItem, m_replayItem}) {
+        entry->setEnabled(false);
+    }
+}
+
+void ArcadeLevelLayer::OpenInGameMenu(engine::Ref*) {
+    if (m_menuOpen || !m_gameMenu) return;
+    const ZerarozIvivirOdevIvod* items[] = {m_soundItem, m_musicItem, m_infoItem, m_exitItem, m_replayItem};
+    m_menuPanel->stopAllActions();
+    m_menuDim->stopAllActions();
+    m_menuDim->runAction(engine::FadeTo::create(0.2f, 90));
+    m_menuOpen = true;
+    m_menuButton->setEnabled(false);
+    const float x = m_menuButton->getPositionX();
+    m_menuPanel->runAction(engine::EaseSineOut::create(
+        engine::MoveTo::create(0.1f, engine::Vec2(x, m_menuPanel->getPositionY()))));
+    for (size_t i = 0; i < 5; ++i) {
+        auto* entry = const_cast<ZerarozIvivirOdevIvod*>(items[i]);
+        entry->stopAllActions();
+        entry->setEnabled(true);
+        entry->runAction(engine::EaseSineOut::create(engine::MoveTo::create(0.1f, engine::Vec2(x, m_menuPoints[i].y))));
+    }
+    if (m_boostMenu) m_boostMenu->setEnabled(false);
+    m_paused = true;
+}
+
+void ArcadeLevelLayer::CloseInGameMenu() {
+    if (!m_menuOpen || !m_gameMenu) return;
+    const ZerarozIvivirOdevIvod* items[] = {m_soundItem, m_musicItem, m_infoItem, m_exitItem, m_replayItem};
+    m_menuPanel->stopAllActions();
+    m_menuDim->stopAllActions();
+    m_menuDim->runAction(engine::FadeTo::create(0.2f, 0));
+    m_menuOpen = false;
+    m_menuPanel->runAction(engine::EaseSineOut::create(engine::MoveTo::create(
+        0.1f, engine::Vec2(-m_menuButton->getPositionX(), m_menuPanel->getPositionY()))));
+    for (size_t i = 0; i < 5; ++i) {
+        auto* entry = const_cast<ZerarozIvivirOdevIvod*>(items[i]);
+        entry->stopAllActions();
+        entry->setEnabled(false);
+        entry->runAction(engine::EaseSineOut::create(engine::MoveTo::create(0.1f, m_menuPoints[i])));
+    }
+    m_menuButton->setEnabled(true);
+    if (m_boostMenu) m_boostMenu->setEnabled(true);
+    m_paused = false;
+}
+
+void ArcadeLevelLayer::SettleInGameMenu() {
+    if (!m_gameMenu) return;
+    const bool open = m_menuOpen;
+    const float x = open ? m_menuButton->getPositionX() : -m_menuButton->getPositionX();
+    m_menuPanel->setPosition(engine::Vec2(x, m_menuPanel->getPositionY()));
+    const ZerarozIvivirOdevIvod* items[] = {m_soundItem, m_musicItem, m_infoItem, m_exitItem, m_replayItem};
+    for (size_t i = 0; i < 5; ++i) {
+        const_cast<ZerarozIvivirOdevIvod*>(items[i])->setPosition(
+            open ? engine::Vec2(x, m_menuPoints[i].y) : m_menuPoints[i]);
+    }
+    m_menuDim->setOpacity(open ? 90 : 0);
+}
+
+void ArcadeLevelLayer::ShowSetting(ZerarozIvivirOdevIvod* item, const char* frame) {
+    // Without its sheet the item keeps the picture it has.
+    if (!item || !engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame)) return;
+    item->changeImageFrames(frame, frame, item->getBaseScaleX(), item->getBaseScaleX(), true);
+}
+
+void ArcadeLevelLayer::SoundOnOff(engine::Ref*) {
+    SharedMembers* shared = SharedMembers::getInstance();
+    const bool on = !shared->GetIfSound();
+    shared->SetIfSound(on);
+    const char* frame = on ? "sound_on.png" : "sound_off.png";
+    ShowSetting(m_soundItem, frame);
+}
+
+void ArcadeLevelLayer::MusicOnOff(engine::Ref*) {
+    SharedMembers* shared = SharedMembers::getInstance();
+    const bool on = !shared->GetIfMusic();
+    if (on) {
+        engine::AudioEngine::getInstance()->resumeBackgroundMusic();
+    } else {
+        engine::AudioEngine::getInstance()->pauseBackgroundMusic();
+    }
+    shared->SetIfMusic(on);
+    const char* frame = on ? "music_on.png" : "music_off.png";
+    ShowSetting(m_musicItem, frame);
+}
+
+void ArcadeLevelLayer::ShowInfo(engine::Ref*) { CreateGoalPopup(); }
+
+void ArcadeLevelLayer::ExitGameMenu(engine::Ref*) {
+    if (m_exitPopup) return;
+    engine::Texture2D::setDefaultAlphaPixelFormat(engine::PixelFormat::RGBA8888);
+    BasePopUp* popup = BasePopUp::CreateVertical(
+        this, "quit_game.json", "x_btn",
+        [this] { NoButtonClicked(this, engine::ui::TouchEventType::Ended); }, &m_exitPopup, false, false, false);
+    if (!popup) return;
+    m_exitPopup = popup;
+    m_quitButton = popup->getChildByName("quit_btn");
+    m_resumeButton = popup->getChildByName("resume_btn");
+    addChild(popup, BasePopUp::kPopupZOrder);
+    if (m_boostMenu) m_boostMenu->setEnabled(false);
+    CloseInGameMenu();
+    m_paused = true;
+    m_exitConfirmOpen = true;
+    popup->Open(static_cast<BasePopUp::OpenedSelector>(&ArcadeLevelLayer::ClosePopUpOpened));
+}
+
+void ArcadeLevelLayer::ClosePopUpOpened() {
+    m_paused = true;
+    if (m_quitButton) {
+        m_quitButton->addTouchEventListener(
+            [this](engine::Ref* sender, engine::ui::TouchEventType event) { YesButtonClicked(sender, event); });
+        m_quitButton->setTouchEnabled(true);
+    }
+    if (m_resumeButton) {
+        m_resumeButton->addTouchEventListener(
+            [this](engine::Ref* sender, engine::ui::TouchEventType event) { NoButtonClicked(sender, event); });
+        m_resumeButton->setTouchEnabled(true);
+    }
+    if (m_boostMenu) m_boostMenu->setEnabled(false);
+}
+
+void ArcadeLevelLayer::YesButtonClicked(engine::Ref*, engine::ui::TouchEventType event) {
+    if (event != engine::ui::TouchEventType::Ended) return;
+    engine::AudioEngine::getInstance()->stopAllEffects();
+    engine::AudioEngine::getInstance()->stopBackgroundMusic();
+    // Nothing of the play is kept.
+    ShowLevelsMap();
+}
+
+void ArcadeLevelLayer::NoButtonClicked(engine::Ref*, engine::ui::TouchEventType event) {
+    if (event != engine::ui::TouchEventType::Ended || !m_exitPopup) return;
+    if (m_menuButton) m_menuButton->setEnabled(true);
+    if (m_boostMenu) m_boostMenu->setEnabled(true);
+    m_exitConfirmOpen = false;
+    if (!m_menuOpen) m_paused = false;
+    m_exitPopup->Close([this] { ClosePopUpClosed(); });
+}
+
+void ArcadeLevelLayer::ClosePopUpClosed() {
+    // The buttons go with the popup.
+    if (m_quitButton) m_quitButton->setTouchEnabled(false);
+    if (m_resumeButton) m_resumeButton->setTouchEnabled(false);
+    m_quitButton = nullptr;
+    m_resumeButton = nullptr;
+}
+
+void ArcadeLevelLayer::ReplayGameMenu(engine::Ref*) {
+    if (m_exitPopup) return;
+    CloseInGameMenu();
+    newGameButtonClicked(nullptr);
+}
+
+void ArcadeLevelLayer::ClosedOpenedPopups() {
+    for (BasePopUp* popup : {m_exitPopup, static_cast<BasePopUp*>(m_boostPurchasePopup.get()), m_outOfShotsPopup}) {
+        if (isOpen(popup)) popup->Close({});
+    }
+    CloseInGameMenu();
+}
+
+void ArcadeLevelLayer::onKeyReleased(engine::KeyCode key, engine::Event* event) {
+    switch (key) {
+        case engine::KeyCode::Back:
+            if (m_menuOpen) {
+                CloseInGameMenu();
+            } else {
+                ExitGameMenu(this);
+            }
+            return;
+        case engine::KeyCode::Menu:
+            if (m_exitConfirmOpen) return;
+            if (m_menuOpen) {
+                CloseInGameMenu();
+            } else {
+                OpenInGameMenu(this);
+            }
+            return;
+        default: LevelLayer::onKeyReleased(key, event);
+    }
 }

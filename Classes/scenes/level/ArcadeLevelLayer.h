@@ -3,6 +3,7 @@
 // wooden platform, the star bar with the score, the swap button, the fireball and bomb lanterns, the
 // aim guide, the level-goal popup at the start, the touch gate, and the arcade rules engine over
 // the level record of the current level.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,8 +15,12 @@
 #include "board/ICountChanged.h"
 #include "board/PlayedLevelScene.h"
 #include "engine/Menu.h"
+#include "engine/LayerColor.h"
 #include "engine/ProgressTimer.h"
 #include "scenes/level/BoostShotPictures.h"
+#include "engine/ui/Widget.h"
+#include "services/ECoinsPurchaseStatus.h"
+#include "ui/PurchaseBoostPopup.h"
 #include "scenes/level/LevelLayer.h"
 #include "services/ICoinsCountChanged.h"
 #include "services/IVideoAdsObserver.h"
@@ -61,7 +66,7 @@ public:
     static void PreloadCaching();
 
     // --- virtual operations added, in slot order ---
-    void OnCoinsCountChanged(Wallet*, const int&) override {}
+    void OnCoinsCountChanged(Wallet* wallet, const int& count) override;
     using LevelLayer::init;
     virtual bool init(const SExtraArcadePowerups& powerups);
     void MovesChanged(int moves) override;
@@ -70,20 +75,20 @@ public:
     bool IsRandomGift(int) override { return false; }
     engine::Vec2 GetMovesPosition() const override;
     engine::Vec2 GetBubbleSoapSniperPosition() const override;
-    void HideCancelBoost() override {}
-    void FireballLantern() override { m_fireballCharged = true; }
-    void BombLantern() override { m_bombCharged = true; }
-    // The multicolour and death-row lanterns light without anything shown.
-    void MultiColorLantern() override { m_multiColorCharged = true; }
-    void DeathRowLantern() override { m_deathRowCharged = true; }
+    void HideCancelBoost() override;
+    void FireballLantern() override;
+    void BombLantern() override;
+    // The multicolour and death-row lanterns have no button: they light without anything shown.
+    void MultiColorLantern() override;
+    void DeathRowLantern() override;
     bool HasFireballLantern() override { return m_fireballCharged; }
     bool HasBombLantern() override { return m_bombCharged; }
     bool HasMultiColorLantern() override { return m_multiColorCharged; }
     bool HasDeathRowLantern() override { return m_deathRowCharged; }
-    void OnCountChanged(Boost*, int) override {}
+    void OnCountChanged(Boost* boost, int count) override;
     int GravityPercent() const override;
-    void VideoAdCompleted(const char*, bool) override {}
-    virtual void HandlePowerups(const SExtraArcadePowerups&) {}
+    void VideoAdCompleted(const char* zone, bool skipped) override;
+    virtual void HandlePowerups(const SExtraArcadePowerups& powerups);
     virtual void levelTime(float dt);
     void EnableAllGameFeatures(bool enable) override;
     virtual void DoSwap();
@@ -144,8 +149,6 @@ public:
     // The failure banner: in below the screen, up to the middle from 0.5 s to 1 s, gone at 2.5 s,
     // when the result follows.
     void ShowLevelFailed(EOnGameEndReason reason);
-    // The out-of-shots offer was declined.
-    void PurchaseEndPopupClosed(EOnGameEndReason reason);
     // The result popup's close (and the error popups' after it): back to the map, once.
     virtual void PopupClosed();
     // The rating prompt first when it is due, else the result popup.
@@ -174,6 +177,65 @@ public:
     void TwoColorsHintDone();
     void ReleaseUI() { setTouchEnabled(true); }
 
+    // --- boost bar and boost shots ---
+    // A click on a boost button; `fromCode` repeats the last click (then `sender` is ignored).
+    virtual void OnBoostClicked(engine::Ref* sender, bool fromCode);
+    void BoostItemClicked(engine::Ref* sender) { OnBoostClicked(sender, false); }
+    static std::string GetBoostImage(BoostTypes type);
+    // The purchase popup's callbacks: a boost bought for coins, and the end of every close.
+    void BuyBoost(int product);
+    virtual void BuyBoostClosed();
+    // Nothing calls it: the popup that shows a newly unlocked boost.
+    virtual void OpenBoostUnlockPopupInLevel(const BoostTypes& type, std::function<void()> continuation);
+
+    // --- lanterns ---
+    void DrawBurstSequence(int count) override;
+    void DrawMultiColorSequence(int count) override;
+    void DrawDeathRowSequence(int count) override;
+    // The lit (`up`) or out look of a lantern's button.
+    void LanternUpCommon(const BoostTypes& type, bool up);
+    void createTutorialArrow(engine::Sprite** arrow, ZerarozIvivirOdevIvod* button);
+
+    // --- gifts ---
+    void FoundGift() override;
+    void CloseGiftPopup(BasePopUp* popup);
+
+    // --- coins bar, purchases and the out-of-shots offer ---
+    void CreateCoinsBar();
+    void TransactionStatusChanged(const int& product, const ETransactionStatus& status) override;
+    void ShowPurchaseEndPopup(EOnGameEndReason reason);
+    void OutOfMovesPurchase(engine::Ref* sender, engine::ui::TouchEventType event);
+    void OutOfMovesPurchaseResult(ECoinsPurchaseStatus status);
+    void ShowVideoClicked(engine::Ref* sender, engine::ui::TouchEventType event);
+    // More shots (shot levels) or seconds (time levels); play goes on and the offer closes.
+    void AddMovesOrTime(int moves, int seconds);
+    void MovesAddedPopupClosed();
+    void PurchaseFailedClosed();
+    // The offer closed without more shots: the level is lost. The end of level continues from here.
+    virtual void PurchaseEndPopupClosed(EOnGameEndReason reason);
+
+    // --- in-game menu, level-goal popup and quitting ---
+    void CreateInGameMenu(float scale, float unused);
+    void OpenInGameMenu(engine::Ref* sender);
+    void CloseInGameMenu();
+    void SoundOnOff(engine::Ref* sender);
+    void MusicOnOff(engine::Ref* sender);
+    virtual void ShowInfo(engine::Ref* sender);
+    void ExitGameMenu(engine::Ref* sender);
+    void ReplayGameMenu(engine::Ref* sender);
+    void YesButtonClicked(engine::Ref* sender, engine::ui::TouchEventType event);
+    void NoButtonClicked(engine::Ref* sender, engine::ui::TouchEventType event);
+    void ClosePopUpOpened();
+    void ClosePopUpClosed();
+    // The menu where its last open or close takes it, at once (when a restart stops its motion).
+    void SettleInGameMenu();
+    // A settings item shows the frame of its new state.
+    void ShowSetting(ZerarozIvivirOdevIvod* item, const char* frame);
+    // Closes the scene's popups and the menu at once, as a level ends.
+    void ClosedOpenedPopups();
+    void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
+    void update(float dt) override;
+
     // --- read access for tests and benchmarks ---
     ArcadeBubblesMode* GetArcadeMode() const { return m_mode; }
     LevelInitializer* GetLevel() const { return m_level; }
@@ -189,6 +251,19 @@ public:
     bool IsPaused() const { return m_paused; }
     bool IsTouchRefused() const { return m_touchRefused; }
     bool IsStartLocked() const { return m_startLock; }
+    PurchaseBoostPopup* GetBoostPurchasePopup() const { return m_boostPurchasePopup.get(); }
+    BasePopUp* GetOutOfShotsPopup() const { return m_outOfShotsPopup; }
+    BasePopUp* GetExitPopup() const { return m_exitPopup; }
+    bool IsMenuOpen() const { return m_menuOpen; }
+    engine::Menu* GetGameMenu() const { return m_gameMenu; }
+    ZerarozIvivirOdevIvod* GetMenuButton() const { return m_menuButton; }
+    ZerarozIvivirOdevIvod* GetBoostButton(BoostTypes type) const;
+    engine::ProgressTimer* GetMeter(BoostTypes type) const;
+    engine::Sprite* GetArrow(BoostTypes type) const;
+    engine::Label* GetCoinsLabel() const { return m_coinsLabel; }
+    int GetVideosWatched() const { return m_videosWatched; }
+    const GiftsManager& GetGifts() const { return m_gifts; }
+    ZerarozIvivirOdevIvod* GetMenuItem(int index) const;
     bool HasCountdownShown() const { return m_countdownShown; }
     // The outcome reported by the rules engine: none yet, won or lost.
     enum class EOutcome { None, Won, Lost };
@@ -222,7 +297,7 @@ protected:
     ArcadeBubblesMode* m_mode = nullptr;
     engine::RefPtr<BasePopUp> m_goalPopup;
     std::map<BoostTypes, SInnerBoostStruct> m_boostItems;
-    BasePopUp* m_boostPurchasePopup = nullptr;
+    engine::RefPtr<PurchaseBoostPopup> m_boostPurchasePopup;
     ZerarozIvivirOdevIvod* m_menuButton = nullptr;
     bool m_goalFinalRefresh = false;
     int m_dollsLeft = -1;
@@ -272,12 +347,52 @@ protected:
     // Owner slots: each empties when its popup has closed.
     BasePopUp* m_ratingPopup = nullptr;
     BasePopUp* m_starterPackPopup = nullptr;
-    // Expires with the scene: answers that arrive later (an interstitial closing) check it.
+    engine::MenuItem* m_lastBoostItem = nullptr;
+    engine::Label* m_coinsLabel = nullptr;
+    ZerarozIvivirOdevIvod* m_soundItem = nullptr;
+    ZerarozIvivirOdevIvod* m_musicItem = nullptr;
+    ZerarozIvivirOdevIvod* m_infoItem = nullptr;
+    ZerarozIvivirOdevIvod* m_exitItem = nullptr;
+    ZerarozIvivirOdevIvod* m_replayItem = nullptr;
+    engine::Menu* m_gameMenu = nullptr;
+    engine::Sprite* m_menuPanel = nullptr;
+    engine::LayerColor* m_menuDim = nullptr;
+    std::vector<engine::Vec2> m_menuPoints;
+    engine::ui::Widget* m_quitButton = nullptr;
+    engine::ui::Widget* m_resumeButton = nullptr;
+    // Surprise popups on screen (they do not open through the popup framework).
+    std::vector<engine::RefPtr<BasePopUp>> m_giftPopups;
+    // Stock counts set back to 0 for a new play are not written over the stored stocks.
+    bool m_resettingStocks = false;
+    // Expires with the scene: answers that may arrive later (an interstitial closing, the wallet's
+    // server reply) check it.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 
 private:
     void CreatePostlevelPopup();
     void makeBoostButton(BoostTypes type, float u, std::vector<engine::MenuItem*>& items);
+    void HideBoostBar();
+    // A lantern's charge of `count` towards `threshold` on its meter, while it is out.
+    void ShowCharge(BoostTypes type, bool charged, int count, int threshold);
+    void LightLantern(BoostTypes type, bool& charged);
+    // The bar as a stock boost's shot leaves it (hidden) or finds it (shown): the swap button, the
+    // other buttons fading in 0.1 s, the meters and shines.
+    void ShowBoostBar(bool shown);
+    void OpenBoostPurchase(BoostTypes type);
+    bool LanternCharged(BoostTypes type);
+    // A popup of the scene is open: a refused touch's end then leaves the pause alone.
+    bool AnyScenePopupOpen() const;
+    void MoveCoinsBar(bool shown);
+    // One start power-up's flight: from below the screen; the last of its kind lands with `landed`.
+    struct Flight {
+        engine::Vec2 from;
+        bool last;
+        std::function<void()> landed;
+    };
+    // `count` flights, each started by `launch` (false: it found no bubble).
+    void LaunchPowerups(int count, const std::function<bool(const Flight&)>& launch);
+    // Leaves for a new map scene, sliding it in from the right.
+    void ShowLevelsMap();
     // The bar's geometry: its position and scale, fixed by a measuring sprite.
     engine::Vec2 m_barPosition;
     float m_barScale = 1.f;

@@ -48,9 +48,11 @@ protected:
         ASSERT_TRUE(waitForInput());
     }
     // The rules engine ends the play with this score.
+    // Ends the play with `score`; a loss's offer of more shots is declined at once.
     void endWith(int score, bool won, EOnGameEndReason reason = EOnGameEndWon) {
         mode().AddScore(score - mode().GetScore());
         scene->OnGameEnd(won, reason);
+        declineOffer();
     }
     void advance(float seconds) {
         for (float t = 0.f; t < seconds - 1e-4f; t += 1.f / 60.f) runner.step();

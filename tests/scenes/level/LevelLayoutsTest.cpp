@@ -24,8 +24,9 @@ TEST_F(LevelLayoutsTest, GoalPopupLayoutHoldsTheShotsCounter) {
     ASSERT_NE(shots, nullptr);
 }
 
-// The end-of-level layouts hold every widget the scene and its popups look up by name.
-TEST_F(LevelLayoutsTest, EndOfLevelLayoutsHoldTheWidgetsTheCodeLooksUp) {
+// The end-of-level popups, the offer, the quit popup, the unlock popup and the surprise popup hold
+// every widget the scene and its popups look up by name.
+TEST_F(LevelLayoutsTest, PopupLayoutsHoldTheWidgetsTheCodeLooksUp) {
     engine::FileUtils::getInstance()->setSearchPaths({gameAssetsFolder()});
     const struct {
         const char* file;
@@ -42,6 +43,10 @@ TEST_F(LevelLayoutsTest, EndOfLevelLayoutsHoldTheWidgetsTheCodeLooksUp) {
         {"friends_item.json",
          {"friend_pic", "friend_name", "friend_score_font", "1_friend", "2_friend", "3_friend", "4_friend",
           "friend_place1", "friend_place2", "friend_place3", "friend_place4"}},
+        {"out_of_bubbles.json", {"x_btn", "outof_buy_btn", "watch_ads_ico", "watch_ads_txt", "TVpanel"}},
+        {"quit_game.json", {"x_btn", "quit_btn", "resume_btn"}},
+        {"boosts.json", {"play_btn", "boost_shine", "text_front", "text_back", "boost_img"}},
+        {"popup_surprize.json", {"boost_shine", "points", "gifts", "boost_stars", "num_points", "suprize_img"}},
     };
     for (const auto& layout : layouts) {
         SCOPED_TRACE(layout.file);
@@ -51,9 +56,14 @@ TEST_F(LevelLayoutsTest, EndOfLevelLayoutsHoldTheWidgetsTheCodeLooksUp) {
             EXPECT_NE(engine::ui::Helper::seekWidgetByName(root.get(), name), nullptr) << name;
         }
     }
-    engine::RefPtr<engine::ui::Widget> result = engine::ui::LayoutReader::widgetFromJsonFile("win_game.json");
-    EXPECT_NE(dynamic_cast<engine::ui::TextAtlas*>(engine::ui::Helper::seekWidgetByName(result.get(), "score_font")),
-              nullptr);
+    // The counters are digit atlases, not plain text.
+    const std::pair<const char*, const char*> atlases[] = {{"win_game.json", "score_font"},
+                                                           {"popup_surprize.json", "num_points"}};
+    for (const auto& [file, name] : atlases) {
+        engine::RefPtr<engine::ui::Widget> root = engine::ui::LayoutReader::widgetFromJsonFile(file);
+        EXPECT_NE(dynamic_cast<engine::ui::TextAtlas*>(engine::ui::Helper::seekWidgetByName(root.get(), name)), nullptr)
+            << file << " " << name;
+    }
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ using LevelOneScenarioTest = LevelSceneTest;
 TEST_F(LevelOneScenarioTest, PlayedToAWinThroughTouches) {
     open(1);
     ASSERT_TRUE(waitForInput());
-    // The scene has no offer of more shots yet: a loss is answered by the level-lost path.
+    // No grants: a loss is let go at once.
     HeadlessPlayer player(*scene, *scene, mode(), runner, 7);
     const bool won = player.play(60, 0, 0);
     // The win sequence (banner, bonus shots) plays out.
@@ -32,24 +32,24 @@ TEST_F(LevelOneScenarioTest, PlayedToAWinThroughTouches) {
     EXPECT_TRUE(scene->GameEnds().front().first);
 }
 
-// The scene shows a loss at once (there is no offer of more shots yet), so a grant after it changes
-// nothing and the player, offered grants, still ends with the loss.
-TEST_F(LevelOneScenarioTest, ALossIsShownAtOnceAndAGrantAfterItIsRefused) {
+// A loss opens the out-of-shots offer; letting the level go closes it and ends the play, and a grant
+// after that changes nothing.
+TEST_F(LevelOneScenarioTest, ALossOffersMoreShotsAndAGrantAfterItIsLetGoIsRefused) {
     open(1);
     ASSERT_TRUE(waitForInput());
     mode().SetCurrentMoves(1);
     HeadlessPlayer player(*scene, *scene, mode(), runner, 7);
-    EXPECT_FALSE(player.play(20, 2, 5));
+    EXPECT_FALSE(player.play(20, 0, 0));
     EXPECT_EQ(scene->GetOutcome(), ArcadeLevelLayer::EOutcome::Lost);
     ASSERT_EQ(scene->GameEnds().size(), 1u);
     EXPECT_EQ(scene->GameEnds().front(), std::make_pair(false, EOnGameEndOutOfShots));
+    runner.advance(1.f);
     EXPECT_TRUE(mode().IsGameOver());
+    EXPECT_EQ(scene->GetOutOfShotsPopup(), nullptr);
     scene->AddMovesOrTime(5);
     EXPECT_TRUE(mode().IsGameOver());
     EXPECT_EQ(mode().GetCurrentMoves(), 0);
     EXPECT_FALSE(mode().AcceptsShot());
-    scene->ShowLevelLost();
-    EXPECT_EQ(scene->GetOutcome(), ArcadeLevelLayer::EOutcome::Lost);
 }
 
 // Going back to the map keeps a win's score only when it beats the stored one; the stars kept are

@@ -60,6 +60,14 @@ bool LevelSceneTest::waitForInput(float maxSeconds) {
     return false;
 }
 
+void LevelSceneTest::declineOffer() {
+    BasePopUp* offer = scene->GetOutOfShotsPopup();
+    if (!offer || !offer->m_isOpen) return;
+    if (!offer->isClosing()) offer->CloseWithPresetCallback();
+    // The close's callback, which carries the loss on to the game-over, runs a frame later.
+    for (int frame = 0; frame < 60 && !mode().IsGameOver(); ++frame) runner.step();
+}
+
 engine::Vec2 LevelSceneTest::aimPoint(float degrees) const {
     const double r = degrees * M_PI / 180.0;
     return scene->GetCannonPosition() +

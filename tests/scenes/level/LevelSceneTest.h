@@ -17,6 +17,9 @@ protected:
     // Runs frames until the scene takes a shot (start popup closed, board in place, input free).
     bool waitForInput(float maxSeconds = 30.f);
     ArcadeBubblesMode& mode() const;
+    // Lets the out-of-shots offer go as its close button does and runs frames until the loss goes on
+    // (nothing when no offer is up).
+    void declineOffer();
     // The point a finger touches to aim at `degrees` from vertical.
     engine::Vec2 aimPoint(float degrees) const;
 

@@ -113,6 +113,7 @@ protected:
         const int star1 = scene->GetLevel()->GetStar1Score();
         mode().AddScore(star1);
         scene->OnGameEnd(won, won ? EOnGameEndWon : EOnGameEndOutOfShots);
+        declineOffer();
         advance(3.f);
         ASSERT_TRUE(scene->GetResultPopup()->m_isOpen);
     }
