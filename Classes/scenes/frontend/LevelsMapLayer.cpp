@@ -982,6 +982,12 @@ void LevelsMapLayer::EnterLevelCommon() {
     engine::Director::getInstance()->replaceScene(engine::TransitionMoveInR::create(0.2f, scene.get()));
 }
 
+LevelsMapLayer* LevelsMapLayer::Running() {
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    if (!running || running->getChildren().empty()) return nullptr;
+    return dynamic_cast<LevelsMapLayer*>(running->getChildren().front());
+}
+
 void LevelsMapLayer::PopupOpened() {
     m_popupOpen = true;
     m_menuHiddenByScroll = false;

@@ -49,6 +49,8 @@ public:
     static engine::Scene* createScene(const BuiltCallback& callback);
     static LevelsMapLayer* create(const BuiltCallback& callback = {});
     static void PreloadCache();
+    // The map when it is the running scene's first child: replies that may outlive the map find it so.
+    static LevelsMapLayer* Running();
 
     bool init() override;
     ~LevelsMapLayer() override;
