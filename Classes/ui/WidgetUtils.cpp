@@ -3,6 +3,8 @@
 #include "engine/EventListener.h"
 #include "engine/Node.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextAtlas.h"
 #include "engine/ui/UILayer.h"
 
 namespace utils {
@@ -23,6 +25,11 @@ void EnableAllWidgets(engine::Ref* object, bool enable) {
     if (!node) return;
     if (auto* button = dynamic_cast<engine::ui::Button*>(node)) button->setTouchEnabled(enable);
     for (engine::Node* child : node->getChildren()) EnableAllWidgets(child, enable);
+}
+
+void SetLabelText(engine::ui::Widget* widget, const std::string& text) {
+    if (auto* label = dynamic_cast<engine::ui::Text*>(widget)) label->setString(text);
+    if (auto* atlas = dynamic_cast<engine::ui::TextAtlas*>(widget)) atlas->setStringValue(text);
 }
 
 }  // namespace utils

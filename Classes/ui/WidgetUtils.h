@@ -1,8 +1,13 @@
 #pragma once
 // Walks over node and widget trees.
+#include <string>
+
 namespace engine {
 class Ref;
+namespace ui {
+class Widget;
 }
+}  // namespace engine
 
 namespace utils {
 
@@ -11,5 +16,7 @@ namespace utils {
 void SetListenerSwallow(engine::Ref* object, bool swallow);
 // Switches touch on or off for every button in the tree (the object included).
 void EnableAllWidgets(engine::Ref* object, bool enable);
+// The text of a text or char-map label; any other widget (or none) is left alone.
+void SetLabelText(engine::ui::Widget* widget, const std::string& text);
 
 }  // namespace utils

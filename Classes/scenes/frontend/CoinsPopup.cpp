@@ -9,12 +9,11 @@
 #include "engine/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/TextAtlas.h"
 #include "scenes/frontend/LevelsMapLayer.h"
 #include "services/InAppPurchases.h"
 #include "services/Wallet.h"
 #include "ui/ErrorPopup.h"
+#include "ui/WidgetUtils.h"
 
 using engine::ui::Helper;
 using engine::ui::Widget;
@@ -22,11 +21,6 @@ using engine::ui::Widget;
 namespace {
 constexpr const char* kTag = "CoinsPopup";
 constexpr const char* kBuyButton = "buy_btn";
-
-void setLabel(Widget* widget, const std::string& text) {
-    if (auto* label = dynamic_cast<engine::ui::Text*>(widget)) label->setString(text);
-    if (auto* atlas = dynamic_cast<engine::ui::TextAtlas*>(widget)) atlas->setStringValue(text);
-}
 
 bool isCoinProduct(int product) {
     return product >= CoinsPopup::kFirstCoinProduct && product <= CoinsPopup::kLastCoinProduct;
@@ -80,11 +74,11 @@ bool CoinsPopup::Create(engine::Node* parent, const std::string& layoutFile, Pop
                 [this](engine::Ref* sender, engine::ui::TouchEventType type) { BuyClicked(sender, type); });
             buy->setTag(static_cast<int>(i));
             const std::string price = store->GetLocalePrice(pack.productType);
-            setLabel(Helper::seekWidgetByName(buy, "price_front"), price);
-            setLabel(Helper::seekWidgetByName(buy, "price_back"), price);
+            utils::SetLabelText(Helper::seekWidgetByName(buy, "price_front"), price);
+            utils::SetLabelText(Helper::seekWidgetByName(buy, "price_back"), price);
         }
         if (Widget* ribbon = Helper::seekWidgetByName(item, "bestvalue_ribbon")) ribbon->setVisible(pack.isBestValue);
-        setLabel(Helper::seekWidgetByName(item, "buyamount_font"), std::to_string(pack.coins));
+        utils::SetLabelText(Helper::seekWidgetByName(item, "buyamount_font"), std::to_string(pack.coins));
         BeforePurchasingAction(kBuyButton, item);
     }
     return true;

@@ -17,7 +17,9 @@
 #include "engine/SpriteBatchNode.h"
 #include "engine/ui/ScrollView.h"
 #include "scenes/frontend/WelcomeScreen.h"
+#include "scenes/frontend/CoinsPopup.h"
 #include "services/ICoinsCountChanged.h"
+#include "services/ITransactionObserver.h"
 
 class BasePopUp;
 class ILazyNode;
@@ -28,7 +30,8 @@ namespace engine {
 class Scene;
 }
 
-class LevelsMapLayer : public WelcomeScreen, public engine::ui::ScrollViewDelegate, public ICoinsCountChanged {
+class LevelsMapLayer : public WelcomeScreen, public engine::ui::ScrollViewDelegate, public ICoinsCountChanged,
+                       public ITransactionObserver {
 public:
     using BuiltCallback = std::function<void(engine::Ref*)>;
     // Makes the scene in which the current level is played. The level screen registers it; without
@@ -71,6 +74,17 @@ public:
 
     void scrollViewDidScroll(engine::ui::ScrollView* view) override;
     void OnCoinsCountChanged(Wallet* wallet, const int& count) override;
+
+    // Coins for money: the coin shop and the starter pack (store product 17).
+    static constexpr int kStarterPackProduct = 17;
+    static constexpr const char* kStarterPackLayout = "starter_pack.json";
+    void openCoinsPopup();
+    void StarterPackClicked(engine::Ref* sender);
+    void BuyClicked(engine::Ref* sender, engine::ui::TouchEventType type);
+    void TransactionStatusChanged(const int& product, const ETransactionStatus& status) override;
+    CoinsPopup* getCoinShop() const { return m_coinShop.get(); }
+    BasePopUp* getStarterPackPopup() const { return m_starterPackPopup; }
+    ZerarozIvivirOdevIvod* getStarterPackButton() const { return m_starterPackButton; }
 
     // Level buttons, lock rule, stars.
     static int LastOpenIndex();
@@ -157,6 +171,8 @@ private:
     float bandHeight() const;
     void addStars(int index, int stars, const engine::Vec2& at, float scale, engine::Node* batch);
     void ShowLevelUnavailable(int level);
+    // "Purchase Error" over the map; closing it hands the map back. `secondary`: without the dim fade.
+    void ShowPurchaseError(bool secondary);
 
     BuiltCallback m_onBuilt;
     float m_topMenuWidth = 0.f;
@@ -221,6 +237,8 @@ private:
     int m_pendingRequests = 0;
     BasePopUp* m_gameServicesPopup = nullptr;
     BasePopUp* m_starterPackPopup = nullptr;
+    // Made at the first opening and kept for the map's life.
+    engine::RefPtr<CoinsPopup> m_coinShop;
     BasePopUp* m_exitPopup = nullptr;
     BasePopUp* m_dailyPopup = nullptr;
     BasePopUp* m_unavailablePopup = nullptr;

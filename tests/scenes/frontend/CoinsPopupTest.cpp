@@ -3,7 +3,7 @@
 #include <string>
 #include <thread>
 
-#include "FrontendTest.h"
+#include "MapStoreTest.h"
 #include "app/SharedMembers.h"
 #include "engine/AudioEngine.h"
 #include "engine/UserDefault.h"
@@ -23,29 +23,13 @@ using engine::ui::Widget;
 
 namespace {
 
-constexpr const char* kStore = "plinkora/InAppPurchases";
-
-// The coin shop on the running map against a scripted store.
-class CoinsPopupTest : public FrontendTest {
+// The coin shop on the running map.
+class CoinsPopupTest : public MapStoreTest {
 protected:
-    void SetUp() override {
-        FrontendTest::SetUp();
-        RazuzezEvuder::resetInstance();
-        InAppPurchases::resetInstance();
-        java = HostJavaBridge::install();
-        online(true);
-        java->answer(kStore, "GetLocalePrice", JavaResult(std::string("0,99 EUR")));
-        map = buildMap();
-    }
     void TearDown() override {
         shop.reset();
-        FrontendTest::TearDown();
-        InAppPurchases::resetInstance();
-        RazuzezEvuder::resetInstance();
-        JavaBridge::resetInstance();
+        MapStoreTest::TearDown();
     }
-    void online(bool on) { java->answer("plinkora/JubravaActivity", "HasInternetConnection", on); }
-
     CoinsPopup* openShop() {
         if (!shop) shop = CoinsPopup::Create(map, [this] {
             ++closes;
@@ -61,21 +45,8 @@ protected:
     void tapBuy(int pack, engine::ui::TouchEventType type = engine::ui::TouchEventType::Ended) {
         shop->BuyClicked(buyButton(pack), type);
     }
-    // A billing result from a Java thread, delivered by the store's next frames.
-    void billing(int product, ETransactionStatus status) {
-        std::thread javaThread([=] { InAppPurchases::purchaseFinished(product, status); });
-        javaThread.join();
-        runner.step(3);
-    }
     bool spinning(int pack) const {
         return buyButton(pack)->getActionByTag(BasePopUp::kPurchaseSpinTag) != nullptr;
-    }
-    ErrorPopup* openError() const {
-        for (engine::Node* child : map->getChildren()) {
-            auto* error = dynamic_cast<ErrorPopup*>(child);
-            if (error && error->m_isOpen) return error;
-        }
-        return nullptr;
     }
     static std::string text(Widget* widget) {
         if (auto* label = dynamic_cast<engine::ui::Text*>(widget)) return label->getString();
@@ -83,8 +54,6 @@ protected:
         return "?";
     }
 
-    HostJavaBridge* java = nullptr;
-    LevelsMapLayer* map = nullptr;
     engine::RefPtr<CoinsPopup> shop;
     int closes = 0;
 };
@@ -128,7 +97,7 @@ TEST_P(CoinsPopupStatusTest, EndsTheWaitAsTheStoreReports) {
     tapBuy(1);
     ASSERT_TRUE(shop->isPurchasing());
     ASSERT_TRUE(spinning(1));
-    EXPECT_EQ(java->callsOf(kStore, "Buy").size(), 1u);
+    EXPECT_EQ(buys(), 1u);
     const size_t effectsBefore = engine::AudioEngine::getInstance()->effectsPlayed().size();
     billing(10, c.status);
     runner.advance(1.f);
@@ -144,7 +113,7 @@ TEST_P(CoinsPopupStatusTest, EndsTheWaitAsTheStoreReports) {
     if (c.staysOpen) {
         for (int i = 0; i < 5; ++i) EXPECT_FALSE(spinning(i)) << i;
         tapBuy(3);
-        EXPECT_EQ(java->callsOf(kStore, "Buy").size(), 2u);
+        EXPECT_EQ(buys(), 2u);
     } else {
         // Closed from any outcome, the shop hears of the store no more.
         EXPECT_FALSE(shop->getParent());
@@ -186,7 +155,7 @@ TEST_F(CoinsPopupTest, OnePurchaseAtATimeAndNoneWhileMovingOrForOtherProducts) {
     EXPECT_TRUE(java->callsOf(kStore, "Buy").empty());
     tapBuy(0);
     tapBuy(4);
-    ASSERT_EQ(java->callsOf(kStore, "Buy").size(), 1u);
+    ASSERT_EQ(buys(), 1u);
     EXPECT_EQ(java->callsOf(kStore, "Buy")[0].args, std::vector<JavaArg>{9});
     EXPECT_FALSE(spinning(4));
 
