@@ -89,7 +89,10 @@ std::optional<buSMyLevelsData> GameServerCodec::levelsReply(engine::Dictionary* 
     if (!data) return std::nullopt;
     buSMyLevelsData levels;
     if (const JsonNumber* r = JsonReply::number(data, "r")) levels.resetCount = r->m_intValue;
-    if (const JsonNumber* coin = balance(data, "coin")) levels.coins = coin->m_intValue;
+    if (const JsonNumber* coin = balance(data, "coin")) {
+        levels.coins = coin->m_intValue;
+        levels.hasCoins = true;
+    }
     const engine::Array* scores = JsonReply::member<engine::Array>(data, "score");
     for (size_t i = 0; scores && i < scores->count(); ++i) {
         auto* row = dynamic_cast<engine::Dictionary*>(scores->getObjectAtIndex(i));

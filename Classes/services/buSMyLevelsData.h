@@ -8,4 +8,6 @@ struct buSMyLevelsData {
     std::vector<buSLevelData> levels;
     int resetCount = 0;
     int coins = 0;
+    // False when the reply carried no usable balance (missing, negative or not a number).
+    bool hasCoins = false;
 };

@@ -36,6 +36,7 @@
 #include "levels/LevelCase.h"
 #include "levels/LevelsFactory.h"
 #include "scenes/frontend/LazyNodeMap.h"
+#include "scenes/frontend/ServerReconciliation.h"
 #include "services/Achievements.h"
 #include "services/AdmobHelper.h"
 #include "services/Analytics.h"
@@ -336,6 +337,7 @@ int LevelsMapLayer::setUpLevelButtons(float mapScale, engine::Node* stars) {
     FBUserDefault* store = FBUserDefault::getInstance();
     m_builtForUser = store->getUserId();
     m_builtResetData = store->getIntegerForKey("resetData", 0);
+    m_builtResultsGeneration = ServerReconciliation::Generation();
     int total = 0;
     const int levels = LevelCase::getInstance()->GetGreatestLevel();
     for (int i = 0; i < levels; ++i) {
@@ -780,13 +782,7 @@ void LevelsMapLayer::setUpConnectionIndicators(float mapScale) {
 void LevelsMapLayer::updateNetworkConnection(float) {
     const bool online = RazuzezEvuder::getInstance()->buHasInternetConnection();
     if (m_offlineIndicator) m_offlineIndicator->setVisible(!online);
-    if (!online) {
-        m_pendingRequests = 0;
-        if (m_pendingIndicator) {
-            m_pendingIndicator->stopAllActions();
-            m_pendingIndicator->setOpacity(0);
-        }
-    }
+    if (!online) DecreasePendingRequests(true);
 }
 
 void LevelsMapLayer::EnableTopMenu(bool enabled) {
@@ -809,15 +805,122 @@ void LevelsMapLayer::updateBackgroundMusic(float) {
 // --- Social state ---
 
 void LevelsMapLayer::FacebookReload() {
-    // The buttons show whose progress they were built for; another player or a reset rebuilds them.
+    RazuzezEvuder::getInstance()->fbIsLoggedIn(
+        [this](const fbELoginStatus& status) { setFacebookVisibility(status != fbLoggedIn); });
+    ReloadFb();
+    LoadUserLevels();
+}
+
+void LevelsMapLayer::ReloadFb() {
+    RazuzezEvuder::getInstance()->fbIsLoggedIn([](const fbELoginStatus&) {});
+}
+
+void LevelsMapLayer::LoadUserLevels() {
+    // The buttons show whose progress they were built for; another player, a reset or results the
+    // server changed while another scene ran rebuild them.
     FBUserDefault* store = FBUserDefault::getInstance();
     if (m_sceneBuilt && (store->getUserId() != m_builtForUser ||
-                         store->getIntegerForKey("resetData", 0) != m_builtResetData)) {
+                         store->getIntegerForKey("resetData", 0) != m_builtResetData ||
+                         ServerReconciliation::Generation() != m_builtResultsGeneration)) {
         LevelsFactory::getInstance()->SetCurrentLevel(LevelsFactory::kNoLevel);
         ReloadMap();
     }
-    RazuzezEvuder::getInstance()->fbIsLoggedIn(
-        [this](const fbELoginStatus& status) { setFacebookVisibility(status != fbLoggedIn); });
+    const std::string user = store->getUserId();
+    if (user.empty()) return;
+    IncreasePendingRequests();
+    RazuzezEvuder::getInstance()->buGetServersData(
+        [user](const buSMyLevelsData& data, const fbEErrorCode& code) { ServerDataLoaded(data, code, user); });
+}
+
+void LevelsMapLayer::ServerDataLoaded(const buSMyLevelsData& data, const fbEErrorCode& code,
+                                      const std::string& user) {
+    LevelsMapLayer* map = Running();
+    // A failed fetch or one for a player who has since left must not keep the sign blinking.
+    if (code != fbErrorSuccess || FBUserDefault::getInstance()->getUserId() != user) {
+        if (map) map->DecreasePendingRequests(false);
+        return;
+    }
+    // The wallet compares the server's balance with the part the server confirmed, so coins
+    // found or bought while the reply was in flight stay.
+    if (data.hasCoins) Wallet::getInstance()->SetCoinsCount(data.coins);
+    const ServerReconciliation::Outcome outcome =
+        ServerReconciliation::Apply(data, LevelsFactory::getInstance()->GetGreatestLevel());
+    if (!outcome.uploads.empty()) {
+        if (map) map->IncreasePendingRequests();
+        RazuzezEvuder::getInstance()->buUpdateServerData(outcome.uploads, outcome.resetCount, 0, ServerUpdateAnswered);
+    }
+    if (!map) return;
+    if (outcome.changed) {
+        FlushUserDefaults();
+        map->ReloadMap();
+    }
+    map->DecreasePendingRequests(false);
+}
+
+void LevelsMapLayer::ServerUpdateAnswered(const buUpdateData&, const fbEErrorCode&) {
+    if (LevelsMapLayer* map = Running()) map->DecreasePendingRequests(false);
+}
+
+void LevelsMapLayer::IncreasePendingRequests() {
+    if (m_pendingRequests == 0 && m_pendingIndicator) {
+        m_pendingIndicator->runAction(engine::RepeatForever::create(
+            engine::Sequence::create({engine::FadeTo::create(0.5f, 255), engine::FadeTo::create(0.5f, 0)})));
+    }
+    ++m_pendingRequests;
+}
+
+void LevelsMapLayer::DecreasePendingRequests(bool reset) {
+    m_pendingRequests = reset ? 0 : m_pendingRequests - 1;
+    if (m_pendingRequests > 0) return;
+    if (m_pendingIndicator) {
+        m_pendingIndicator->stopAllActions();
+        m_pendingIndicator->setOpacity(0);
+    }
+    m_pendingRequests = 0;
+}
+
+void LevelsMapLayer::FacebookLoginClicked(engine::Ref*, TouchEventType type) {
+    if (type != TouchEventType::Ended || m_loginPending) return;
+    RazuzezEvuder* client = RazuzezEvuder::getInstance();
+    const bool prelevelOpen = m_prelevelPopup && m_prelevelPopup->m_isOpen && !m_prelevelPopup->isClosing();
+    if (!client->buHasInternetConnection()) {
+        // Over the still open pre-level popup the map stays locked when the error closes.
+        ErrorPopup* error = ErrorPopup::Create(
+            this, "Failed to login", "No internet connection",
+            [this, prelevelOpen] {
+                if (!prelevelOpen) PopupClosed();
+            },
+            false, true);
+        if (error) error->Open(static_cast<BasePopUp::OpenedSelector>(&LevelsMapLayer::LevelPopupOpened));
+        return;
+    }
+    if (prelevelOpen) m_prelevelPopup->Close([this] { PopupClosed(); });
+    m_loginPending = true;
+    client->SetRunningSceneEnabled(false);
+    client->fbLoginWrapper("user_friends, public_profile", FacebookLoginFinished);
+}
+
+void LevelsMapLayer::FacebookLoginFinished(const fbEErrorCode& code) {
+    LevelsMapLayer* map = Running();
+    if (!map) return;
+    map->m_loginPending = false;
+    if (code == fbErrorSuccess) {
+        map->FacebookReload();
+        return;
+    }
+    ErrorPopup* error = ErrorPopup::Create(
+        map, "Failed to login", "Please try again later",
+        [] {
+            if (LevelsMapLayer* running = Running()) running->PopupClosed();
+        },
+        false, true);
+    if (error) error->Open(static_cast<BasePopUp::OpenedSelector>(&LevelsMapLayer::LevelPopupOpened));
+}
+
+void LevelsMapLayer::InviteFriendsClicked(engine::Ref*, TouchEventType type) {
+    if (type != TouchEventType::Ended) return;
+    RazuzezEvuder::getInstance()->fbInviteFriends("Invite friends", "Invite friends to play with you.",
+                                                  [](const fbEErrorCode&) {});
 }
 
 void LevelsMapLayer::setFacebookVisibility(bool visible) {
@@ -833,7 +936,7 @@ bool LevelsMapLayer::getFacebookVisibility() { return !m_socialButton || m_socia
 void LevelsMapLayer::onEnterTransitionDidFinish() {
     WelcomeScreen::onEnterTransitionDidFinish();
     Analytics::getInstance()->trackScreen("map");
-    if (m_sceneBuilt) m_pendingRequests = 0;
+    if (m_sceneBuilt) DecreasePendingRequests(true);
     PopupClosed();
     if (m_sceneBuilt) FacebookReload();
     GooglePlayServices::getInstance()->connnect();
@@ -891,6 +994,10 @@ void LevelsMapLayer::CreatePrelevelPopup() {
         m_goButton->addTouchEventListener(
             [this](engine::Ref* sender, TouchEventType type) { PlayLevelClicked(sender, type); });
         m_goButton->setTouchEnabled(true);
+    }
+    if (engine::ui::Widget* connect = m_prelevelPopup->getChildByName("connect_btn")) {
+        connect->addTouchEventListener(
+            [this](engine::Ref* sender, TouchEventType type) { FacebookLoginClicked(sender, type); });
     }
 }
 
@@ -1011,7 +1118,8 @@ void LevelsMapLayer::setMapTouch(bool on) {
 }
 
 void LevelsMapLayer::PopupClosed() {
-    RazuzezEvuder::getInstance()->SetRunningSceneEnabled(true);
+    // The popup that started a login closes a frame later: the login's dimming stays to its answer.
+    if (!m_loginPending) RazuzezEvuder::getInstance()->SetRunningSceneEnabled(true);
     m_popupOpen = false;
     ReplayPopupClosed();
     ShowMenu();

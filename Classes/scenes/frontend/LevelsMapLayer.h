@@ -20,6 +20,9 @@
 #include "scenes/frontend/CoinsPopup.h"
 #include "services/ICoinsCountChanged.h"
 #include "services/ITransactionObserver.h"
+#include "services/buSMyLevelsData.h"
+#include "services/buUpdateData.h"
+#include "services/fbEErrorCode.h"
 
 class BasePopUp;
 class ILazyNode;
@@ -85,6 +88,21 @@ public:
     CoinsPopup* getCoinShop() const { return m_coinShop.get(); }
     BasePopUp* getStarterPackPopup() const { return m_starterPackPopup; }
     ZerarozIvivirOdevIvod* getStarterPackButton() const { return m_starterPackButton; }
+
+    // Social login and the game server's copy of the player's results.
+    void ReloadFb();
+    void LoadUserLevels();
+    void IncreasePendingRequests();
+    void DecreasePendingRequests(bool reset);
+    void FacebookLoginClicked(engine::Ref* sender, engine::ui::TouchEventType type);
+    void InviteFriendsClicked(engine::Ref* sender, engine::ui::TouchEventType type);
+    // Replies: they capture nothing of the map and find it again when they run. `user` is the
+    // per-user store's user the request was made for; a reply for another user is dropped.
+    static void ServerDataLoaded(const buSMyLevelsData& data, const fbEErrorCode& code, const std::string& user);
+    static void ServerUpdateAnswered(const buUpdateData& data, const fbEErrorCode& code);
+    static void FacebookLoginFinished(const fbEErrorCode& code);
+    int getPendingRequests() const { return m_pendingRequests; }
+    bool isLoginPending() const { return m_loginPending; }
 
     // Level buttons, lock rule, stars.
     static int LastOpenIndex();
@@ -192,6 +210,9 @@ private:
     int m_lastOpenMap = -1;
     std::string m_builtForUser;
     int m_builtResetData = 0;
+    unsigned m_builtResultsGeneration = 0;
+    // From a login's start to its answer: the map stays dimmed and no second login starts.
+    bool m_loginPending = false;
     engine::Vec2 m_rateButtonShownPos;
     engine::Vec2 m_rateButtonHiddenPos;
     engine::Vec2 m_starterPackShownPos;

@@ -88,6 +88,8 @@ struct StatusCase {
     bool coinSound;
 };
 
+void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name; }
+
 class CoinsPopupStatusTest : public CoinsPopupTest, public ::testing::WithParamInterface<StatusCase> {};
 
 TEST_P(CoinsPopupStatusTest, EndsTheWaitAsTheStoreReports) {

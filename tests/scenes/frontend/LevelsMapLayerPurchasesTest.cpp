@@ -97,6 +97,8 @@ struct OfferCase {
     bool buttonGone;
 };
 
+void PrintTo(const OfferCase& c, std::ostream* os) { *os << c.name; }
+
 class MapOfferStatusTest : public MapPurchasesTest, public ::testing::WithParamInterface<OfferCase> {};
 
 TEST_P(MapOfferStatusTest, TheOfferClosesAndTheMapComesBackUsable) {
