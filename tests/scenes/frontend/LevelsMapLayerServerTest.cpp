@@ -59,6 +59,14 @@ protected:
         return paths;
     }
 
+    // Whether the map's buttons show stars for a level index.
+    static bool showsStars(const LevelsMapLayer* map, int index) {
+        for (engine::Node* star : map->getStarBatch()->getChildren()) {
+            if ((star->getTag() - LevelsMapLayer::kStarTagBase) / 10 == index) return true;
+        }
+        return false;
+    }
+
     FakeGameServer server;
     HostJavaBridge* java = nullptr;
 };
@@ -81,13 +89,13 @@ TEST_P(MapServerEntryTest, ReconcilesThenShowsTheResultAndLowersTheSign) {
     server.replyJson(c.reply);
     server.replyJson(R"({"fbid":"1001","coins":30,"legal":true})");
     LevelsMapLayer* map = buildMap();
-    EXPECT_GE(map->getPendingRequests(), 1);
     deliver();
     EXPECT_EQ(operations(), c.operations);
     EXPECT_EQ(map->getPendingRequests(), 0);
     EXPECT_EQ(LevelsMapLayer::LastOpenIndex(), c.lastOpenIndex);
-    // The buttons follow the store: the level after the last finished one is open.
-    EXPECT_GE(static_cast<int>(map->getLevelButtons().size()), c.lastOpenIndex + 1);
+    // The buttons were rebuilt from the merged store.
+    EXPECT_TRUE(showsStars(map, c.lastOpenIndex - 1));
+    EXPECT_FALSE(showsStars(map, c.lastOpenIndex));
 }
 
 const EntryCase kEntries[] = {
@@ -122,8 +130,14 @@ TEST_F(MapServerTest, TheWalletTakesOnlyAUsableBalanceAndKeepsCoinsFoundMeanwhil
 }
 
 TEST_F(MapServerTest, AReplyForAnEarlierPlayerIsDroppedAndAFailedFetchLowersTheSign) {
-    server.replyJson(levelsReply(0, R"({"l":0,"t":3,"c":1000})", "500"));
+    // The entry's own fetch finds an empty script and fails.
     LevelsMapLayer* map = buildMap();
+    deliver();
+    EXPECT_EQ(map->getPendingRequests(), 0);
+
+    server.replyJson(levelsReply(0, R"({"l":0,"t":3,"c":1000})", "500"));
+    map->FacebookReload();
+    EXPECT_EQ(map->getPendingRequests(), 1);
     FBUserDefault::getInstance()->setUser("2002");
     deliver();
     EXPECT_EQ(FBUserDefault::getInstance()->getLevelScore(0), -1);
@@ -131,28 +145,29 @@ TEST_F(MapServerTest, AReplyForAnEarlierPlayerIsDroppedAndAFailedFetchLowersTheS
     FBUserDefault::getInstance()->setUser("1001");
     EXPECT_EQ(FBUserDefault::getInstance()->getLevelScore(0), -1);
     EXPECT_NE(Wallet::getInstance()->GetCoinsCount(), 500);
-
-    server.reply(engine::testing::TestHttpServer::Reply(500, "{}"));
-    map->FacebookReload();
-    EXPECT_EQ(map->getPendingRequests(), 1);
-    deliver();
-    EXPECT_EQ(map->getPendingRequests(), 0);
 }
 
 TEST_F(MapServerTest, AMergeLandingWhileAnotherSceneRunsShowsOnTheNextEntry) {
-    server.replyJson(levelsReply(0, R"({"l":0,"t":3,"c":1000},{"l":1,"t":3,"c":1000})"));
     LevelsMapLayer* map = buildMap();
-    engine::RefPtr<engine::Scene> other = engine::Scene::create();
-    engine::Director::getInstance()->replaceScene(other.get());
+    deliver();
+    ASSERT_FALSE(showsStars(map, 1));
+    engine::Director::getInstance()->replaceScene(engine::Scene::create());
     runner.step(2);
+    ASSERT_NE(LevelsMapLayer::Running(), map);
+
+    const std::string rows = R"({"l":-1,"t":-1,"c":0},{"l":0,"t":3,"c":1000},{"l":1,"t":3,"c":1000})";
+    server.replyJson(levelsReply(0, rows));
+    map->LoadUserLevels();
     deliver();
     EXPECT_EQ(FBUserDefault::getInstance()->getLevelScore(1), 1000);
-    server.replyJson(levelsReply(0, R"({"l":0,"t":3,"c":1000},{"l":1,"t":3,"c":1000})"));
+    EXPECT_FALSE(showsStars(map, 1));
+
+    // The entry's fetch finds nothing new; the buttons are rebuilt all the same.
+    server.replyJson(levelsReply(0, rows));
     engine::Director::getInstance()->replaceScene(mapScene.get());
     runner.step(2);
     deliver();
-    EXPECT_EQ(LevelsMapLayer::LastOpenIndex(), 2);
-    EXPECT_GE(static_cast<int>(map->getLevelButtons().size()), 3);
+    EXPECT_TRUE(showsStars(map, 1));
 }
 
 // The login from the pre-level popup's connect button.
