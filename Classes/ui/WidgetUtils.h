@@ -7,7 +7,7 @@ class Ref;
 namespace ui {
 class Widget;
 }
-}
+}  // namespace engine
 
 namespace utils {
 

@@ -36,15 +36,18 @@
 #include "levels/LevelCase.h"
 #include "levels/LevelsFactory.h"
 #include "scenes/frontend/LazyNodeMap.h"
+#include "scenes/frontend/ServerReconciliation.h"
 #include "services/Achievements.h"
 #include "services/AdmobHelper.h"
 #include "services/Analytics.h"
 #include "services/GooglePlayServices.h"
+#include "services/InAppPurchases.h"
 #include "services/RazuzezEvuder.h"
 #include "services/Ulvaris.h"
 #include "services/Wallet.h"
 #include "ui/BasePopUp.h"
 #include "ui/ErrorPopup.h"
+#include "ui/WidgetUtils.h"
 #include "ui/ZerarozIvivirOdevIvod.h"
 
 using engine::Rect;
@@ -141,6 +144,7 @@ void LevelsMapLayer::setScene() {
     const Size window = winSize();
     SharedMembers::getInstance()->m_popupMargins = Vec2(0.12f * visible.width, 100.f);
     Wallet::getInstance()->AddDelegate(this);
+    InAppPurchases::getInstance()->AddObserver(this);
 
     m_worldEndLevels[0] = kFirstWorldEnd;
     m_worldLastMap[0] = kFirstWorldLastMap;
@@ -333,6 +337,7 @@ int LevelsMapLayer::setUpLevelButtons(float mapScale, engine::Node* stars) {
     FBUserDefault* store = FBUserDefault::getInstance();
     m_builtForUser = store->getUserId();
     m_builtResetData = store->getIntegerForKey("resetData", 0);
+    m_builtResultsGeneration = ServerReconciliation::Generation();
     int total = 0;
     const int levels = LevelCase::getInstance()->GetGreatestLevel();
     for (int i = 0; i < levels; ++i) {
@@ -631,7 +636,7 @@ void LevelsMapLayer::CreateTopMenu() {
     const Size window = winSize();
     const float barWidth = frameWidth("mapui_wood_bg.png");
     const float s = barWidth > 0.f ? 0.16f * visibleSize().width / barWidth : 1.f;
-    auto openShop = [](engine::Ref*) {};
+    auto openShop = [this](engine::Ref*) { openCoinsPopup(); };
 
     m_coinsMenu = engine::Menu::create();
     m_coinsMenu->setPosition(Vec2(0, 0));
@@ -727,8 +732,8 @@ void LevelsMapLayer::CreateTopMenu() {
 
     m_starterPackMenu = engine::Menu::create();
     m_starterPackMenu->setPosition(Vec2(0, 0));
-    m_starterPackButton = ZerarozIvivirOdevIvod::menuWithFileImageNames("starter_pack_btn.png",
-                                                                       [](engine::Ref*) {}, true);
+    m_starterPackButton = ZerarozIvivirOdevIvod::menuWithFileImageNames(
+        "starter_pack_btn.png", [this](engine::Ref* sender) { StarterPackClicked(sender); }, true);
     if (m_starterPackButton) {
         const float t = 0.2f * window.width / m_starterPackButton->getContentSize().width;
         m_starterPackButton->setScale(t);
@@ -777,13 +782,7 @@ void LevelsMapLayer::setUpConnectionIndicators(float mapScale) {
 void LevelsMapLayer::updateNetworkConnection(float) {
     const bool online = RazuzezEvuder::getInstance()->buHasInternetConnection();
     if (m_offlineIndicator) m_offlineIndicator->setVisible(!online);
-    if (!online) {
-        m_pendingRequests = 0;
-        if (m_pendingIndicator) {
-            m_pendingIndicator->stopAllActions();
-            m_pendingIndicator->setOpacity(0);
-        }
-    }
+    if (!online) DecreasePendingRequests(true);
 }
 
 void LevelsMapLayer::EnableTopMenu(bool enabled) {
@@ -806,15 +805,122 @@ void LevelsMapLayer::updateBackgroundMusic(float) {
 // --- Social state ---
 
 void LevelsMapLayer::FacebookReload() {
-    // The buttons show whose progress they were built for; another player or a reset rebuilds them.
+    RazuzezEvuder::getInstance()->fbIsLoggedIn(
+        [this](const fbELoginStatus& status) { setFacebookVisibility(status != fbLoggedIn); });
+    ReloadFb();
+    LoadUserLevels();
+}
+
+void LevelsMapLayer::ReloadFb() {
+    RazuzezEvuder::getInstance()->fbIsLoggedIn([](const fbELoginStatus&) {});
+}
+
+void LevelsMapLayer::LoadUserLevels() {
+    // The buttons show whose progress they were built for; another player, a reset or results the
+    // server changed while another scene ran rebuild them.
     FBUserDefault* store = FBUserDefault::getInstance();
     if (m_sceneBuilt && (store->getUserId() != m_builtForUser ||
-                         store->getIntegerForKey("resetData", 0) != m_builtResetData)) {
+                         store->getIntegerForKey("resetData", 0) != m_builtResetData ||
+                         ServerReconciliation::Generation() != m_builtResultsGeneration)) {
         LevelsFactory::getInstance()->SetCurrentLevel(LevelsFactory::kNoLevel);
         ReloadMap();
     }
-    RazuzezEvuder::getInstance()->fbIsLoggedIn(
-        [this](const fbELoginStatus& status) { setFacebookVisibility(status != fbLoggedIn); });
+    const std::string user = store->getUserId();
+    if (user.empty()) return;
+    IncreasePendingRequests();
+    RazuzezEvuder::getInstance()->buGetServersData(
+        [user](const buSMyLevelsData& data, const fbEErrorCode& code) { ServerDataLoaded(data, code, user); });
+}
+
+void LevelsMapLayer::ServerDataLoaded(const buSMyLevelsData& data, const fbEErrorCode& code,
+                                      const std::string& user) {
+    LevelsMapLayer* map = Running();
+    // A failed fetch or one for a player who has since left must not keep the sign blinking.
+    if (code != fbErrorSuccess || FBUserDefault::getInstance()->getUserId() != user) {
+        if (map) map->DecreasePendingRequests(false);
+        return;
+    }
+    // The wallet compares the server's balance with the part the server confirmed, so coins
+    // found or bought while the reply was in flight stay.
+    if (data.hasCoins) Wallet::getInstance()->SetCoinsCount(data.coins);
+    const ServerReconciliation::Outcome outcome =
+        ServerReconciliation::Apply(data, LevelsFactory::getInstance()->GetGreatestLevel());
+    if (!outcome.uploads.empty()) {
+        if (map) map->IncreasePendingRequests();
+        RazuzezEvuder::getInstance()->buUpdateServerData(outcome.uploads, outcome.resetCount, 0, ServerUpdateAnswered);
+    }
+    if (!map) return;
+    if (outcome.changed) {
+        FlushUserDefaults();
+        map->ReloadMap();
+    }
+    map->DecreasePendingRequests(false);
+}
+
+void LevelsMapLayer::ServerUpdateAnswered(const buUpdateData&, const fbEErrorCode&) {
+    if (LevelsMapLayer* map = Running()) map->DecreasePendingRequests(false);
+}
+
+void LevelsMapLayer::IncreasePendingRequests() {
+    if (m_pendingRequests == 0 && m_pendingIndicator) {
+        m_pendingIndicator->runAction(engine::RepeatForever::create(
+            engine::Sequence::create({engine::FadeTo::create(0.5f, 255), engine::FadeTo::create(0.5f, 0)})));
+    }
+    ++m_pendingRequests;
+}
+
+void LevelsMapLayer::DecreasePendingRequests(bool reset) {
+    m_pendingRequests = reset ? 0 : m_pendingRequests - 1;
+    if (m_pendingRequests > 0) return;
+    if (m_pendingIndicator) {
+        m_pendingIndicator->stopAllActions();
+        m_pendingIndicator->setOpacity(0);
+    }
+    m_pendingRequests = 0;
+}
+
+void LevelsMapLayer::FacebookLoginClicked(engine::Ref*, TouchEventType type) {
+    if (type != TouchEventType::Ended || m_loginPending) return;
+    RazuzezEvuder* client = RazuzezEvuder::getInstance();
+    const bool prelevelOpen = m_prelevelPopup && m_prelevelPopup->m_isOpen && !m_prelevelPopup->isClosing();
+    if (!client->buHasInternetConnection()) {
+        // Over the still open pre-level popup the map stays locked when the error closes.
+        ErrorPopup* error = ErrorPopup::Create(
+            this, "Failed to login", "No internet connection",
+            [this, prelevelOpen] {
+                if (!prelevelOpen) PopupClosed();
+            },
+            false, true);
+        if (error) error->Open(static_cast<BasePopUp::OpenedSelector>(&LevelsMapLayer::LevelPopupOpened));
+        return;
+    }
+    if (prelevelOpen) m_prelevelPopup->Close([this] { PopupClosed(); });
+    m_loginPending = true;
+    client->SetRunningSceneEnabled(false);
+    client->fbLoginWrapper("user_friends, public_profile", FacebookLoginFinished);
+}
+
+void LevelsMapLayer::FacebookLoginFinished(const fbEErrorCode& code) {
+    LevelsMapLayer* map = Running();
+    if (!map) return;
+    map->m_loginPending = false;
+    if (code == fbErrorSuccess) {
+        map->FacebookReload();
+        return;
+    }
+    ErrorPopup* error = ErrorPopup::Create(
+        map, "Failed to login", "Please try again later",
+        [] {
+            if (LevelsMapLayer* running = Running()) running->PopupClosed();
+        },
+        false, true);
+    if (error) error->Open(static_cast<BasePopUp::OpenedSelector>(&LevelsMapLayer::LevelPopupOpened));
+}
+
+void LevelsMapLayer::InviteFriendsClicked(engine::Ref*, TouchEventType type) {
+    if (type != TouchEventType::Ended) return;
+    RazuzezEvuder::getInstance()->fbInviteFriends("Invite friends", "Invite friends to play with you.",
+                                                  [](const fbEErrorCode&) {});
 }
 
 void LevelsMapLayer::setFacebookVisibility(bool visible) {
@@ -830,7 +936,7 @@ bool LevelsMapLayer::getFacebookVisibility() { return !m_socialButton || m_socia
 void LevelsMapLayer::onEnterTransitionDidFinish() {
     WelcomeScreen::onEnterTransitionDidFinish();
     Analytics::getInstance()->trackScreen("map");
-    if (m_sceneBuilt) m_pendingRequests = 0;
+    if (m_sceneBuilt) DecreasePendingRequests(true);
     PopupClosed();
     if (m_sceneBuilt) FacebookReload();
     GooglePlayServices::getInstance()->connnect();
@@ -844,6 +950,7 @@ void LevelsMapLayer::onExit() {
 LevelsMapLayer::~LevelsMapLayer() {
     engine::log(engine::LogLevel::Info, kTag, "destructing LevelsMapLayer");
     Wallet::getInstance()->RemoveDelegate(this);
+    InAppPurchases::getInstance()->RemoveObserver(this);
     delete m_selectedLevel;
     m_selectedLevel = nullptr;
     for (auto& band : m_bands) {
@@ -887,6 +994,10 @@ void LevelsMapLayer::CreatePrelevelPopup() {
         m_goButton->addTouchEventListener(
             [this](engine::Ref* sender, TouchEventType type) { PlayLevelClicked(sender, type); });
         m_goButton->setTouchEnabled(true);
+    }
+    if (engine::ui::Widget* connect = m_prelevelPopup->getChildByName("connect_btn")) {
+        connect->addTouchEventListener(
+            [this](engine::Ref* sender, TouchEventType type) { FacebookLoginClicked(sender, type); });
     }
 }
 
@@ -982,6 +1093,12 @@ void LevelsMapLayer::EnterLevelCommon() {
     engine::Director::getInstance()->replaceScene(engine::TransitionMoveInR::create(0.2f, scene.get()));
 }
 
+LevelsMapLayer* LevelsMapLayer::Running() {
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    if (!running || running->getChildren().empty()) return nullptr;
+    return dynamic_cast<LevelsMapLayer*>(running->getChildren().front());
+}
+
 void LevelsMapLayer::PopupOpened() {
     m_popupOpen = true;
     m_menuHiddenByScroll = false;
@@ -1001,7 +1118,8 @@ void LevelsMapLayer::setMapTouch(bool on) {
 }
 
 void LevelsMapLayer::PopupClosed() {
-    RazuzezEvuder::getInstance()->SetRunningSceneEnabled(true);
+    // The popup that started a login closes a frame later: the login's dimming stays to its answer.
+    if (!m_loginPending) RazuzezEvuder::getInstance()->SetRunningSceneEnabled(true);
     m_popupOpen = false;
     ReplayPopupClosed();
     ShowMenu();
@@ -1067,4 +1185,109 @@ void LevelsMapLayer::moregamesButtonClicked(engine::Ref*, TouchEventType type) {
     if (type != TouchEventType::Ended) return;
     // The promotion screen that returns to a new map arrives with the cross-promotion screens.
     AdmobHelper::getInstance()->moreGamesClicked();
+}
+
+// --- Coins for money: the coin shop and the starter pack ---
+
+void LevelsMapLayer::openCoinsPopup() {
+    if (!m_coinShop) {
+        m_coinShop = CoinsPopup::Create(this, [this] { PopupClosed(); });
+        if (!m_coinShop) return;
+        m_coinShop->getDimLayer()->setLocalZOrder(BasePopUp::kPopupZOrder - 1);
+    }
+    if (engine::UserDefault::getInstance()->getBoolForKey(InAppPurchases::kDidBuyKey, false)) {
+        for (const char* name : {"btn_bg", "bonus_ico"}) {
+            if (engine::ui::Widget* widget = m_coinShop->getChildByName(name)) widget->setVisible(false);
+        }
+    }
+    m_coinShop->Open(static_cast<BasePopUp::OpenedSelector>(&LevelsMapLayer::LevelPopupOpened));
+}
+
+void LevelsMapLayer::StarterPackClicked(engine::Ref*) {
+    if (!m_starterPackPopup) {
+        setFormat(engine::PixelFormat::RGBA8888);
+        m_starterPackPopup = BasePopUp::CreateHorizontal(
+            this, kStarterPackLayout, "x_btn", [this] { PopupClosed(); }, &m_starterPackPopup, false, false);
+        if (!m_starterPackPopup) return;
+        addChild(m_starterPackPopup, BasePopUp::kPopupZOrder);
+        if (auto* buy = dynamic_cast<engine::ui::Button*>(m_starterPackPopup->getChildByName("buy_btn"))) {
+            buy->setTouchEnabled(true);
+            buy->setIdlePulseEnabled(true);
+            buy->addTouchEventListener([this](engine::Ref* sender, TouchEventType type) { BuyClicked(sender, type); });
+        }
+        InAppPurchases* store = InAppPurchases::getInstance();
+        const std::string price = store->GetLocalePrice(kStarterPackProduct);
+        auto setLabel = [this](const char* name, const std::string& text) {
+            utils::SetWidgetText(m_starterPackPopup->getChildByName(name), text);
+        };
+        setLabel("price_front", price);
+        setLabel("price_back", price);
+        setLabel("discount_font", std::to_string(store->GetStPackPercentage()));
+        setLabel("coins_amount_font", std::to_string(store->GetStPackCoinsAmount()));
+    }
+    m_starterPackPopup->Open(static_cast<BasePopUp::OpenedSelector>(&LevelsMapLayer::LevelPopupOpened));
+}
+
+void LevelsMapLayer::BuyClicked(engine::Ref* sender, TouchEventType type) {
+    // Any button will do: a layout that gives the buy button no tag must not leave it dead.
+    if (!dynamic_cast<engine::ui::Button*>(sender) || !m_starterPackPopup) return;
+    if (getNumberOfRunningActions() > 0) {
+        if (engine::ui::Widget* buy = m_starterPackPopup->getChildByName("buy_btn")) buy->setFocused(false);
+        return;
+    }
+    if (type != TouchEventType::Ended) return;
+    m_starterPackPopup->PurchasingAction("buy_btn");
+    if (InAppPurchases::getInstance()->Buy(kStarterPackProduct)) return;
+    m_starterPackPopup->CloseWithPresetCallback();
+    ShowPurchaseError(false);
+}
+
+void LevelsMapLayer::ShowPurchaseError(bool secondary) {
+    // The one close callback: it finds the map again, as the map may have been replaced meanwhile.
+    ErrorPopup* error = ErrorPopup::Create(
+        this, "Purchase Error", "Please try again later",
+        [] {
+            if (LevelsMapLayer* map = Running()) map->PopupClosed();
+        },
+        false, true);
+    if (!error) return;
+    const auto opened = static_cast<BasePopUp::OpenedSelector>(&LevelsMapLayer::LevelPopupOpened);
+    if (secondary) {
+        error->OpenSecondary(opened);
+    } else {
+        error->Open(opened);
+    }
+}
+
+void LevelsMapLayer::TransactionStatusChanged(const int& product, const ETransactionStatus& status) {
+    InAppPurchases* store = InAppPurchases::getInstance();
+    BasePopUp* offer = store->GetProductType(product) == kStarterPackProduct ? m_starterPackPopup : nullptr;
+    const bool open = offer && offer->m_isOpen && !offer->isClosing();
+    switch (status) {
+        case TransactionPurchasing:
+            engine::log(engine::LogLevel::Info, kTag, "Transaction: Purchasing %d", product);
+            break;
+        case TransactionFailed:
+            engine::log(engine::LogLevel::Info, kTag, "Transaction: Failed %d", product);
+            if (!open) break;
+            // The map stays locked: the error popup that follows hands it back when it closes.
+            offer->Close({});
+            ShowPurchaseError(true);
+            break;
+        case TransactionCancelled:
+            engine::log(engine::LogLevel::Info, kTag, "Transaction: Cancelled %d", product);
+            if (open) offer->CloseWithPresetCallback();
+            break;
+        case TransactionComplete:
+        case TransactionCompleteAgain:
+            // A restored result has been granted like a completed one: the offer must not keep spinning.
+            engine::log(engine::LogLevel::Info, kTag, "Transaction: Complete %d", product);
+            if (!open) break;
+            if (m_starterPackButton) {
+                m_starterPackButton->setEnabled(false);
+                m_starterPackButton->setVisible(false);
+            }
+            offer->CloseWithPresetCallback();
+            break;
+    }
 }

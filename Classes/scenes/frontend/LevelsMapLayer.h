@@ -17,7 +17,12 @@
 #include "engine/SpriteBatchNode.h"
 #include "engine/ui/ScrollView.h"
 #include "scenes/frontend/WelcomeScreen.h"
+#include "scenes/frontend/CoinsPopup.h"
 #include "services/ICoinsCountChanged.h"
+#include "services/ITransactionObserver.h"
+#include "services/buSMyLevelsData.h"
+#include "services/buUpdateData.h"
+#include "services/fbEErrorCode.h"
 
 class BasePopUp;
 class ILazyNode;
@@ -28,7 +33,8 @@ namespace engine {
 class Scene;
 }
 
-class LevelsMapLayer : public WelcomeScreen, public engine::ui::ScrollViewDelegate, public ICoinsCountChanged {
+class LevelsMapLayer : public WelcomeScreen, public engine::ui::ScrollViewDelegate, public ICoinsCountChanged,
+                       public ITransactionObserver {
 public:
     using BuiltCallback = std::function<void(engine::Ref*)>;
     // Makes the scene in which the current level is played. The level screen registers it; without
@@ -49,6 +55,8 @@ public:
     static engine::Scene* createScene(const BuiltCallback& callback);
     static LevelsMapLayer* create(const BuiltCallback& callback = {});
     static void PreloadCache();
+    // The map when it is the running scene's first child: replies that may outlive the map find it so.
+    static LevelsMapLayer* Running();
 
     bool init() override;
     ~LevelsMapLayer() override;
@@ -69,6 +77,32 @@ public:
 
     void scrollViewDidScroll(engine::ui::ScrollView* view) override;
     void OnCoinsCountChanged(Wallet* wallet, const int& count) override;
+
+    // Coins for money: the coin shop and the starter pack (store product 17).
+    static constexpr int kStarterPackProduct = 17;
+    static constexpr const char* kStarterPackLayout = "starter_pack.json";
+    void openCoinsPopup();
+    void StarterPackClicked(engine::Ref* sender);
+    void BuyClicked(engine::Ref* sender, engine::ui::TouchEventType type);
+    void TransactionStatusChanged(const int& product, const ETransactionStatus& status) override;
+    CoinsPopup* getCoinShop() const { return m_coinShop.get(); }
+    BasePopUp* getStarterPackPopup() const { return m_starterPackPopup; }
+    ZerarozIvivirOdevIvod* getStarterPackButton() const { return m_starterPackButton; }
+
+    // Social login and the game server's copy of the player's results.
+    void ReloadFb();
+    void LoadUserLevels();
+    void IncreasePendingRequests();
+    void DecreasePendingRequests(bool reset);
+    void FacebookLoginClicked(engine::Ref* sender, engine::ui::TouchEventType type);
+    void InviteFriendsClicked(engine::Ref* sender, engine::ui::TouchEventType type);
+    // Replies: they capture nothing of the map and find it again when they run. `user` is the
+    // per-user store's user the request was made for; a reply for another user is dropped.
+    static void ServerDataLoaded(const buSMyLevelsData& data, const fbEErrorCode& code, const std::string& user);
+    static void ServerUpdateAnswered(const buUpdateData& data, const fbEErrorCode& code);
+    static void FacebookLoginFinished(const fbEErrorCode& code);
+    int getPendingRequests() const { return m_pendingRequests; }
+    bool isLoginPending() const { return m_loginPending; }
 
     // Level buttons, lock rule, stars.
     static int LastOpenIndex();
@@ -155,6 +189,8 @@ private:
     float bandHeight() const;
     void addStars(int index, int stars, const engine::Vec2& at, float scale, engine::Node* batch);
     void ShowLevelUnavailable(int level);
+    // "Purchase Error" over the map; closing it hands the map back. `secondary`: without the dim fade.
+    void ShowPurchaseError(bool secondary);
 
     BuiltCallback m_onBuilt;
     float m_topMenuWidth = 0.f;
@@ -174,6 +210,9 @@ private:
     int m_lastOpenMap = -1;
     std::string m_builtForUser;
     int m_builtResetData = 0;
+    unsigned m_builtResultsGeneration = 0;
+    // From a login's start to its answer: the map stays dimmed and no second login starts.
+    bool m_loginPending = false;
     engine::Vec2 m_rateButtonShownPos;
     engine::Vec2 m_rateButtonHiddenPos;
     engine::Vec2 m_starterPackShownPos;
@@ -219,6 +258,8 @@ private:
     int m_pendingRequests = 0;
     BasePopUp* m_gameServicesPopup = nullptr;
     BasePopUp* m_starterPackPopup = nullptr;
+    // Made at the first opening and kept for the map's life.
+    engine::RefPtr<CoinsPopup> m_coinShop;
     BasePopUp* m_exitPopup = nullptr;
     BasePopUp* m_dailyPopup = nullptr;
     BasePopUp* m_unavailablePopup = nullptr;

@@ -34,6 +34,11 @@ const LayoutCase kLayouts[] = {
      {}},
     {"popup_beforelevel_target.json", {"x_btn"}, {}},
     {"leaderboard.json", {"x_btn", "achievements_btn", "leaderboard_btn"}, {}},
+    {"coins_shop.json",
+     {"x_btn", "btn_bg", "bonus_ico", "item1", "item2", "item3", "item4", "item5", "bestvalue_ribbon",
+      "buyamount_font", "buy_btn", "price_front", "price_back"},
+     {}},
+    {"starter_pack.json", {"x_btn", "buy_btn", "price_front", "price_back", "discount_font", "coins_amount_font"}, {}},
     {"error_popup.json", {"x_btn", "ok_btn", "error_title", "error_info"}, {}},
 };
 

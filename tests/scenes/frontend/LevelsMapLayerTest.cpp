@@ -441,12 +441,13 @@ TEST_F(MapConnectionTest, EnteringTheMapReportsItThenReloadsTheLoginThenConnects
     };
     engine::Director::getInstance()->runWithScene(mapScene.get());
     runner.step(2);
-    EXPECT_EQ(entrySteps(), (std::vector<std::string>{"trackScreen", "IsLoggedIn", "connect"}));
+    // The reload asks the login twice: once for the social button, once on its own.
+    EXPECT_EQ(entrySteps(), (std::vector<std::string>{"trackScreen", "IsLoggedIn", "IsLoggedIn", "connect"}));
     EXPECT_FALSE(map->isPopupOpen());
     // Entered again (back from a level): the game services are not asked a second time.
     java->clearCalls();
     map->onEnterTransitionDidFinish();
-    EXPECT_EQ(entrySteps(), (std::vector<std::string>{"trackScreen", "IsLoggedIn"}));
+    EXPECT_EQ(entrySteps(), (std::vector<std::string>{"trackScreen", "IsLoggedIn", "IsLoggedIn"}));
 }
 
 }  // namespace
