@@ -12,6 +12,8 @@
 #include "levels/catalogue/PuzzleElementNew_Level_00256.h"
 #include "levels/catalogue/PuzzleElementNew_Level_00545.h"
 #include "levels/catalogue/PuzzleElementNew_Level_00814.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00815.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01073.h"
 
 namespace {
 
@@ -53,6 +55,10 @@ TEST_F(CatalogueFactoryTest, EachNumberGivesItsOwnClassForBothGroups) {
     EXPECT_NE(dynamic_cast<PuzzleElementNew_Level_00545*>(later.get()), nullptr);
     std::unique_ptr<LevelInitializer> lastLater(LevelCase::getInstance()->GetLevelByIndex(814, -1));
     EXPECT_NE(dynamic_cast<PuzzleElementNew_Level_00814*>(lastLater.get()), nullptr);
+    std::unique_ptr<LevelInitializer> next(LevelCase::getInstance()->GetLevelByIndex(815, 1));
+    EXPECT_NE(dynamic_cast<PuzzleElementNew_Level_00815*>(next.get()), nullptr);
+    std::unique_ptr<LevelInitializer> lastNext(LevelCase::getInstance()->GetLevelByIndex(1073, -1));
+    EXPECT_NE(dynamic_cast<PuzzleElementNew_Level_01073*>(lastNext.get()), nullptr);
 }
 
 TEST_F(CatalogueFactoryTest, NumbersWithoutAClassGiveNull) {
