@@ -13,6 +13,7 @@ sys.path.insert(0, HERE)
 import boardshape  # noqa: E402
 import design_levels  # noqa: E402
 import generate_levels  # noqa: E402
+import layout_designer  # noqa: E402
 import levelfile  # noqa: E402
 import planner  # noqa: E402
 
@@ -309,6 +310,24 @@ class DesignerTest(unittest.TestCase):
         # A plan that states the wall keeps it.
         kept = design_levels.build_level(9, plan, random.Random(3), walls_allowed=True)
         self.assertEqual(kept.grids["layout"], first)
+
+    def test_loose_cells_stay_apart_and_the_rest_still_hangs(self):
+        # A random bubble at the left edge of row 5 with its three neighbours kept empty by the preset.
+        cut_off = {(4, 0): 0, (4, 1): 0, (5, 1): 0, (6, 0): 0, (6, 1): 0}
+        figures = dict(rows=8, empty=12, dark=0, slots={1: 20}, preset=cut_off)
+        unhung = lambda filled: filled - boardshape.hanging(filled, 8)
+        # Without `loose` the designer keeps the cell empty too, so that every bubble hangs.
+        plain = layout_designer.design(random.Random(5), **figures)[0]
+        self.assertEqual(plain[5][0], 0)
+        self.assertEqual(unhung({(r, c) for r in range(8) for c in range(11) if plain[r][c] != 0}), set())
+        for seed in range(5):
+            with self.subTest(seed=seed):
+                layout = layout_designer.design(random.Random(seed), loose=[(5, 0)], **figures)[0]
+                self.assertIsNone(layout[5][0])
+                self.assertTrue(all(layout[r][c] == 0 for r, c in boardshape.neighbours(5, 0, 8)))
+                filled = {(r, c) for r in range(8) for c in range(11) if layout[r][c] != 0}
+                self.assertEqual(unhung(filled), {(5, 0)})
+                self.assertEqual(sum(row.count(0) for row in layout), 12)
 
     def test_a_wall_is_a_row_shut_but_for_its_edges_with_colours_above(self):
         open_row, colour_row, shut, edges = [0] * 11, [1] * 11, [7] * 5 + [9] + [7] * 5, [0] + [7] * 9 + [None]

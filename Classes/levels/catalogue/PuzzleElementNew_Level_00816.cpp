@@ -40,7 +40,7 @@ PuzzleElementNew_Level_00816::PuzzleElementNew_Level_00816() {
     setColorAt(6, 5, 2);
     setColorAt(6, 3, 3);
     setColorAt(5, 4, 3);
-    setColorAt(4, 5, 3);
+    setColorAt(5, 5, 3);
     setColorAt(5, 6, 3);
     setColorAt(6, 7, 3);
     setColorAt(6, 3, 4);
@@ -79,15 +79,15 @@ PuzzleElementNew_Level_00816::PuzzleElementNew_Level_00816() {
     setColorAt(3, 8, 7);
     setColorAt(4, 9, 7);
     setColorAt(5, 10, 7);
-    setColorAt(3, 0, 8);
-    setColorAt(2, 1, 8);
+    setColorAt(4, 0, 8);
+    setColorAt(3, 1, 8);
     setColorAt(1, 2, 8);
     setColorAt(1, 3, 8);
     setColorAt(1, 4, 8);
     setColorAt(1, 5, 8);
     setColorAt(1, 6, 8);
     setColorAt(1, 7, 8);
-    setColorAt(1, 8, 8);
+    setColorAt(2, 8, 8);
     setColorAt(2, 9, 8);
     setColorAt(4, 10, 8);
     setColorAt(5, 0, 9);

@@ -77,7 +77,7 @@ PuzzleElementNew_Level_00818::PuzzleElementNew_Level_00818() {
     setColorAt(3, 2, 5);
     setColorAt(2, 3, 5);
     setColorAt(4, 4, 5);
-    setColorAt(3, 6, 5);
+    setColorAt(4, 6, 5);
     setColorAt(2, 7, 5);
     setColorAt(3, 8, 5);
     setColorAt(4, 2, 6);
@@ -132,9 +132,9 @@ PuzzleElementNew_Level_00818::PuzzleElementNew_Level_00818() {
     setColorAt(5, 4, 13);
     setColorAt(5, 6, 13);
     setColorAt(2, 7, 13);
-    setColorAt(4, 8, 13);
+    setColorAt(5, 8, 13);
     setColorAt(5, 2, 14);
-    setColorAt(2, 3, 14);
+    setColorAt(3, 3, 14);
     setColorAt(5, 4, 14);
     setColorAt(7, 5, 14);
     setColorAt(5, 6, 14);

@@ -88,7 +88,7 @@ PuzzleElementNew_Level_00819::PuzzleElementNew_Level_00819() {
     setColorAt(9, 6, 7);
     setColorAt(1, 7, 7);
     setColorAt(2, 8, 7);
-    setColorAt(4, 9, 7);
+    setColorAt(2, 9, 7);
     setColorAt(5, 10, 7);
     setColorAt(5, 0, 8);
     setColorAt(4, 1, 8);
@@ -129,7 +129,7 @@ PuzzleElementNew_Level_00819::PuzzleElementNew_Level_00819() {
     setColorAt(9, 0, 12);
     setColorAt(4, 3, 12);
     setColorAt(2, 4, 12);
-    setColorAt(2, 5, 12);
+    setColorAt(1, 5, 12);
     setColorAt(2, 6, 12);
     setColorAt(4, 7, 12);
     setColorAt(9, 10, 12);

@@ -61,7 +61,7 @@ PuzzleElementNew_Level_00824::PuzzleElementNew_Level_00824() {
     setColorAt(2, 7, 4);
     setColorAt(3, 8, 4);
     setColorAt(5, 1, 5);
-    setColorAt(3, 2, 5);
+    setColorAt(2, 2, 5);
     setColorAt(2, 3, 5);
     setColorAt(1, 4, 5);
     setColorAt(12, 5, 5);
@@ -118,7 +118,7 @@ PuzzleElementNew_Level_00824::PuzzleElementNew_Level_00824() {
     setColorAt(5, 8, 10);
     setColorAt(3, 3, 11);
     setColorAt(2, 4, 11);
-    setColorAt(2, 5, 11);
+    setColorAt(1, 5, 11);
     setColorAt(2, 6, 11);
     setColorAt(3, 7, 11);
     setColorAt(5, 3, 12);

@@ -35,7 +35,7 @@ PuzzleElementNew_Level_00825::PuzzleElementNew_Level_00825() {
     setColorAt(5, 5, 3);
     setColorAt(6, 6, 3);
     setColorAt(6, 3, 4);
-    setColorAt(4, 4, 4);
+    setColorAt(5, 4, 4);
     setColorAt(4, 5, 4);
     setColorAt(4, 6, 4);
     setColorAt(6, 7, 4);
@@ -62,7 +62,7 @@ PuzzleElementNew_Level_00825::PuzzleElementNew_Level_00825() {
     setColorAt(3, 4, 7);
     setColorAt(3, 5, 7);
     setColorAt(3, 6, 7);
-    setColorAt(3, 7, 7);
+    setColorAt(4, 7, 7);
     setColorAt(4, 8, 7);
     setColorAt(5, 9, 7);
     setColorAt(0, 10, 7);

@@ -32,7 +32,7 @@ PuzzleElementNew_Level_00828::PuzzleElementNew_Level_00828() {
     addBoost(BoostTypes(2));
     addBoost(BoostTypes(1));
     setColorAt(6, 0, 0);
-    setColorAt(2, 1, 0);
+    setColorAt(3, 1, 0);
     setColorAt(1, 2, 0);
     setColorAt(2, 3, 0);
     setColorAt(2, 7, 0);
@@ -52,7 +52,7 @@ PuzzleElementNew_Level_00828::PuzzleElementNew_Level_00828() {
     setColorAt(3, 3, 2);
     setColorAt(3, 7, 2);
     setColorAt(1, 8, 2);
-    setColorAt(2, 9, 2);
+    setColorAt(3, 9, 2);
     setColorAt(3, 1, 3);
     setColorAt(1, 2, 3);
     setColorAt(3, 3, 3);
@@ -67,7 +67,7 @@ PuzzleElementNew_Level_00828::PuzzleElementNew_Level_00828() {
     setColorAt(3, 9, 4);
     setColorAt(3, 1, 5);
     setColorAt(1, 2, 5);
-    setColorAt(3, 3, 5);
+    setColorAt(4, 3, 5);
     setColorAt(4, 7, 5);
     setColorAt(1, 8, 5);
     setColorAt(3, 9, 5);
@@ -96,10 +96,10 @@ PuzzleElementNew_Level_00828::PuzzleElementNew_Level_00828() {
     setColorAt(1, 8, 9);
     setColorAt(5, 9, 9);
     setColorAt(5, 1, 10);
-    setColorAt(1, 2, 10);
+    setColorAt(2, 2, 10);
     setColorAt(5, 3, 10);
     setColorAt(5, 7, 10);
-    setColorAt(1, 8, 10);
+    setColorAt(2, 8, 10);
     setColorAt(5, 9, 10);
     setColorAt(7, 0, 11);
     setColorAt(7, 1, 11);

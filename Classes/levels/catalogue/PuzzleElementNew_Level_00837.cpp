@@ -38,7 +38,7 @@ PuzzleElementNew_Level_00837::PuzzleElementNew_Level_00837() {
     setColorAt(1, 7, 0);
     setColorAt(4, 8, 0);
     setColorAt(6, 9, 0);
-    setColorAt(1, 10, 0);
+    setColorAt(4, 10, 0);
     setColorAt(1, 0, 1);
     setColorAt(1, 10, 1);
     setColorAt(1, 0, 2);
@@ -50,7 +50,7 @@ PuzzleElementNew_Level_00837::PuzzleElementNew_Level_00837() {
     setColorAt(12, 9, 4);
     setColorAt(1, 10, 4);
     setColorAt(4, 0, 5);
-    setColorAt(1, 10, 5);
+    setColorAt(4, 10, 5);
     setColorAt(6, 0, 6);
     setColorAt(6, 10, 6);
     setColorAt(6, 0, 7);

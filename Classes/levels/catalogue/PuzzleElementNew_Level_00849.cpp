@@ -39,7 +39,7 @@ PuzzleElementNew_Level_00849::PuzzleElementNew_Level_00849() {
     setColorAt(1, 5, 0);
     setColorAt(1, 6, 0);
     setColorAt(1, 7, 0);
-    setColorAt(1, 8, 0);
+    setColorAt(2, 8, 0);
     setColorAt(1, 9, 0);
     setColorAt(1, 10, 0);
     setColorAt(1, 0, 1);
@@ -47,7 +47,7 @@ PuzzleElementNew_Level_00849::PuzzleElementNew_Level_00849() {
     setColorAt(2, 2, 1);
     setColorAt(2, 3, 1);
     setColorAt(2, 4, 1);
-    setColorAt(2, 5, 1);
+    setColorAt(3, 5, 1);
     setColorAt(2, 6, 1);
     setColorAt(2, 7, 1);
     setColorAt(2, 8, 1);
@@ -100,7 +100,7 @@ PuzzleElementNew_Level_00849::PuzzleElementNew_Level_00849() {
     setColorAt(1, 0, 6);
     setColorAt(0, 1, 6);
     setColorAt(3, 2, 6);
-    setColorAt(5, 3, 6);
+    setColorAt(4, 3, 6);
     setColorAt(5, 4, 6);
     setColorAt(6, 5, 6);
     setColorAt(5, 6, 6);
@@ -267,7 +267,7 @@ PuzzleElementNew_Level_00849::PuzzleElementNew_Level_00849() {
     setColorAt(1, 2, 21);
     setColorAt(1, 3, 21);
     setColorAt(0, 4, 21);
-    setColorAt(1, 5, 21);
+    setColorAt(2, 5, 21);
     setColorAt(0, 6, 21);
     setColorAt(1, 7, 21);
     setColorAt(1, 8, 21);

@@ -45,14 +45,14 @@ PuzzleElementNew_Level_00850::PuzzleElementNew_Level_00850() {
     setColorAt(1, 6, 2);
     setColorAt(5, 7, 2);
     setColorAt(5, 3, 3);
-    setColorAt(4, 4, 3);
+    setColorAt(1, 4, 3);
     setColorAt(1, 5, 3);
-    setColorAt(4, 6, 3);
+    setColorAt(1, 6, 3);
     setColorAt(5, 7, 3);
     setColorAt(5, 3, 4);
-    setColorAt(4, 4, 4);
+    setColorAt(1, 4, 4);
     setColorAt(1, 5, 4);
-    setColorAt(4, 6, 4);
+    setColorAt(1, 6, 4);
     setColorAt(6, 7, 4);
     setColorAt(6, 3, 5);
     setColorAt(4, 4, 5);

@@ -32,7 +32,7 @@ PuzzleElementNew_Level_00851::PuzzleElementNew_Level_00851() {
     setColorAt(3, 0, 0);
     setColorAt(3, 1, 0);
     setColorAt(3, 2, 0);
-    setColorAt(4, 3, 0);
+    setColorAt(3, 3, 0);
     setColorAt(4, 4, 0);
     setColorAt(5, 5, 0);
     setColorAt(4, 6, 0);
@@ -105,7 +105,7 @@ PuzzleElementNew_Level_00851::PuzzleElementNew_Level_00851() {
     setColorAt(6, 1, 14);
     setColorAt(6, 9, 14);
     setColorAt(5, 10, 14);
-    setColorAt(5, 0, 15);
+    setColorAt(4, 0, 15);
     setColorAt(5, 1, 15);
     setColorAt(6, 2, 15);
     setColorAt(7, 3, 15);

@@ -50,7 +50,7 @@ PuzzleElementNew_Level_00861::PuzzleElementNew_Level_00861() {
     setColorAt(3, 10, 2);
     setColorAt(3, 0, 3);
     setColorAt(3, 10, 3);
-    setColorAt(3, 0, 4);
+    setColorAt(2, 0, 4);
     setColorAt(9, 1, 4);
     setColorAt(9, 9, 4);
     setColorAt(2, 10, 4);
@@ -82,7 +82,7 @@ PuzzleElementNew_Level_00861::PuzzleElementNew_Level_00861() {
     setColorAt(0, 0, 12);
     setColorAt(0, 1, 12);
     setColorAt(1, 2, 12);
-    setColorAt(2, 3, 12);
+    setColorAt(1, 3, 12);
     setColorAt(2, 4, 12);
     setColorAt(2, 5, 12);
     setColorAt(2, 6, 12);

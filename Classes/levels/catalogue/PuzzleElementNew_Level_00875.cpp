@@ -46,7 +46,7 @@ PuzzleElementNew_Level_00875::PuzzleElementNew_Level_00875() {
     setColorAt(6, 2, 6);
     setColorAt(5, 3, 6);
     setColorAt(3, 4, 6);
-    setColorAt(3, 5, 6);
+    setColorAt(1, 5, 6);
     setColorAt(3, 6, 6);
     setColorAt(5, 7, 6);
     setColorAt(6, 8, 6);

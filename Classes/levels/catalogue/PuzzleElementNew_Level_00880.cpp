@@ -33,7 +33,7 @@ PuzzleElementNew_Level_00880::PuzzleElementNew_Level_00880() {
     addBoost(BoostTypes(1));
     setColorAt(1, 0, 0);
     setColorAt(1, 1, 0);
-    setColorAt(1, 2, 0);
+    setColorAt(2, 2, 0);
     setColorAt(3, 3, 0);
     setColorAt(4, 4, 0);
     setColorAt(6, 5, 0);
@@ -61,7 +61,7 @@ PuzzleElementNew_Level_00880::PuzzleElementNew_Level_00880() {
     setColorAt(3, 8, 2);
     setColorAt(2, 9, 2);
     setColorAt(1, 10, 2);
-    setColorAt(1, 0, 3);
+    setColorAt(2, 0, 3);
     setColorAt(3, 1, 3);
     setColorAt(5, 2, 3);
     setColorAt(5, 8, 3);
@@ -75,7 +75,7 @@ PuzzleElementNew_Level_00880::PuzzleElementNew_Level_00880() {
     setColorAt(6, 8, 4);
     setColorAt(4, 9, 4);
     setColorAt(2, 10, 4);
-    setColorAt(3, 0, 5);
+    setColorAt(4, 0, 5);
     setColorAt(6, 1, 5);
     setColorAt(6, 9, 5);
     setColorAt(3, 10, 5);
@@ -90,7 +90,7 @@ PuzzleElementNew_Level_00880::PuzzleElementNew_Level_00880() {
     setColorAt(9, 1, 9);
     setColorAt(9, 9, 9);
     setColorAt(5, 10, 9);
-    setColorAt(3, 0, 10);
+    setColorAt(4, 0, 10);
     setColorAt(5, 1, 10);
     setColorAt(9, 2, 10);
     setColorAt(9, 3, 10);
@@ -98,12 +98,12 @@ PuzzleElementNew_Level_00880::PuzzleElementNew_Level_00880() {
     setColorAt(9, 8, 10);
     setColorAt(6, 9, 10);
     setColorAt(4, 10, 10);
-    setColorAt(2, 0, 11);
+    setColorAt(3, 0, 11);
     setColorAt(4, 1, 11);
     setColorAt(9, 2, 11);
     setColorAt(9, 8, 11);
     setColorAt(4, 9, 11);
-    setColorAt(2, 10, 11);
+    setColorAt(3, 10, 11);
     setColorAt(2, 0, 12);
     setColorAt(3, 1, 12);
     setColorAt(5, 2, 12);

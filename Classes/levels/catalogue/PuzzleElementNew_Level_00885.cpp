@@ -34,11 +34,11 @@ PuzzleElementNew_Level_00885::PuzzleElementNew_Level_00885() {
     setColorAt(1, 0, 0);
     setColorAt(1, 1, 0);
     setColorAt(1, 2, 0);
-    setColorAt(1, 3, 0);
+    setColorAt(2, 3, 0);
     setColorAt(2, 4, 0);
-    setColorAt(2, 5, 0);
-    setColorAt(1, 6, 0);
-    setColorAt(1, 7, 0);
+    setColorAt(3, 5, 0);
+    setColorAt(2, 6, 0);
+    setColorAt(2, 7, 0);
     setColorAt(1, 8, 0);
     setColorAt(1, 9, 0);
     setColorAt(1, 10, 0);
@@ -46,9 +46,9 @@ PuzzleElementNew_Level_00885::PuzzleElementNew_Level_00885() {
     setColorAt(1, 1, 1);
     setColorAt(1, 2, 1);
     setColorAt(2, 3, 1);
-    setColorAt(2, 4, 1);
-    setColorAt(3, 5, 1);
-    setColorAt(2, 6, 1);
+    setColorAt(3, 4, 1);
+    setColorAt(4, 5, 1);
+    setColorAt(3, 6, 1);
     setColorAt(2, 7, 1);
     setColorAt(1, 8, 1);
     setColorAt(1, 9, 1);
@@ -64,7 +64,7 @@ PuzzleElementNew_Level_00885::PuzzleElementNew_Level_00885() {
     setColorAt(9, 8, 2);
     setColorAt(1, 9, 2);
     setColorAt(1, 10, 2);
-    setColorAt(1, 0, 3);
+    setColorAt(2, 0, 3);
     setColorAt(2, 1, 3);
     setColorAt(3, 2, 3);
     setColorAt(4, 3, 3);
@@ -83,17 +83,17 @@ PuzzleElementNew_Level_00885::PuzzleElementNew_Level_00885() {
     setColorAt(4, 8, 4);
     setColorAt(3, 9, 4);
     setColorAt(2, 10, 4);
-    setColorAt(3, 0, 5);
+    setColorAt(4, 0, 5);
     setColorAt(5, 1, 5);
     setColorAt(5, 2, 5);
     setColorAt(6, 3, 5);
     setColorAt(6, 7, 5);
     setColorAt(5, 8, 5);
     setColorAt(5, 9, 5);
-    setColorAt(3, 10, 5);
-    setColorAt(5, 0, 6);
+    setColorAt(4, 10, 5);
+    setColorAt(4, 0, 6);
     setColorAt(6, 1, 6);
-    setColorAt(6, 9, 6);
+    setColorAt(5, 9, 6);
     setColorAt(4, 10, 6);
     setColorAt(6, 0, 7);
     setColorAt(6, 10, 7);
@@ -111,16 +111,16 @@ PuzzleElementNew_Level_00885::PuzzleElementNew_Level_00885() {
     setColorAt(5, 9, 11);
     setColorAt(3, 10, 11);
     setColorAt(2, 0, 12);
-    setColorAt(2, 1, 12);
+    setColorAt(3, 1, 12);
     setColorAt(4, 2, 12);
     setColorAt(6, 3, 12);
     setColorAt(6, 4, 12);
     setColorAt(6, 6, 12);
     setColorAt(6, 7, 12);
     setColorAt(4, 8, 12);
-    setColorAt(2, 9, 12);
+    setColorAt(3, 9, 12);
     setColorAt(2, 10, 12);
-    setColorAt(1, 0, 13);
+    setColorAt(2, 0, 13);
     setColorAt(9, 1, 13);
     setColorAt(3, 2, 13);
     setColorAt(4, 3, 13);
@@ -129,7 +129,7 @@ PuzzleElementNew_Level_00885::PuzzleElementNew_Level_00885() {
     setColorAt(4, 7, 13);
     setColorAt(3, 8, 13);
     setColorAt(9, 9, 13);
-    setColorAt(1, 10, 13);
+    setColorAt(2, 10, 13);
 }
 
 PuzzleElementNew_Level_00885::~PuzzleElementNew_Level_00885() = default;

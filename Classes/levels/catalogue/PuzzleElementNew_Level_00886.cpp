@@ -48,7 +48,7 @@ PuzzleElementNew_Level_00886::PuzzleElementNew_Level_00886() {
     setColorAt(3, 5, 1);
     setColorAt(2, 6, 1);
     setColorAt(3, 7, 1);
-    setColorAt(2, 8, 1);
+    setColorAt(3, 8, 1);
     setColorAt(2, 9, 1);
     setColorAt(2, 10, 1);
     setColorAt(3, 0, 2);
@@ -72,7 +72,7 @@ PuzzleElementNew_Level_00886::PuzzleElementNew_Level_00886() {
     setColorAt(5, 7, 3);
     setColorAt(3, 8, 3);
     setColorAt(5, 9, 3);
-    setColorAt(3, 10, 3);
+    setColorAt(5, 10, 3);
     setColorAt(5, 0, 4);
     setColorAt(5, 1, 4);
     setColorAt(6, 2, 4);

@@ -32,7 +32,7 @@ PuzzleElementNew_Level_00887::PuzzleElementNew_Level_00887() {
     addBoost(BoostTypes(1));
     setColorAt(4, 1, 0);
     setColorAt(1, 2, 0);
-    setColorAt(3, 3, 0);
+    setColorAt(4, 3, 0);
     setColorAt(4, 7, 0);
     setColorAt(1, 8, 0);
     setColorAt(4, 9, 0);
@@ -77,10 +77,10 @@ PuzzleElementNew_Level_00887::PuzzleElementNew_Level_00887() {
     setColorAt(1, 2, 7);
     setColorAt(6, 3, 7);
     setColorAt(6, 7, 7);
-    setColorAt(1, 8, 7);
+    setColorAt(3, 8, 7);
     setColorAt(6, 9, 7);
     setColorAt(6, 1, 8);
-    setColorAt(1, 2, 8);
+    setColorAt(3, 2, 8);
     setColorAt(6, 3, 8);
     setColorAt(6, 7, 8);
     setColorAt(3, 8, 8);

@@ -31,7 +31,7 @@ PuzzleElementNew_Level_00891::PuzzleElementNew_Level_00891() {
     setColorAt(4, 0, 0);
     setColorAt(3, 1, 0);
     setColorAt(4, 2, 0);
-    setColorAt(3, 3, 0);
+    setColorAt(4, 3, 0);
     setColorAt(4, 4, 0);
     setColorAt(3, 5, 0);
     setColorAt(4, 6, 0);
@@ -50,7 +50,7 @@ PuzzleElementNew_Level_00891::PuzzleElementNew_Level_00891() {
     setColorAt(3, 0, 3);
     setColorAt(3, 10, 3);
     setColorAt(3, 0, 4);
-    setColorAt(4, 1, 4);
+    setColorAt(5, 1, 4);
     setColorAt(5, 9, 4);
     setColorAt(3, 10, 4);
     setColorAt(4, 0, 5);

@@ -31,7 +31,7 @@ PuzzleElementNew_Level_00893::PuzzleElementNew_Level_00893() {
     addBoost(BoostTypes(1));
     addBoost(BoostTypes(2));
     addBoost(BoostTypes(1));
-    setColorAt(2, 0, 0);
+    setColorAt(3, 0, 0);
     setColorAt(2, 1, 0);
     setColorAt(1, 2, 0);
     setColorAt(3, 3, 0);
@@ -65,12 +65,12 @@ PuzzleElementNew_Level_00893::PuzzleElementNew_Level_00893() {
     setColorAt(5, 1, 4);
     setColorAt(5, 9, 4);
     setColorAt(0, 10, 4);
-    setColorAt(3, 0, 5);
+    setColorAt(4, 0, 5);
     setColorAt(4, 1, 5);
     setColorAt(4, 9, 5);
     setColorAt(4, 10, 5);
     setColorAt(2, 0, 6);
-    setColorAt(2, 10, 6);
+    setColorAt(3, 10, 6);
     setColorAt(1, 0, 7);
     setColorAt(1, 10, 7);
     setColorAt(2, 0, 8);
@@ -95,11 +95,11 @@ PuzzleElementNew_Level_00893::PuzzleElementNew_Level_00893() {
     setColorAt(0, 0, 12);
     setColorAt(0, 1, 12);
     setColorAt(2, 2, 12);
-    setColorAt(1, 3, 12);
+    setColorAt(2, 3, 12);
     setColorAt(0, 4, 12);
     setColorAt(4, 5, 12);
     setColorAt(0, 6, 12);
-    setColorAt(1, 7, 12);
+    setColorAt(2, 7, 12);
     setColorAt(2, 8, 12);
     setColorAt(0, 9, 12);
     setColorAt(0, 10, 12);

@@ -47,7 +47,7 @@ PuzzleElementNew_Level_00894::PuzzleElementNew_Level_00894() {
     setColorAt(2, 5, 6);
     setColorAt(3, 6, 6);
     setColorAt(5, 7, 6);
-    setColorAt(5, 2, 7);
+    setColorAt(3, 2, 7);
     setColorAt(3, 3, 7);
     setColorAt(9, 4, 7);
     setColorAt(2, 5, 7);

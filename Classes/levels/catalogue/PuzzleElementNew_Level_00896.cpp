@@ -44,14 +44,14 @@ PuzzleElementNew_Level_00896::PuzzleElementNew_Level_00896() {
     setColorAt(2, 4, 5);
     setColorAt(7, 5, 5);
     setColorAt(2, 6, 5);
-    setColorAt(3, 7, 5);
+    setColorAt(4, 7, 5);
     setColorAt(0, 0, 6);
     setColorAt(7, 1, 6);
     setColorAt(7, 2, 6);
     setColorAt(7, 3, 6);
     setColorAt(1, 4, 6);
     setColorAt(2, 5, 6);
-    setColorAt(1, 6, 6);
+    setColorAt(2, 6, 6);
     setColorAt(7, 7, 6);
     setColorAt(7, 8, 6);
     setColorAt(7, 9, 6);
@@ -61,7 +61,7 @@ PuzzleElementNew_Level_00896::PuzzleElementNew_Level_00896() {
     setColorAt(1, 4, 7);
     setColorAt(1, 5, 7);
     setColorAt(1, 6, 7);
-    setColorAt(2, 7, 7);
+    setColorAt(3, 7, 7);
     setColorAt(0, 10, 7);
     setColorAt(7, 0, 8);
     setColorAt(7, 1, 8);
@@ -86,7 +86,7 @@ PuzzleElementNew_Level_00896::PuzzleElementNew_Level_00896() {
     setColorAt(4, 3, 10);
     setColorAt(5, 4, 10);
     setColorAt(5, 5, 10);
-    setColorAt(4, 6, 10);
+    setColorAt(5, 6, 10);
     setColorAt(4, 7, 10);
     setColorAt(0, 9, 10);
     setColorAt(0, 10, 10);

@@ -30,7 +30,7 @@ PuzzleElementNew_Level_00897::PuzzleElementNew_Level_00897() {
     addBoost(BoostTypes(1));
     addBoost(BoostTypes(2));
     addBoost(BoostTypes(1));
-    setColorAt(3, 2, 0);
+    setColorAt(2, 2, 0);
     setColorAt(1, 3, 0);
     setColorAt(3, 4, 0);
     setColorAt(3, 6, 0);
@@ -63,7 +63,7 @@ PuzzleElementNew_Level_00897::PuzzleElementNew_Level_00897() {
     setColorAt(4, 4, 4);
     setColorAt(4, 6, 4);
     setColorAt(1, 7, 4);
-    setColorAt(4, 8, 4);
+    setColorAt(3, 8, 4);
     setColorAt(4, 2, 5);
     setColorAt(1, 3, 5);
     setColorAt(4, 4, 5);
@@ -80,7 +80,7 @@ PuzzleElementNew_Level_00897::PuzzleElementNew_Level_00897() {
     setColorAt(2, 3, 7);
     setColorAt(5, 4, 7);
     setColorAt(5, 6, 7);
-    setColorAt(2, 7, 7);
+    setColorAt(1, 7, 7);
     setColorAt(4, 8, 7);
     setColorAt(5, 2, 8);
     setColorAt(2, 3, 8);

@@ -71,7 +71,7 @@ PuzzleElementNew_Level_00900::PuzzleElementNew_Level_00900() {
     setColorAt(6, 7, 6);
     setColorAt(4, 4, 7);
     setColorAt(2, 5, 7);
-    setColorAt(5, 6, 7);
+    setColorAt(4, 6, 7);
     setColorAt(5, 4, 8);
     setColorAt(2, 5, 8);
     setColorAt(5, 6, 8);
@@ -113,7 +113,7 @@ PuzzleElementNew_Level_00900::PuzzleElementNew_Level_00900() {
     setColorAt(0, 10, 14);
     setColorAt(0, 3, 15);
     setColorAt(6, 4, 15);
-    setColorAt(4, 5, 15);
+    setColorAt(2, 5, 15);
     setColorAt(6, 6, 15);
     setColorAt(0, 7, 15);
     setColorAt(0, 1, 16);

@@ -48,7 +48,7 @@ PuzzleElementNew_Level_00903::PuzzleElementNew_Level_00903() {
     setColorAt(12, 2, 3);
     setColorAt(12, 8, 3);
     setColorAt(5, 10, 3);
-    setColorAt(3, 0, 4);
+    setColorAt(2, 0, 4);
     setColorAt(7, 2, 4);
     setColorAt(7, 3, 4);
     setColorAt(7, 4, 4);

@@ -58,7 +58,7 @@ PuzzleElementNew_Level_00905::PuzzleElementNew_Level_00905() {
     setColorAt(4, 4, 2);
     setColorAt(2, 5, 2);
     setColorAt(4, 6, 2);
-    setColorAt(2, 7, 2);
+    setColorAt(4, 7, 2);
     setColorAt(2, 8, 2);
     setColorAt(2, 9, 2);
     setColorAt(2, 10, 2);
@@ -83,7 +83,7 @@ PuzzleElementNew_Level_00905::PuzzleElementNew_Level_00905() {
     setColorAt(4, 7, 4);
     setColorAt(4, 8, 4);
     setColorAt(4, 9, 4);
-    setColorAt(4, 10, 4);
+    setColorAt(6, 10, 4);
     setColorAt(6, 0, 5);
     setColorAt(6, 1, 5);
     setColorAt(6, 2, 5);

@@ -42,7 +42,7 @@ PuzzleElementNew_Level_00908::PuzzleElementNew_Level_00908() {
     setColorAt(9, 10, 0);
     setColorAt(9, 0, 1);
     setColorAt(6, 3, 1);
-    setColorAt(2, 4, 1);
+    setColorAt(3, 4, 1);
     setColorAt(1, 5, 1);
     setColorAt(3, 6, 1);
     setColorAt(6, 7, 1);
@@ -57,7 +57,7 @@ PuzzleElementNew_Level_00908::PuzzleElementNew_Level_00908() {
     setColorAt(3, 4, 4);
     setColorAt(1, 5, 4);
     setColorAt(3, 6, 4);
-    setColorAt(3, 4, 5);
+    setColorAt(4, 4, 5);
     setColorAt(1, 5, 5);
     setColorAt(3, 6, 5);
     setColorAt(7, 0, 6);
@@ -82,7 +82,7 @@ PuzzleElementNew_Level_00908::PuzzleElementNew_Level_00908() {
     setColorAt(4, 6, 9);
     setColorAt(5, 4, 10);
     setColorAt(2, 5, 10);
-    setColorAt(4, 6, 10);
+    setColorAt(5, 6, 10);
     setColorAt(12, 3, 11);
     setColorAt(5, 4, 11);
     setColorAt(2, 5, 11);

@@ -46,9 +46,9 @@ PuzzleElementNew_Level_00910::PuzzleElementNew_Level_00910() {
     setColorAt(2, 5, 5);
     setColorAt(2, 6, 5);
     setColorAt(3, 7, 5);
-    setColorAt(5, 8, 5);
+    setColorAt(4, 8, 5);
     setColorAt(5, 2, 6);
-    setColorAt(3, 3, 6);
+    setColorAt(2, 3, 6);
     setColorAt(1, 4, 6);
     setColorAt(1, 5, 6);
     setColorAt(1, 6, 6);
@@ -63,7 +63,7 @@ PuzzleElementNew_Level_00910::PuzzleElementNew_Level_00910() {
     setColorAt(6, 8, 7);
     setColorAt(3, 3, 8);
     setColorAt(1, 4, 8);
-    setColorAt(2, 5, 8);
+    setColorAt(1, 5, 8);
     setColorAt(1, 6, 8);
     setColorAt(3, 7, 8);
     setColorAt(6, 2, 9);
@@ -71,13 +71,13 @@ PuzzleElementNew_Level_00910::PuzzleElementNew_Level_00910() {
     setColorAt(3, 4, 9);
     setColorAt(7, 5, 9);
     setColorAt(3, 6, 9);
-    setColorAt(4, 7, 9);
+    setColorAt(3, 7, 9);
     setColorAt(6, 8, 9);
     setColorAt(6, 2, 10);
     setColorAt(5, 3, 10);
     setColorAt(6, 5, 10);
     setColorAt(5, 7, 10);
-    setColorAt(6, 8, 10);
+    setColorAt(5, 8, 10);
     setColorAt(7, 4, 13);
     setColorAt(7, 5, 13);
     setColorAt(7, 6, 13);

@@ -65,7 +65,7 @@ PuzzleElementNew_Level_00919::PuzzleElementNew_Level_00919() {
     setColorAt(4, 9, 5);
     setColorAt(6, 10, 5);
     setColorAt(5, 1, 6);
-    setColorAt(4, 2, 6);
+    setColorAt(3, 2, 6);
     setColorAt(3, 3, 6);
     setColorAt(3, 4, 6);
     setColorAt(3, 5, 6);
@@ -109,7 +109,7 @@ PuzzleElementNew_Level_00919::PuzzleElementNew_Level_00919() {
     setColorAt(6, 0, 10);
     setColorAt(5, 1, 10);
     setColorAt(3, 2, 10);
-    setColorAt(3, 3, 10);
+    setColorAt(1, 3, 10);
     setColorAt(1, 4, 10);
     setColorAt(1, 5, 10);
     setColorAt(1, 6, 10);

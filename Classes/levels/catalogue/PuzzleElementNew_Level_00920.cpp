@@ -49,7 +49,7 @@ PuzzleElementNew_Level_00920::PuzzleElementNew_Level_00920() {
     setColorAt(7, 8, 1);
     setColorAt(6, 3, 2);
     setColorAt(5, 4, 2);
-    setColorAt(4, 5, 2);
+    setColorAt(3, 5, 2);
     setColorAt(5, 6, 2);
     setColorAt(6, 7, 2);
     setColorAt(5, 3, 3);
@@ -129,7 +129,7 @@ PuzzleElementNew_Level_00920::PuzzleElementNew_Level_00920() {
     setColorAt(4, 3, 11);
     setColorAt(2, 4, 11);
     setColorAt(2, 5, 11);
-    setColorAt(3, 6, 11);
+    setColorAt(2, 6, 11);
     setColorAt(4, 7, 11);
     setColorAt(5, 8, 11);
     setColorAt(5, 3, 12);

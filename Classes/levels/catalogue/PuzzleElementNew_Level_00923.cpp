@@ -118,12 +118,12 @@ PuzzleElementNew_Level_00923::PuzzleElementNew_Level_00923() {
     setColorAt(5, 8, 10);
     setColorAt(12, 9, 10);
     setColorAt(1, 10, 10);
-    setColorAt(2, 0, 11);
+    setColorAt(1, 0, 11);
     setColorAt(2, 1, 11);
     setColorAt(7, 2, 11);
     setColorAt(7, 8, 11);
     setColorAt(2, 9, 11);
-    setColorAt(2, 10, 11);
+    setColorAt(1, 10, 11);
     setColorAt(1, 0, 12);
     setColorAt(4, 1, 12);
     setColorAt(5, 2, 12);
@@ -131,7 +131,7 @@ PuzzleElementNew_Level_00923::PuzzleElementNew_Level_00923() {
     setColorAt(4, 9, 12);
     setColorAt(1, 10, 12);
     setColorAt(1, 0, 13);
-    setColorAt(4, 1, 13);
+    setColorAt(2, 1, 13);
     setColorAt(5, 2, 13);
     setColorAt(5, 8, 13);
     setColorAt(2, 9, 13);
@@ -154,7 +154,7 @@ PuzzleElementNew_Level_00923::PuzzleElementNew_Level_00923() {
     setColorAt(2, 0, 16);
     setColorAt(0, 1, 16);
     setColorAt(4, 2, 16);
-    setColorAt(4, 3, 16);
+    setColorAt(2, 3, 16);
     setColorAt(5, 4, 16);
     setColorAt(12, 5, 16);
     setColorAt(4, 6, 16);

@@ -61,7 +61,7 @@ PuzzleElementNew_Level_00929::PuzzleElementNew_Level_00929() {
     setColorAt(5, 6, 2);
     setColorAt(6, 7, 2);
     setColorAt(5, 8, 2);
-    setColorAt(4, 9, 2);
+    setColorAt(5, 9, 2);
     setColorAt(1, 10, 2);
     setColorAt(1, 0, 3);
     setColorAt(2, 1, 3);

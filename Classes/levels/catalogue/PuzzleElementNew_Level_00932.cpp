@@ -54,7 +54,7 @@ PuzzleElementNew_Level_00932::PuzzleElementNew_Level_00932() {
     setColorAt(6, 9, 3);
     setColorAt(6, 1, 4);
     setColorAt(4, 2, 4);
-    setColorAt(4, 3, 4);
+    setColorAt(3, 3, 4);
     setColorAt(3, 4, 4);
     setColorAt(3, 5, 4);
     setColorAt(3, 6, 4);
@@ -113,7 +113,7 @@ PuzzleElementNew_Level_00932::PuzzleElementNew_Level_00932() {
     setColorAt(5, 7, 9);
     setColorAt(6, 8, 9);
     setColorAt(6, 3, 10);
-    setColorAt(5, 4, 10);
+    setColorAt(4, 4, 10);
     setColorAt(4, 5, 10);
     setColorAt(4, 6, 10);
     setColorAt(6, 7, 10);

@@ -56,7 +56,7 @@ PuzzleElementNew_Level_00943::PuzzleElementNew_Level_00943() {
     setColorAt(6, 3, 2);
     setColorAt(6, 4, 2);
     setColorAt(6, 5, 2);
-    setColorAt(4, 6, 2);
+    setColorAt(6, 6, 2);
     setColorAt(6, 7, 2);
     setColorAt(4, 8, 2);
     setColorAt(6, 9, 2);

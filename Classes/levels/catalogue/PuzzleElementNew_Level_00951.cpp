@@ -74,7 +74,7 @@ PuzzleElementNew_Level_00951::PuzzleElementNew_Level_00951() {
     setColorAt(6, 7, 13);
     setColorAt(9, 8, 13);
     setColorAt(4, 9, 13);
-    setColorAt(1, 10, 13);
+    setColorAt(4, 10, 13);
     setColorAt(1, 0, 14);
     setColorAt(1, 1, 14);
     setColorAt(4, 2, 14);
@@ -101,7 +101,7 @@ PuzzleElementNew_Level_00951::PuzzleElementNew_Level_00951() {
     setColorAt(1, 1, 16);
     setColorAt(1, 2, 16);
     setColorAt(1, 3, 16);
-    setColorAt(1, 4, 16);
+    setColorAt(4, 4, 16);
     setColorAt(4, 5, 16);
     setColorAt(4, 6, 16);
     setColorAt(1, 7, 16);

@@ -43,10 +43,10 @@ PuzzleElementNew_Level_00952::PuzzleElementNew_Level_00952() {
     setColorAt(7, 7, 5);
     setColorAt(7, 8, 5);
     setColorAt(4, 3, 6);
-    setColorAt(2, 4, 6);
+    setColorAt(1, 4, 6);
     setColorAt(1, 5, 6);
     setColorAt(1, 6, 6);
-    setColorAt(4, 7, 6);
+    setColorAt(2, 7, 6);
     setColorAt(4, 2, 7);
     setColorAt(2, 3, 7);
     setColorAt(1, 4, 7);

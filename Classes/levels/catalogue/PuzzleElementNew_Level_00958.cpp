@@ -63,7 +63,7 @@ PuzzleElementNew_Level_00958::PuzzleElementNew_Level_00958() {
     setColorAt(1, 9, 2);
     setColorAt(1, 10, 2);
     setColorAt(1, 0, 3);
-    setColorAt(2, 1, 3);
+    setColorAt(1, 1, 3);
     setColorAt(7, 2, 3);
     setColorAt(7, 3, 3);
     setColorAt(7, 4, 3);
@@ -82,7 +82,7 @@ PuzzleElementNew_Level_00958::PuzzleElementNew_Level_00958() {
     setColorAt(2, 9, 4);
     setColorAt(9, 10, 4);
     setColorAt(2, 0, 5);
-    setColorAt(4, 1, 5);
+    setColorAt(2, 1, 5);
     setColorAt(5, 2, 5);
     setColorAt(5, 3, 5);
     setColorAt(5, 7, 5);

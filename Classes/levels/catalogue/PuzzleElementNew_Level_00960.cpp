@@ -43,9 +43,9 @@ PuzzleElementNew_Level_00960::PuzzleElementNew_Level_00960() {
     setColorAt(2, 5, 4);
     setColorAt(4, 6, 4);
     setColorAt(5, 3, 5);
-    setColorAt(2, 4, 5);
+    setColorAt(3, 4, 5);
     setColorAt(1, 5, 5);
-    setColorAt(2, 6, 5);
+    setColorAt(3, 6, 5);
     setColorAt(5, 7, 5);
     setColorAt(6, 2, 6);
     setColorAt(3, 3, 6);
@@ -55,13 +55,13 @@ PuzzleElementNew_Level_00960::PuzzleElementNew_Level_00960() {
     setColorAt(3, 7, 6);
     setColorAt(6, 8, 6);
     setColorAt(6, 1, 7);
-    setColorAt(3, 2, 7);
-    setColorAt(1, 3, 7);
+    setColorAt(4, 2, 7);
+    setColorAt(2, 3, 7);
     setColorAt(1, 4, 7);
     setColorAt(1, 5, 7);
     setColorAt(1, 6, 7);
-    setColorAt(1, 7, 7);
-    setColorAt(3, 8, 7);
+    setColorAt(2, 7, 7);
+    setColorAt(4, 8, 7);
     setColorAt(6, 9, 7);
     setColorAt(7, 0, 8);
     setColorAt(7, 1, 8);
@@ -76,7 +76,7 @@ PuzzleElementNew_Level_00960::PuzzleElementNew_Level_00960() {
     setColorAt(7, 10, 8);
     setColorAt(0, 1, 9);
     setColorAt(5, 2, 9);
-    setColorAt(2, 3, 9);
+    setColorAt(3, 3, 9);
     setColorAt(1, 4, 9);
     setColorAt(1, 5, 9);
     setColorAt(1, 6, 9);
@@ -94,7 +94,7 @@ PuzzleElementNew_Level_00960::PuzzleElementNew_Level_00960() {
     setColorAt(0, 2, 11);
     setColorAt(4, 4, 11);
     setColorAt(2, 5, 11);
-    setColorAt(3, 6, 11);
+    setColorAt(4, 6, 11);
     setColorAt(0, 8, 11);
     setColorAt(0, 10, 11);
     setColorAt(0, 0, 12);

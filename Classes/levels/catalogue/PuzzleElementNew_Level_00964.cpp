@@ -59,7 +59,7 @@ PuzzleElementNew_Level_00964::PuzzleElementNew_Level_00964() {
     setColorAt(7, 7, 12);
     setColorAt(7, 8, 12);
     setColorAt(7, 9, 12);
-    setColorAt(5, 10, 12);
+    setColorAt(2, 10, 12);
     setColorAt(2, 0, 13);
     setColorAt(5, 1, 13);
     setColorAt(6, 2, 13);

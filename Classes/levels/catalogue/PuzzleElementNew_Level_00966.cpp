@@ -47,7 +47,7 @@ PuzzleElementNew_Level_00966::PuzzleElementNew_Level_00966() {
     setColorAt(4, 3, 4);
     setColorAt(2, 4, 4);
     setColorAt(4, 5, 4);
-    setColorAt(2, 6, 4);
+    setColorAt(4, 6, 4);
     setColorAt(4, 7, 4);
     setColorAt(4, 3, 5);
     setColorAt(2, 4, 5);
@@ -64,7 +64,7 @@ PuzzleElementNew_Level_00966::PuzzleElementNew_Level_00966() {
     setColorAt(2, 5, 7);
     setColorAt(2, 6, 7);
     setColorAt(4, 7, 7);
-    setColorAt(4, 3, 8);
+    setColorAt(6, 3, 8);
     setColorAt(2, 4, 8);
     setColorAt(2, 5, 8);
     setColorAt(2, 6, 8);

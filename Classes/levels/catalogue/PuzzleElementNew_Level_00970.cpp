@@ -87,7 +87,7 @@ PuzzleElementNew_Level_00970::PuzzleElementNew_Level_00970() {
     setColorAt(6, 3, 9);
     setColorAt(4, 4, 9);
     setColorAt(6, 5, 9);
-    setColorAt(1, 6, 9);
+    setColorAt(4, 6, 9);
     setColorAt(6, 7, 9);
     setColorAt(6, 3, 10);
     setColorAt(4, 4, 10);

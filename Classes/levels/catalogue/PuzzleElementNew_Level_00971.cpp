@@ -40,7 +40,7 @@ PuzzleElementNew_Level_00971::PuzzleElementNew_Level_00971() {
     setColorAt(1, 6, 1);
     setColorAt(4, 7, 1);
     setColorAt(4, 3, 2);
-    setColorAt(2, 4, 2);
+    setColorAt(1, 4, 2);
     setColorAt(1, 5, 2);
     setColorAt(2, 6, 2);
     setColorAt(4, 7, 2);
@@ -93,7 +93,7 @@ PuzzleElementNew_Level_00971::PuzzleElementNew_Level_00971() {
     setColorAt(6, 3, 11);
     setColorAt(4, 4, 11);
     setColorAt(1, 5, 11);
-    setColorAt(4, 6, 11);
+    setColorAt(2, 6, 11);
     setColorAt(6, 7, 11);
     setColorAt(0, 0, 12);
     setColorAt(6, 3, 12);

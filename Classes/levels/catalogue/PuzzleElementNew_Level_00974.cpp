@@ -54,7 +54,7 @@ PuzzleElementNew_Level_00974::PuzzleElementNew_Level_00974() {
     setColorAt(5, 10, 1);
     setColorAt(5, 0, 2);
     setColorAt(5, 1, 2);
-    setColorAt(6, 2, 2);
+    setColorAt(5, 2, 2);
     setColorAt(5, 3, 2);
     setColorAt(6, 4, 2);
     setColorAt(6, 5, 2);

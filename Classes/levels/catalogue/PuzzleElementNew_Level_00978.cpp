@@ -34,7 +34,7 @@ PuzzleElementNew_Level_00978::PuzzleElementNew_Level_00978() {
     setColorAt(3, 2, 0);
     setColorAt(3, 3, 0);
     setColorAt(4, 4, 0);
-    setColorAt(5, 5, 0);
+    setColorAt(4, 5, 0);
     setColorAt(4, 6, 0);
     setColorAt(3, 7, 0);
     setColorAt(3, 8, 0);
@@ -43,7 +43,7 @@ PuzzleElementNew_Level_00978::PuzzleElementNew_Level_00978() {
     setColorAt(3, 0, 1);
     setColorAt(3, 1, 1);
     setColorAt(3, 2, 1);
-    setColorAt(4, 3, 1);
+    setColorAt(3, 3, 1);
     setColorAt(4, 4, 1);
     setColorAt(5, 5, 1);
     setColorAt(4, 6, 1);

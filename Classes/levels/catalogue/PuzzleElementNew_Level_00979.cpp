@@ -65,7 +65,7 @@ PuzzleElementNew_Level_00979::PuzzleElementNew_Level_00979() {
     setColorAt(2, 0, 9);
     setColorAt(2, 10, 9);
     setColorAt(5, 0, 11);
-    setColorAt(5, 10, 11);
+    setColorAt(2, 10, 11);
     setColorAt(6, 0, 13);
     setColorAt(7, 2, 13);
     setColorAt(7, 3, 13);

@@ -71,7 +71,7 @@ PuzzleElementNew_Level_00982::PuzzleElementNew_Level_00982() {
     setColorAt(1, 9, 8);
     setColorAt(4, 10, 8);
     setColorAt(4, 1, 9);
-    setColorAt(1, 2, 9);
+    setColorAt(4, 2, 9);
     setColorAt(1, 3, 9);
     setColorAt(1, 4, 9);
     setColorAt(1, 5, 9);

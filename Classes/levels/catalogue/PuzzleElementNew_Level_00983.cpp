@@ -56,7 +56,7 @@ PuzzleElementNew_Level_00983::PuzzleElementNew_Level_00983() {
     setColorAt(4, 1, 2);
     setColorAt(4, 2, 2);
     setColorAt(4, 3, 2);
-    setColorAt(1, 4, 2);
+    setColorAt(4, 4, 2);
     setColorAt(4, 5, 2);
     setColorAt(4, 6, 2);
     setColorAt(4, 7, 2);

@@ -56,7 +56,7 @@ PuzzleElementNew_Level_00990::PuzzleElementNew_Level_00990() {
     setColorAt(2, 0, 3);
     setColorAt(2, 1, 3);
     setColorAt(2, 9, 3);
-    setColorAt(1, 10, 3);
+    setColorAt(2, 10, 3);
     setColorAt(2, 0, 4);
     setColorAt(4, 1, 4);
     setColorAt(4, 9, 4);
@@ -88,7 +88,7 @@ PuzzleElementNew_Level_00990::PuzzleElementNew_Level_00990() {
     setColorAt(1, 1, 16);
     setColorAt(2, 2, 16);
     setColorAt(4, 3, 16);
-    setColorAt(2, 7, 16);
+    setColorAt(4, 7, 16);
     setColorAt(2, 8, 16);
     setColorAt(1, 9, 16);
     setColorAt(1, 10, 16);

@@ -55,7 +55,7 @@ PuzzleElementNew_Level_00993::PuzzleElementNew_Level_00993() {
     setColorAt(5, 2, 2);
     setColorAt(6, 3, 2);
     setColorAt(6, 7, 2);
-    setColorAt(6, 8, 2);
+    setColorAt(5, 8, 2);
     setColorAt(2, 9, 2);
     setColorAt(2, 10, 2);
     setColorAt(5, 0, 3);

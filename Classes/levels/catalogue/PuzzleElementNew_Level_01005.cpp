@@ -135,7 +135,7 @@ PuzzleElementNew_Level_01005::PuzzleElementNew_Level_01005() {
     setColorAt(4, 6, 9);
     setColorAt(12, 7, 9);
     setColorAt(0, 8, 9);
-    setColorAt(1, 9, 9);
+    setColorAt(2, 9, 9);
     setColorAt(0, 10, 9);
     setColorAt(0, 0, 10);
     setColorAt(2, 1, 10);

@@ -56,7 +56,7 @@ PuzzleElementNew_Level_01007::PuzzleElementNew_Level_01007() {
     setColorAt(6, 9, 4);
     setColorAt(6, 1, 5);
     setColorAt(3, 2, 5);
-    setColorAt(1, 3, 5);
+    setColorAt(2, 3, 5);
     setColorAt(1, 4, 5);
     setColorAt(1, 5, 5);
     setColorAt(1, 6, 5);
@@ -91,7 +91,7 @@ PuzzleElementNew_Level_01007::PuzzleElementNew_Level_01007() {
     setColorAt(2, 8, 8);
     setColorAt(3, 9, 8);
     setColorAt(6, 1, 9);
-    setColorAt(2, 2, 9);
+    setColorAt(3, 2, 9);
     setColorAt(1, 3, 9);
     setColorAt(1, 4, 9);
     setColorAt(2, 5, 9);

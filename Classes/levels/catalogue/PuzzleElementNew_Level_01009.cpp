@@ -50,7 +50,7 @@ PuzzleElementNew_Level_01009::PuzzleElementNew_Level_01009() {
     setColorAt(4, 2, 3);
     setColorAt(2, 3, 3);
     setColorAt(2, 4, 3);
-    setColorAt(4, 5, 3);
+    setColorAt(2, 5, 3);
     setColorAt(2, 6, 3);
     setColorAt(2, 7, 3);
     setColorAt(4, 8, 3);
@@ -72,7 +72,7 @@ PuzzleElementNew_Level_01009::PuzzleElementNew_Level_01009() {
     setColorAt(1, 4, 5);
     setColorAt(7, 5, 5);
     setColorAt(1, 6, 5);
-    setColorAt(2, 7, 5);
+    setColorAt(1, 7, 5);
     setColorAt(4, 8, 5);
     setColorAt(6, 9, 5);
     setColorAt(0, 0, 6);

@@ -34,7 +34,7 @@ PuzzleElementNew_Level_01014::PuzzleElementNew_Level_01014() {
     setColorAt(2, 3, 0);
     setColorAt(3, 4, 0);
     setColorAt(5, 5, 0);
-    setColorAt(2, 6, 0);
+    setColorAt(3, 6, 0);
     setColorAt(2, 7, 0);
     setColorAt(12, 8, 0);
     setColorAt(5, 9, 0);
@@ -84,7 +84,7 @@ PuzzleElementNew_Level_01014::PuzzleElementNew_Level_01014() {
     setColorAt(3, 8, 5);
     setColorAt(5, 9, 5);
     setColorAt(0, 1, 6);
-    setColorAt(3, 2, 6);
+    setColorAt(4, 2, 6);
     setColorAt(2, 3, 6);
     setColorAt(3, 4, 6);
     setColorAt(5, 5, 6);
@@ -155,7 +155,7 @@ PuzzleElementNew_Level_01014::PuzzleElementNew_Level_01014() {
     setColorAt(4, 4, 13);
     setColorAt(4, 6, 13);
     setColorAt(2, 7, 13);
-    setColorAt(4, 8, 13);
+    setColorAt(5, 8, 13);
     setColorAt(0, 9, 13);
     setColorAt(0, 10, 13);
 }

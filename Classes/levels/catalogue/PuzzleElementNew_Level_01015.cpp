@@ -105,7 +105,7 @@ PuzzleElementNew_Level_01015::PuzzleElementNew_Level_01015() {
     setColorAt(5, 2, 11);
     setColorAt(4, 3, 11);
     setColorAt(1, 4, 11);
-    setColorAt(1, 5, 11);
+    setColorAt(4, 5, 11);
     setColorAt(1, 6, 11);
     setColorAt(4, 7, 11);
     setColorAt(5, 8, 11);

@@ -43,7 +43,7 @@ PuzzleElementNew_Level_01017::PuzzleElementNew_Level_01017() {
     setColorAt(0, 0, 1);
     setColorAt(4, 1, 1);
     setColorAt(4, 2, 1);
-    setColorAt(4, 3, 1);
+    setColorAt(3, 3, 1);
     setColorAt(3, 4, 1);
     setColorAt(2, 5, 1);
     setColorAt(3, 6, 1);
@@ -57,7 +57,7 @@ PuzzleElementNew_Level_01017::PuzzleElementNew_Level_01017() {
     setColorAt(3, 3, 2);
     setColorAt(3, 4, 2);
     setColorAt(2, 5, 2);
-    setColorAt(3, 6, 2);
+    setColorAt(2, 6, 2);
     setColorAt(3, 7, 2);
     setColorAt(4, 8, 2);
     setColorAt(4, 9, 2);
@@ -98,11 +98,11 @@ PuzzleElementNew_Level_01017::PuzzleElementNew_Level_01017() {
     setColorAt(0, 0, 6);
     setColorAt(3, 1, 6);
     setColorAt(2, 2, 6);
-    setColorAt(2, 3, 6);
+    setColorAt(1, 3, 6);
     setColorAt(1, 4, 6);
     setColorAt(1, 5, 6);
     setColorAt(1, 6, 6);
-    setColorAt(2, 7, 6);
+    setColorAt(1, 7, 6);
     setColorAt(2, 8, 6);
     setColorAt(3, 9, 6);
     setColorAt(0, 10, 6);
@@ -158,7 +158,7 @@ PuzzleElementNew_Level_01017::PuzzleElementNew_Level_01017() {
     setColorAt(1, 5, 11);
     setColorAt(1, 6, 11);
     setColorAt(2, 7, 11);
-    setColorAt(3, 8, 11);
+    setColorAt(2, 8, 11);
     setColorAt(0, 9, 11);
     setColorAt(0, 10, 11);
 }

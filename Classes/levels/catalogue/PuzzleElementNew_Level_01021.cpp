@@ -31,7 +31,7 @@ PuzzleElementNew_Level_01021::PuzzleElementNew_Level_01021() {
     addBoost(BoostTypes(1));
     setColorAt(1, 0, 0);
     setColorAt(1, 1, 0);
-    setColorAt(1, 2, 0);
+    setColorAt(2, 2, 0);
     setColorAt(1, 3, 0);
     setColorAt(2, 4, 0);
     setColorAt(2, 5, 0);
@@ -72,7 +72,7 @@ PuzzleElementNew_Level_01021::PuzzleElementNew_Level_01021() {
     setColorAt(6, 7, 3);
     setColorAt(5, 8, 3);
     setColorAt(3, 9, 3);
-    setColorAt(1, 10, 3);
+    setColorAt(2, 10, 3);
     setColorAt(1, 0, 4);
     setColorAt(2, 1, 4);
     setColorAt(3, 2, 4);
@@ -96,7 +96,7 @@ PuzzleElementNew_Level_01021::PuzzleElementNew_Level_01021() {
     setColorAt(3, 9, 5);
     setColorAt(1, 10, 5);
     setColorAt(1, 0, 6);
-    setColorAt(2, 1, 6);
+    setColorAt(3, 1, 6);
     setColorAt(5, 2, 6);
     setColorAt(5, 3, 6);
     setColorAt(6, 4, 6);

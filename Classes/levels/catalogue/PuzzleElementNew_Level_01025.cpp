@@ -40,7 +40,7 @@ PuzzleElementNew_Level_01025::PuzzleElementNew_Level_01025() {
     setColorAt(6, 8, 0);
     setColorAt(3, 9, 0);
     setColorAt(6, 10, 0);
-    setColorAt(6, 0, 1);
+    setColorAt(5, 0, 1);
     setColorAt(5, 10, 1);
     setColorAt(2, 0, 2);
     setColorAt(2, 10, 2);
@@ -66,7 +66,7 @@ PuzzleElementNew_Level_01025::PuzzleElementNew_Level_01025() {
     setColorAt(3, 4, 11);
     setColorAt(3, 6, 11);
     setColorAt(6, 7, 11);
-    setColorAt(2, 9, 11);
+    setColorAt(3, 9, 11);
     setColorAt(5, 10, 11);
     setTurnBaseAt(4, 5, 0);
     setTurnBaseAt(4, 0, 1);

@@ -47,7 +47,7 @@ PuzzleElementNew_Level_01029::PuzzleElementNew_Level_01029() {
     setColorAt(4, 3, 1);
     setColorAt(3, 4, 1);
     setColorAt(9, 5, 1);
-    setColorAt(4, 6, 1);
+    setColorAt(3, 6, 1);
     setColorAt(4, 7, 1);
     setColorAt(4, 8, 1);
     setColorAt(4, 9, 1);
@@ -93,7 +93,7 @@ PuzzleElementNew_Level_01029::PuzzleElementNew_Level_01029() {
     setColorAt(9, 7, 6);
     setColorAt(9, 8, 6);
     setColorAt(4, 9, 6);
-    setColorAt(3, 10, 6);
+    setColorAt(1, 10, 6);
     setColorAt(1, 0, 7);
     setColorAt(5, 1, 7);
     setColorAt(9, 2, 7);

@@ -82,9 +82,9 @@ PuzzleElementNew_Level_01031::PuzzleElementNew_Level_01031() {
     setColorAt(6, 1, 7);
     setColorAt(3, 2, 7);
     setColorAt(3, 3, 7);
-    setColorAt(1, 4, 7);
+    setColorAt(3, 4, 7);
     setColorAt(3, 5, 7);
-    setColorAt(1, 6, 7);
+    setColorAt(3, 6, 7);
     setColorAt(3, 7, 7);
     setColorAt(3, 8, 7);
     setColorAt(6, 9, 7);
@@ -94,7 +94,7 @@ PuzzleElementNew_Level_01031::PuzzleElementNew_Level_01031() {
     setColorAt(4, 5, 8);
     setColorAt(4, 6, 8);
     setColorAt(3, 7, 8);
-    setColorAt(3, 8, 8);
+    setColorAt(4, 8, 8);
     setColorAt(6, 2, 9);
     setColorAt(6, 3, 9);
     setColorAt(6, 4, 9);

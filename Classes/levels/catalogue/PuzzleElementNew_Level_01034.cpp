@@ -34,7 +34,7 @@ PuzzleElementNew_Level_01034::PuzzleElementNew_Level_01034() {
     setColorAt(2, 3, 5);
     setColorAt(2, 4, 5);
     setColorAt(4, 5, 5);
-    setColorAt(2, 6, 5);
+    setColorAt(4, 6, 5);
     setColorAt(2, 7, 5);
     setColorAt(4, 8, 5);
     setColorAt(5, 2, 6);
@@ -49,7 +49,7 @@ PuzzleElementNew_Level_01034::PuzzleElementNew_Level_01034() {
     setColorAt(1, 4, 7);
     setColorAt(1, 5, 7);
     setColorAt(1, 6, 7);
-    setColorAt(1, 7, 7);
+    setColorAt(2, 7, 7);
     setColorAt(5, 8, 7);
     setColorAt(5, 2, 8);
     setColorAt(2, 3, 8);

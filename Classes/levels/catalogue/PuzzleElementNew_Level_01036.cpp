@@ -49,7 +49,7 @@ PuzzleElementNew_Level_01036::PuzzleElementNew_Level_01036() {
     setColorAt(4, 2, 5);
     setColorAt(3, 3, 5);
     setColorAt(3, 4, 5);
-    setColorAt(4, 5, 5);
+    setColorAt(3, 5, 5);
     setColorAt(3, 6, 5);
     setColorAt(3, 7, 5);
     setColorAt(4, 8, 5);
@@ -102,7 +102,7 @@ PuzzleElementNew_Level_01036::PuzzleElementNew_Level_01036() {
     setColorAt(6, 1, 11);
     setColorAt(5, 2, 11);
     setColorAt(5, 3, 11);
-    setColorAt(5, 4, 11);
+    setColorAt(4, 4, 11);
     setColorAt(4, 5, 11);
     setColorAt(4, 6, 11);
     setColorAt(5, 7, 11);

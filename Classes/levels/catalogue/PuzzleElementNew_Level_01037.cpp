@@ -42,7 +42,7 @@ PuzzleElementNew_Level_01037::PuzzleElementNew_Level_01037() {
     setColorAt(1, 10, 0);
     setColorAt(1, 0, 1);
     setColorAt(4, 1, 1);
-    setColorAt(1, 2, 1);
+    setColorAt(4, 2, 1);
     setColorAt(1, 3, 1);
     setColorAt(1, 4, 1);
     setColorAt(1, 5, 1);

@@ -58,7 +58,7 @@ PuzzleElementNew_Level_01041::PuzzleElementNew_Level_01041() {
     setColorAt(2, 4, 2);
     setColorAt(2, 5, 2);
     setColorAt(2, 6, 2);
-    setColorAt(2, 7, 2);
+    setColorAt(3, 7, 2);
     setColorAt(3, 8, 2);
     setColorAt(3, 9, 2);
     setColorAt(3, 10, 2);
@@ -76,11 +76,11 @@ PuzzleElementNew_Level_01041::PuzzleElementNew_Level_01041() {
     setColorAt(12, 0, 4);
     setColorAt(3, 1, 4);
     setColorAt(3, 2, 4);
-    setColorAt(3, 3, 4);
+    setColorAt(4, 3, 4);
     setColorAt(4, 4, 4);
     setColorAt(4, 5, 4);
     setColorAt(4, 6, 4);
-    setColorAt(3, 7, 4);
+    setColorAt(4, 7, 4);
     setColorAt(3, 8, 4);
     setColorAt(3, 9, 4);
     setColorAt(12, 10, 4);
@@ -97,10 +97,10 @@ PuzzleElementNew_Level_01041::PuzzleElementNew_Level_01041() {
     setColorAt(4, 10, 5);
     setColorAt(4, 0, 6);
     setColorAt(4, 1, 6);
-    setColorAt(4, 2, 6);
+    setColorAt(6, 2, 6);
     setColorAt(6, 3, 6);
     setColorAt(4, 4, 6);
-    setColorAt(4, 5, 6);
+    setColorAt(6, 5, 6);
     setColorAt(4, 6, 6);
     setColorAt(6, 7, 6);
     setColorAt(4, 8, 6);

@@ -31,12 +31,12 @@ PuzzleElementNew_Level_01044::PuzzleElementNew_Level_01044() {
     addBoost(BoostTypes(1));
     setColorAt(1, 0, 0);
     setColorAt(1, 1, 0);
-    setColorAt(3, 2, 0);
+    setColorAt(1, 2, 0);
     setColorAt(3, 3, 0);
     setColorAt(4, 4, 0);
     setColorAt(5, 5, 0);
     setColorAt(4, 6, 0);
-    setColorAt(4, 7, 0);
+    setColorAt(3, 7, 0);
     setColorAt(3, 8, 0);
     setColorAt(1, 9, 0);
     setColorAt(1, 10, 0);

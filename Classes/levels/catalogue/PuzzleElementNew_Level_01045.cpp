@@ -55,7 +55,7 @@ PuzzleElementNew_Level_01045::PuzzleElementNew_Level_01045() {
     setColorAt(2, 10, 7);
     setColorAt(1, 0, 8);
     setColorAt(1, 10, 8);
-    setColorAt(2, 0, 9);
+    setColorAt(1, 0, 9);
     setColorAt(2, 10, 9);
     setColorAt(2, 0, 10);
     setColorAt(2, 10, 10);
@@ -68,7 +68,7 @@ PuzzleElementNew_Level_01045::PuzzleElementNew_Level_01045() {
     setColorAt(6, 5, 13);
     setColorAt(1, 7, 13);
     setColorAt(1, 8, 13);
-    setColorAt(4, 9, 13);
+    setColorAt(2, 9, 13);
     setColorAt(2, 10, 13);
     setIceLevelAt(2, 3, 0);
     setIceLevelAt(2, 5, 0);

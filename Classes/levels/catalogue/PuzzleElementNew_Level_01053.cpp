@@ -54,7 +54,7 @@ PuzzleElementNew_Level_01053::PuzzleElementNew_Level_01053() {
     setColorAt(4, 3, 3);
     setColorAt(3, 4, 3);
     setColorAt(1, 5, 3);
-    setColorAt(1, 6, 3);
+    setColorAt(3, 6, 3);
     setColorAt(4, 7, 3);
     setColorAt(5, 8, 3);
     setColorAt(4, 3, 4);

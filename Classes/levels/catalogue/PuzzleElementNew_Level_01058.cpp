@@ -31,7 +31,7 @@ PuzzleElementNew_Level_01058::PuzzleElementNew_Level_01058() {
     addBoost(BoostTypes(1));
     setColorAt(5, 0, 0);
     setColorAt(5, 1, 0);
-    setColorAt(4, 2, 0);
+    setColorAt(3, 2, 0);
     setColorAt(3, 4, 0);
     setColorAt(3, 5, 0);
     setColorAt(3, 6, 0);
@@ -44,7 +44,7 @@ PuzzleElementNew_Level_01058::PuzzleElementNew_Level_01058() {
     setColorAt(3, 10, 2);
     setColorAt(6, 0, 3);
     setColorAt(6, 10, 3);
-    setColorAt(5, 0, 4);
+    setColorAt(4, 0, 4);
     setColorAt(4, 10, 4);
     setColorAt(4, 0, 5);
     setColorAt(4, 10, 5);

@@ -65,7 +65,7 @@ PuzzleElementNew_Level_01059::PuzzleElementNew_Level_01059() {
     setColorAt(5, 1, 3);
     setColorAt(2, 2, 3);
     setColorAt(2, 3, 3);
-    setColorAt(5, 4, 3);
+    setColorAt(2, 4, 3);
     setColorAt(5, 5, 3);
     setColorAt(2, 6, 3);
     setColorAt(2, 7, 3);

@@ -35,7 +35,7 @@ PuzzleElementNew_Level_01062::PuzzleElementNew_Level_01062() {
     setColorAt(2, 5, 3);
     setColorAt(5, 6, 3);
     setColorAt(5, 3, 4);
-    setColorAt(4, 4, 4);
+    setColorAt(2, 4, 4);
     setColorAt(1, 5, 4);
     setColorAt(4, 6, 4);
     setColorAt(5, 7, 4);
@@ -60,7 +60,7 @@ PuzzleElementNew_Level_01062::PuzzleElementNew_Level_01062() {
     setColorAt(1, 5, 7);
     setColorAt(1, 6, 7);
     setColorAt(1, 7, 7);
-    setColorAt(4, 8, 7);
+    setColorAt(2, 8, 7);
     setColorAt(5, 9, 7);
     setColorAt(5, 1, 8);
     setColorAt(4, 2, 8);
@@ -77,7 +77,7 @@ PuzzleElementNew_Level_01062::PuzzleElementNew_Level_01062() {
     setColorAt(4, 3, 9);
     setColorAt(2, 4, 9);
     setColorAt(1, 5, 9);
-    setColorAt(2, 6, 9);
+    setColorAt(1, 6, 9);
     setColorAt(4, 7, 9);
     setColorAt(7, 8, 9);
     setColorAt(7, 9, 9);

@@ -46,7 +46,7 @@ PuzzleElementNew_Level_01066::PuzzleElementNew_Level_01066() {
     setColorAt(3, 7, 2);
     setColorAt(3, 3, 3);
     setColorAt(1, 4, 3);
-    setColorAt(3, 5, 3);
+    setColorAt(6, 5, 3);
     setColorAt(1, 6, 3);
     setColorAt(3, 7, 3);
     setColorAt(6, 3, 4);
@@ -84,7 +84,7 @@ PuzzleElementNew_Level_01066::PuzzleElementNew_Level_01066() {
     setColorAt(2, 4, 13);
     setColorAt(2, 6, 13);
     setColorAt(2, 4, 14);
-    setColorAt(2, 6, 14);
+    setColorAt(3, 6, 14);
     setColorAt(3, 4, 15);
     setColorAt(3, 6, 15);
 }

@@ -56,7 +56,7 @@ PuzzleElementNew_Level_01068::PuzzleElementNew_Level_01068() {
     setColorAt(6, 3, 2);
     setColorAt(6, 4, 2);
     setColorAt(6, 5, 2);
-    setColorAt(6, 6, 2);
+    setColorAt(4, 6, 2);
     setColorAt(6, 7, 2);
     setColorAt(6, 8, 2);
     setColorAt(6, 9, 2);

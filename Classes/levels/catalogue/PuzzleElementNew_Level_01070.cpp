@@ -58,7 +58,7 @@ PuzzleElementNew_Level_01070::PuzzleElementNew_Level_01070() {
     setColorAt(6, 0, 10);
     setColorAt(6, 10, 10);
     setColorAt(6, 0, 11);
-    setColorAt(5, 2, 11);
+    setColorAt(6, 2, 11);
     setColorAt(3, 3, 11);
     setColorAt(4, 4, 11);
     setColorAt(6, 5, 11);

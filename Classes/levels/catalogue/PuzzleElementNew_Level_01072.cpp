@@ -45,7 +45,7 @@ PuzzleElementNew_Level_01072::PuzzleElementNew_Level_01072() {
     setColorAt(1, 4, 1);
     setColorAt(7, 5, 1);
     setColorAt(1, 6, 1);
-    setColorAt(4, 7, 1);
+    setColorAt(1, 7, 1);
     setColorAt(1, 8, 1);
     setColorAt(1, 9, 1);
     setColorAt(1, 10, 1);

@@ -32,7 +32,7 @@ PuzzleElementNew_Level_01073::PuzzleElementNew_Level_01073() {
     setColorAt(1, 0, 0);
     setColorAt(1, 1, 0);
     setColorAt(1, 2, 0);
-    setColorAt(2, 3, 0);
+    setColorAt(1, 3, 0);
     setColorAt(2, 4, 0);
     setColorAt(3, 5, 0);
     setColorAt(2, 6, 0);
@@ -43,7 +43,7 @@ PuzzleElementNew_Level_01073::PuzzleElementNew_Level_01073() {
     setColorAt(1, 0, 1);
     setColorAt(1, 1, 1);
     setColorAt(2, 2, 1);
-    setColorAt(3, 3, 1);
+    setColorAt(2, 3, 1);
     setColorAt(3, 4, 1);
     setColorAt(6, 5, 1);
     setColorAt(3, 6, 1);
