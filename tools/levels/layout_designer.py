@@ -68,13 +68,14 @@ def _shape_key(shape, rows, rng):
 def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=None, region=None,
            empty_region=None, full=False, diamonds=0, seeds=0, seeds_on_random=False, seed_at=None,
            ice_anywhere=False, ice2=0, ice_at=None, last_row=False, countdown=(), countdown_at=None,
-           countdown_rows=None, holes=0, ice_on_slots=None, seeds_on_slots=None, gaps=False, loose=None):
+           countdown_rows=None, holes=0, ice_on_slots=None, seeds_on_slots=None, gaps=False, loose=None,
+           random_at=None):
     """A grid (rows x 11 of code or None) with `empty` code-0 cells, `dark` code-7 cells and
     slot -> count colour cells, counting the preset cells; `full` names every cell. `ice_on_slots`
     and `seeds_on_slots` put the ice and the seeds on cells of those slots only. With `gaps` the
     dark bands leave a gap of two cells or more in every row, where they can. `loose` cells are bubbles
     that the preset keeps apart from the rest: they stay as the preset or the random fill leaves them,
-    and only the other bubbles must hang from row 0."""
+    and only the other bubbles must hang from row 0. `random_at` cells are left to the random fill."""
     preset = dict(preset or {})
     cells = [(r, c) for r in range(rows) for c in range(COLUMNS)]
     region = set(region or cells)
@@ -91,7 +92,8 @@ def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=Non
             need_slots[v] -= 1
     # Cells that must stay to the random fill: the seeds placed by hand.
     loose = set(loose or [])
-    reserved = (set(seed_at or []) | {(r, c) for r, c, _ in (countdown_at or [])} | loose) - set(preset)
+    reserved = (set(seed_at or []) | {(r, c) for r, c, _ in (countdown_at or [])} | loose
+                | set(random_at or [])) - set(preset)
     free = lambda cell: grid[cell] is None and cell not in preset and cell not in reserved
 
     # Kept-empty cells: the ground around and below the figure, without cutting any bubble loose.
