@@ -114,10 +114,16 @@ def layout_of(plan, rng, gaps=False):
         if plan.get("countdown_rows"):
             lo, hi = plan["countdown_rows"]
             within["countdown"] = {(r, c) for r in range(lo, hi + 1) for c in range(11)}
-        placed = layout_designer.place_overlays(rng, layout, hosts, plan.get("countdown", ()), within)
+        stacked = plan.get("overlays_at", {})
+        taken = {(e[0], e[1]) for entries in stacked.values() for e in entries}
+        # Countdowns a level stacks on cells of its own are all of its countdowns.
+        turns = () if stacked.get("countdown") else plan.get("countdown", ())
+        placed = layout_designer.place_overlays(rng, layout, hosts, turns, within, taken)
         if placed is None:
             return None
         ice, seeds, countdown = placed
+        if stacked:
+            ice, seeds, countdown = layout_designer.stack_overlays(layout, stacked, ice, seeds, countdown)
     return layout, ice, seeds, countdown
 
 

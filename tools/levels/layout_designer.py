@@ -231,13 +231,13 @@ def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=Non
     return layout, ice_grid, seed_grid, turn_grid
 
 
-def place_overlays(rng, layout, hosts, turns=(), within=None):
+def place_overlays(rng, layout, hosts, turns=(), within=None, taken=()):
     """Ice, seeds and countdowns on the hosts a level names (host -> cells; a slot, `colour` for any
     slot, or `random` for cells without an explicit entry), never two on one cell; the countdown turns go to their cells
     in call order; `within` (kind, or "kind host" -> cells) keeps a kind, or a kind on one host, to those cells. The (ice, seeds, countdown)
-    grids, or None when the hosts lack the cells."""
+    grids, or None when the hosts lack the cells. No overlay goes on a `taken` cell."""
     rows = len(layout)
-    used = set()
+    used = set(taken)
     placed = {}
     for kind in ("ice2", "ice1", "seeds", "countdown"):
         placed[kind] = []
@@ -259,6 +259,19 @@ def place_overlays(rng, layout, hosts, turns=(), within=None):
     ice.update({cell: 1 for cell in placed["ice1"]})
     return (grid(ice), grid({cell: 1 for cell in placed["seeds"]}),
             grid(dict(zip(sorted(placed["countdown"]), turns))))
+
+
+def stack_overlays(layout, stacked, ice, seeds, countdown):
+    """The (ice, seeds, countdown) grids with the overlays a level stacks on cells of its own choosing
+    added: `stacked` holds "ice" [row, col, layers], "seeds" [row, col] and "countdown" [row, col, turns]."""
+    rows = len(layout)
+    grids = []
+    for grid, key in ((ice, "ice"), (seeds, "seeds"), (countdown, "countdown")):
+        grid = [list(row) for row in grid] if grid else [[None] * COLUMNS for _ in range(rows)]
+        for entry in stacked.get(key, []):
+            grid[entry[0]][entry[1]] = entry[2] if len(entry) == 3 else 1
+        grids.append(grid if any(v is not None for row in grid for v in row) else None)
+    return tuple(grids)
 
 
 def design_retrying(rng, tries=3000, **kwargs):

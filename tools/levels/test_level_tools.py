@@ -329,6 +329,18 @@ class DesignerTest(unittest.TestCase):
                 self.assertEqual(unhung(filled), {(5, 0)})
                 self.assertEqual(sum(row.count(0) for row in layout), 12)
 
+    def test_stacked_overlays_share_cells_and_the_hosts_keep_off_them(self):
+        layout = [[1] * 11 for _ in range(3)]
+        stacked = {"ice": [[1, 4, 2]], "seeds": [[1, 4]], "countdown": [[1, 4, 5], [2, 0, 3]]}
+        taken = {(1, 4), (2, 0)}
+        ice, seeds, countdown = layout_designer.place_overlays(random.Random(2), layout, {"ice1": {"colour": 31}}, (), None, taken)
+        self.assertEqual({(r, c) for r in range(3) for c in range(11) if ice[r][c] is None}, taken)
+        self.assertIsNone(layout_designer.place_overlays(random.Random(2), layout, {"ice1": {"colour": 32}}, (), None, taken))
+        ice, seeds, countdown = layout_designer.stack_overlays(layout, stacked, ice, seeds, countdown)
+        self.assertEqual((ice[1][4], seeds[1][4], countdown[1][4], countdown[2][0]), (2, 1, 5, 3))
+        self.assertEqual(sum(v is not None for row in ice for v in row), 32)
+        self.assertEqual(sum(v is not None for row in seeds for v in row), 1)
+
     def test_a_wall_is_a_row_shut_but_for_its_edges_with_colours_above(self):
         open_row, colour_row, shut, edges = [0] * 11, [1] * 11, [7] * 5 + [9] + [7] * 5, [0] + [7] * 9 + [None]
         self.assertEqual(boardshape.walls([colour_row, shut, edges]), [1, 2])

@@ -350,6 +350,21 @@ TEST_F(CatalogueFillTest, SeedsOnDarkBubblesAndDiamondsGiveNoWater) {
     }
 }
 
+// One cell may carry ice, a seed and a countdown at once, and gets each: 871's row 8.
+TEST_F(CatalogueFillTest, LevelEightSeventyOneStacksIceWaterAndCountdownsOnRowEight) {
+    fill(871);
+    const auto& counting = scene().GetTurnBubbleManager()->GetTurnBubbles();
+    EXPECT_EQ(counting.size(), 10u);
+    for (const auto& [id, data] : counting) EXPECT_EQ(data.turns, 4);
+    for (int col = 0; col < LevelFacts::kColumns; ++col) {
+        Ball* ball = at(8, col);
+        ASSERT_NE(ball, nullptr) << col;
+        EXPECT_EQ(ball->GetIceLevel(), col % 2 == 0 ? 2 : 1) << col;
+        EXPECT_EQ(ball->GetSpreadingType(), 1) << col;
+        EXPECT_EQ(counting.count(ball->GetUID()), col >= 3 && col <= 7 ? 1u : 0u) << col;
+    }
+}
+
 TEST_F(CatalogueFillTest, LevelFortyFourBuiltTwiceKeepsItsValuesNotItsColours) {
     srand48(kSeed);
     std::set<int> boxColours;
