@@ -121,22 +121,22 @@ PuzzleElementNew_Level_00829::PuzzleElementNew_Level_00829() {
     setColorAt(2, 8, 15);
     setColorAt(2, 9, 15);
     setColorAt(0, 10, 15);
-    setTurnBaseAt(6, 1, 0);
     setTurnBaseAt(6, 5, 0);
-    setTurnBaseAt(6, 9, 0);
     setTurnBaseAt(6, 3, 4);
-    setTurnBaseAt(5, 4, 4);
+    setTurnBaseAt(6, 4, 4);
     setTurnBaseAt(6, 6, 4);
-    setTurnBaseAt(1, 7, 4);
+    setTurnBaseAt(5, 7, 4);
     setTurnBaseAt(6, 1, 5);
+    setTurnBaseAt(1, 2, 5);
+    setTurnBaseAt(6, 8, 5);
     setTurnBaseAt(1, 9, 5);
     setTurnBaseAt(1, 3, 8);
     setTurnBaseAt(1, 7, 8);
     setTurnBaseAt(1, 5, 10);
     setTurnBaseAt(1, 3, 13);
     setTurnBaseAt(1, 7, 13);
-    setTurnBaseAt(1, 3, 14);
-    setTurnBaseAt(1, 7, 14);
+    setTurnBaseAt(1, 4, 14);
+    setTurnBaseAt(1, 6, 14);
     setTurnBaseAt(1, 1, 15);
     setTurnBaseAt(1, 9, 15);
 }

@@ -153,12 +153,12 @@ PuzzleElementNew_Level_00846::PuzzleElementNew_Level_00846() {
     setSpreadingSeed(1, 5, 9);
     setSpreadingSeed(1, 1, 13);
     setSpreadingSeed(1, 9, 13);
-    setTurnBaseAt(5, 5, 1);
-    setTurnBaseAt(5, 4, 2);
-    setTurnBaseAt(5, 6, 2);
-    setTurnBaseAt(5, 1, 11);
-    setTurnBaseAt(5, 9, 11);
-    setTurnBaseAt(5, 5, 15);
+    setTurnBaseAt(5, 1, 10);
+    setTurnBaseAt(5, 9, 10);
+    setTurnBaseAt(5, 0, 15);
+    setTurnBaseAt(5, 4, 15);
+    setTurnBaseAt(5, 6, 15);
+    setTurnBaseAt(5, 10, 15);
 }
 
 PuzzleElementNew_Level_00846::~PuzzleElementNew_Level_00846() = default;

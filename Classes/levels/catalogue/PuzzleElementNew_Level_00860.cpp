@@ -120,9 +120,9 @@ PuzzleElementNew_Level_00860::PuzzleElementNew_Level_00860() {
     setSpreadingSeed(1, 4, 15);
     setSpreadingSeed(1, 6, 15);
     setSpreadingSeed(1, 5, 16);
-    setTurnBaseAt(5, 5, 0);
-    setTurnBaseAt(5, 2, 7);
-    setTurnBaseAt(1, 8, 7);
+    setTurnBaseAt(5, 5, 4);
+    setTurnBaseAt(5, 4, 8);
+    setTurnBaseAt(1, 6, 8);
 }
 
 PuzzleElementNew_Level_00860::~PuzzleElementNew_Level_00860() = default;

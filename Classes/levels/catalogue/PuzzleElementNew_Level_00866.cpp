@@ -101,15 +101,15 @@ PuzzleElementNew_Level_00866::PuzzleElementNew_Level_00866() {
     setTurnBaseAt(6, 4, 0);
     setTurnBaseAt(6, 6, 0);
     setTurnBaseAt(6, 10, 0);
-    setTurnBaseAt(6, 5, 3);
     setTurnBaseAt(6, 0, 4);
     setTurnBaseAt(6, 10, 4);
     setTurnBaseAt(6, 3, 6);
-    setTurnBaseAt(3, 4, 6);
-    setTurnBaseAt(3, 6, 6);
-    setTurnBaseAt(3, 7, 6);
-    setTurnBaseAt(1, 0, 15);
-    setTurnBaseAt(1, 5, 15);
+    setTurnBaseAt(6, 7, 6);
+    setTurnBaseAt(3, 0, 8);
+    setTurnBaseAt(3, 10, 8);
+    setTurnBaseAt(3, 0, 15);
+    setTurnBaseAt(1, 2, 15);
+    setTurnBaseAt(1, 8, 15);
     setTurnBaseAt(1, 10, 15);
 }
 

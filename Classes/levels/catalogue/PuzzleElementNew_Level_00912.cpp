@@ -160,26 +160,26 @@ PuzzleElementNew_Level_00912::PuzzleElementNew_Level_00912() {
     setSpreadingSeed(1, 4, 1);
     setSpreadingSeed(1, 6, 1);
     setSpreadingSeed(1, 3, 2);
-    setSpreadingSeed(1, 5, 2);
     setSpreadingSeed(1, 7, 2);
     setSpreadingSeed(1, 4, 5);
     setSpreadingSeed(1, 5, 5);
     setSpreadingSeed(1, 6, 5);
+    setSpreadingSeed(1, 5, 6);
     setSpreadingSeed(1, 4, 8);
     setSpreadingSeed(1, 6, 8);
     setSpreadingSeed(1, 3, 9);
     setSpreadingSeed(1, 7, 9);
-    setSpreadingSeed(1, 0, 11);
     setSpreadingSeed(1, 1, 11);
     setSpreadingSeed(1, 4, 11);
     setSpreadingSeed(1, 6, 11);
     setSpreadingSeed(1, 9, 11);
+    setSpreadingSeed(1, 3, 12);
+    setSpreadingSeed(1, 7, 12);
     setSpreadingSeed(1, 1, 14);
     setSpreadingSeed(1, 3, 14);
     setSpreadingSeed(1, 7, 14);
     setSpreadingSeed(1, 9, 14);
     setSpreadingSeed(1, 2, 17);
-    setSpreadingSeed(1, 5, 17);
     setSpreadingSeed(1, 8, 17);
 }
 

@@ -79,13 +79,13 @@ PuzzleElementNew_Level_00914::PuzzleElementNew_Level_00914() {
     setColorAt(6, 1, 15);
     setColorAt(6, 9, 15);
     setColorAt(5, 10, 15);
-    setSpreadingSeed(1, 0, 1);
-    setSpreadingSeed(1, 5, 1);
-    setSpreadingSeed(1, 10, 1);
-    setSpreadingSeed(1, 0, 6);
-    setSpreadingSeed(1, 10, 6);
-    setSpreadingSeed(1, 4, 11);
-    setSpreadingSeed(1, 6, 11);
+    setSpreadingSeed(1, 0, 5);
+    setSpreadingSeed(1, 10, 5);
+    setSpreadingSeed(1, 1, 7);
+    setSpreadingSeed(1, 5, 7);
+    setSpreadingSeed(1, 9, 7);
+    setSpreadingSeed(1, 0, 8);
+    setSpreadingSeed(1, 10, 8);
 }
 
 PuzzleElementNew_Level_00914::~PuzzleElementNew_Level_00914() = default;

@@ -118,11 +118,11 @@ PuzzleElementNew_Level_01007::PuzzleElementNew_Level_01007() {
     setColorAt(3, 8, 11);
     setColorAt(6, 9, 11);
     setColorAt(6, 5, 12);
+    setSpreadingSeed(1, 5, 0);
     setSpreadingSeed(1, 0, 9);
     setSpreadingSeed(1, 4, 9);
     setSpreadingSeed(1, 6, 9);
     setSpreadingSeed(1, 10, 9);
-    setSpreadingSeed(1, 5, 10);
     setSpreadingSeed(1, 0, 13);
     setSpreadingSeed(1, 10, 13);
 }

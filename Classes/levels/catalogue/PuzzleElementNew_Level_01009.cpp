@@ -137,10 +137,10 @@ PuzzleElementNew_Level_01009::PuzzleElementNew_Level_01009() {
     setColorAt(0, 8, 11);
     setColorAt(0, 9, 11);
     setColorAt(0, 10, 11);
-    setTurnBaseAt(3, 0, 0);
-    setTurnBaseAt(3, 0, 3);
+    setTurnBaseAt(3, 5, 2);
+    setTurnBaseAt(3, 2, 3);
     setTurnBaseAt(3, 5, 3);
-    setTurnBaseAt(3, 10, 3);
+    setTurnBaseAt(3, 8, 3);
     setTurnBaseAt(3, 2, 10);
     setTurnBaseAt(3, 8, 10);
 }

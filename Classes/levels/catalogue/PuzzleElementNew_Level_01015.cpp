@@ -115,6 +115,8 @@ PuzzleElementNew_Level_01015::PuzzleElementNew_Level_01015() {
     setIceLevelAt(1, 10, 0);
     setIceLevelAt(1, 0, 1);
     setIceLevelAt(1, 10, 1);
+    setIceLevelAt(1, 4, 2);
+    setIceLevelAt(1, 6, 2);
     setIceLevelAt(1, 0, 3);
     setIceLevelAt(1, 1, 3);
     setIceLevelAt(1, 9, 3);
@@ -130,9 +132,7 @@ PuzzleElementNew_Level_01015::PuzzleElementNew_Level_01015() {
     setIceLevelAt(1, 7, 6);
     setIceLevelAt(1, 1, 7);
     setIceLevelAt(1, 9, 7);
-    setIceLevelAt(1, 4, 8);
     setIceLevelAt(1, 5, 8);
-    setIceLevelAt(1, 6, 8);
     setIceLevelAt(1, 1, 10);
     setIceLevelAt(1, 5, 10);
     setIceLevelAt(1, 9, 10);

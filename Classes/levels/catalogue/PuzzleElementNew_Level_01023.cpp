@@ -95,12 +95,12 @@ PuzzleElementNew_Level_01023::PuzzleElementNew_Level_01023() {
     setColorAt(0, 10, 10);
     setColorAt(0, 0, 11);
     setColorAt(0, 10, 11);
-    setIceLevelAt(2, 5, 2);
-    setIceLevelAt(2, 4, 3);
-    setIceLevelAt(2, 6, 3);
-    setIceLevelAt(2, 1, 10);
-    setIceLevelAt(2, 9, 10);
-    setIceLevelAt(2, 5, 11);
+    setIceLevelAt(2, 2, 0);
+    setIceLevelAt(2, 3, 0);
+    setIceLevelAt(2, 7, 0);
+    setIceLevelAt(2, 8, 0);
+    setIceLevelAt(2, 1, 7);
+    setIceLevelAt(2, 9, 7);
 }
 
 PuzzleElementNew_Level_01023::~PuzzleElementNew_Level_01023() = default;

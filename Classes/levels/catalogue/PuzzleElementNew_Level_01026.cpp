@@ -134,10 +134,14 @@ PuzzleElementNew_Level_01026::PuzzleElementNew_Level_01026() {
     setColorAt(3, 8, 12);
     setColorAt(2, 9, 12);
     setColorAt(1, 10, 12);
+    setIceLevelAt(1, 0, 1);
     setIceLevelAt(1, 1, 1);
     setIceLevelAt(1, 9, 1);
+    setIceLevelAt(1, 10, 1);
+    setIceLevelAt(1, 1, 2);
     setIceLevelAt(1, 3, 2);
     setIceLevelAt(1, 7, 2);
+    setIceLevelAt(1, 9, 2);
     setIceLevelAt(1, 0, 3);
     setIceLevelAt(1, 10, 3);
     setIceLevelAt(1, 3, 5);
@@ -146,10 +150,6 @@ PuzzleElementNew_Level_01026::PuzzleElementNew_Level_01026() {
     setIceLevelAt(1, 3, 6);
     setIceLevelAt(1, 7, 6);
     setIceLevelAt(1, 8, 6);
-    setIceLevelAt(1, 2, 8);
-    setIceLevelAt(1, 3, 8);
-    setIceLevelAt(1, 7, 8);
-    setIceLevelAt(1, 8, 8);
     setIceLevelAt(1, 4, 9);
     setIceLevelAt(1, 5, 9);
     setIceLevelAt(1, 6, 9);
@@ -160,11 +160,11 @@ PuzzleElementNew_Level_01026::PuzzleElementNew_Level_01026() {
     setIceLevelAt(1, 8, 10);
     setIceLevelAt(1, 9, 10);
     setIceLevelAt(1, 3, 11);
-    setIceLevelAt(1, 4, 11);
-    setIceLevelAt(1, 6, 11);
     setIceLevelAt(1, 7, 11);
     setIceLevelAt(1, 0, 12);
     setIceLevelAt(1, 1, 12);
+    setIceLevelAt(1, 4, 12);
+    setIceLevelAt(1, 6, 12);
     setIceLevelAt(1, 9, 12);
     setIceLevelAt(1, 10, 12);
 }

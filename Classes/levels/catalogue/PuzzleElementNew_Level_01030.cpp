@@ -106,25 +106,25 @@ PuzzleElementNew_Level_01030::PuzzleElementNew_Level_01030() {
     setColorAt(0, 9, 15);
     setColorAt(0, 10, 15);
     setSpreadingSeed(1, 0, 1);
+    setSpreadingSeed(1, 2, 1);
+    setSpreadingSeed(1, 3, 1);
+    setSpreadingSeed(1, 7, 1);
+    setSpreadingSeed(1, 8, 1);
     setSpreadingSeed(1, 2, 3);
     setSpreadingSeed(1, 8, 3);
     setSpreadingSeed(1, 0, 4);
+    setSpreadingSeed(1, 2, 4);
     setSpreadingSeed(1, 4, 4);
     setSpreadingSeed(1, 6, 4);
+    setSpreadingSeed(1, 8, 4);
     setSpreadingSeed(1, 10, 4);
-    setSpreadingSeed(1, 2, 7);
-    setSpreadingSeed(1, 8, 7);
     setSpreadingSeed(1, 5, 8);
-    setSpreadingSeed(1, 0, 11);
-    setSpreadingSeed(1, 4, 12);
-    setSpreadingSeed(1, 6, 12);
     setSpreadingSeed(1, 1, 13);
-    setSpreadingSeed(1, 4, 13);
-    setSpreadingSeed(1, 6, 13);
     setSpreadingSeed(1, 9, 13);
     setSpreadingSeed(1, 0, 14);
+    setSpreadingSeed(1, 2, 14);
+    setSpreadingSeed(1, 8, 14);
     setSpreadingSeed(1, 10, 14);
-    setSpreadingSeed(1, 5, 15);
 }
 
 PuzzleElementNew_Level_01030::~PuzzleElementNew_Level_01030() = default;

@@ -126,19 +126,19 @@ PuzzleElementNew_Level_01054::PuzzleElementNew_Level_01054() {
     setColorAt(0, 8, 12);
     setColorAt(1, 9, 12);
     setColorAt(0, 10, 12);
-    setIceLevelAt(2, 4, 0);
-    setIceLevelAt(2, 6, 0);
-    setIceLevelAt(2, 0, 5);
-    setIceLevelAt(2, 3, 5);
-    setIceLevelAt(2, 5, 5);
-    setIceLevelAt(2, 7, 5);
-    setIceLevelAt(2, 10, 5);
-    setIceLevelAt(2, 4, 8);
-    setIceLevelAt(2, 6, 8);
-    setIceLevelAt(2, 0, 9);
-    setIceLevelAt(2, 2, 9);
-    setIceLevelAt(2, 8, 9);
-    setIceLevelAt(2, 10, 9);
+    setIceLevelAt(2, 2, 7);
+    setIceLevelAt(2, 4, 7);
+    setIceLevelAt(2, 5, 7);
+    setIceLevelAt(2, 6, 7);
+    setIceLevelAt(2, 8, 7);
+    setIceLevelAt(2, 2, 8);
+    setIceLevelAt(2, 8, 8);
+    setIceLevelAt(2, 4, 9);
+    setIceLevelAt(2, 5, 9);
+    setIceLevelAt(2, 6, 9);
+    setIceLevelAt(2, 3, 11);
+    setIceLevelAt(2, 7, 11);
+    setIceLevelAt(2, 5, 12);
 }
 
 PuzzleElementNew_Level_01054::~PuzzleElementNew_Level_01054() = default;
