@@ -89,7 +89,8 @@ def layout_of(plan, rng, gaps=False, top_ice2=False):
         ice_at=plan.get("ice_at"), last_row=plan.get("last_row", False), countdown=figures.get("countdown", ()),
         countdown_at=plan.get("countdown_at"), countdown_rows=plan.get("countdown_rows"), holes=plan.get("holes", 0),
         ice_on_slots=plan.get("ice_on_slots"), seeds_on_slots=plan.get("seeds_on_slots"), gaps=gaps,
-        top_ice2=top_ice2, ice_random=plan.get("ice_random"), countdown_random=plan.get("countdown_random"))
+        top_ice2=top_ice2, ice_random=plan.get("ice_random"), countdown_random=plan.get("countdown_random"),
+        loose=plan.get("loose"), random_at=plan.get("random_at"))
     if plan.get("assemble"):
         rule = plan["assemble"]
         layout, ice, seeds, countdown = ASSEMBLIES[rule["kind"]](rng, rule, layout, ice, seeds, countdown)
@@ -114,10 +115,16 @@ def layout_of(plan, rng, gaps=False, top_ice2=False):
         if plan.get("countdown_rows"):
             lo, hi = plan["countdown_rows"]
             within["countdown"] = {(r, c) for r in range(lo, hi + 1) for c in range(11)}
-        placed = layout_designer.place_overlays(rng, layout, hosts, plan.get("countdown", ()), within, top_ice2)
+        stacked = plan.get("overlays_at", {})
+        taken = {(e[0], e[1]) for entries in stacked.values() for e in entries}
+        # Countdowns a level stacks on cells of its own are all of its countdowns.
+        turns = () if stacked.get("countdown") else plan.get("countdown", ())
+        placed = layout_designer.place_overlays(rng, layout, hosts, turns, within, top_ice2, taken)
         if placed is None:
             return None
         ice, seeds, countdown = placed
+        if stacked:
+            ice, seeds, countdown = layout_designer.stack_overlays(layout, stacked, ice, seeds, countdown)
     return layout, ice, seeds, countdown
 
 

@@ -69,13 +69,16 @@ def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=Non
            empty_region=None, full=False, diamonds=0, seeds=0, seeds_on_random=False, seed_at=None,
            ice_anywhere=False, ice2=0, ice_at=None, last_row=False, countdown=(), countdown_at=None,
            countdown_rows=None, holes=0, ice_on_slots=None, seeds_on_slots=None, gaps=False, top_ice2=False,
-           ice_random=None, countdown_random=None):
+           ice_random=None, countdown_random=None, loose=None, random_at=None):
     """A grid (rows x 11 of code or None) with `empty` code-0 cells, `dark` code-7 cells and
     slot -> count colour cells, counting the preset cells; `full` names every cell. `ice_on_slots`
     and `seeds_on_slots` put the ice and the seeds on cells of those slots only. With `gaps` the
     dark bands leave a gap of two cells or more in every row, where they can; with `top_ice2` the
     two layers go to the highest ice cells. `ice_random` and `countdown_random`, when given, are how
-    many ice and countdown cells lie on cells left to the random fill, the others on colour slots."""
+    many ice and countdown cells lie on cells left to the random fill, the others on colour slots.
+    `loose` cells are bubbles that the preset keeps apart from the rest: they stay as the preset or the
+    random fill leaves them, and only the other bubbles must hang from row 0. `random_at` cells are
+    left to the random fill."""
     preset = dict(preset or {})
     cells = [(r, c) for r in range(rows) for c in range(COLUMNS)]
     region = set(region or cells)
@@ -91,14 +94,16 @@ def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=Non
         if v in need_slots:
             need_slots[v] -= 1
     # Cells that must stay to the random fill: the seeds placed by hand.
-    reserved = (set(seed_at or []) | {(r, c) for r, c, _ in (countdown_at or [])}) - set(preset)
+    loose = set(loose or [])
+    reserved = (set(seed_at or []) | {(r, c) for r, c, _ in (countdown_at or [])} | loose
+                | set(random_at or [])) - set(preset)
     free = lambda cell: grid[cell] is None and cell not in preset and cell not in reserved
 
     # Kept-empty cells: the ground around and below the figure, without cutting any bubble loose.
     ground = sorted((cell for cell in cells if free(cell) and cell in empty_region),
                     key=lambda cell: (-(abs(cell[1] - 5) * rng.uniform(0.6, 1.4) + cell[0] * rng.uniform(0.2, 0.6))
                                       + rng.uniform(0, 2.5)))
-    filled = {cell for cell in cells if grid[cell] != 0}
+    filled = {cell for cell in cells if grid[cell] != 0} - loose
 
     def keeps_hanging(group):
         rest = filled - set(group)
@@ -249,14 +254,15 @@ def top_ice2_first(cells):
     return sorted(cells, key=lambda cell: cell[0])
 
 
-def place_overlays(rng, layout, hosts, turns=(), within=None, top_ice2=False):
+def place_overlays(rng, layout, hosts, turns=(), within=None, top_ice2=False, taken=()):
     """Ice, seeds and countdowns on the hosts a level names (host -> cells; a slot, `colour` for any
     slot, `random` for cells without an explicit entry, or `ice` for cells that carry ice as well), never two
     on one cell but those; the countdown turns go to their cells in call order; `within` (kind, or "kind host"
     -> cells) keeps a kind, or a kind on one host, to those cells; `top_ice2` takes the highest cells for two
-    layers of ice. The (ice, seeds, countdown) grids, or None when the hosts lack the cells."""
+    layers of ice; no overlay goes on a `taken` cell. The (ice, seeds, countdown) grids, or None when the hosts
+    lack the cells."""
     rows = len(layout)
-    used = set()
+    used = set(taken)
     # Iced cells that took a seed or a countdown as well (host `ice`).
     shared = set()
     placed = {}
@@ -289,6 +295,19 @@ def place_overlays(rng, layout, hosts, turns=(), within=None, top_ice2=False):
     ice.update({cell: 1 for cell in placed["ice1"]})
     return (grid(ice), grid({cell: 1 for cell in placed["seeds"]}),
             grid(dict(zip(sorted(placed["countdown"]), turns))))
+
+
+def stack_overlays(layout, stacked, ice, seeds, countdown):
+    """The (ice, seeds, countdown) grids with the overlays a level stacks on cells of its own choosing
+    added: `stacked` holds "ice" [row, col, layers], "seeds" [row, col] and "countdown" [row, col, turns]."""
+    rows = len(layout)
+    grids = []
+    for grid, key in ((ice, "ice"), (seeds, "seeds"), (countdown, "countdown")):
+        grid = [list(row) for row in grid] if grid else [[None] * COLUMNS for _ in range(rows)]
+        for entry in stacked.get(key, []):
+            grid[entry[0]][entry[1]] = entry[2] if len(entry) == 3 else 1
+        grids.append(grid if any(v is not None for row in grid for v in row) else None)
+    return tuple(grids)
 
 
 def design_retrying(rng, tries=3000, **kwargs):

@@ -314,6 +314,36 @@ class DesignerTest(unittest.TestCase):
         kept = design_levels.build_level(9, plan, random.Random(3), walls_allowed=True)
         self.assertEqual(kept.grids["layout"], first)
 
+    def test_loose_cells_stay_apart_and_the_rest_still_hangs(self):
+        # A random bubble at the left edge of row 5 with its three neighbours kept empty by the preset.
+        cut_off = {(4, 0): 0, (4, 1): 0, (5, 1): 0, (6, 0): 0, (6, 1): 0}
+        figures = dict(rows=8, empty=12, dark=0, slots={1: 20}, preset=cut_off)
+        unhung = lambda filled: filled - boardshape.hanging(filled, 8)
+        # Without `loose` the designer keeps the cell empty too, so that every bubble hangs.
+        plain = layout_designer.design(random.Random(5), **figures)[0]
+        self.assertEqual(plain[5][0], 0)
+        self.assertEqual(unhung({(r, c) for r in range(8) for c in range(11) if plain[r][c] != 0}), set())
+        for seed in range(5):
+            with self.subTest(seed=seed):
+                layout = layout_designer.design(random.Random(seed), loose=[(5, 0)], **figures)[0]
+                self.assertIsNone(layout[5][0])
+                self.assertTrue(all(layout[r][c] == 0 for r, c in boardshape.neighbours(5, 0, 8)))
+                filled = {(r, c) for r in range(8) for c in range(11) if layout[r][c] != 0}
+                self.assertEqual(unhung(filled), {(5, 0)})
+                self.assertEqual(sum(row.count(0) for row in layout), 12)
+
+    def test_stacked_overlays_share_cells_and_the_hosts_keep_off_them(self):
+        layout = [[1] * 11 for _ in range(3)]
+        stacked = {"ice": [[1, 4, 2]], "seeds": [[1, 4]], "countdown": [[1, 4, 5], [2, 0, 3]]}
+        taken = {(1, 4), (2, 0)}
+        ice, seeds, countdown = layout_designer.place_overlays(random.Random(2), layout, {"ice1": {"colour": 31}}, (), None, taken=taken)
+        self.assertEqual({(r, c) for r in range(3) for c in range(11) if ice[r][c] is None}, taken)
+        self.assertIsNone(layout_designer.place_overlays(random.Random(2), layout, {"ice1": {"colour": 32}}, (), None, taken=taken))
+        ice, seeds, countdown = layout_designer.stack_overlays(layout, stacked, ice, seeds, countdown)
+        self.assertEqual((ice[1][4], seeds[1][4], countdown[1][4], countdown[2][0]), (2, 1, 5, 3))
+        self.assertEqual(sum(v is not None for row in ice for v in row), 32)
+        self.assertEqual(sum(v is not None for row in seeds for v in row), 1)
+
     def test_a_wall_is_a_row_shut_but_for_its_edges_with_colours_above(self):
         open_row, colour_row, shut, edges = [0] * 11, [1] * 11, [7] * 5 + [9] + [7] * 5, [0] + [7] * 9 + [None]
         self.assertEqual(boardshape.walls([colour_row, shut, edges]), [1, 2])

@@ -529,6 +529,265 @@
 #include "levels/catalogue/PuzzleElementNew_Level_00812.h"
 #include "levels/catalogue/PuzzleElementNew_Level_00813.h"
 #include "levels/catalogue/PuzzleElementNew_Level_00814.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00815.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00816.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00817.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00818.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00819.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00820.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00821.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00822.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00823.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00824.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00825.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00826.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00827.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00828.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00829.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00830.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00831.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00832.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00833.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00834.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00835.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00836.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00837.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00838.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00839.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00840.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00841.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00842.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00843.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00844.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00845.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00846.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00847.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00848.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00849.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00850.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00851.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00852.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00853.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00854.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00855.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00856.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00857.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00858.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00859.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00860.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00861.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00862.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00863.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00864.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00865.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00866.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00867.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00868.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00869.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00870.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00871.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00872.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00873.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00874.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00875.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00876.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00877.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00878.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00879.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00880.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00881.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00882.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00883.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00884.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00885.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00886.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00887.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00888.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00889.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00890.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00891.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00892.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00893.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00894.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00895.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00896.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00897.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00898.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00899.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00900.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00901.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00902.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00903.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00904.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00905.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00906.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00907.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00908.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00909.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00910.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00911.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00912.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00913.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00914.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00915.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00916.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00917.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00918.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00919.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00920.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00921.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00922.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00923.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00924.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00925.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00926.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00927.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00928.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00929.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00930.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00931.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00932.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00933.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00934.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00935.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00936.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00937.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00938.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00939.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00940.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00941.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00942.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00943.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00944.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00945.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00946.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00947.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00948.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00949.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00950.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00951.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00952.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00953.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00954.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00955.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00956.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00957.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00958.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00959.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00960.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00961.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00962.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00963.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00964.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00965.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00966.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00967.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00968.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00969.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00970.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00971.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00972.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00973.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00974.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00975.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00976.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00977.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00978.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00979.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00980.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00981.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00982.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00983.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00984.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00985.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00986.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00987.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00988.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00989.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00990.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00991.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00992.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00993.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00994.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00995.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00996.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00997.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00998.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00999.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01000.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01001.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01002.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01003.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01004.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01005.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01006.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01007.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01008.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01009.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01010.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01011.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01012.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01013.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01014.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01015.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01016.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01017.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01018.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01019.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01020.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01021.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01022.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01023.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01024.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01025.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01026.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01027.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01028.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01029.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01030.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01031.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01032.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01033.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01034.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01035.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01036.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01037.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01038.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01039.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01040.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01041.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01042.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01043.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01044.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01045.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01046.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01047.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01048.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01049.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01050.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01051.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01052.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01053.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01054.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01055.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01056.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01057.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01058.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01059.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01060.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01061.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01062.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01063.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01064.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01065.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01066.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01067.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01068.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01069.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01070.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01071.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01072.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01073.h"
 #include "levels/catalogue/PuzzleElementNew_Level_01216.h"
 #include "levels/catalogue/PuzzleElementNew_Level_01217.h"
 #include "levels/catalogue/PuzzleElementNew_Level_01218.h"
@@ -1301,6 +1560,265 @@ void CatalogueLevels::AddTo(LevelTable* table) {
     table->SetMainDesign(812, make<PuzzleElementNew_Level_00812>);
     table->SetMainDesign(813, make<PuzzleElementNew_Level_00813>);
     table->SetMainDesign(814, make<PuzzleElementNew_Level_00814>);
+    table->SetMainDesign(815, make<PuzzleElementNew_Level_00815>);
+    table->SetMainDesign(816, make<PuzzleElementNew_Level_00816>);
+    table->SetMainDesign(817, make<PuzzleElementNew_Level_00817>);
+    table->SetMainDesign(818, make<PuzzleElementNew_Level_00818>);
+    table->SetMainDesign(819, make<PuzzleElementNew_Level_00819>);
+    table->SetMainDesign(820, make<PuzzleElementNew_Level_00820>);
+    table->SetMainDesign(821, make<PuzzleElementNew_Level_00821>);
+    table->SetMainDesign(822, make<PuzzleElementNew_Level_00822>);
+    table->SetMainDesign(823, make<PuzzleElementNew_Level_00823>);
+    table->SetMainDesign(824, make<PuzzleElementNew_Level_00824>);
+    table->SetMainDesign(825, make<PuzzleElementNew_Level_00825>);
+    table->SetMainDesign(826, make<PuzzleElementNew_Level_00826>);
+    table->SetMainDesign(827, make<PuzzleElementNew_Level_00827>);
+    table->SetMainDesign(828, make<PuzzleElementNew_Level_00828>);
+    table->SetMainDesign(829, make<PuzzleElementNew_Level_00829>);
+    table->SetMainDesign(830, make<PuzzleElementNew_Level_00830>);
+    table->SetMainDesign(831, make<PuzzleElementNew_Level_00831>);
+    table->SetMainDesign(832, make<PuzzleElementNew_Level_00832>);
+    table->SetMainDesign(833, make<PuzzleElementNew_Level_00833>);
+    table->SetMainDesign(834, make<PuzzleElementNew_Level_00834>);
+    table->SetMainDesign(835, make<PuzzleElementNew_Level_00835>);
+    table->SetMainDesign(836, make<PuzzleElementNew_Level_00836>);
+    table->SetMainDesign(837, make<PuzzleElementNew_Level_00837>);
+    table->SetMainDesign(838, make<PuzzleElementNew_Level_00838>);
+    table->SetMainDesign(839, make<PuzzleElementNew_Level_00839>);
+    table->SetMainDesign(840, make<PuzzleElementNew_Level_00840>);
+    table->SetMainDesign(841, make<PuzzleElementNew_Level_00841>);
+    table->SetMainDesign(842, make<PuzzleElementNew_Level_00842>);
+    table->SetMainDesign(843, make<PuzzleElementNew_Level_00843>);
+    table->SetMainDesign(844, make<PuzzleElementNew_Level_00844>);
+    table->SetMainDesign(845, make<PuzzleElementNew_Level_00845>);
+    table->SetMainDesign(846, make<PuzzleElementNew_Level_00846>);
+    table->SetMainDesign(847, make<PuzzleElementNew_Level_00847>);
+    table->SetMainDesign(848, make<PuzzleElementNew_Level_00848>);
+    table->SetMainDesign(849, make<PuzzleElementNew_Level_00849>);
+    table->SetMainDesign(850, make<PuzzleElementNew_Level_00850>);
+    table->SetMainDesign(851, make<PuzzleElementNew_Level_00851>);
+    table->SetMainDesign(852, make<PuzzleElementNew_Level_00852>);
+    table->SetMainDesign(853, make<PuzzleElementNew_Level_00853>);
+    table->SetMainDesign(854, make<PuzzleElementNew_Level_00854>);
+    table->SetMainDesign(855, make<PuzzleElementNew_Level_00855>);
+    table->SetMainDesign(856, make<PuzzleElementNew_Level_00856>);
+    table->SetMainDesign(857, make<PuzzleElementNew_Level_00857>);
+    table->SetMainDesign(858, make<PuzzleElementNew_Level_00858>);
+    table->SetMainDesign(859, make<PuzzleElementNew_Level_00859>);
+    table->SetMainDesign(860, make<PuzzleElementNew_Level_00860>);
+    table->SetMainDesign(861, make<PuzzleElementNew_Level_00861>);
+    table->SetMainDesign(862, make<PuzzleElementNew_Level_00862>);
+    table->SetMainDesign(863, make<PuzzleElementNew_Level_00863>);
+    table->SetMainDesign(864, make<PuzzleElementNew_Level_00864>);
+    table->SetMainDesign(865, make<PuzzleElementNew_Level_00865>);
+    table->SetMainDesign(866, make<PuzzleElementNew_Level_00866>);
+    table->SetMainDesign(867, make<PuzzleElementNew_Level_00867>);
+    table->SetMainDesign(868, make<PuzzleElementNew_Level_00868>);
+    table->SetMainDesign(869, make<PuzzleElementNew_Level_00869>);
+    table->SetMainDesign(870, make<PuzzleElementNew_Level_00870>);
+    table->SetMainDesign(871, make<PuzzleElementNew_Level_00871>);
+    table->SetMainDesign(872, make<PuzzleElementNew_Level_00872>);
+    table->SetMainDesign(873, make<PuzzleElementNew_Level_00873>);
+    table->SetMainDesign(874, make<PuzzleElementNew_Level_00874>);
+    table->SetMainDesign(875, make<PuzzleElementNew_Level_00875>);
+    table->SetMainDesign(876, make<PuzzleElementNew_Level_00876>);
+    table->SetMainDesign(877, make<PuzzleElementNew_Level_00877>);
+    table->SetMainDesign(878, make<PuzzleElementNew_Level_00878>);
+    table->SetMainDesign(879, make<PuzzleElementNew_Level_00879>);
+    table->SetMainDesign(880, make<PuzzleElementNew_Level_00880>);
+    table->SetMainDesign(881, make<PuzzleElementNew_Level_00881>);
+    table->SetMainDesign(882, make<PuzzleElementNew_Level_00882>);
+    table->SetMainDesign(883, make<PuzzleElementNew_Level_00883>);
+    table->SetMainDesign(884, make<PuzzleElementNew_Level_00884>);
+    table->SetMainDesign(885, make<PuzzleElementNew_Level_00885>);
+    table->SetMainDesign(886, make<PuzzleElementNew_Level_00886>);
+    table->SetMainDesign(887, make<PuzzleElementNew_Level_00887>);
+    table->SetMainDesign(888, make<PuzzleElementNew_Level_00888>);
+    table->SetMainDesign(889, make<PuzzleElementNew_Level_00889>);
+    table->SetMainDesign(890, make<PuzzleElementNew_Level_00890>);
+    table->SetMainDesign(891, make<PuzzleElementNew_Level_00891>);
+    table->SetMainDesign(892, make<PuzzleElementNew_Level_00892>);
+    table->SetMainDesign(893, make<PuzzleElementNew_Level_00893>);
+    table->SetMainDesign(894, make<PuzzleElementNew_Level_00894>);
+    table->SetMainDesign(895, make<PuzzleElementNew_Level_00895>);
+    table->SetMainDesign(896, make<PuzzleElementNew_Level_00896>);
+    table->SetMainDesign(897, make<PuzzleElementNew_Level_00897>);
+    table->SetMainDesign(898, make<PuzzleElementNew_Level_00898>);
+    table->SetMainDesign(899, make<PuzzleElementNew_Level_00899>);
+    table->SetMainDesign(900, make<PuzzleElementNew_Level_00900>);
+    table->SetMainDesign(901, make<PuzzleElementNew_Level_00901>);
+    table->SetMainDesign(902, make<PuzzleElementNew_Level_00902>);
+    table->SetMainDesign(903, make<PuzzleElementNew_Level_00903>);
+    table->SetMainDesign(904, make<PuzzleElementNew_Level_00904>);
+    table->SetMainDesign(905, make<PuzzleElementNew_Level_00905>);
+    table->SetMainDesign(906, make<PuzzleElementNew_Level_00906>);
+    table->SetMainDesign(907, make<PuzzleElementNew_Level_00907>);
+    table->SetMainDesign(908, make<PuzzleElementNew_Level_00908>);
+    table->SetMainDesign(909, make<PuzzleElementNew_Level_00909>);
+    table->SetMainDesign(910, make<PuzzleElementNew_Level_00910>);
+    table->SetMainDesign(911, make<PuzzleElementNew_Level_00911>);
+    table->SetMainDesign(912, make<PuzzleElementNew_Level_00912>);
+    table->SetMainDesign(913, make<PuzzleElementNew_Level_00913>);
+    table->SetMainDesign(914, make<PuzzleElementNew_Level_00914>);
+    table->SetMainDesign(915, make<PuzzleElementNew_Level_00915>);
+    table->SetMainDesign(916, make<PuzzleElementNew_Level_00916>);
+    table->SetMainDesign(917, make<PuzzleElementNew_Level_00917>);
+    table->SetMainDesign(918, make<PuzzleElementNew_Level_00918>);
+    table->SetMainDesign(919, make<PuzzleElementNew_Level_00919>);
+    table->SetMainDesign(920, make<PuzzleElementNew_Level_00920>);
+    table->SetMainDesign(921, make<PuzzleElementNew_Level_00921>);
+    table->SetMainDesign(922, make<PuzzleElementNew_Level_00922>);
+    table->SetMainDesign(923, make<PuzzleElementNew_Level_00923>);
+    table->SetMainDesign(924, make<PuzzleElementNew_Level_00924>);
+    table->SetMainDesign(925, make<PuzzleElementNew_Level_00925>);
+    table->SetMainDesign(926, make<PuzzleElementNew_Level_00926>);
+    table->SetMainDesign(927, make<PuzzleElementNew_Level_00927>);
+    table->SetMainDesign(928, make<PuzzleElementNew_Level_00928>);
+    table->SetMainDesign(929, make<PuzzleElementNew_Level_00929>);
+    table->SetMainDesign(930, make<PuzzleElementNew_Level_00930>);
+    table->SetMainDesign(931, make<PuzzleElementNew_Level_00931>);
+    table->SetMainDesign(932, make<PuzzleElementNew_Level_00932>);
+    table->SetMainDesign(933, make<PuzzleElementNew_Level_00933>);
+    table->SetMainDesign(934, make<PuzzleElementNew_Level_00934>);
+    table->SetMainDesign(935, make<PuzzleElementNew_Level_00935>);
+    table->SetMainDesign(936, make<PuzzleElementNew_Level_00936>);
+    table->SetMainDesign(937, make<PuzzleElementNew_Level_00937>);
+    table->SetMainDesign(938, make<PuzzleElementNew_Level_00938>);
+    table->SetMainDesign(939, make<PuzzleElementNew_Level_00939>);
+    table->SetMainDesign(940, make<PuzzleElementNew_Level_00940>);
+    table->SetMainDesign(941, make<PuzzleElementNew_Level_00941>);
+    table->SetMainDesign(942, make<PuzzleElementNew_Level_00942>);
+    table->SetMainDesign(943, make<PuzzleElementNew_Level_00943>);
+    table->SetMainDesign(944, make<PuzzleElementNew_Level_00944>);
+    table->SetMainDesign(945, make<PuzzleElementNew_Level_00945>);
+    table->SetMainDesign(946, make<PuzzleElementNew_Level_00946>);
+    table->SetMainDesign(947, make<PuzzleElementNew_Level_00947>);
+    table->SetMainDesign(948, make<PuzzleElementNew_Level_00948>);
+    table->SetMainDesign(949, make<PuzzleElementNew_Level_00949>);
+    table->SetMainDesign(950, make<PuzzleElementNew_Level_00950>);
+    table->SetMainDesign(951, make<PuzzleElementNew_Level_00951>);
+    table->SetMainDesign(952, make<PuzzleElementNew_Level_00952>);
+    table->SetMainDesign(953, make<PuzzleElementNew_Level_00953>);
+    table->SetMainDesign(954, make<PuzzleElementNew_Level_00954>);
+    table->SetMainDesign(955, make<PuzzleElementNew_Level_00955>);
+    table->SetMainDesign(956, make<PuzzleElementNew_Level_00956>);
+    table->SetMainDesign(957, make<PuzzleElementNew_Level_00957>);
+    table->SetMainDesign(958, make<PuzzleElementNew_Level_00958>);
+    table->SetMainDesign(959, make<PuzzleElementNew_Level_00959>);
+    table->SetMainDesign(960, make<PuzzleElementNew_Level_00960>);
+    table->SetMainDesign(961, make<PuzzleElementNew_Level_00961>);
+    table->SetMainDesign(962, make<PuzzleElementNew_Level_00962>);
+    table->SetMainDesign(963, make<PuzzleElementNew_Level_00963>);
+    table->SetMainDesign(964, make<PuzzleElementNew_Level_00964>);
+    table->SetMainDesign(965, make<PuzzleElementNew_Level_00965>);
+    table->SetMainDesign(966, make<PuzzleElementNew_Level_00966>);
+    table->SetMainDesign(967, make<PuzzleElementNew_Level_00967>);
+    table->SetMainDesign(968, make<PuzzleElementNew_Level_00968>);
+    table->SetMainDesign(969, make<PuzzleElementNew_Level_00969>);
+    table->SetMainDesign(970, make<PuzzleElementNew_Level_00970>);
+    table->SetMainDesign(971, make<PuzzleElementNew_Level_00971>);
+    table->SetMainDesign(972, make<PuzzleElementNew_Level_00972>);
+    table->SetMainDesign(973, make<PuzzleElementNew_Level_00973>);
+    table->SetMainDesign(974, make<PuzzleElementNew_Level_00974>);
+    table->SetMainDesign(975, make<PuzzleElementNew_Level_00975>);
+    table->SetMainDesign(976, make<PuzzleElementNew_Level_00976>);
+    table->SetMainDesign(977, make<PuzzleElementNew_Level_00977>);
+    table->SetMainDesign(978, make<PuzzleElementNew_Level_00978>);
+    table->SetMainDesign(979, make<PuzzleElementNew_Level_00979>);
+    table->SetMainDesign(980, make<PuzzleElementNew_Level_00980>);
+    table->SetMainDesign(981, make<PuzzleElementNew_Level_00981>);
+    table->SetMainDesign(982, make<PuzzleElementNew_Level_00982>);
+    table->SetMainDesign(983, make<PuzzleElementNew_Level_00983>);
+    table->SetMainDesign(984, make<PuzzleElementNew_Level_00984>);
+    table->SetMainDesign(985, make<PuzzleElementNew_Level_00985>);
+    table->SetMainDesign(986, make<PuzzleElementNew_Level_00986>);
+    table->SetMainDesign(987, make<PuzzleElementNew_Level_00987>);
+    table->SetMainDesign(988, make<PuzzleElementNew_Level_00988>);
+    table->SetMainDesign(989, make<PuzzleElementNew_Level_00989>);
+    table->SetMainDesign(990, make<PuzzleElementNew_Level_00990>);
+    table->SetMainDesign(991, make<PuzzleElementNew_Level_00991>);
+    table->SetMainDesign(992, make<PuzzleElementNew_Level_00992>);
+    table->SetMainDesign(993, make<PuzzleElementNew_Level_00993>);
+    table->SetMainDesign(994, make<PuzzleElementNew_Level_00994>);
+    table->SetMainDesign(995, make<PuzzleElementNew_Level_00995>);
+    table->SetMainDesign(996, make<PuzzleElementNew_Level_00996>);
+    table->SetMainDesign(997, make<PuzzleElementNew_Level_00997>);
+    table->SetMainDesign(998, make<PuzzleElementNew_Level_00998>);
+    table->SetMainDesign(999, make<PuzzleElementNew_Level_00999>);
+    table->SetMainDesign(1000, make<PuzzleElementNew_Level_01000>);
+    table->SetMainDesign(1001, make<PuzzleElementNew_Level_01001>);
+    table->SetMainDesign(1002, make<PuzzleElementNew_Level_01002>);
+    table->SetMainDesign(1003, make<PuzzleElementNew_Level_01003>);
+    table->SetMainDesign(1004, make<PuzzleElementNew_Level_01004>);
+    table->SetMainDesign(1005, make<PuzzleElementNew_Level_01005>);
+    table->SetMainDesign(1006, make<PuzzleElementNew_Level_01006>);
+    table->SetMainDesign(1007, make<PuzzleElementNew_Level_01007>);
+    table->SetMainDesign(1008, make<PuzzleElementNew_Level_01008>);
+    table->SetMainDesign(1009, make<PuzzleElementNew_Level_01009>);
+    table->SetMainDesign(1010, make<PuzzleElementNew_Level_01010>);
+    table->SetMainDesign(1011, make<PuzzleElementNew_Level_01011>);
+    table->SetMainDesign(1012, make<PuzzleElementNew_Level_01012>);
+    table->SetMainDesign(1013, make<PuzzleElementNew_Level_01013>);
+    table->SetMainDesign(1014, make<PuzzleElementNew_Level_01014>);
+    table->SetMainDesign(1015, make<PuzzleElementNew_Level_01015>);
+    table->SetMainDesign(1016, make<PuzzleElementNew_Level_01016>);
+    table->SetMainDesign(1017, make<PuzzleElementNew_Level_01017>);
+    table->SetMainDesign(1018, make<PuzzleElementNew_Level_01018>);
+    table->SetMainDesign(1019, make<PuzzleElementNew_Level_01019>);
+    table->SetMainDesign(1020, make<PuzzleElementNew_Level_01020>);
+    table->SetMainDesign(1021, make<PuzzleElementNew_Level_01021>);
+    table->SetMainDesign(1022, make<PuzzleElementNew_Level_01022>);
+    table->SetMainDesign(1023, make<PuzzleElementNew_Level_01023>);
+    table->SetMainDesign(1024, make<PuzzleElementNew_Level_01024>);
+    table->SetMainDesign(1025, make<PuzzleElementNew_Level_01025>);
+    table->SetMainDesign(1026, make<PuzzleElementNew_Level_01026>);
+    table->SetMainDesign(1027, make<PuzzleElementNew_Level_01027>);
+    table->SetMainDesign(1028, make<PuzzleElementNew_Level_01028>);
+    table->SetMainDesign(1029, make<PuzzleElementNew_Level_01029>);
+    table->SetMainDesign(1030, make<PuzzleElementNew_Level_01030>);
+    table->SetMainDesign(1031, make<PuzzleElementNew_Level_01031>);
+    table->SetMainDesign(1032, make<PuzzleElementNew_Level_01032>);
+    table->SetMainDesign(1033, make<PuzzleElementNew_Level_01033>);
+    table->SetMainDesign(1034, make<PuzzleElementNew_Level_01034>);
+    table->SetMainDesign(1035, make<PuzzleElementNew_Level_01035>);
+    table->SetMainDesign(1036, make<PuzzleElementNew_Level_01036>);
+    table->SetMainDesign(1037, make<PuzzleElementNew_Level_01037>);
+    table->SetMainDesign(1038, make<PuzzleElementNew_Level_01038>);
+    table->SetMainDesign(1039, make<PuzzleElementNew_Level_01039>);
+    table->SetMainDesign(1040, make<PuzzleElementNew_Level_01040>);
+    table->SetMainDesign(1041, make<PuzzleElementNew_Level_01041>);
+    table->SetMainDesign(1042, make<PuzzleElementNew_Level_01042>);
+    table->SetMainDesign(1043, make<PuzzleElementNew_Level_01043>);
+    table->SetMainDesign(1044, make<PuzzleElementNew_Level_01044>);
+    table->SetMainDesign(1045, make<PuzzleElementNew_Level_01045>);
+    table->SetMainDesign(1046, make<PuzzleElementNew_Level_01046>);
+    table->SetMainDesign(1047, make<PuzzleElementNew_Level_01047>);
+    table->SetMainDesign(1048, make<PuzzleElementNew_Level_01048>);
+    table->SetMainDesign(1049, make<PuzzleElementNew_Level_01049>);
+    table->SetMainDesign(1050, make<PuzzleElementNew_Level_01050>);
+    table->SetMainDesign(1051, make<PuzzleElementNew_Level_01051>);
+    table->SetMainDesign(1052, make<PuzzleElementNew_Level_01052>);
+    table->SetMainDesign(1053, make<PuzzleElementNew_Level_01053>);
+    table->SetMainDesign(1054, make<PuzzleElementNew_Level_01054>);
+    table->SetMainDesign(1055, make<PuzzleElementNew_Level_01055>);
+    table->SetMainDesign(1056, make<PuzzleElementNew_Level_01056>);
+    table->SetMainDesign(1057, make<PuzzleElementNew_Level_01057>);
+    table->SetMainDesign(1058, make<PuzzleElementNew_Level_01058>);
+    table->SetMainDesign(1059, make<PuzzleElementNew_Level_01059>);
+    table->SetMainDesign(1060, make<PuzzleElementNew_Level_01060>);
+    table->SetMainDesign(1061, make<PuzzleElementNew_Level_01061>);
+    table->SetMainDesign(1062, make<PuzzleElementNew_Level_01062>);
+    table->SetMainDesign(1063, make<PuzzleElementNew_Level_01063>);
+    table->SetMainDesign(1064, make<PuzzleElementNew_Level_01064>);
+    table->SetMainDesign(1065, make<PuzzleElementNew_Level_01065>);
+    table->SetMainDesign(1066, make<PuzzleElementNew_Level_01066>);
+    table->SetMainDesign(1067, make<PuzzleElementNew_Level_01067>);
+    table->SetMainDesign(1068, make<PuzzleElementNew_Level_01068>);
+    table->SetMainDesign(1069, make<PuzzleElementNew_Level_01069>);
+    table->SetMainDesign(1070, make<PuzzleElementNew_Level_01070>);
+    table->SetMainDesign(1071, make<PuzzleElementNew_Level_01071>);
+    table->SetMainDesign(1072, make<PuzzleElementNew_Level_01072>);
+    table->SetMainDesign(1073, make<PuzzleElementNew_Level_01073>);
     table->SetMainDesign(1216, make<PuzzleElementNew_Level_01216>);
     table->SetMainDesign(1217, make<PuzzleElementNew_Level_01217>);
     table->SetMainDesign(1218, make<PuzzleElementNew_Level_01218>);

@@ -12,6 +12,8 @@
 #include "levels/catalogue/PuzzleElementNew_Level_00256.h"
 #include "levels/catalogue/PuzzleElementNew_Level_00545.h"
 #include "levels/catalogue/PuzzleElementNew_Level_00814.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00815.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01073.h"
 #include "levels/catalogue/PuzzleElementNew_Level_01216.h"
 #include "levels/catalogue/PuzzleElementNew_Level_01450.h"
 
@@ -59,6 +61,10 @@ TEST_F(CatalogueFactoryTest, EachNumberGivesItsOwnClassForBothGroups) {
     EXPECT_NE(dynamic_cast<PuzzleElementNew_Level_01216*>(lastRange.get()), nullptr);
     std::unique_ptr<LevelInitializer> lastOfAll(LevelCase::getInstance()->GetLevelByIndex(1450, -1));
     EXPECT_NE(dynamic_cast<PuzzleElementNew_Level_01450*>(lastOfAll.get()), nullptr);
+    std::unique_ptr<LevelInitializer> next(LevelCase::getInstance()->GetLevelByIndex(815, 1));
+    EXPECT_NE(dynamic_cast<PuzzleElementNew_Level_00815*>(next.get()), nullptr);
+    std::unique_ptr<LevelInitializer> lastNext(LevelCase::getInstance()->GetLevelByIndex(1073, -1));
+    EXPECT_NE(dynamic_cast<PuzzleElementNew_Level_01073*>(lastNext.get()), nullptr);
 }
 
 TEST_F(CatalogueFactoryTest, NumbersWithoutAClassGiveNull) {

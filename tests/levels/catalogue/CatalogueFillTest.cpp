@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <string>
+#include <tuple>
 
 #include "LevelFacts.h"
 #include "board/Ball.h"
@@ -43,6 +45,7 @@ protected:
 // The levels given cell for cell: after a seeded fill the board is the layout through the shuffle.
 TEST_F(CatalogueFillTest, GivenLevelsFillToTheirLayout) {
     for (int number : {1, 3, 68, 97, 113, 120, 142, 166, 215, 233, 549, 553, 558, 597, 600, 604, 607, 615, 619, 650, 651, 676, 683, 693, 700, 736, 737, 750, 760, 770, 780, 794, 800, 814,
+                       815, 821, 852, 902, 913, 972, 1000, 1024, 1071,
                        1230, 1233, 1253, 1261, 1295, 1300, 1301, 1303, 1333, 1334, 1365, 1379, 1382, 1390, 1419, 1437}) {
         SCOPED_TRACE("level " + std::to_string(number));
         auto level = fill(number);
@@ -243,6 +246,124 @@ TEST_F(CatalogueFillTest, LevelSevenFiftyLeavesItsSeedOnAnEmptyCellWithoutWater)
     }
     EXPECT_EQ(watered, 7);
     EXPECT_EQ(count([](Ball* b) { return b->GetColor() != 0 && b->GetSecondaryColor() != 0; }), 0);
+}
+
+// The picks a percentage makes are of N, the cells the fill covers (every cell not kept empty, named
+// or not), rounded up: 1002 keeps none of its 95 cells empty, 940 fills all 165 for 1 % of snow.
+TEST_F(CatalogueFillTest, PicksOfTheLaterStretchAreTakenOfTheCellsTheFillCovers) {
+    struct Case {
+        int level;
+        int RandomLevelInitializer::*percent;
+        int covered;
+        int picks;
+    };
+    const Case cases[] = {
+        {815, &RandomLevelInitializer::m_slimePercent, 165, 17},
+        {815, &RandomLevelInitializer::m_twoColorPercent, 165, 165},
+        {831, &RandomLevelInitializer::m_slimePercent, 146, 59},
+        {831, &RandomLevelInitializer::m_twoColorPercent, 146, 88},
+        {940, &RandomLevelInitializer::m_snowPercent, 165, 2},
+        {1002, &RandomLevelInitializer::m_slimePercent, 95, 19},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        auto level = build(c.level);
+        const int covered = LevelFacts::read(c.level, *level).filled();
+        EXPECT_EQ(covered, c.covered);
+        EXPECT_EQ(RandomLevelInitializer::PickCount(covered, (*level).*c.percent), c.picks);
+    }
+}
+
+// 815 read back through the record: the setters store ten times what the level passes; of its 165
+// bubbles only the 61 on randomly filled cells can keep the second colour its 165 picks give.
+TEST_F(CatalogueFillTest, LevelEightFifteenStoresItsScoresAndKeepsSecondColoursOffItsLayout) {
+    auto level = fill(815);
+    EXPECT_EQ(level->GetStar1Score(), 3500);
+    EXPECT_EQ(level->GetStar2Score(), 7500);
+    EXPECT_EQ(level->GetStar3Score(), 12500);
+    EXPECT_EQ(level->GetScorePerPop(), 10);
+    EXPECT_EQ(level->GetScorePerFall(), 30);
+    EXPECT_EQ(level->m_limitType, 0);
+    EXPECT_EQ(level->m_goalType, 1);
+    EXPECT_EQ(level->m_shots, 45);
+    const LevelFacts facts = LevelFacts::read(815, *level);
+    EXPECT_EQ(facts.rows * LevelFacts::kColumns - facts.explicitCells(), 61);
+    int twoColoured = 0;
+    for (int row = 0; row < facts.rows; ++row) {
+        for (int col = 0; col < LevelFacts::kColumns; ++col) {
+            Ball* ball = at(row, col);
+            ASSERT_NE(ball, nullptr) << row << "," << col;
+            if (ball->GetSecondaryColor() == 0) continue;
+            ++twoColoured;
+            EXPECT_EQ(facts.codeAt(row, col), -1) << row << "," << col;
+        }
+    }
+    EXPECT_GT(twoColoured, 0);
+}
+
+// A countdown on a kept-empty cell finds no bubble and is skipped; the level's others are made.
+TEST_F(CatalogueFillTest, LevelNineOTwoSkipsItsCountdownOnAKeptEmptyCell) {
+    auto level = fill(902);
+    ASSERT_EQ(level->m_turnCells.size(), 13u);
+    EXPECT_EQ(at(10, 2), nullptr);
+    std::multiset<int> turns;
+    for (const auto& [id, data] : scene().GetTurnBubbleManager()->GetTurnBubbles()) turns.insert(data.turns);
+    EXPECT_EQ(turns, (std::multiset<int>{4, 4, 4, 6, 6, 6, 9, 9, 9, 9, 9, 9}));
+}
+
+// 890's only countdown lies on its kept-empty corner: the level has no countdown bubble at all.
+TEST_F(CatalogueFillTest, LevelEightNinetyHasNoCountdownBubble) {
+    auto level = fill(890);
+    ASSERT_EQ(level->m_turnCells.size(), 1u);
+    EXPECT_EQ(at(0, 0), nullptr);
+    EXPECT_TRUE(scene().GetTurnBubbleManager()->GetTurnBubbles().empty());
+}
+
+// Ice takes on dark bubbles: two layers on one of 909's, one on two more.
+TEST_F(CatalogueFillTest, LevelNineONineIcesThreeDarkBubbles) {
+    fill(909);
+    for (auto [row, col, layers] : {std::tuple{3, 5, 2}, std::tuple{11, 2, 1}, std::tuple{11, 8, 1}}) {
+        Ball* ball = at(row, col);
+        ASSERT_NE(ball, nullptr) << row << "," << col;
+        EXPECT_EQ(ball->GetColor(), 7) << row << "," << col;
+        EXPECT_EQ(ball->GetIceLevel(), layers) << row << "," << col;
+    }
+    EXPECT_EQ(count([](Ball* b) { return b->GetColor() == 7 && b->GetIceLevel() > 0; }), 3);
+}
+
+// A seed on a dark bubble or a diamond gives no water (849, 917, 924); the fill resets water, so one
+// board serves every level.
+TEST_F(CatalogueFillTest, SeedsOnDarkBubblesAndDiamondsGiveNoWater) {
+    for (auto [number, row, col, colour] : {std::tuple{849, 10, 1, 9}, std::tuple{917, 2, 0, 7},
+                                            std::tuple{917, 5, 10, 7}, std::tuple{917, 14, 1, 7},
+                                            std::tuple{924, 5, 1, 7}}) {
+        SCOPED_TRACE("level " + std::to_string(number));
+        auto level = fill(number);
+        bool listed = false;
+        for (const auto& [type, cell] : level->m_spreadingSeeds) {
+            listed = listed || (static_cast<int>(cell.x) == row && static_cast<int>(cell.y) == col);
+        }
+        EXPECT_TRUE(listed) << row << "," << col;
+        Ball* ball = at(row, col);
+        ASSERT_NE(ball, nullptr) << row << "," << col;
+        EXPECT_EQ(ball->GetColor(), colour) << row << "," << col;
+        EXPECT_EQ(ball->GetSpreadingType(), 0) << row << "," << col;
+    }
+}
+
+// One cell may carry ice, a seed and a countdown at once, and gets each: 871's row 8.
+TEST_F(CatalogueFillTest, LevelEightSeventyOneStacksIceWaterAndCountdownsOnRowEight) {
+    fill(871);
+    const auto& counting = scene().GetTurnBubbleManager()->GetTurnBubbles();
+    EXPECT_EQ(counting.size(), 10u);
+    for (const auto& [id, data] : counting) EXPECT_EQ(data.turns, 4);
+    for (int col = 0; col < LevelFacts::kColumns; ++col) {
+        Ball* ball = at(8, col);
+        ASSERT_NE(ball, nullptr) << col;
+        EXPECT_EQ(ball->GetIceLevel(), col % 2 == 0 ? 2 : 1) << col;
+        EXPECT_EQ(ball->GetSpreadingType(), 1) << col;
+        EXPECT_EQ(counting.count(ball->GetUID()), col >= 3 && col <= 7 ? 1u : 0u) << col;
+    }
 }
 
 TEST_F(CatalogueFillTest, LevelFortyFourBuiltTwiceKeepsItsValuesNotItsColours) {
