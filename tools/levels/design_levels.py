@@ -3,6 +3,8 @@
 
     tools/levels/design_levels.py 1 64     rewrites data/levels/levels-00001-00064.txt
                                            from tools/levels/plans/levels-00001-00064.plan
+    tools/levels/design_levels.py 1 25 --second
+                                           the second design's levels-00001-00025_00.txt likewise
 
 Levels listed as given keep their block of the existing file. The output is reviewed and
 committed; the build never runs this script."""
@@ -23,8 +25,8 @@ SEED = 20261227
 WALL_TRIES = 500
 
 
-def data_path(first, last):
-    return os.path.join(ROOT, "data", "levels", "levels-%05d-%05d.txt" % (first, last))
+def data_path(first, last, second=False):
+    return os.path.join(ROOT, "data", "levels", levelfile.range_stem(first, last, second) + ".txt")
 
 
 def turned_below(rng, rule, layout, ice, seeds, countdown):
@@ -159,14 +161,17 @@ def build_level(number, plan, rng, walls_allowed=False):
     return level
 
 
-def design(first, last, data=None):
+def design(first, last, data=None, second=False):
     """The text of a range's data file: its plan's levels designed anew, the given ones kept from
     the range's file in `data` (data/levels by default)."""
-    rng = random.Random(SEED + first)
-    plans, given = planner.plan(first, last, rng)
+    # The second design draws apart from the main levels of the same numbers.
+    rng = random.Random(SEED + first + (1 << 20 if second else 0))
+    plans, given = planner.plan(first, last, rng, second)
     # Levels whose walls the plan states (none so far): kept as designed.
-    walled = set(planner.levels_of(planner.read_plan(first, last).get("walls", [])))
-    path = data_path(first, last) if data is None else os.path.join(data, os.path.basename(data_path(first, last)))
+    walled = set(planner.levels_of(planner.read_plan(first, last, second).get("walls", [])))
+    path = data_path(first, last, second)
+    if data is not None:
+        path = os.path.join(data, os.path.basename(path))
     kept = {}
     if os.path.exists(path):
         kept = {level.number: level for level in levelfile.read(path) if level.number in given}
@@ -177,18 +182,22 @@ def design(first, last, data=None):
     for number in range(first, last + 1):
         level = kept.get(number) or build_level(number, plans[number], rng, number in walled)
         blocks.append(levelfile.format_level(level))
-    return "# Levels %d-%d. Notation: README.md.\n\n" % (first, last) + "\n".join(blocks)
+    title = "# Levels %d-%d%s. Notation: README.md.\n\n" % (first, last, ", the second design" if second else "")
+    return title + "\n".join(blocks)
 
 
 def main():
-    if len(sys.argv) != 3 or not all(a.isdigit() for a in sys.argv[1:]):
-        sys.exit("usage: design_levels.py FIRST LAST")
-    first, last = int(sys.argv[1]), int(sys.argv[2])
+    args = sys.argv[1:]
+    second = "--second" in args
+    args = [a for a in args if a != "--second"]
+    if len(args) != 2 or not all(a.isdigit() for a in args):
+        sys.exit("usage: design_levels.py FIRST LAST [--second]")
+    first, last = int(args[0]), int(args[1])
     try:
-        text = design(first, last)
+        text = design(first, last, second=second)
     except (planner.PlanError, levelfile.LevelError) as error:
         sys.exit("levels %d-%d: %s" % (first, last, error))
-    with open(data_path(first, last), "w", encoding="utf-8") as f:
+    with open(data_path(first, last, second), "w", encoding="utf-8") as f:
         f.write(text)
 
 

@@ -8,21 +8,32 @@ public:
     struct Range {
         int first;
         int last;
+        // The factory gives the second design of levels 1-100 for level group 0 only.
+        bool secondDesign = false;
+        int group() const { return secondDesign ? 0 : 1; }
     };
-    // The levels of each file of data/levels, in level order.
+    // The levels of each file of data/levels: the main design in level order, then the second.
     static constexpr Range kRanges[] = {
-        {1, 64},
-        {65, 128},
-        {129, 192},
-        {193, 256},
-        {545, 568},
-        {569, 605},
-        {606, 640},
-        {641, 678},
-        {679, 713},
-        {714, 750},
-        {751, 786},
-        {787, 814},
+        {1, 64, false},
+        {65, 128, false},
+        {129, 192, false},
+        {193, 256, false},
+        {545, 568, false},
+        {569, 605, false},
+        {606, 640, false},
+        {641, 678, false},
+        {679, 713, false},
+        {714, 750, false},
+        {751, 786, false},
+        {787, 814, false},
+        {1074, 1100, false},
+        {1101, 1135, false},
+        {1136, 1175, false},
+        {1176, 1215, false},
+        {1, 25, true},
+        {26, 50, true},
+        {51, 75, true},
+        {76, 100, true},
     };
 
     static void AddTo(LevelTable* table);

@@ -19,6 +19,7 @@ struct FactsSection {
     std::string name;
     int first;
     int last;
+    int group;
     FactsTable::Section section;
 };
 
@@ -26,7 +27,7 @@ void PrintTo(const FactsSection& s, std::ostream* out) { *out << s.name; }
 
 std::string tableName(const CatalogueLevels::Range& range) {
     char name[40];
-    std::snprintf(name, sizeof name, "levels-%05d-%05d.txt", range.first, range.last);
+    std::snprintf(name, sizeof name, "levels-%05d-%05d%s.txt", range.first, range.last, range.secondDesign ? "_00" : "");
     return name;
 }
 
@@ -37,8 +38,9 @@ std::vector<FactsSection> sections() {
         const std::string name = tableName(range);
         const FactsTable table = FactsTable::read(std::string(BUBBLES_CATALOGUE_FACTS) + "/" + name, name);
         for (const FactsTable::Section& section : table.sections()) {
-            out.push_back({"Levels" + std::to_string(range.first) + "To" + std::to_string(range.last) + "_" + section.name,
-                           range.first, range.last, section});
+            out.push_back({"Levels" + std::to_string(range.first) + "To" + std::to_string(range.last) +
+                               (range.secondDesign ? "SecondDesign_" : "_") + section.name,
+                           range.first, range.last, range.group(), section});
         }
     }
     return out;
@@ -47,7 +49,7 @@ std::vector<FactsSection> sections() {
 class CatalogueFactsTest : public LevelsTest, public ::testing::WithParamInterface<FactsSection> {};
 
 TEST_P(CatalogueFactsTest, LevelsMeetTheirFacts) {
-    const CatalogueRange range(GetParam().first, GetParam().last);
+    const CatalogueRange range(GetParam().first, GetParam().last, GetParam().group);
     for (const FactsTable::Fact& fact : GetParam().section.facts) {
         const std::string fault = FactsTable::check(fact, range);
         EXPECT_EQ(fault, "") << fact.where << ": " << fact.text;
