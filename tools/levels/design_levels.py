@@ -68,6 +68,64 @@ def varied(rng, rule, layout, period):
     return layout if len(boardshape.hanging(filled, rows)) == len(filled) else None
 
 
+def main_level(number, data=None):
+    """The main design of a level as committed in data/levels (or `data`)."""
+    folder = data or os.path.join(ROOT, "data", "levels")
+    for name in sorted(os.listdir(folder)):
+        numbers = levelfile.file_range(name)
+        if numbers and not numbers[2] and numbers[0] <= number <= numbers[1]:
+            for level in levelfile.read(os.path.join(folder, name)):
+                if level.number == number:
+                    return level
+    raise planner.PlanError("main level %d is not in %s" % (number, folder))
+
+
+def from_main(rng, plan, data=None):
+    """A second design's layout taken from a main level's, as its rule `from_main` says: `level`, and
+    `first_rows` (keep only those rows' cells), `drop_rows` (their cells left to the random fill),
+    `recode` ([code, new code, cells], cells 0 for all), `unname` ([code, cells] left to the random
+    fill), `empty` (cells the random fill had, kept empty, every bubble still hanging) and `overlays`
+    (the main level's ice, seeds and countdowns too). None when the empty cells cannot be found."""
+    rule = plan["from_main"]
+    main = main_level(rule["level"], data)
+    rows = plan["rows"]
+    source = main.grids["layout"]
+    layout = [list(row) for row in source[:rule.get("first_rows", len(source))]]
+    for r in rule.get("drop_rows", []):
+        layout[r] = [None] * 11
+    for code, new, count in rule.get("recode", []):
+        spots = [(r, c) for r, row in enumerate(layout) for c, v in enumerate(row) if v == code]
+        for r, c in sorted(rng.sample(spots, count)) if count else spots:
+            layout[r][c] = new
+    for code, count in rule.get("unname", []):
+        spots = [(r, c) for r, row in enumerate(layout) for c, v in enumerate(row) if v == code]
+        for r, c in rng.sample(spots, count):
+            layout[r][c] = None
+    if len(layout) > rows:
+        if any(v is not None for row in layout[rows:] for v in row):
+            raise planner.PlanError("main level %d names cells below row %d" % (rule["level"], rows - 1))
+        layout = layout[:rows]
+    layout += [[None] * 11 for _ in range(rows - len(layout))]
+    free = [(r, c) for r in range(rows) for c in range(11) if layout[r][c] is None]
+    rng.shuffle(free)
+    need = rule.get("empty", 0)
+    for r, c in free:
+        if need == 0:
+            break
+        layout[r][c] = 0
+        filled = {(rr, cc) for rr in range(rows) for cc in range(11) if layout[rr][cc] != 0}
+        if len(boardshape.hanging(filled, rows)) == len(filled):
+            need -= 1
+        else:
+            layout[r][c] = None
+    if need:
+        return None
+    ice = seeds = countdown = None
+    if rule.get("overlays"):
+        ice, seeds, countdown = (main.grids.get(g) for g in ("ice", "seeds", "countdown"))
+    return layout, ice, seeds, countdown
+
+
 # A level's layout built from the designed one: the rules a plan may name.
 ASSEMBLIES = {"turned_below": turned_below, "repeated_with_ice": repeated_with_ice}
 
@@ -77,6 +135,12 @@ def layout_of(plan, rng, gaps=False):
     a plan that names the overlays' hosts places them afterwards, on the whole layout. `gaps` leaves
     gaps in the dark bands."""
     hosts = plan.get("hosts")
+    if plan.get("from_main"):
+        made = from_main(rng, plan)
+        if made is None or not hosts or plan["from_main"].get("overlays"):
+            return made
+        placed = layout_designer.place_overlays(rng, made[0], hosts, plan.get("countdown", ()), {})
+        return None if placed is None else (made[0],) + placed
     overlays = dict(ice=0, ice2=0, seeds=0, countdown=()) if hosts else {}
     figures = {**plan, **overlays}
     if plan.get("unnamed_rows") and not plan.get("region"):
