@@ -128,10 +128,10 @@ PuzzleElementNew_Level_01207::PuzzleElementNew_Level_01207() {
     setIceLevelAt(2, 8, 19);
     setTurnBaseAt(6, 0, 2);
     setTurnBaseAt(6, 10, 2);
-    setTurnBaseAt(6, 1, 13);
-    setTurnBaseAt(6, 9, 13);
-    setTurnBaseAt(6, 0, 17);
-    setTurnBaseAt(6, 10, 17);
+    setTurnBaseAt(6, 0, 8);
+    setTurnBaseAt(6, 10, 8);
+    setTurnBaseAt(6, 0, 16);
+    setTurnBaseAt(6, 10, 16);
 }
 
 PuzzleElementNew_Level_01207::~PuzzleElementNew_Level_01207() = default;
