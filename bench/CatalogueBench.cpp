@@ -1,6 +1,6 @@
 // Cost of constructing every built catalogue level once, and of constructing and filling each: the pass in
-// total, the mean and the slowest level; over the whole catalogue (/1/1450) and over one stretch of it
-// (/815/1073).
+// total, and the slowest level. A pass takes the main design of levels 1-1450 and then the second design
+// of levels 1-100 (level group 0); the slowest is counted as its number, plus 10000 for the second design.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,63 +22,73 @@
 
 namespace {
 
-double total(const std::vector<double>& spent) {
-    double sum = 0.0;
-    for (double us : spent) sum += us;
-    return sum;
+struct Entry {
+    int level;
+    int group;
+};
+
+// Every (level, group) the factory may build a class for: the main design, then the second.
+const std::vector<Entry>& entries() {
+    static const std::vector<Entry> all = [] {
+        std::vector<Entry> out;
+        for (int level = 1; level <= LevelTable::kLevelCount; ++level) out.push_back({level, 1});
+        for (int level = 1; level <= LevelTable::kSecondDesignCount; ++level) out.push_back({level, 0});
+        return out;
+    }();
+    return all;
+}
+
+int slowestOf(const std::vector<double>& spent) {
+    const Entry& e = entries()[static_cast<size_t>(std::max_element(spent.begin(), spent.end()) - spent.begin())];
+    return e.level + (e.group == 0 ? 10000 : 0);
 }
 
 void BM_ConstructEveryLevel(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
-    const int first = static_cast<int>(state.range(0));
-    const int last = static_cast<int>(state.range(1));
     srand48(1);
     LevelCase* factory = LevelCase::getInstance();
     // Time per level summed over the passes, so that one stray pause does not name the slowest.
-    std::vector<double> spent(LevelTable::kLevelCount + 1, 0.0);
+    std::vector<double> spent(entries().size(), 0.0);
     int built = 0;
     for (auto _ : state) {
         built = 0;
-        for (int level = first; level <= last; ++level) {
+        for (size_t i = 0; i < entries().size(); ++i) {
             const auto start = Clock::now();
-            std::unique_ptr<LevelInitializer> made(factory->GetLevelByIndex(level, 1));
+            std::unique_ptr<LevelInitializer> made(factory->GetLevelByIndex(entries()[i].level, entries()[i].group));
             const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
             if (!made) continue;
             ++built;
             benchmark::DoNotOptimize(made.get());
-            spent[static_cast<size_t>(level)] += us;
+            spent[i] += us;
         }
     }
-    const auto worst = std::max_element(spent.begin(), spent.end());
-    const double slowest = *worst / static_cast<double>(state.iterations());
-    const int slowestLevel = static_cast<int>(worst - spent.begin());
+    double total = 0;
+    for (double us : spent) total += us;
     state.counters["levels"] = built;
-    state.counters["mean_us"] = built ? total(spent) / static_cast<double>(state.iterations()) / built : 0.0;
-    state.counters["slowest_us"] = slowest;
-    state.counters["slowest_level"] = slowestLevel;
+    state.counters["per_level_us"] = built ? total / static_cast<double>(state.iterations()) / built : 0.0;
+    state.counters["slowest_us"] = *std::max_element(spent.begin(), spent.end()) / static_cast<double>(state.iterations());
+    state.counters["slowest_level"] = slowestOf(spent);
 }
-BENCHMARK(BM_ConstructEveryLevel)->Args({1, LevelTable::kLevelCount})->Args({815, 1073})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConstructEveryLevel)->Unit(benchmark::kMicrosecond);
 
 void BM_ConstructAndFillEveryLevel(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
-    const int first = static_cast<int>(state.range(0));
-    const int last = static_cast<int>(state.range(1));
     engine::testing::FreshStore fresh;
     engine::setLogSink([](const engine::LogLine&) {});
     BubbleFrames::install();
     srand48(1);
     LevelCase* factory = LevelCase::getInstance();
-    std::vector<double> spent(LevelTable::kLevelCount + 1, 0.0);
+    std::vector<double> spent(entries().size(), 0.0);
     int built = 0;
     for (auto _ : state) {
         built = 0;
-        for (int level = first; level <= last; ++level) {
+        for (size_t i = 0; i < entries().size(); ++i) {
             state.PauseTiming();
             std::optional<FakeLevelScene> board;
             board.emplace();
             state.ResumeTiming();
             const auto start = Clock::now();
-            std::unique_ptr<LevelInitializer> made(factory->GetLevelByIndex(level, 1));
+            std::unique_ptr<LevelInitializer> made(factory->GetLevelByIndex(entries()[i].level, entries()[i].group));
             if (made) made->SetLevel(&*board);
             const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
             state.PauseTiming();
@@ -87,17 +97,15 @@ void BM_ConstructAndFillEveryLevel(benchmark::State& state) {
             state.ResumeTiming();
             if (!made) continue;
             ++built;
-            spent[static_cast<size_t>(level)] += us;
+            spent[i] += us;
         }
     }
-    const auto worst = std::max_element(spent.begin(), spent.end());
     state.counters["levels"] = built;
-    state.counters["mean_us"] = built ? total(spent) / static_cast<double>(state.iterations()) / built : 0.0;
-    state.counters["slowest_us"] = *worst / static_cast<double>(state.iterations());
-    state.counters["slowest_level"] = static_cast<int>(worst - spent.begin());
+    state.counters["slowest_us"] = *std::max_element(spent.begin(), spent.end()) / static_cast<double>(state.iterations());
+    state.counters["slowest_level"] = slowestOf(spent);
     engine::setLogSink({});
 }
-BENCHMARK(BM_ConstructAndFillEveryLevel)->Args({1, LevelTable::kLevelCount})->Args({815, 1073})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConstructAndFillEveryLevel)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -32,6 +32,7 @@ protected:
 TEST_F(LevelCaseTest, NumbersOutsideTheCatalogueOrWithoutClassesGiveNull) {
     EXPECT_EQ(LevelCase::getInstance()->GetGreatestLevel(), 1450);
     for (int level : {1, 101, 1450}) LevelCase::getInstance()->Table().SetMainDesign(level, nullptr);
+    LevelCase::getInstance()->Table().SetSecondDesign(1, nullptr);
     for (int level : {-1, 0, 1, 101, 1450, 1451}) {
         for (int group : {-1, 0, 1}) EXPECT_EQ(shotsOf(level, group), -1) << level << " " << group;
     }

@@ -3,6 +3,8 @@
 
     tools/levels/design_levels.py 1 64     rewrites data/levels/levels-00001-00064.txt
                                            from tools/levels/plans/levels-00001-00064.plan
+    tools/levels/design_levels.py 1 25 --second
+                                           the second design's levels-00001-00025_00.txt likewise
 
 Levels listed as given keep their block of the existing file. The output is reviewed and
 committed; the build never runs this script."""
@@ -23,8 +25,8 @@ SEED = 20261227
 WALL_TRIES = 500
 
 
-def data_path(first, last):
-    return os.path.join(ROOT, "data", "levels", "levels-%05d-%05d.txt" % (first, last))
+def data_path(first, last, second=False):
+    return os.path.join(ROOT, "data", "levels", levelfile.range_stem(first, last, second) + ".txt")
 
 
 def turned_below(rng, rule, layout, ice, seeds, countdown):
@@ -66,6 +68,64 @@ def varied(rng, rule, layout, period):
     return layout if len(boardshape.hanging(filled, rows)) == len(filled) else None
 
 
+def main_level(number, data=None):
+    """The main design of a level as committed in data/levels (or `data`)."""
+    folder = data or os.path.join(ROOT, "data", "levels")
+    for name in sorted(os.listdir(folder)):
+        numbers = levelfile.file_range(name)
+        if numbers and not numbers[2] and numbers[0] <= number <= numbers[1]:
+            for level in levelfile.read(os.path.join(folder, name)):
+                if level.number == number:
+                    return level
+    raise planner.PlanError("main level %d is not in %s" % (number, folder))
+
+
+def from_main(rng, plan, data=None):
+    """A second design's layout taken from a main level's, as its rule `from_main` says: `level`, and
+    `first_rows` (keep only those rows' cells), `drop_rows` (their cells left to the random fill),
+    `recode` ([code, new code, cells], cells 0 for all), `unname` ([code, cells] left to the random
+    fill), `empty` (cells the random fill had, kept empty, every bubble still hanging) and `overlays`
+    (the main level's ice, seeds and countdowns too). None when the empty cells cannot be found."""
+    rule = plan["from_main"]
+    main = main_level(rule["level"], data)
+    rows = plan["rows"]
+    source = main.grids["layout"]
+    layout = [list(row) for row in source[:rule.get("first_rows", len(source))]]
+    for r in rule.get("drop_rows", []):
+        layout[r] = [None] * 11
+    for code, new, count in rule.get("recode", []):
+        spots = [(r, c) for r, row in enumerate(layout) for c, v in enumerate(row) if v == code]
+        for r, c in sorted(rng.sample(spots, count)) if count else spots:
+            layout[r][c] = new
+    for code, count in rule.get("unname", []):
+        spots = [(r, c) for r, row in enumerate(layout) for c, v in enumerate(row) if v == code]
+        for r, c in rng.sample(spots, count):
+            layout[r][c] = None
+    if len(layout) > rows:
+        if any(v is not None for row in layout[rows:] for v in row):
+            raise planner.PlanError("main level %d names cells below row %d" % (rule["level"], rows - 1))
+        layout = layout[:rows]
+    layout += [[None] * 11 for _ in range(rows - len(layout))]
+    free = [(r, c) for r in range(rows) for c in range(11) if layout[r][c] is None]
+    rng.shuffle(free)
+    need = rule.get("empty", 0)
+    for r, c in free:
+        if need == 0:
+            break
+        layout[r][c] = 0
+        filled = {(rr, cc) for rr in range(rows) for cc in range(11) if layout[rr][cc] != 0}
+        if len(boardshape.hanging(filled, rows)) == len(filled):
+            need -= 1
+        else:
+            layout[r][c] = None
+    if need:
+        return None
+    ice = seeds = countdown = None
+    if rule.get("overlays"):
+        ice, seeds, countdown = (main.grids.get(g) for g in ("ice", "seeds", "countdown"))
+    return layout, ice, seeds, countdown
+
+
 # A level's layout built from the designed one: the rules a plan may name.
 ASSEMBLIES = {"turned_below": turned_below, "repeated_with_ice": repeated_with_ice}
 
@@ -75,6 +135,12 @@ def layout_of(plan, rng, gaps=False, top_ice2=False):
     a plan that names the overlays' hosts places them afterwards, on the whole layout. `gaps` leaves
     gaps in the dark bands; `top_ice2` puts two layers of ice on the highest ice cells."""
     hosts = plan.get("hosts")
+    if plan.get("from_main"):
+        made = from_main(rng, plan)
+        if made is None or not hosts or plan["from_main"].get("overlays"):
+            return made
+        placed = layout_designer.place_overlays(rng, made[0], hosts, plan.get("countdown", ()), {})
+        return None if placed is None else (made[0],) + placed
     overlays = dict(ice=0, ice2=0, seeds=0, countdown=()) if hosts else {}
     figures = {**plan, **overlays}
     if plan.get("unnamed_rows") and not plan.get("region"):
@@ -186,17 +252,20 @@ def build_level(number, plan, rng, walls_allowed=False, attempt=0):
     return level
 
 
-def design(first, last, data=None):
+def design(first, last, data=None, second=False):
     """The text of a range's data file: its plan's levels designed anew, the given ones kept from
     the range's file in `data` (data/levels by default)."""
-    rng = random.Random(SEED + first)
-    plans, given = planner.plan(first, last, rng)
+    # The second design draws apart from the main levels of the same numbers.
+    rng = random.Random(SEED + first + (1 << 20 if second else 0))
+    plans, given = planner.plan(first, last, rng, second)
     # Levels whose walls the plan states (none so far): kept as designed.
-    read = planner.read_plan(first, last)
+    read = planner.read_plan(first, last, second)
     walled = set(planner.levels_of(read.get("walls", [])))
     # Level -> the redesign attempt its layout comes from (playtest_levels.py writes these).
     attempts = {int(level): attempt for level, attempt in read.get("redesign", {}).items()}
-    path = data_path(first, last) if data is None else os.path.join(data, os.path.basename(data_path(first, last)))
+    path = data_path(first, last, second)
+    if data is not None:
+        path = os.path.join(data, os.path.basename(path))
     kept = {}
     if os.path.exists(path):
         kept = {level.number: level for level in levelfile.read(path) if level.number in given}
@@ -207,18 +276,22 @@ def design(first, last, data=None):
     for number in range(first, last + 1):
         level = kept.get(number) or build_level(number, plans[number], rng, number in walled, attempts.get(number, 0))
         blocks.append(levelfile.format_level(level))
-    return "# Levels %d-%d. Notation: README.md.\n\n" % (first, last) + "\n".join(blocks)
+    title = "# Levels %d-%d%s. Notation: README.md.\n\n" % (first, last, ", the second design" if second else "")
+    return title + "\n".join(blocks)
 
 
 def main():
-    if len(sys.argv) != 3 or not all(a.isdigit() for a in sys.argv[1:]):
-        sys.exit("usage: design_levels.py FIRST LAST")
-    first, last = int(sys.argv[1]), int(sys.argv[2])
+    args = sys.argv[1:]
+    second = "--second" in args
+    args = [a for a in args if a != "--second"]
+    if len(args) != 2 or not all(a.isdigit() for a in args):
+        sys.exit("usage: design_levels.py FIRST LAST [--second]")
+    first, last = int(args[0]), int(args[1])
     try:
-        text = design(first, last)
+        text = design(first, last, second=second)
     except (planner.PlanError, levelfile.LevelError) as error:
         sys.exit("levels %d-%d: %s" % (first, last, error))
-    with open(data_path(first, last), "w", encoding="utf-8") as f:
+    with open(data_path(first, last, second), "w", encoding="utf-8") as f:
         f.write(text)
 
 

@@ -197,12 +197,26 @@ def read(path, source=None, numbers=None):
     return parse(text, source, numbers)
 
 
+# A second design's files end in this, as its classes do.
+SECOND = "_00"
+# The second design redesigns levels 1 to this.
+SECOND_LAST = 100
+
+
+def range_stem(first, last, second=False):
+    """The name, less its extension, of the data, plan and facts files of a range."""
+    return "levels-%05d-%05d%s" % (first, last, SECOND if second else "")
+
+
 def file_range(name):
-    """The (first, last) levels a data file's name promises, or None."""
-    match = re.match(r"levels-(\d{5})-(\d{5})\.txt\Z", name)
+    """The (first, last, second design) a data file's name promises, or None."""
+    match = re.match(r"levels-(\d{5})-(\d{5})(%s)?\.txt\Z" % SECOND, name)
     if not match or not 1 <= int(match.group(1)) <= int(match.group(2)):
         return None
-    return int(match.group(1)), int(match.group(2))
+    second = match.group(3) is not None
+    if second and int(match.group(2)) > SECOND_LAST:
+        return None
+    return int(match.group(1)), int(match.group(2)), second
 
 
 def format_level(level):

@@ -10,6 +10,8 @@ describes the steps."""
 import ast
 import os
 
+import levelfile
+
 ORDER = [0, 4, 2, 1, 5, 3]
 HERE = os.path.dirname(os.path.abspath(__file__))
 PLANS = os.path.join(HERE, "plans")
@@ -19,12 +21,12 @@ class PlanError(Exception):
     pass
 
 
-def plan_path(first, last):
-    return os.path.join(PLANS, "levels-%05d-%05d.plan" % (first, last))
+def plan_path(first, last, second=False):
+    return os.path.join(PLANS, levelfile.range_stem(first, last, second) + ".plan")
 
 
-def read_plan(first, last):
-    path = plan_path(first, last)
+def read_plan(first, last, second=False):
+    path = plan_path(first, last, second)
     if not os.path.exists(path):
         raise PlanError("no plan for levels %d-%d (%s)" % (first, last, path))
     with open(path, encoding="utf-8") as f:
@@ -497,6 +499,6 @@ class Planner:
         return out
 
 
-def plan(first, last, rng):
+def plan(first, last, rng, second=False):
     """level -> figures of each level the designer proposes, and the levels given cell for cell."""
-    return Planner(read_plan(first, last), rng).run()
+    return Planner(read_plan(first, last, second), rng).run()

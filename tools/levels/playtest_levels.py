@@ -159,7 +159,9 @@ def survey(build, levels, jobs):
 
 def ranges_of(first, last):
     names = sorted(n for n in os.listdir(planner.PLANS) if n.endswith(".plan"))
-    spans = [tuple(map(int, n[len("levels-"):-len(".plan")].split("-"))) for n in names]
+    # The survey plays the main design; the second design's ranges (named with _00) are not its own.
+    numbers = [levelfile.file_range(n[:-len(".plan")] + ".txt") for n in names]
+    spans = [(a, b) for a, b, second in filter(None, numbers) if not second]
     chosen = [(a, b) for a, b in spans if a <= last and first <= b]
     if not chosen:
         raise PlaytestError("no plan covers levels %d-%d" % (first, last))

@@ -213,7 +213,7 @@ class ReaderTest(unittest.TestCase):
             except levelfile.LevelError as error:
                 self.assertRegex(str(error), r"^%s:\d+: \S" % NAME, "trial %d" % trial)
                 continue
-            generate_levels.render(({level.number: level for level in levels}, [(1, 2)]))
+            generate_levels.render(({(False, level.number): level for level in levels}, [(1, 2, False)]))
 
 
 class GeneratorTest(unittest.TestCase):
@@ -264,12 +264,27 @@ class GeneratorTest(unittest.TestCase):
                                                    "PuzzleElementNew_Level_00001.cpp", "PuzzleElementNew_Level_00001.h"])
         self.assertEqual(self.run_tool("--check").returncode, 0)
 
+    def test_a_second_design_of_the_same_numbers_gets_classes_of_its_own(self):
+        self.write(FIXTURE, "levels-00001-00002_00.txt")
+        self.assertEqual(self.run_tool().returncode, 0)
+        files = self.snapshot()
+        self.assertIn("class PuzzleElementNew_Level_00002_00 : public RandomLevelInitializer", files["PuzzleElementNew_Level_00002_00.h"])
+        self.assertEqual(files["PuzzleElementNew_Level_00002_00.cpp"].split("\n", 1)[1],
+                         files["PuzzleElementNew_Level_00002.cpp"].split("\n", 1)[1].replace("_00002", "_00002_00"))
+        table = files["CatalogueLevels.cpp"]
+        self.assertIn("table->SetMainDesign(1, make<PuzzleElementNew_Level_00001>);", table)
+        self.assertIn("table->SetSecondDesign(1, make<PuzzleElementNew_Level_00001_00>);", table)
+        self.assertIn("{1, 2, false},\n        {1, 2, true},", files["CatalogueLevels.h"])
+
     def test_files_that_break_the_folder_rules_are_refused(self):
         cases = [
             ("a file named otherwise", "levels-1-2.txt", FIXTURE, "levels-1-2.txt: a data file is named"),
             ("a range that runs backwards", "levels-00009-00008.txt", "", "levels-00009-00008.txt: a data file is named"),
             ("overlapping ranges", "levels-00002-00003.txt", "", "levels-00002-00003.txt: its range overlaps"),
+            ("a second design past level 100", "levels-00099-00101_00.txt", "", "levels-00099-00101_00.txt: a data file is named"),
+            ("overlapping second designs", "levels-00003-00004_00.txt", "", "levels-00003-00004_00.txt: its range overlaps levels-00002-00003_00.txt"),
         ]
+        self.write("", "levels-00002-00003_00.txt")
         for label, name, text, message in cases:
             with self.subTest(label):
                 self.write(text, name)
@@ -288,10 +303,10 @@ class DesignerTest(unittest.TestCase):
         names = sorted(n for n in os.listdir(planner.PLANS) if n.endswith(".plan"))
         self.assertTrue(names)
         for name in names:
-            first, last = map(int, name[len("levels-"):-len(".plan")].split("-"))
+            first, last, second = levelfile.file_range(name[:-len(".plan")] + ".txt")
             with self.subTest(name):
-                with open(design_levels.data_path(first, last), encoding="utf-8") as f:
-                    self.assertEqual(design_levels.design(first, last), f.read())
+                with open(design_levels.data_path(first, last, second), encoding="utf-8") as f:
+                    self.assertEqual(design_levels.design(first, last, second=second), f.read())
 
     def test_a_designed_wall_is_designed_again_with_the_same_figures(self):
         # Two rows' worth of dark cells laid as bands across rows 2-7, under colours.
@@ -391,7 +406,7 @@ class PlaytestTest(unittest.TestCase):
         try:
             attempts = dict(plan.get("redesign", {}))
             attempts[number] = attempts.get(number, 0) + 1
-            planner.read_plan = lambda a, b: {**original(a, b), "redesign": attempts} if (a, b) == (first, last) else original(a, b)
+            planner.read_plan = lambda a, b, second=False: ({**original(a, b, second), "redesign": attempts} if (a, b, second) == (first, last, False) else original(a, b, second))
             after = {level.number: level for level in levelfile.parse(design_levels.design(first, last))}
         finally:
             planner.read_plan = original

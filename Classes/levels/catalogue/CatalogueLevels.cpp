@@ -788,6 +788,148 @@
 #include "levels/catalogue/PuzzleElementNew_Level_01071.h"
 #include "levels/catalogue/PuzzleElementNew_Level_01072.h"
 #include "levels/catalogue/PuzzleElementNew_Level_01073.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01074.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01075.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01076.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01077.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01078.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01079.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01080.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01081.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01082.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01083.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01084.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01085.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01086.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01087.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01088.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01089.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01090.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01091.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01092.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01093.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01094.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01095.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01096.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01097.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01098.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01099.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01100.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01101.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01102.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01103.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01104.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01105.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01106.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01107.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01108.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01109.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01110.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01111.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01112.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01113.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01114.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01115.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01116.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01117.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01118.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01119.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01120.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01121.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01122.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01123.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01124.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01125.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01126.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01127.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01128.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01129.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01130.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01131.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01132.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01133.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01134.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01135.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01136.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01137.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01138.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01139.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01140.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01141.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01142.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01143.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01144.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01145.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01146.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01147.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01148.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01149.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01150.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01151.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01152.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01153.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01154.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01155.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01156.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01157.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01158.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01159.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01160.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01161.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01162.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01163.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01164.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01165.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01166.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01167.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01168.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01169.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01170.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01171.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01172.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01173.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01174.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01175.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01176.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01177.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01178.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01179.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01180.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01181.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01182.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01183.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01184.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01185.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01186.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01187.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01188.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01189.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01190.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01191.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01192.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01193.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01194.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01195.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01196.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01197.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01198.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01199.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01200.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01201.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01202.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01203.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01204.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01205.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01206.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01207.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01208.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01209.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01210.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01211.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01212.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01213.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01214.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01215.h"
 #include "levels/catalogue/PuzzleElementNew_Level_01216.h"
 #include "levels/catalogue/PuzzleElementNew_Level_01217.h"
 #include "levels/catalogue/PuzzleElementNew_Level_01218.h"
@@ -1023,6 +1165,106 @@
 #include "levels/catalogue/PuzzleElementNew_Level_01448.h"
 #include "levels/catalogue/PuzzleElementNew_Level_01449.h"
 #include "levels/catalogue/PuzzleElementNew_Level_01450.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00001_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00002_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00003_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00004_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00005_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00006_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00007_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00008_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00009_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00010_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00011_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00012_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00013_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00014_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00015_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00016_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00017_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00018_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00019_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00020_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00021_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00022_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00023_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00024_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00025_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00026_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00027_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00028_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00029_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00030_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00031_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00032_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00033_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00034_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00035_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00036_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00037_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00038_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00039_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00040_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00041_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00042_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00043_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00044_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00045_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00046_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00047_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00048_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00049_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00050_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00051_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00052_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00053_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00054_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00055_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00056_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00057_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00058_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00059_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00060_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00061_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00062_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00063_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00064_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00065_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00066_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00067_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00068_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00069_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00070_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00071_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00072_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00073_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00074_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00075_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00076_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00077_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00078_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00079_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00080_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00081_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00082_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00083_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00084_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00085_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00086_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00087_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00088_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00089_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00090_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00091_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00092_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00093_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00094_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00095_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00096_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00097_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00098_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00099_00.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00100_00.h"
 
 namespace {
 
@@ -1819,6 +2061,148 @@ void CatalogueLevels::AddTo(LevelTable* table) {
     table->SetMainDesign(1071, make<PuzzleElementNew_Level_01071>);
     table->SetMainDesign(1072, make<PuzzleElementNew_Level_01072>);
     table->SetMainDesign(1073, make<PuzzleElementNew_Level_01073>);
+    table->SetMainDesign(1074, make<PuzzleElementNew_Level_01074>);
+    table->SetMainDesign(1075, make<PuzzleElementNew_Level_01075>);
+    table->SetMainDesign(1076, make<PuzzleElementNew_Level_01076>);
+    table->SetMainDesign(1077, make<PuzzleElementNew_Level_01077>);
+    table->SetMainDesign(1078, make<PuzzleElementNew_Level_01078>);
+    table->SetMainDesign(1079, make<PuzzleElementNew_Level_01079>);
+    table->SetMainDesign(1080, make<PuzzleElementNew_Level_01080>);
+    table->SetMainDesign(1081, make<PuzzleElementNew_Level_01081>);
+    table->SetMainDesign(1082, make<PuzzleElementNew_Level_01082>);
+    table->SetMainDesign(1083, make<PuzzleElementNew_Level_01083>);
+    table->SetMainDesign(1084, make<PuzzleElementNew_Level_01084>);
+    table->SetMainDesign(1085, make<PuzzleElementNew_Level_01085>);
+    table->SetMainDesign(1086, make<PuzzleElementNew_Level_01086>);
+    table->SetMainDesign(1087, make<PuzzleElementNew_Level_01087>);
+    table->SetMainDesign(1088, make<PuzzleElementNew_Level_01088>);
+    table->SetMainDesign(1089, make<PuzzleElementNew_Level_01089>);
+    table->SetMainDesign(1090, make<PuzzleElementNew_Level_01090>);
+    table->SetMainDesign(1091, make<PuzzleElementNew_Level_01091>);
+    table->SetMainDesign(1092, make<PuzzleElementNew_Level_01092>);
+    table->SetMainDesign(1093, make<PuzzleElementNew_Level_01093>);
+    table->SetMainDesign(1094, make<PuzzleElementNew_Level_01094>);
+    table->SetMainDesign(1095, make<PuzzleElementNew_Level_01095>);
+    table->SetMainDesign(1096, make<PuzzleElementNew_Level_01096>);
+    table->SetMainDesign(1097, make<PuzzleElementNew_Level_01097>);
+    table->SetMainDesign(1098, make<PuzzleElementNew_Level_01098>);
+    table->SetMainDesign(1099, make<PuzzleElementNew_Level_01099>);
+    table->SetMainDesign(1100, make<PuzzleElementNew_Level_01100>);
+    table->SetMainDesign(1101, make<PuzzleElementNew_Level_01101>);
+    table->SetMainDesign(1102, make<PuzzleElementNew_Level_01102>);
+    table->SetMainDesign(1103, make<PuzzleElementNew_Level_01103>);
+    table->SetMainDesign(1104, make<PuzzleElementNew_Level_01104>);
+    table->SetMainDesign(1105, make<PuzzleElementNew_Level_01105>);
+    table->SetMainDesign(1106, make<PuzzleElementNew_Level_01106>);
+    table->SetMainDesign(1107, make<PuzzleElementNew_Level_01107>);
+    table->SetMainDesign(1108, make<PuzzleElementNew_Level_01108>);
+    table->SetMainDesign(1109, make<PuzzleElementNew_Level_01109>);
+    table->SetMainDesign(1110, make<PuzzleElementNew_Level_01110>);
+    table->SetMainDesign(1111, make<PuzzleElementNew_Level_01111>);
+    table->SetMainDesign(1112, make<PuzzleElementNew_Level_01112>);
+    table->SetMainDesign(1113, make<PuzzleElementNew_Level_01113>);
+    table->SetMainDesign(1114, make<PuzzleElementNew_Level_01114>);
+    table->SetMainDesign(1115, make<PuzzleElementNew_Level_01115>);
+    table->SetMainDesign(1116, make<PuzzleElementNew_Level_01116>);
+    table->SetMainDesign(1117, make<PuzzleElementNew_Level_01117>);
+    table->SetMainDesign(1118, make<PuzzleElementNew_Level_01118>);
+    table->SetMainDesign(1119, make<PuzzleElementNew_Level_01119>);
+    table->SetMainDesign(1120, make<PuzzleElementNew_Level_01120>);
+    table->SetMainDesign(1121, make<PuzzleElementNew_Level_01121>);
+    table->SetMainDesign(1122, make<PuzzleElementNew_Level_01122>);
+    table->SetMainDesign(1123, make<PuzzleElementNew_Level_01123>);
+    table->SetMainDesign(1124, make<PuzzleElementNew_Level_01124>);
+    table->SetMainDesign(1125, make<PuzzleElementNew_Level_01125>);
+    table->SetMainDesign(1126, make<PuzzleElementNew_Level_01126>);
+    table->SetMainDesign(1127, make<PuzzleElementNew_Level_01127>);
+    table->SetMainDesign(1128, make<PuzzleElementNew_Level_01128>);
+    table->SetMainDesign(1129, make<PuzzleElementNew_Level_01129>);
+    table->SetMainDesign(1130, make<PuzzleElementNew_Level_01130>);
+    table->SetMainDesign(1131, make<PuzzleElementNew_Level_01131>);
+    table->SetMainDesign(1132, make<PuzzleElementNew_Level_01132>);
+    table->SetMainDesign(1133, make<PuzzleElementNew_Level_01133>);
+    table->SetMainDesign(1134, make<PuzzleElementNew_Level_01134>);
+    table->SetMainDesign(1135, make<PuzzleElementNew_Level_01135>);
+    table->SetMainDesign(1136, make<PuzzleElementNew_Level_01136>);
+    table->SetMainDesign(1137, make<PuzzleElementNew_Level_01137>);
+    table->SetMainDesign(1138, make<PuzzleElementNew_Level_01138>);
+    table->SetMainDesign(1139, make<PuzzleElementNew_Level_01139>);
+    table->SetMainDesign(1140, make<PuzzleElementNew_Level_01140>);
+    table->SetMainDesign(1141, make<PuzzleElementNew_Level_01141>);
+    table->SetMainDesign(1142, make<PuzzleElementNew_Level_01142>);
+    table->SetMainDesign(1143, make<PuzzleElementNew_Level_01143>);
+    table->SetMainDesign(1144, make<PuzzleElementNew_Level_01144>);
+    table->SetMainDesign(1145, make<PuzzleElementNew_Level_01145>);
+    table->SetMainDesign(1146, make<PuzzleElementNew_Level_01146>);
+    table->SetMainDesign(1147, make<PuzzleElementNew_Level_01147>);
+    table->SetMainDesign(1148, make<PuzzleElementNew_Level_01148>);
+    table->SetMainDesign(1149, make<PuzzleElementNew_Level_01149>);
+    table->SetMainDesign(1150, make<PuzzleElementNew_Level_01150>);
+    table->SetMainDesign(1151, make<PuzzleElementNew_Level_01151>);
+    table->SetMainDesign(1152, make<PuzzleElementNew_Level_01152>);
+    table->SetMainDesign(1153, make<PuzzleElementNew_Level_01153>);
+    table->SetMainDesign(1154, make<PuzzleElementNew_Level_01154>);
+    table->SetMainDesign(1155, make<PuzzleElementNew_Level_01155>);
+    table->SetMainDesign(1156, make<PuzzleElementNew_Level_01156>);
+    table->SetMainDesign(1157, make<PuzzleElementNew_Level_01157>);
+    table->SetMainDesign(1158, make<PuzzleElementNew_Level_01158>);
+    table->SetMainDesign(1159, make<PuzzleElementNew_Level_01159>);
+    table->SetMainDesign(1160, make<PuzzleElementNew_Level_01160>);
+    table->SetMainDesign(1161, make<PuzzleElementNew_Level_01161>);
+    table->SetMainDesign(1162, make<PuzzleElementNew_Level_01162>);
+    table->SetMainDesign(1163, make<PuzzleElementNew_Level_01163>);
+    table->SetMainDesign(1164, make<PuzzleElementNew_Level_01164>);
+    table->SetMainDesign(1165, make<PuzzleElementNew_Level_01165>);
+    table->SetMainDesign(1166, make<PuzzleElementNew_Level_01166>);
+    table->SetMainDesign(1167, make<PuzzleElementNew_Level_01167>);
+    table->SetMainDesign(1168, make<PuzzleElementNew_Level_01168>);
+    table->SetMainDesign(1169, make<PuzzleElementNew_Level_01169>);
+    table->SetMainDesign(1170, make<PuzzleElementNew_Level_01170>);
+    table->SetMainDesign(1171, make<PuzzleElementNew_Level_01171>);
+    table->SetMainDesign(1172, make<PuzzleElementNew_Level_01172>);
+    table->SetMainDesign(1173, make<PuzzleElementNew_Level_01173>);
+    table->SetMainDesign(1174, make<PuzzleElementNew_Level_01174>);
+    table->SetMainDesign(1175, make<PuzzleElementNew_Level_01175>);
+    table->SetMainDesign(1176, make<PuzzleElementNew_Level_01176>);
+    table->SetMainDesign(1177, make<PuzzleElementNew_Level_01177>);
+    table->SetMainDesign(1178, make<PuzzleElementNew_Level_01178>);
+    table->SetMainDesign(1179, make<PuzzleElementNew_Level_01179>);
+    table->SetMainDesign(1180, make<PuzzleElementNew_Level_01180>);
+    table->SetMainDesign(1181, make<PuzzleElementNew_Level_01181>);
+    table->SetMainDesign(1182, make<PuzzleElementNew_Level_01182>);
+    table->SetMainDesign(1183, make<PuzzleElementNew_Level_01183>);
+    table->SetMainDesign(1184, make<PuzzleElementNew_Level_01184>);
+    table->SetMainDesign(1185, make<PuzzleElementNew_Level_01185>);
+    table->SetMainDesign(1186, make<PuzzleElementNew_Level_01186>);
+    table->SetMainDesign(1187, make<PuzzleElementNew_Level_01187>);
+    table->SetMainDesign(1188, make<PuzzleElementNew_Level_01188>);
+    table->SetMainDesign(1189, make<PuzzleElementNew_Level_01189>);
+    table->SetMainDesign(1190, make<PuzzleElementNew_Level_01190>);
+    table->SetMainDesign(1191, make<PuzzleElementNew_Level_01191>);
+    table->SetMainDesign(1192, make<PuzzleElementNew_Level_01192>);
+    table->SetMainDesign(1193, make<PuzzleElementNew_Level_01193>);
+    table->SetMainDesign(1194, make<PuzzleElementNew_Level_01194>);
+    table->SetMainDesign(1195, make<PuzzleElementNew_Level_01195>);
+    table->SetMainDesign(1196, make<PuzzleElementNew_Level_01196>);
+    table->SetMainDesign(1197, make<PuzzleElementNew_Level_01197>);
+    table->SetMainDesign(1198, make<PuzzleElementNew_Level_01198>);
+    table->SetMainDesign(1199, make<PuzzleElementNew_Level_01199>);
+    table->SetMainDesign(1200, make<PuzzleElementNew_Level_01200>);
+    table->SetMainDesign(1201, make<PuzzleElementNew_Level_01201>);
+    table->SetMainDesign(1202, make<PuzzleElementNew_Level_01202>);
+    table->SetMainDesign(1203, make<PuzzleElementNew_Level_01203>);
+    table->SetMainDesign(1204, make<PuzzleElementNew_Level_01204>);
+    table->SetMainDesign(1205, make<PuzzleElementNew_Level_01205>);
+    table->SetMainDesign(1206, make<PuzzleElementNew_Level_01206>);
+    table->SetMainDesign(1207, make<PuzzleElementNew_Level_01207>);
+    table->SetMainDesign(1208, make<PuzzleElementNew_Level_01208>);
+    table->SetMainDesign(1209, make<PuzzleElementNew_Level_01209>);
+    table->SetMainDesign(1210, make<PuzzleElementNew_Level_01210>);
+    table->SetMainDesign(1211, make<PuzzleElementNew_Level_01211>);
+    table->SetMainDesign(1212, make<PuzzleElementNew_Level_01212>);
+    table->SetMainDesign(1213, make<PuzzleElementNew_Level_01213>);
+    table->SetMainDesign(1214, make<PuzzleElementNew_Level_01214>);
+    table->SetMainDesign(1215, make<PuzzleElementNew_Level_01215>);
     table->SetMainDesign(1216, make<PuzzleElementNew_Level_01216>);
     table->SetMainDesign(1217, make<PuzzleElementNew_Level_01217>);
     table->SetMainDesign(1218, make<PuzzleElementNew_Level_01218>);
@@ -2054,4 +2438,104 @@ void CatalogueLevels::AddTo(LevelTable* table) {
     table->SetMainDesign(1448, make<PuzzleElementNew_Level_01448>);
     table->SetMainDesign(1449, make<PuzzleElementNew_Level_01449>);
     table->SetMainDesign(1450, make<PuzzleElementNew_Level_01450>);
+    table->SetSecondDesign(1, make<PuzzleElementNew_Level_00001_00>);
+    table->SetSecondDesign(2, make<PuzzleElementNew_Level_00002_00>);
+    table->SetSecondDesign(3, make<PuzzleElementNew_Level_00003_00>);
+    table->SetSecondDesign(4, make<PuzzleElementNew_Level_00004_00>);
+    table->SetSecondDesign(5, make<PuzzleElementNew_Level_00005_00>);
+    table->SetSecondDesign(6, make<PuzzleElementNew_Level_00006_00>);
+    table->SetSecondDesign(7, make<PuzzleElementNew_Level_00007_00>);
+    table->SetSecondDesign(8, make<PuzzleElementNew_Level_00008_00>);
+    table->SetSecondDesign(9, make<PuzzleElementNew_Level_00009_00>);
+    table->SetSecondDesign(10, make<PuzzleElementNew_Level_00010_00>);
+    table->SetSecondDesign(11, make<PuzzleElementNew_Level_00011_00>);
+    table->SetSecondDesign(12, make<PuzzleElementNew_Level_00012_00>);
+    table->SetSecondDesign(13, make<PuzzleElementNew_Level_00013_00>);
+    table->SetSecondDesign(14, make<PuzzleElementNew_Level_00014_00>);
+    table->SetSecondDesign(15, make<PuzzleElementNew_Level_00015_00>);
+    table->SetSecondDesign(16, make<PuzzleElementNew_Level_00016_00>);
+    table->SetSecondDesign(17, make<PuzzleElementNew_Level_00017_00>);
+    table->SetSecondDesign(18, make<PuzzleElementNew_Level_00018_00>);
+    table->SetSecondDesign(19, make<PuzzleElementNew_Level_00019_00>);
+    table->SetSecondDesign(20, make<PuzzleElementNew_Level_00020_00>);
+    table->SetSecondDesign(21, make<PuzzleElementNew_Level_00021_00>);
+    table->SetSecondDesign(22, make<PuzzleElementNew_Level_00022_00>);
+    table->SetSecondDesign(23, make<PuzzleElementNew_Level_00023_00>);
+    table->SetSecondDesign(24, make<PuzzleElementNew_Level_00024_00>);
+    table->SetSecondDesign(25, make<PuzzleElementNew_Level_00025_00>);
+    table->SetSecondDesign(26, make<PuzzleElementNew_Level_00026_00>);
+    table->SetSecondDesign(27, make<PuzzleElementNew_Level_00027_00>);
+    table->SetSecondDesign(28, make<PuzzleElementNew_Level_00028_00>);
+    table->SetSecondDesign(29, make<PuzzleElementNew_Level_00029_00>);
+    table->SetSecondDesign(30, make<PuzzleElementNew_Level_00030_00>);
+    table->SetSecondDesign(31, make<PuzzleElementNew_Level_00031_00>);
+    table->SetSecondDesign(32, make<PuzzleElementNew_Level_00032_00>);
+    table->SetSecondDesign(33, make<PuzzleElementNew_Level_00033_00>);
+    table->SetSecondDesign(34, make<PuzzleElementNew_Level_00034_00>);
+    table->SetSecondDesign(35, make<PuzzleElementNew_Level_00035_00>);
+    table->SetSecondDesign(36, make<PuzzleElementNew_Level_00036_00>);
+    table->SetSecondDesign(37, make<PuzzleElementNew_Level_00037_00>);
+    table->SetSecondDesign(38, make<PuzzleElementNew_Level_00038_00>);
+    table->SetSecondDesign(39, make<PuzzleElementNew_Level_00039_00>);
+    table->SetSecondDesign(40, make<PuzzleElementNew_Level_00040_00>);
+    table->SetSecondDesign(41, make<PuzzleElementNew_Level_00041_00>);
+    table->SetSecondDesign(42, make<PuzzleElementNew_Level_00042_00>);
+    table->SetSecondDesign(43, make<PuzzleElementNew_Level_00043_00>);
+    table->SetSecondDesign(44, make<PuzzleElementNew_Level_00044_00>);
+    table->SetSecondDesign(45, make<PuzzleElementNew_Level_00045_00>);
+    table->SetSecondDesign(46, make<PuzzleElementNew_Level_00046_00>);
+    table->SetSecondDesign(47, make<PuzzleElementNew_Level_00047_00>);
+    table->SetSecondDesign(48, make<PuzzleElementNew_Level_00048_00>);
+    table->SetSecondDesign(49, make<PuzzleElementNew_Level_00049_00>);
+    table->SetSecondDesign(50, make<PuzzleElementNew_Level_00050_00>);
+    table->SetSecondDesign(51, make<PuzzleElementNew_Level_00051_00>);
+    table->SetSecondDesign(52, make<PuzzleElementNew_Level_00052_00>);
+    table->SetSecondDesign(53, make<PuzzleElementNew_Level_00053_00>);
+    table->SetSecondDesign(54, make<PuzzleElementNew_Level_00054_00>);
+    table->SetSecondDesign(55, make<PuzzleElementNew_Level_00055_00>);
+    table->SetSecondDesign(56, make<PuzzleElementNew_Level_00056_00>);
+    table->SetSecondDesign(57, make<PuzzleElementNew_Level_00057_00>);
+    table->SetSecondDesign(58, make<PuzzleElementNew_Level_00058_00>);
+    table->SetSecondDesign(59, make<PuzzleElementNew_Level_00059_00>);
+    table->SetSecondDesign(60, make<PuzzleElementNew_Level_00060_00>);
+    table->SetSecondDesign(61, make<PuzzleElementNew_Level_00061_00>);
+    table->SetSecondDesign(62, make<PuzzleElementNew_Level_00062_00>);
+    table->SetSecondDesign(63, make<PuzzleElementNew_Level_00063_00>);
+    table->SetSecondDesign(64, make<PuzzleElementNew_Level_00064_00>);
+    table->SetSecondDesign(65, make<PuzzleElementNew_Level_00065_00>);
+    table->SetSecondDesign(66, make<PuzzleElementNew_Level_00066_00>);
+    table->SetSecondDesign(67, make<PuzzleElementNew_Level_00067_00>);
+    table->SetSecondDesign(68, make<PuzzleElementNew_Level_00068_00>);
+    table->SetSecondDesign(69, make<PuzzleElementNew_Level_00069_00>);
+    table->SetSecondDesign(70, make<PuzzleElementNew_Level_00070_00>);
+    table->SetSecondDesign(71, make<PuzzleElementNew_Level_00071_00>);
+    table->SetSecondDesign(72, make<PuzzleElementNew_Level_00072_00>);
+    table->SetSecondDesign(73, make<PuzzleElementNew_Level_00073_00>);
+    table->SetSecondDesign(74, make<PuzzleElementNew_Level_00074_00>);
+    table->SetSecondDesign(75, make<PuzzleElementNew_Level_00075_00>);
+    table->SetSecondDesign(76, make<PuzzleElementNew_Level_00076_00>);
+    table->SetSecondDesign(77, make<PuzzleElementNew_Level_00077_00>);
+    table->SetSecondDesign(78, make<PuzzleElementNew_Level_00078_00>);
+    table->SetSecondDesign(79, make<PuzzleElementNew_Level_00079_00>);
+    table->SetSecondDesign(80, make<PuzzleElementNew_Level_00080_00>);
+    table->SetSecondDesign(81, make<PuzzleElementNew_Level_00081_00>);
+    table->SetSecondDesign(82, make<PuzzleElementNew_Level_00082_00>);
+    table->SetSecondDesign(83, make<PuzzleElementNew_Level_00083_00>);
+    table->SetSecondDesign(84, make<PuzzleElementNew_Level_00084_00>);
+    table->SetSecondDesign(85, make<PuzzleElementNew_Level_00085_00>);
+    table->SetSecondDesign(86, make<PuzzleElementNew_Level_00086_00>);
+    table->SetSecondDesign(87, make<PuzzleElementNew_Level_00087_00>);
+    table->SetSecondDesign(88, make<PuzzleElementNew_Level_00088_00>);
+    table->SetSecondDesign(89, make<PuzzleElementNew_Level_00089_00>);
+    table->SetSecondDesign(90, make<PuzzleElementNew_Level_00090_00>);
+    table->SetSecondDesign(91, make<PuzzleElementNew_Level_00091_00>);
+    table->SetSecondDesign(92, make<PuzzleElementNew_Level_00092_00>);
+    table->SetSecondDesign(93, make<PuzzleElementNew_Level_00093_00>);
+    table->SetSecondDesign(94, make<PuzzleElementNew_Level_00094_00>);
+    table->SetSecondDesign(95, make<PuzzleElementNew_Level_00095_00>);
+    table->SetSecondDesign(96, make<PuzzleElementNew_Level_00096_00>);
+    table->SetSecondDesign(97, make<PuzzleElementNew_Level_00097_00>);
+    table->SetSecondDesign(98, make<PuzzleElementNew_Level_00098_00>);
+    table->SetSecondDesign(99, make<PuzzleElementNew_Level_00099_00>);
+    table->SetSecondDesign(100, make<PuzzleElementNew_Level_00100_00>);
 }

@@ -21,28 +21,38 @@ namespace {
 
 class CatalogueFactoryTest : public LevelsTest {};
 
-bool built(int level) {
+bool built(int level, bool secondDesign = false) {
     for (const CatalogueLevels::Range& range : CatalogueLevels::kRanges) {
-        if (range.first <= level && level <= range.last) return true;
+        if (range.secondDesign == secondDesign && range.first <= level && level <= range.last) return true;
     }
     return false;
 }
 
-std::string className(int level) {
-    char name[32];
-    std::snprintf(name, sizeof name, "PuzzleElementNew_Level_%05d", level);
+// The class the factory builds: the second design's name ends in _00.
+std::string className(int level, bool secondDesign) {
+    char name[40];
+    std::snprintf(name, sizeof name, "PuzzleElementNew_Level_%05d%s", level, secondDesign ? "_00" : "");
     return name;
 }
 
-TEST_F(CatalogueFactoryTest, EachNumberGivesItsOwnClassForBothGroups) {
+// Mangled names carry the length first, so one name is never found inside a longer one.
+bool isClass(const LevelInitializer& made, const std::string& name) {
+    return std::string(typeid(made).name()).find(std::to_string(name.size()) + name) != std::string::npos;
+}
+
+std::string nameOf(const LevelInitializer& made) { return typeid(made).name(); }
+
+// Group 0 gives the second design of levels 1-100, any other group the main design; from level
+// 101 on every group gives the main design.
+TEST_F(CatalogueFactoryTest, EachNumberGivesItsOwnClassForEachGroup) {
     for (int level = 1; level <= 1450; ++level) {
-        if (!built(level)) continue;
-        for (int group : {1, -1}) {
+        for (int group : {0, 1, -1}) {
+            const bool second = group == 0 && level <= 100;
+            if (!built(level, second)) continue;
             std::unique_ptr<LevelInitializer> made(LevelCase::getInstance()->GetLevelByIndex(level, group));
             ASSERT_NE(made, nullptr) << "level " << level << " group " << group;
-            const LevelInitializer& madeLevel = *made;
-            EXPECT_NE(std::string(typeid(madeLevel).name()).find(className(level)), std::string::npos)
-                << "level " << level << " is " << typeid(madeLevel).name();
+            EXPECT_TRUE(isClass(*made, className(level, second)))
+                << "level " << level << " group " << group << " is " << nameOf(*made);
             for (int stored : {made->GetScorePerPop(), made->GetScorePerFall(), made->GetStar1Score(),
                                made->GetStar2Score(), made->GetStar3Score(), made->GetReachScore()}) {
                 EXPECT_EQ(stored % 10, 0) << "level " << level << ": stored values are ten times the raw ones";
@@ -65,16 +75,36 @@ TEST_F(CatalogueFactoryTest, EachNumberGivesItsOwnClassForBothGroups) {
     EXPECT_NE(dynamic_cast<PuzzleElementNew_Level_00815*>(next.get()), nullptr);
     std::unique_ptr<LevelInitializer> lastNext(LevelCase::getInstance()->GetLevelByIndex(1073, -1));
     EXPECT_NE(dynamic_cast<PuzzleElementNew_Level_01073*>(lastNext.get()), nullptr);
+    // The boundaries of the two designs and of the last main stretch.
+    const struct {
+        int level;
+        int group;
+        std::string name;
+    } bounds[] = {
+        {1, 0, "PuzzleElementNew_Level_00001_00"},   {100, 0, "PuzzleElementNew_Level_00100_00"},
+        {1, 1, "PuzzleElementNew_Level_00001"},      {100, -1, "PuzzleElementNew_Level_00100"},
+        {101, 0, "PuzzleElementNew_Level_00101"},    {1074, 0, "PuzzleElementNew_Level_01074"},
+        {1215, 1, "PuzzleElementNew_Level_01215"},   {1215, 0, "PuzzleElementNew_Level_01215"},
+    };
+    for (const auto& b : bounds) {
+        std::unique_ptr<LevelInitializer> made(LevelCase::getInstance()->GetLevelByIndex(b.level, b.group));
+        ASSERT_NE(made, nullptr) << b.name;
+        EXPECT_TRUE(isClass(*made, b.name)) << b.name << " is " << nameOf(*made);
+    }
 }
 
 TEST_F(CatalogueFactoryTest, NumbersWithoutAClassGiveNull) {
     for (int level : {0, -1, -64, 1451}) {
-        EXPECT_EQ(LevelCase::getInstance()->GetLevelByIndex(level, 1), nullptr) << level;
+        for (int group : {0, 1, -1}) EXPECT_EQ(LevelCase::getInstance()->GetLevelByIndex(level, group), nullptr) << level;
     }
     // The numbers next to each range that no other range holds.
     for (const CatalogueLevels::Range& range : CatalogueLevels::kRanges) {
         for (int level : {range.first - 1, range.last + 1}) {
             if (level < 1 || level > 1450 || built(level)) continue;
+            // Level group 0 falls back on the main design past the second design's levels.
+            if (level > 100) {
+                EXPECT_EQ(std::unique_ptr<LevelInitializer>(LevelCase::getInstance()->GetLevelByIndex(level, 0)), nullptr) << level;
+            }
             for (int group : {1, -1}) {
                 EXPECT_EQ(std::unique_ptr<LevelInitializer>(LevelCase::getInstance()->GetLevelByIndex(level, group)), nullptr)
                     << level;

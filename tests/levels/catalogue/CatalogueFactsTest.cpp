@@ -18,20 +18,28 @@ struct FactsSection {
     std::string name;
     int first;
     int last;
+    int group;
     FactsTable::Section section;
 };
 
 void PrintTo(const FactsSection& s, std::ostream* out) { *out << s.name; }
 
+std::string tableName(const CatalogueLevels::Range& range) {
+    std::string name = rangeFileName(range.first, range.last);
+    if (range.secondDesign) name.insert(name.size() - 4, "_00");
+    return name;
+}
+
 // Every range of the catalogue has its table in facts/, named as the range's data file.
 std::vector<FactsSection> sections() {
     std::vector<FactsSection> out;
     for (const CatalogueLevels::Range& range : CatalogueLevels::kRanges) {
-        const std::string name = rangeFileName(range.first, range.last);
+        const std::string name = tableName(range);
         const FactsTable table = FactsTable::read(std::string(BUBBLES_CATALOGUE_FACTS) + "/" + name, name);
         for (const FactsTable::Section& section : table.sections()) {
-            out.push_back({"Levels" + std::to_string(range.first) + "To" + std::to_string(range.last) + "_" + section.name,
-                           range.first, range.last, section});
+            out.push_back({"Levels" + std::to_string(range.first) + "To" + std::to_string(range.last) +
+                               (range.secondDesign ? "SecondDesign_" : "_") + section.name,
+                           range.first, range.last, range.group(), section});
         }
     }
     return out;
@@ -40,7 +48,7 @@ std::vector<FactsSection> sections() {
 class CatalogueFactsTest : public LevelsTest, public ::testing::WithParamInterface<FactsSection> {};
 
 TEST_P(CatalogueFactsTest, LevelsMeetTheirFacts) {
-    const CatalogueRange range(GetParam().first, GetParam().last);
+    const CatalogueRange range(GetParam().first, GetParam().last, GetParam().group);
     for (const FactsTable::Fact& fact : GetParam().section.facts) {
         const std::string fault = FactsTable::check(fact, range);
         EXPECT_EQ(fault, "") << fact.where << ": " << fact.text;

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "LevelFacts.h"
 #include "board/Ball.h"
@@ -18,14 +19,14 @@ namespace {
 
 class CatalogueFillTest : public LevelsTest {
 protected:
-    // A level built right after seeding, as the scene builds it.
-    std::unique_ptr<RandomLevelInitializer> build(int level) {
+    // A level built right after seeding, as the scene builds it; group 0 gives the second design of 1-100.
+    std::unique_ptr<RandomLevelInitializer> build(int level, int group = 1) {
         srand48(kSeed);
         return std::unique_ptr<RandomLevelInitializer>(
-            dynamic_cast<RandomLevelInitializer*>(LevelCase::getInstance()->GetLevelByIndex(level, 1)));
+            dynamic_cast<RandomLevelInitializer*>(LevelCase::getInstance()->GetLevelByIndex(level, group)));
     }
-    std::unique_ptr<RandomLevelInitializer> fill(int level) {
-        auto made = build(level);
+    std::unique_ptr<RandomLevelInitializer> fill(int level, int group = 1) {
+        auto made = build(level, group);
         made->SetLevel(&scene());
         return made;
     }
@@ -44,31 +45,76 @@ protected:
 
 // The levels given cell for cell: after a seeded fill the board is the layout through the shuffle.
 TEST_F(CatalogueFillTest, GivenLevelsFillToTheirLayout) {
-    for (int number : {1, 3, 68, 97, 113, 120, 142, 166, 215, 233, 549, 553, 558, 597, 600, 604, 607, 615, 619, 650, 651, 676, 683, 693, 700, 736, 737, 750, 760, 770, 780, 794, 800, 814,
-                       815, 821, 852, 902, 913, 972, 1000, 1024, 1071,
-                       1230, 1233, 1253, 1261, 1295, 1300, 1301, 1303, 1333, 1334, 1365, 1379, 1382, 1390, 1419, 1437}) {
-        SCOPED_TRACE("level " + std::to_string(number));
-        auto level = fill(number);
-        const LevelFacts facts = LevelFacts::read(number, *level);
-        std::set<int> list;
-        for (int v : level->m_colors) list.insert(v + 1);
-        for (int row = 0; row < facts.rows; ++row) {
-            for (int col = 0; col < LevelFacts::kColumns; ++col) {
-                const int code = facts.codeAt(row, col);
-                Ball* ball = at(row, col);
-                if (code == 0) {
-                    EXPECT_TRUE(ball == nullptr || ball->GetColor() == 0) << row << "," << col;
-                    continue;
-                }
-                ASSERT_NE(ball, nullptr) << row << "," << col;
-                if (code > 0) {
-                    EXPECT_EQ(ball->GetColor(), shown(*level, code)) << row << "," << col;
-                    EXPECT_EQ(ball->GetSecondaryColor(), 0) << row << "," << col;
-                } else {
-                    EXPECT_EQ(list.count(ball->GetColor()), 1u) << row << "," << col;
+    const struct {
+        int group;
+        std::vector<int> levels;
+    } given[] = {
+        {1, {1, 3, 68, 97, 113, 120, 142, 166, 215, 233, 549, 553, 558, 597, 600, 604, 607, 615, 619, 650, 651, 676, 683,
+             693, 700, 736, 737, 750, 760, 770, 780, 794, 800, 814, 815, 821, 852, 902, 913, 972, 1000, 1024,
+              1071, 1081, 1087, 1097, 1112, 1124, 1136, 1170, 1198, 1199,
+             1211, 1230, 1233, 1253, 1261, 1295, 1300, 1301, 1303, 1333, 1334, 1365, 1379, 1382, 1390, 1419,
+              1437}},
+        {0, {1, 13, 41, 42, 56, 74, 79, 100}},
+    };
+    for (const auto& design : given) {
+        for (int number : design.levels) {
+            SCOPED_TRACE((design.group == 0 ? "second design level " : "level ") + std::to_string(number));
+            auto level = fill(number, design.group);
+            const LevelFacts facts = LevelFacts::read(number, *level);
+            std::set<int> list;
+            for (int v : level->m_colors) list.insert(v + 1);
+            for (int row = 0; row < facts.rows; ++row) {
+                for (int col = 0; col < LevelFacts::kColumns; ++col) {
+                    const int code = facts.codeAt(row, col);
+                    Ball* ball = at(row, col);
+                    if (code == 0) {
+                        EXPECT_TRUE(ball == nullptr || ball->GetColor() == 0) << row << "," << col;
+                        continue;
+                    }
+                    ASSERT_NE(ball, nullptr) << row << "," << col;
+                    if (code > 0) {
+                        EXPECT_EQ(ball->GetColor(), shown(*level, code)) << row << "," << col;
+                        EXPECT_EQ(ball->GetSecondaryColor(), 0) << row << "," << col;
+                    } else {
+                        EXPECT_EQ(list.count(ball->GetColor()), 1u) << row << "," << col;
+                    }
                 }
             }
         }
+    }
+}
+
+// Ice lands only on colours 1-8: the second design's level 79 lays two of its ice cells on diamonds,
+// which start without ice, while every other ice cell takes its layer.
+TEST_F(CatalogueFillTest, SecondDesignSeventyNineLeavesItsDiamondsWithoutIce) {
+    auto level = fill(79, 0);
+    const LevelFacts facts = LevelFacts::read(79, *level);
+    int onDiamonds = 0;
+    for (const auto& o : facts.ice) {
+        Ball* ball = at(o.row, o.col);
+        ASSERT_NE(ball, nullptr) << o.row << "," << o.col;
+        if (facts.codeAt(o.row, o.col) == 9) {
+            ++onDiamonds;
+            EXPECT_EQ(ball->GetColor(), 9);
+            EXPECT_EQ(ball->GetIceLevel(), 0) << o.row << "," << o.col;
+        } else {
+            EXPECT_EQ(ball->GetIceLevel(), o.value) << o.row << "," << o.col;
+        }
+    }
+    EXPECT_EQ(onDiamonds, 2);
+}
+
+// Slime of 100 %: picks repeat and are spent on dark cells and cells kept empty, so not every bubble
+// is slimed, and none of the dark bubbles is.
+TEST_F(CatalogueFillTest, SecondDesignFullSlimeLeavesDarkBubblesAndSomeOthersClean) {
+    for (int number : {52, 55}) {
+        auto level = fill(number, 0);
+        ASSERT_EQ(level->m_slimePercent, 100) << number;
+        const int plain = count([](Ball* b) { return b->GetColor() >= 1 && b->GetColor() <= 6; });
+        const int slimed = count([](Ball* b) { return b->GetColor() != 0 && b->GetIsSlime(); });
+        EXPECT_GT(slimed, 0) << number;
+        EXPECT_LT(slimed, plain) << number;
+        EXPECT_EQ(count([](Ball* b) { return b->GetColor() == 7 && b->GetIsSlime(); }), 0) << number;
     }
 }
 
@@ -110,12 +156,17 @@ TEST_F(CatalogueFillTest, LevelThreeKeepsItsBoxColourOffTheRandomCells) {
 }
 
 TEST_F(CatalogueFillTest, TwoColourPicksOnFullyNamedLevelsLeaveNoSecondColour) {
-    for (int number : {4, 31, 42, 53, 66, 72, 75, 86, 95, 153, 240}) {
-        auto level = fill(number);
-        EXPECT_GT(level->m_twoColorPercent, 0) << "level " << number;
+    const struct {
+        int level;
+        int group;
+    } full[] = {{4, 1}, {31, 1}, {42, 1}, {53, 1}, {66, 1}, {72, 1}, {75, 1}, {86, 1}, {95, 1}, {153, 1}, {240, 1},
+                {1136, 1}, {1146, 1}, {1, 0}, {74, 0}};
+    for (const auto& f : full) {
+        auto level = fill(f.level, f.group);
+        EXPECT_GT(level->m_twoColorPercent, 0) << "level " << f.level << " group " << f.group;
         // Balls left in the scene by an earlier level show no colour; only shown bubbles count.
         EXPECT_EQ(count([](Ball* b) { return b->GetColor() != 0 && b->GetSecondaryColor() != 0; }), 0)
-            << "level " << number;
+            << "level " << f.level << " group " << f.group;
     }
 }
 
@@ -468,16 +519,20 @@ TEST_F(CatalogueFillTest, LevelThirteenSeventyFourCountsDownOnIce) {
 
 TEST_F(CatalogueFillTest, EveryBuiltLevelFillsItsRows) {
     int built = 0;
-    for (int number = 1; number <= 1450; ++number) {
-        std::unique_ptr<RandomLevelInitializer> level(
-            dynamic_cast<RandomLevelInitializer*>(LevelCase::getInstance()->GetLevelByIndex(number, 1)));
-        if (!level) continue;
-        ++built;
-        level->SetLevel(&scene());
-        const LevelFacts facts = LevelFacts::read(number, *level);
-        EXPECT_EQ(count([](Ball* b) { return b->GetColor() != 0; }), facts.filled()) << "level " << number;
+    for (int group : {1, 0}) {
+        // Group 0 builds the second design of levels 1-100; past them it builds the main levels again.
+        const int last = group == 0 ? 100 : 1450;
+        for (int number = 1; number <= last; ++number) {
+            std::unique_ptr<RandomLevelInitializer> level(
+                dynamic_cast<RandomLevelInitializer*>(LevelCase::getInstance()->GetLevelByIndex(number, group)));
+            if (!level) continue;
+            ++built;
+            level->SetLevel(&scene());
+            const LevelFacts facts = LevelFacts::read(number, *level);
+            EXPECT_EQ(count([](Ball* b) { return b->GetColor() != 0; }), facts.filled()) << "level " << number << " group " << group;
+        }
     }
-    EXPECT_GE(built, 256);
+    EXPECT_GE(built, 256 + 100);
 }
 
 }  // namespace

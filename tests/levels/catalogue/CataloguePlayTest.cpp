@@ -33,6 +33,8 @@ constexpr int kBlock = kSample ? 4 : 8;
 struct Block {
     std::string name;
     std::vector<int> levels;
+    // The level group the factory is asked with: 0 for the second design of levels 1-100.
+    int group = -1;
 };
 
 WinRates winRatesOf(const CatalogueLevels::Range& range) {
@@ -41,7 +43,7 @@ WinRates winRatesOf(const CatalogueLevels::Range& range) {
 
 const CatalogueLevels::Range& rangeOf(int level) {
     for (const CatalogueLevels::Range& range : CatalogueLevels::kRanges) {
-        if (level >= range.first && level <= range.last) return range;
+        if (!range.secondDesign && level >= range.first && level <= range.last) return range;
     }
     throw std::out_of_range("level " + std::to_string(level) + " is in no range");
 }
@@ -75,12 +77,14 @@ std::vector<Block> blocks() {
         const std::vector<int> levels = sampleOf(range, kSample);
         for (size_t i = 0; i < levels.size(); i += kBlock) {
             Block block;
+            block.group = range.secondDesign ? 0 : -1;
             block.levels.assign(levels.begin() + static_cast<long>(i),
                                 levels.begin() + static_cast<long>(std::min(levels.size(), i + kBlock)));
             // A block of a sample names each of its levels, a block of every level its first and last.
-            block.name = "Levels";
+            block.name = range.secondDesign ? "SecondDesign" : "Levels";
             if (kSample) {
-                for (int level : block.levels) block.name += (block.name.size() > 6 ? "_" : "") + std::to_string(level);
+                const size_t prefix = block.name.size();
+                for (int level : block.levels) block.name += (block.name.size() > prefix ? "_" : "") + std::to_string(level);
             } else {
                 block.name += std::to_string(block.levels.front()) + "To" + std::to_string(block.levels.back());
             }
@@ -95,19 +99,22 @@ class CataloguePlayTest : public BoardTest, public ::testing::WithParamInterface
 TEST_P(CataloguePlayTest, EveryLevelIsPlayedToItsEndWithoutAFailedCheck) {
     engine::testing::LogCapture log;
     scene();  // the running scene
+    const int group = GetParam().group;
+    // The second design's levels share their numbers with main levels, whose rates these are.
     const WinRates rates = winRatesOf(rangeOf(GetParam().levels.front()));
     for (int level : GetParam().levels) {
         const SPlay play = PlayLevel(
-            runner, [level] { return std::unique_ptr<LevelInitializer>(LevelCase::getInstance()->GetLevelByIndex(level, -1)); },
+            runner, [level, group] { return std::unique_ptr<LevelInitializer>(LevelCase::getInstance()->GetLevelByIndex(level, group)); },
             kSeed + level, 0, 200, HeadlessPlayer::Policy::Strong);
         ASSERT_FALSE(play.ends.empty()) << "level " << level << " never ended";
         EXPECT_TRUE(play.won || play.gameOverAnimEnds == 1) << "level " << level << " lost without reaching its end";
         // Each level's outcome for the strong player, one seed and no extra shots; the win rates
         // over many seeds come from the survey tool (tools/survey).
-        const std::string outcome = (play.won ? "won in " : "lost after ") + std::to_string(play.turns) + " shots; " +
-                                    rateOf(rates, level);
-        RecordProperty("level" + std::to_string(level), outcome);
-        std::cout << "level " << level << ": " << outcome << "\n";
+        std::string outcome = (play.won ? "won in " : "lost after ") + std::to_string(play.turns) + " shots";
+        if (group != 0) outcome += "; " + rateOf(rates, level);
+        const std::string name = (group == 0 ? "second design level " : "level ") + std::to_string(level);
+        RecordProperty(group == 0 ? "second" + std::to_string(level) : "level" + std::to_string(level), outcome);
+        std::cout << name << ": " << outcome << "\n";
     }
     for (const engine::LogLine& line : log.lines()) EXPECT_NE(line.tag, "check") << line.message;
 }
@@ -125,7 +132,10 @@ void PrintTo(const RangeName& range, std::ostream* out) { *out << range.name(); 
 
 std::vector<RangeName> ranges() {
     std::vector<RangeName> out;
-    for (const CatalogueLevels::Range& range : CatalogueLevels::kRanges) out.push_back({range});
+    // The playtest measures the main design; the second design's levels are played by the test above.
+    for (const CatalogueLevels::Range& range : CatalogueLevels::kRanges) {
+        if (!range.secondDesign) out.push_back({range});
+    }
     return out;
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-CatalogueRange::CatalogueRange(int first, int last) : m_first(first) {
-    for (int level = first; level <= last; ++level) m_levels.push_back(LevelFacts::of(level));
+CatalogueRange::CatalogueRange(int first, int last, int group) : m_first(first) {
+    for (int level = first; level <= last; ++level) m_levels.push_back(LevelFacts::of(level, group));
 }
 
 const LevelFacts& CatalogueRange::at(int level) const { return m_levels.at(static_cast<size_t>(level - m_first)); }

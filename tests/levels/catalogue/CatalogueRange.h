@@ -7,7 +7,8 @@
 
 class CatalogueRange {
 public:
-    CatalogueRange(int first, int last);
+    // Group 0 reads the second design of levels 1-100, any other group the main design.
+    CatalogueRange(int first, int last, int group = 1);
 
     const std::vector<LevelFacts>& levels() const { return m_levels; }
     const LevelFacts& at(int level) const;

@@ -10,6 +10,8 @@
 
 #include "CatalogueRange.h"
 #include "LevelFacts.h"
+#include "levels/LevelCase.h"
+#include "levels/LevelTable.h"
 
 namespace {
 
@@ -87,6 +89,7 @@ const std::map<std::string, Metric>& metrics() {
         // A colour slot of the layout whose index the colour list lacks.
         {"outside", [](const LevelFacts& f) { return f.layoutSlotOutsideList(); }},
         {"hangs", [](const LevelFacts& f) { return f.everyBubbleHangs(); }},
+        {"loose", [](const LevelFacts& f) { return static_cast<Value>(f.looseBubbles().size()); }},
         {"walls", [](const LevelFacts& f) { return f.wallRows(); }},
         {"inside", [](const LevelFacts& f) { return overlaysInside(f); }},
         {"cellsinorder", [](const LevelFacts& f) { return f.cellsInOrder; }},
@@ -161,6 +164,8 @@ const std::map<std::string, Function>& functions() {
         {"allice", {1, 1, Function::Cell}},     {"numice", {1, 1, Function::Cell}},
         {"allseeds", {1, 1, Function::Cell}},   {"numseeds", {1, 1, Function::Cell}},
         {"allturns", {1, 1, Function::Cell}},   {"numturns", {1, 1, Function::Cell}},
+        {"holds", {2, 2, Function::None}},      {"color", {1, 1, Function::None}},
+        {"main", {2, 2, Function::None}},       {"built", {1, 1, Function::None}},
     };
     return table;
 }
@@ -348,16 +353,29 @@ private:
     std::vector<std::string> m_scope;
 };
 
+bool builtMain(Value level) {
+    return level >= 1 && level <= LevelTable::kLevelCount && LevelCase::getInstance()->Table().MainDesign(static_cast<int>(level));
+}
+
+// The main design of a level, read once: the facts of one design state its ties with the other.
+const LevelFacts& mainLevel(Value level) {
+    static std::map<Value, LevelFacts> read;
+    if (!builtMain(level)) throw std::runtime_error("main level " + std::to_string(level) + " is not built");
+    auto found = read.find(level);
+    if (found == read.end()) found = read.emplace(level, LevelFacts::of(static_cast<int>(level))).first;
+    return found->second;
+}
+
 class Evaluator {
 public:
-    explicit Evaluator(const LevelFacts& level) : m_level(level) {}
+    explicit Evaluator(const LevelFacts& level) : m_level(&level) {}
 
     Value eval(const Node& node) {
         switch (node.kind) {
             case Node::Number:
                 return node.number;
             case Node::Metric:
-                return (*node.metric)(m_level);
+                return (*node.metric)(*m_level);
             case Node::Variable:
                 return m_slots.at(node.slot);
             case Node::Unary: {
@@ -436,20 +454,35 @@ private:
             const std::string kind = f.substr(3);
             if (kind == "cells") {
                 std::vector<LevelFacts::Overlay> cells;
-                for (const auto& [cell, code] : m_level.cells) cells.push_back({code, cell.first, cell.second});
+                for (const auto& [cell, code] : m_level->cells) cells.push_back({code, cell.first, cell.second});
                 return overCells(node, cells, all);
             }
-            return overCells(node, kind == "ice" ? m_level.ice : kind == "seeds" ? m_level.seeds : m_level.turns, all);
+            return overCells(node, kind == "ice" ? m_level->ice : kind == "seeds" ? m_level->seeds : m_level->turns, all);
         }
-        if (f == "code") return m_level.codeAt(static_cast<int>(arg(0)), static_cast<int>(arg(1)));
-        if (f == "ice") return overlayAt(m_level.ice, arg(0), arg(1));
-        if (f == "seed") return overlayAt(m_level.seeds, arg(0), arg(1));
-        if (f == "turns") return overlayAt(m_level.turns, arg(0), arg(1));
-        if (f == "count") return m_level.count(static_cast<int>(arg(0)));
-        if (f == "has") return std::count(m_level.colors.begin(), m_level.colors.end(), arg(0)) > 0;
+        if (f == "main") {
+            // The body over the main design of another level, the bound names kept.
+            const LevelFacts& other = mainLevel(arg(0));
+            const LevelFacts* own = m_level;
+            m_level = &other;
+            const Value out = eval(*node.args[1]);
+            m_level = own;
+            return out;
+        }
+        if (f == "built") return builtMain(arg(0));
+        if (f == "holds") return m_level->holds(static_cast<int>(arg(0)), static_cast<int>(arg(1)));
+        if (f == "color") {
+            const Value i = arg(0);
+            return i >= 0 && static_cast<size_t>(i) < m_level->colors.size() ? m_level->colors[static_cast<size_t>(i)] : -1;
+        }
+        if (f == "code") return m_level->codeAt(static_cast<int>(arg(0)), static_cast<int>(arg(1)));
+        if (f == "ice") return overlayAt(m_level->ice, arg(0), arg(1));
+        if (f == "seed") return overlayAt(m_level->seeds, arg(0), arg(1));
+        if (f == "turns") return overlayAt(m_level->turns, arg(0), arg(1));
+        if (f == "count") return m_level->count(static_cast<int>(arg(0)));
+        if (f == "has") return std::count(m_level->colors.begin(), m_level->colors.end(), arg(0)) > 0;
         if (f == "iceof") {
             const Value layers = arg(0);
-            return std::count_if(m_level.ice.begin(), m_level.ice.end(), [layers](const auto& i) { return i.value == layers; });
+            return std::count_if(m_level->ice.begin(), m_level->ice.end(), [layers](const auto& i) { return i.value == layers; });
         }
         if (f == "abs") return std::llabs(arg(0));
         if (f == "min") return std::min(arg(0), arg(1));
@@ -463,7 +496,7 @@ private:
         return arg(static_cast<size_t>(i) + 1);
     }
 
-    const LevelFacts& m_level;
+    const LevelFacts* m_level;
     std::vector<Value> m_slots;
 };
 

@@ -5,7 +5,9 @@
 //   iceof(layers), abs(x), min(a, b), max(a, b), if(cond, a, b), item(i, a0, a1, ...);
 //   all/any/num/total(var, lo, hi, expr) over var = lo..hi; and over the cells of a kind, with
 //   r, c and v (row, column, value) bound: allcells/numcells, allice/numice, allseeds/numseeds,
-//   allturns/numturns.
+//   allturns/numturns; color(i) (the colour list's entry i, -1 past its end), holds(r, c) (a bubble
+//   there reaches row 0), built(n) (main level n has a class) and main(n, expr): expr over the main
+//   design of level n with the bound names kept, which states a second design's ties.
 // FactExpression::names() lists the level's values. Truth is any value other than 0.
 #include <memory>
 #include <stdexcept>

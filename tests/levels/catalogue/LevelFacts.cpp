@@ -1,13 +1,14 @@
 #include "LevelFacts.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
 #include "board/RandomLevelInitializer.h"
 #include "levels/LevelCase.h"
 
-LevelFacts LevelFacts::of(int level) {
-    std::unique_ptr<LevelInitializer> made(LevelCase::getInstance()->GetLevelByIndex(level, 1));
+LevelFacts LevelFacts::of(int level, int group) {
+    std::unique_ptr<LevelInitializer> made(LevelCase::getInstance()->GetLevelByIndex(level, group));
     auto* record = dynamic_cast<RandomLevelInitializer*>(made.get());
     if (!record) return LevelFacts{};
     return read(level, *record);
@@ -82,7 +83,7 @@ bool LevelFacts::layoutSlotOutsideList() const {
     return false;
 }
 
-bool LevelFacts::everyBubbleHangs() const {
+std::vector<LevelFacts::Cell> LevelFacts::looseBubbles() const {
     std::set<Cell> bubbles;
     for (int row = 0; row < rows; ++row) {
         for (int col = 0; col < kColumns; ++col) {
@@ -108,7 +109,17 @@ bool LevelFacts::everyBubbleHangs() const {
             if (bubbles.count(n) && reached.insert(n).second) todo.push_back(n);
         }
     }
-    return reached.size() == bubbles.size();
+    std::vector<Cell> loose;
+    for (const Cell& cell : bubbles) {
+        if (!reached.count(cell)) loose.push_back(cell);
+    }
+    return loose;
+}
+
+bool LevelFacts::holds(int row, int col) const {
+    if (row < 0 || row >= rows || col < 0 || col >= kColumns || codeAt(row, col) == 0) return false;
+    const std::vector<Cell> loose = looseBubbles();
+    return std::find(loose.begin(), loose.end(), Cell{row, col}) == loose.end();
 }
 
 int LevelFacts::wallRows() const {

@@ -18,8 +18,9 @@ struct LevelFacts {
 
     static constexpr int kColumns = 11;
 
-    // The facts of a catalogue level, made through the factory with level group 1; the level must exist.
-    static LevelFacts of(int level);
+    // The facts of a catalogue level, made through the factory with level group 1 (the main design;
+    // group 0 gives the second design of levels 1-100); the level must exist.
+    static LevelFacts of(int level, int group = 1);
     static LevelFacts read(int level, const RandomLevelInitializer& record);
 
     int level = 0;
@@ -47,7 +48,11 @@ struct LevelFacts {
     // A colour slot of the layout whose index the colour list lacks.
     bool layoutSlotOutsideList() const;
     // Every bubble at the start reaches row 0 through neighbouring bubbles.
-    bool everyBubbleHangs() const;
+    bool everyBubbleHangs() const { return looseBubbles().empty(); }
+    // The bubbles at the start that do not reach row 0, in row-major order.
+    std::vector<Cell> looseBubbles() const;
+    // A bubble at the cell that reaches row 0.
+    bool holds(int row, int col) const;
     // Rows that shut colour cells away from the cannon: every cell dark or a diamond but at most
     // the two edge cells (which the first shots plug), with a colour cell (a slot or an unnamed
     // cell) in a row above.
