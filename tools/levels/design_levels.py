@@ -70,10 +70,10 @@ def varied(rng, rule, layout, period):
 ASSEMBLIES = {"turned_below": turned_below, "repeated_with_ice": repeated_with_ice}
 
 
-def layout_of(plan, rng, gaps=False):
+def layout_of(plan, rng, gaps=False, top_ice2=False):
     """The designed grids of a level: its layout, then the assembly and repetition its plan names;
     a plan that names the overlays' hosts places them afterwards, on the whole layout. `gaps` leaves
-    gaps in the dark bands."""
+    gaps in the dark bands; `top_ice2` puts two layers of ice on the highest ice cells."""
     hosts = plan.get("hosts")
     overlays = dict(ice=0, ice2=0, seeds=0, countdown=()) if hosts else {}
     figures = {**plan, **overlays}
@@ -88,7 +88,8 @@ def layout_of(plan, rng, gaps=False):
         seed_at=plan.get("seed_at"), ice_anywhere=plan.get("ice_anywhere", False), ice2=figures.get("ice2", 0),
         ice_at=plan.get("ice_at"), last_row=plan.get("last_row", False), countdown=figures.get("countdown", ()),
         countdown_at=plan.get("countdown_at"), countdown_rows=plan.get("countdown_rows"), holes=plan.get("holes", 0),
-        ice_on_slots=plan.get("ice_on_slots"), seeds_on_slots=plan.get("seeds_on_slots"), gaps=gaps)
+        ice_on_slots=plan.get("ice_on_slots"), seeds_on_slots=plan.get("seeds_on_slots"), gaps=gaps,
+        top_ice2=top_ice2, ice_random=plan.get("ice_random"), countdown_random=plan.get("countdown_random"))
     if plan.get("assemble"):
         rule = plan["assemble"]
         layout, ice, seeds, countdown = ASSEMBLIES[rule["kind"]](rng, rule, layout, ice, seeds, countdown)
@@ -113,14 +114,34 @@ def layout_of(plan, rng, gaps=False):
         if plan.get("countdown_rows"):
             lo, hi = plan["countdown_rows"]
             within["countdown"] = {(r, c) for r in range(lo, hi + 1) for c in range(11)}
-        placed = layout_designer.place_overlays(rng, layout, hosts, plan.get("countdown", ()), within)
+        placed = layout_designer.place_overlays(rng, layout, hosts, plan.get("countdown", ()), within, top_ice2)
         if placed is None:
             return None
         ice, seeds, countdown = placed
     return layout, ice, seeds, countdown
 
 
-def build_level(number, plan, rng, walls_allowed=False):
+def wall_free(plan, own, top_ice2=False):
+    """A layout whose dark bands leave gaps and that has no wall, drawn from `own`; None when
+    WALL_TRIES draws find none."""
+    for _ in range(WALL_TRIES):
+        made = layout_of(plan, own, True, top_ice2)
+        if made is not None and not boardshape.walls(made[0]):
+            return made
+    return None
+
+
+def redesigned(number, plan, attempt):
+    """Attempt `attempt` (1, 2, ...) at laying out a level again, from a generator of its own: the
+    playtest (playtest_levels.py) asks for it when the first design is rarely won. Its figures stay;
+    its two layers of ice go to the top rows and its dark bands leave gaps."""
+    made = wall_free(plan, random.Random("%d redesign %d %d" % (SEED, number, attempt)), True)
+    if made is None:
+        raise planner.PlanError("level %d: redesign %d found no layout without a wall" % (number, attempt))
+    return made
+
+
+def build_level(number, plan, rng, walls_allowed=False, attempt=0):
     level = levelfile.Level(number)
     level.header = {
         "rows": [plan["rows"]], "shots": [plan["shots"]], "limit": [0], "time": [0], "goal": [1],
@@ -139,15 +160,14 @@ def build_level(number, plan, rng, walls_allowed=False):
         # A wall shuts colours away from the cannon: designed again with gaps in the dark bands,
         # from a generator of the level's own, so that the levels after it keep their draws.
         after = rng.getstate()
-        own = random.Random("%d walls %d" % (SEED, number))
-        for _ in range(WALL_TRIES):
-            made = layout_of(plan, own, True)
-            if made is not None and not boardshape.walls(made[0]):
-                break
-        else:
+        made = wall_free(plan, random.Random("%d walls %d" % (SEED, number)))
+        if made is None:
             raise planner.PlanError("level %d: no layout without a wall found" % number)
         layout, ice, seeds, countdown = made
         rng.setstate(after)
+    if attempt:
+        # Drawn after the first design, which keeps the draws of the levels after this one.
+        layout, ice, seeds, countdown = redesigned(number, plan, attempt)
     level.header["rows"] = [len(layout)]
     level.grids["layout"] = layout
     if ice:
@@ -165,7 +185,10 @@ def design(first, last, data=None):
     rng = random.Random(SEED + first)
     plans, given = planner.plan(first, last, rng)
     # Levels whose walls the plan states (none so far): kept as designed.
-    walled = set(planner.levels_of(planner.read_plan(first, last).get("walls", [])))
+    read = planner.read_plan(first, last)
+    walled = set(planner.levels_of(read.get("walls", [])))
+    # Level -> the redesign attempt its layout comes from (playtest_levels.py writes these).
+    attempts = {int(level): attempt for level, attempt in read.get("redesign", {}).items()}
     path = data_path(first, last) if data is None else os.path.join(data, os.path.basename(data_path(first, last)))
     kept = {}
     if os.path.exists(path):
@@ -175,7 +198,7 @@ def design(first, last, data=None):
         raise planner.PlanError("given levels missing from %s: %s" % (path, missing))
     blocks = []
     for number in range(first, last + 1):
-        level = kept.get(number) or build_level(number, plans[number], rng, number in walled)
+        level = kept.get(number) or build_level(number, plans[number], rng, number in walled, attempts.get(number, 0))
         blocks.append(levelfile.format_level(level))
     return "# Levels %d-%d. Notation: README.md.\n\n" % (first, last) + "\n".join(blocks)
 

@@ -68,11 +68,14 @@ def _shape_key(shape, rows, rng):
 def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=None, region=None,
            empty_region=None, full=False, diamonds=0, seeds=0, seeds_on_random=False, seed_at=None,
            ice_anywhere=False, ice2=0, ice_at=None, last_row=False, countdown=(), countdown_at=None,
-           countdown_rows=None, holes=0, ice_on_slots=None, seeds_on_slots=None, gaps=False):
+           countdown_rows=None, holes=0, ice_on_slots=None, seeds_on_slots=None, gaps=False, top_ice2=False,
+           ice_random=None, countdown_random=None):
     """A grid (rows x 11 of code or None) with `empty` code-0 cells, `dark` code-7 cells and
     slot -> count colour cells, counting the preset cells; `full` names every cell. `ice_on_slots`
     and `seeds_on_slots` put the ice and the seeds on cells of those slots only. With `gaps` the
-    dark bands leave a gap of two cells or more in every row, where they can."""
+    dark bands leave a gap of two cells or more in every row, where they can; with `top_ice2` the
+    two layers go to the highest ice cells. `ice_random` and `countdown_random`, when given, are how
+    many ice and countdown cells lie on cells left to the random fill, the others on colour slots."""
     preset = dict(preset or {})
     cells = [(r, c) for r in range(rows) for c in range(COLUMNS)]
     region = set(region or cells)
@@ -188,7 +191,16 @@ def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=Non
             base += [cell for cell in cells if grid[cell] is None]
     taken_by_countdown = {(r, c) for r, c, _ in (countdown_at or [])}
     base = [cell for cell in base if cell not in taken_by_countdown]
-    ice_cells = sorted(ice_at) if ice_at else _take(_groups(base), ice)
+    if ice_at:
+        ice_cells = sorted(ice_at)
+    elif ice_random is not None:
+        # Spread over the unnamed cells by the colours' jitter: no further draw.
+        unnamed = sorted((cell for cell in cells if grid[cell] is None and cell not in taken_by_countdown),
+                         key=lambda cell: jitter[cell])
+        ice_cells = (_take(_groups([cell for cell in base if grid[cell] is not None]), ice - ice_random)
+                     + _take(_groups(unnamed), ice_random))
+    else:
+        ice_cells = _take(_groups(base), ice)
     if len(ice_cells) != ice:
         return None
     # Seeds: on coloured cells, named or random, spread over the board.
@@ -209,7 +221,11 @@ def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=Non
                  and (grid[cell] is None or grid[cell] in range(1, 7))
                  and (not countdown_rows or countdown_rows[0] <= cell[0] <= countdown_rows[1])]
         rng.shuffle(spots)
-        chosen = sorted(_take(_groups(spots), len(countdown)))
+        if countdown_random is None:
+            chosen = sorted(_take(_groups(spots), len(countdown)))
+        else:
+            chosen = sorted(_take(_groups([cell for cell in spots if grid[cell] is not None]), len(countdown) - countdown_random)
+                            + _take(_groups([cell for cell in spots if grid[cell] is None]), countdown_random))
         if len(chosen) != len(countdown):
             return None
         turns = dict(zip(chosen, sorted(countdown, reverse=True)))
@@ -218,19 +234,26 @@ def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=Non
     layout = [[grid[(r, c)] for c in range(COLUMNS)] for r in range(rows)]
     if last_row and all(v is None for v in layout[-1]):
         return None
-    # The first ice cells taken get two layers.
-    layers = {cell: (2 if i < ice2 else 1) for i, cell in enumerate(ice_cells)}
+    # The first ice cells taken get two layers (or the highest: see top_ice2_first).
+    layered = top_ice2_first(ice_cells) if top_ice2 else ice_cells
+    layers = {cell: (2 if i < ice2 else 1) for i, cell in enumerate(layered)}
     ice_grid = [[layers.get((r, c)) for c in range(COLUMNS)] for r in range(rows)] if ice else None
     seed_grid = [[1 if (r, c) in seed_cells else None for c in range(COLUMNS)] for r in range(rows)] if seeds else None
     turn_grid = [[turns.get((r, c)) for c in range(COLUMNS)] for r in range(rows)] if turns else None
     return layout, ice_grid, seed_grid, turn_grid
 
 
-def place_overlays(rng, layout, hosts, turns=(), within=None):
+def top_ice2_first(cells):
+    """Cells from the top row down: a redesign gives two layers of ice to the highest ice cells, since
+    lower down they stand between the cannon and the cells above them."""
+    return sorted(cells, key=lambda cell: cell[0])
+
+
+def place_overlays(rng, layout, hosts, turns=(), within=None, top_ice2=False):
     """Ice, seeds and countdowns on the hosts a level names (host -> cells; a slot, `colour` for any
     slot, or `random` for cells without an explicit entry), never two on one cell; the countdown turns go to their cells
-    in call order; `within` (kind, or "kind host" -> cells) keeps a kind, or a kind on one host, to those cells. The (ice, seeds, countdown)
-    grids, or None when the hosts lack the cells."""
+    in call order; `within` (kind, or "kind host" -> cells) keeps a kind, or a kind on one host, to those cells; `top_ice2`
+    takes the highest cells for two layers of ice. The (ice, seeds, countdown) grids, or None when the hosts lack the cells."""
     rows = len(layout)
     used = set()
     placed = {}
@@ -242,6 +265,8 @@ def place_overlays(rng, layout, hosts, turns=(), within=None):
             spots = [(r, c) for r in range(rows) for c in range(COLUMNS)
                      if hosts_it(layout[r][c]) and (r, c) not in used and (allowed is None or (r, c) in allowed)]
             rng.shuffle(spots)
+            if top_ice2 and kind == "ice2":
+                spots = top_ice2_first(spots)
             chosen = _take(_groups(spots), count)
             if len(chosen) != count:
                 return None

@@ -2,6 +2,7 @@
 
 Every fault of a data file is a LevelError whose text names the file, the line and what is wrong;
 values outside the documented ranges are refused here, so the generator never emits them."""
+import hashlib
 import re
 
 COLUMNS = 11
@@ -224,3 +225,9 @@ def format_level(level):
             lines.append(("   " if row % 2 else "  ") + " ".join(signs))
     lines.append("end")
     return "\n".join(lines) + "\n"
+
+
+def digest(level):
+    """A short fingerprint of everything a level's data says, to tell when a record about the
+    level (its win rate) was made from other data."""
+    return hashlib.sha1(format_level(level).encode("utf-8")).hexdigest()[:16]

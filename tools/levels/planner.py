@@ -92,6 +92,19 @@ def balance_slots(rng, slots, totals, allowed=lambda level, slot: True):
     raise PlanError("slot totals out of reach")
 
 
+def _triple(s3, how):
+    """The thresholds from a third one: the second 0.7 of it rounded to the nearest, down, or away
+    from 0.7 ("away": up when it ends in 6, else down), the first a quarter of the second."""
+    exact = s3 * 7
+    if how == "down" or (how == "away" and s3 % 10 != 6):
+        s2 = exact // 10
+    elif how == "away":
+        s2 = exact // 10 + (1 if exact % 10 else 0)
+    else:
+        s2 = (exact + 5) // 10
+    return (s2 // 4, s2, s3)
+
+
 # How the data names levels and cells.
 
 def levels_of(listed):
@@ -433,16 +446,16 @@ class Planner:
                 if s3 in taken or (allowed is not None and s3 % 10 not in allowed):
                     continue
                 break
-            taken.add(s3)
             how = rounding.get(n, "nearest")
-            exact = s3 * 7
-            if how == "down" or (how == "away" and s3 % 10 != 6):
-                s2 = exact // 10
-            elif how == "away":
-                s2 = exact // 10 + (1 if exact % 10 else 0)
-            else:
-                s2 = (exact + 5) // 10
-            stars[n] = (s2 // 4, s2, s3)
+            if "highest" in step:
+                # The named level's thresholds stay the range's highest, each its alone: a draw that
+                # reaches one of them is lowered (no further draw, so the levels after keep theirs).
+                top = stars[step["highest"]]
+                while s3 in taken or any(a >= b for a, b in zip(_triple(s3, how), top)) or (
+                        allowed is not None and s3 % 10 not in allowed):
+                    s3 -= 1
+            taken.add(s3)
+            stars[n] = _triple(s3, how)
 
     def finish(self):
         """The figures of each level not given, with the range's shared values and level rules."""

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
 """Tests of the level data reader and the catalogue generator (run by ctest as level_tools)."""
+import ast
 import os
 import random
 import subprocess
@@ -15,6 +16,8 @@ import design_levels  # noqa: E402
 import generate_levels  # noqa: E402
 import levelfile  # noqa: E402
 import planner  # noqa: E402
+import playtest_levels  # noqa: E402
+import layout_designer  # noqa: E402
 
 NAME = "levels-00001-00002.txt"
 # Two small levels using every key and every grid; line numbers below refer to this text.
@@ -329,6 +332,73 @@ class DesignerTest(unittest.TestCase):
                 planner.split(rng, total, [(1, 3), (2, 4)])
         with self.assertRaises(planner.PlanError):
             planner.remaining({3: 1}, {5: 3, 6: 3})  # two levels fixed at 3, one in the distribution
+
+
+class PlaytestTest(unittest.TestCase):
+    def test_a_redesign_changes_its_level_alone_and_keeps_its_figures(self):
+        first, last, number = 193, 256, 200
+        plan = planner.read_plan(first, last)
+        before = {level.number: level for level in levelfile.parse(design_levels.design(first, last))}
+        original = planner.read_plan
+        try:
+            attempts = dict(plan.get("redesign", {}))
+            attempts[number] = attempts.get(number, 0) + 1
+            planner.read_plan = lambda a, b: {**original(a, b), "redesign": attempts} if (a, b) == (first, last) else original(a, b)
+            after = {level.number: level for level in levelfile.parse(design_levels.design(first, last))}
+        finally:
+            planner.read_plan = original
+        changed = [n for n in before if levelfile.format_level(before[n]) != levelfile.format_level(after[n])]
+        self.assertEqual(changed, [number])
+
+        def figures(level):
+            cells = lambda grid: sorted(v for v, _, _ in level.cells(grid)) if grid in level.grids else []
+            return level.header, cells("layout"), cells("ice"), cells("seeds"), cells("countdown")
+        self.assertEqual(figures(before[number]), figures(after[number]))
+
+    def test_a_redesign_lays_two_layers_of_ice_on_the_top_rows(self):
+        rng = random.Random(5)
+        made = layout_designer.design_retrying(rng, rows=10, empty=10, dark=0, slots={1: 40, 2: 40}, ice=12, ice2=4,
+                                               full=False, top_ice2=True)
+        ice = made[1]
+        rows_of = lambda layers: sorted(r for r in range(10) for c in range(11) if ice[r][c] == layers)
+        self.assertEqual((len(rows_of(2)), len(rows_of(1))), (4, 8))
+        self.assertLessEqual(max(rows_of(2)), min(rows_of(1)))
+        placed = layout_designer.place_overlays(random.Random(5), [[1] * 11 for _ in range(8)],
+                                                {"ice2": {"colour": 3}, "ice1": {"colour": 5}}, top_ice2=True)
+        self.assertEqual([r for r in range(8) for c in range(11) if placed[0][r][c] == 2], [0, 0, 0])
+
+    def test_the_redesign_entry_is_written_into_the_plan_and_reads_back(self):
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "levels-00001-00002.plan")
+            text = '# A plan.\n{\n    "levels": [1, 2],\n    "given": [],  # none\n    "steps": [],\n}\n'
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+            for attempts, entry in (({2: 1}, {2: 1}), ({1: 3, 2: 2}, {1: 3, 2: 2}), ({1: 0, 2: 4}, {2: 4}), ({1: 0}, None)):
+                with self.subTest(attempts=attempts):
+                    playtest_levels.set_redesign(path, attempts)
+                    with open(path, encoding="utf-8") as f:
+                        written = f.read()
+                    self.assertEqual(ast.literal_eval(written).get("redesign"), entry)
+                    self.assertIn("# A plan.", written)
+            self.assertEqual(written, text, "undoing every redesign leaves the plan as it was")
+            with open(path, "w", encoding="utf-8") as f:
+                f.write("{}\n")
+            with self.assertRaises(playtest_levels.PlaytestError):
+                playtest_levels.set_redesign(path, {1: 1})
+
+    def test_records_read_back_and_damaged_lines_are_refused(self):
+        rates = {5: (10, 12, "00ff", False), 7: (3, 50, "abcd", True)}
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "levels-00005-00007.txt")
+            playtest_levels.write_rates(path, 5, 7, rates)
+            self.assertEqual(playtest_levels.read_rates(path), rates)
+            self.assertEqual(playtest_levels.read_rates(os.path.join(folder, "none.txt")), {})
+            for line in ("5 10 12", "5 ten 12 00ff", "5 10 12 00ff kept", "5 10 12 00ff tied more", "5 13 12 00ff",
+                         "4 10 12 00ff"):
+                with self.subTest(line=line), open(path, "w", encoding="utf-8") as f:
+                    f.write("4 1 2 aa\n" + line + "\n")
+                with self.subTest(line=line), self.assertRaisesRegex(playtest_levels.PlaytestError, ":2:"):
+                    playtest_levels.read_rates(path)
 
 
 if __name__ == "__main__":

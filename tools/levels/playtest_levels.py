@@ -1,0 +1,272 @@
+#!/usr/bin/env python3
+"""Playtests the designed levels of FIRST-LAST and redesigns those that are rarely won.
+
+    tools/levels/playtest_levels.py FIRST LAST [--jobs 4] [--attempts 12] [--build build/release]
+
+A designed level (one its plan does not give cell for cell) must be won by the headless player's
+strong policy in at least WINS of SEEDS seeds, without extra shots. The tool plays every designed
+level of the range whose record in data/levels/winrates/ is missing or stale with WinRateSurvey
+(stopping a level once it has WINS wins or can no longer reach them), and for each that fails
+writes the next redesign attempt into its plan's "redesign" entry, designs the range again,
+regenerates the catalogue, rebuilds the survey and plays the level again: until it passes or
+the attempts are spent, when the best attempt stays. A redesign keeps the level's figures and
+the draws of every other level. Levels the plan lists as "tied" (their layout is shared with
+another design) are played and recorded, never redesigned. Last it writes each range's record
+and prints what failed before and after."""
+import argparse
+import ast
+import os
+import re
+import subprocess
+import sys
+
+sys.dont_write_bytecode = True
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import design_levels  # noqa: E402
+import generate_levels  # noqa: E402
+import levelfile  # noqa: E402
+import planner  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(HERE))
+RATES = os.path.join(ROOT, "data", "levels", "winrates")
+SEEDS = 50
+WINS = 10
+
+
+class PlaytestError(Exception):
+    pass
+
+
+# The record of a range: one line a designed level, "level wins played digest [tied]".
+
+def rates_path(first, last, folder=RATES):
+    return os.path.join(folder, "levels-%05d-%05d.txt" % (first, last))
+
+
+def read_rates(path):
+    """Level -> (wins, played, digest, tied) of a record file ({} when there is none)."""
+    rates = {}
+    if not os.path.exists(path):
+        return rates
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            words = line.split("#", 1)[0].split()
+            if not words:
+                continue
+            if (len(words) not in (4, 5) or not all(w.isdigit() for w in words[:3]) or words[4:] not in ([], ["tied"])
+                    or int(words[1]) > int(words[2]) or int(words[0]) in rates):
+                raise PlaytestError("%s:%d: expected 'level wins played digest [tied]', once a level" % (path, number))
+            rates[int(words[0])] = (int(words[1]), int(words[2]), words[3], len(words) == 5)
+    return rates
+
+
+def write_rates(path, first, last, rates):
+    lines = ["# Levels %d-%d as the strong headless player won them: seeds 1-%d, no extra shots, a level" % (first, last, SEEDS),
+             "# stopped once it had %d wins or could no longer reach them. Written by" % WINS,
+             "# tools/levels/playtest_levels.py; the digest is the level's data (levelfile.digest).",
+             "# level wins played digest [tied: the layout is shared with another design, never redesigned]"]
+    for level in sorted(rates):
+        wins, played, digest, tied = rates[level]
+        lines.append("%d %d %d %s%s" % (level, wins, played, digest, " tied" if tied else ""))
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def designed_levels(first, last):
+    """The levels of a range's plan that its designer lays out, and those of them it must keep."""
+    read = planner.read_plan(first, last)
+    given = set(planner.levels_of(read.get("given", [])))
+    tied = set(planner.levels_of(read.get("tied", [])))
+    return [n for n in range(first, last + 1) if n not in given], tied
+
+
+# The plan's "redesign" entry, kept on one line of the plan file so that its comments stay.
+
+REDESIGN = re.compile(r'^( *)"redesign": \{[^}]*\},\n', re.M)
+
+
+def set_redesign(path, attempts):
+    """Writes level -> attempt (0: the first design) into the plan file at `path`."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    entry = ", ".join("%d: %d" % (level, attempt) for level, attempt in sorted(attempts.items()) if attempt)
+    match = REDESIGN.search(text)
+    if match:
+        line = '%s"redesign": {%s},\n' % (match.group(1), entry) if entry else ""
+        text = text[:match.start()] + line + text[match.end():]
+    elif entry:
+        given = re.search(r'^( *)"given": .*\n', text, re.M)
+        if not given:
+            raise PlaytestError("%s: no \"given\" line to put the redesign entry after" % path)
+        text = text[:given.end()] + '%s"redesign": {%s},\n' % (given.group(1), entry) + text[given.end():]
+    if ast.literal_eval(text).get("redesign", {}) != {k: v for k, v in attempts.items() if v}:
+        raise PlaytestError("%s: the redesign entry would not read back" % path)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def redesign_attempts(first, last):
+    return {int(k): v for k, v in planner.read_plan(first, last).get("redesign", {}).items()}
+
+
+# The steps that run other programs.
+
+def run(command, what):
+    done = subprocess.run(command, cwd=ROOT, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    if done.returncode != 0:
+        raise PlaytestError("%s failed (%s):\n%s%s" % (what, " ".join(command), done.stdout[-3000:], done.stderr[-3000:]))
+    return done.stdout
+
+
+def redesign_data(first, last):
+    """Designs the range again from its plan; True when its data file changed."""
+    text = design_levels.design(first, last)  # reads the given levels from the file it replaces
+    path = design_levels.data_path(first, last)
+    with open(path, encoding="utf-8") as f:
+        if f.read() == text:
+            return False
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+    return True
+
+
+def rebuild(build):
+    """The catalogue generated from the data and the survey built with it."""
+    generate_levels.replace(generate_levels.render(generate_levels.read_levels()), generate_levels.OUT)
+    run(["cmake", "--build", build, "--target", "WinRateSurvey", "-j8"], "building the survey")
+
+
+def survey(build, levels, jobs):
+    """Level -> (wins, played) for the strong player, stopped early."""
+    if not levels:
+        return {}
+    command = [os.path.join(build, "WinRateSurvey"), str(min(levels)), str(max(levels)), str(SEEDS), str(jobs), str(WINS),
+               "--early", "--table", "--levels", ",".join(map(str, levels))]
+    out = {}
+    for line in run(command, "the survey").splitlines():
+        level, wins, played = map(int, line.split())
+        out[level] = (wins, played)
+    if sorted(out) != sorted(levels):
+        raise PlaytestError("the survey left out levels %s" % sorted(set(levels) - set(out)))
+    return out
+
+
+def ranges_of(first, last):
+    names = sorted(n for n in os.listdir(planner.PLANS) if n.endswith(".plan"))
+    spans = [tuple(map(int, n[len("levels-"):-len(".plan")].split("-"))) for n in names]
+    chosen = [(a, b) for a, b in spans if a <= last and first <= b]
+    if not chosen:
+        raise PlaytestError("no plan covers levels %d-%d" % (first, last))
+    return chosen
+
+
+class Range:
+    """What the playtest keeps of one range: its designed and tied levels, records and attempts."""
+
+    def __init__(self, first, last, within):
+        self.first, self.last = first, last
+        levels, self.tied = designed_levels(first, last)
+        self.all = levels
+        self.levels = [n for n in levels if within[0] <= n <= within[1]]
+        self.path = rates_path(first, last)
+        self.rates = read_rates(self.path)
+        self.attempts = redesign_attempts(first, last)
+
+    def digests(self):
+        return {level.number: levelfile.digest(level) for level in levelfile.read(design_levels.data_path(self.first, self.last))}
+
+    def record(self, results):
+        digests = self.digests()
+        for level, (wins, played) in results.items():
+            if level in self.all:
+                self.rates[level] = (wins, played, digests[level], level in self.tied)
+        # Records of the range's other designed levels stay as they were.
+        write_rates(self.path, self.first, self.last, {n: self.rates[n] for n in self.all if n in self.rates})
+
+    def failing(self):
+        return sorted(n for n in self.levels if self.rates[n][0] < WINS)
+
+
+def playtest(first, last, build, jobs, max_attempts, log=print):
+    """Plays, redesigns and records the ranges of plans that meet FIRST-LAST, all ranges in each
+    round; returns per range (first, last): (failing at first, failing at the end, redesigns spent
+    per level)."""
+    spans = [Range(a, b, (first, last)) for a, b in ranges_of(first, last)]
+    # A plan changed since its data was designed (or a run cut short) is designed again first.
+    if [span for span in spans if redesign_data(span.first, span.last)]:
+        rebuild(build)
+    todo = []
+    for span in spans:
+        digests = span.digests()
+        mine = [n for n in span.levels if n not in span.rates or span.rates[n][2] != digests[n]]
+        log("levels %d-%d: %d designed, %d to play" % (span.first, span.last, len(span.levels), len(mine)))
+        todo += mine
+    results = survey(build, todo, jobs)
+    for span in spans:
+        span.record(results)
+    before = {(span.first, span.last): span.failing() for span in spans}
+    owner = {n: span for span in spans for n in span.levels}
+    # Level -> attempt -> (wins, played, digest) of every layout tried in this run.
+    tried = {n: {owner[n].attempts.get(n, 0): owner[n].rates[n][:3]} for failing in before.values() for n in failing}
+    left = [n for n in sorted(tried) if n not in owner[n].tied]
+    log("won fewer than %d of %d: %s (tied: %s)" % (WINS, SEEDS, sorted(tried) or "none",
+                                                   sorted(n for n in tried if n not in left) or "none"))
+    spent = {}
+    while left:
+        for n in left:
+            owner[n].attempts[n] = owner[n].attempts.get(n, 0) + 1
+            spent[n] = spent.get(n, 0) + 1
+        for span in {owner[n] for n in left}:
+            set_redesign(planner.plan_path(span.first, span.last), span.attempts)
+            redesign_data(span.first, span.last)
+        rebuild(build)
+        results = survey(build, left, jobs)
+        for span in spans:
+            span.record(results)
+        for n in left:
+            tried[n][owner[n].attempts[n]] = owner[n].rates[n][:3]
+            log("  level %d, redesign %d: won %d of %d" % (n, owner[n].attempts[n], *results[n]))
+        left = [n for n in left if owner[n].rates[n][0] < WINS and spent[n] < max_attempts]
+    # A level that never passed keeps the layout won most often.
+    changed = set()
+    for n in tried:
+        if n in owner[n].tied:
+            continue
+        best = max(tried[n], key=lambda k: (tried[n][k][0], -k))
+        if owner[n].attempts.get(n, 0) != best:
+            owner[n].attempts[n] = best
+            owner[n].rates[n] = tried[n][best] + (False,)
+            changed.add(owner[n])
+    for span in changed:
+        set_redesign(planner.plan_path(span.first, span.last), span.attempts)
+        redesign_data(span.first, span.last)
+        span.record({})
+    if changed:
+        rebuild(build)
+    summary = {}
+    for span in spans:
+        key = (span.first, span.last)
+        summary[key] = (before[key], span.failing(), {n: spent[n] for n in span.levels if n in spent})
+    return summary
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("first", type=int)
+    parser.add_argument("last", type=int)
+    parser.add_argument("--jobs", type=int, default=4, help="survey processes side by side")
+    parser.add_argument("--attempts", type=int, default=12, help="redesigns tried per failing level")
+    parser.add_argument("--build", default=os.path.join(ROOT, "build", "release"), help="the release build folder")
+    args = parser.parse_args()
+    try:
+        summary = playtest(args.first, args.last, args.build, max(1, args.jobs), max(1, args.attempts))
+    except (PlaytestError, planner.PlanError, levelfile.LevelError) as error:
+        sys.exit("error: %s" % error)
+    for (a, b), (failing, still, spent) in sorted(summary.items()):
+        print("levels %d-%d: failing before %s; after %s; redesigns tried %s" % (a, b, failing or "none", still or "none", spent or "none"))
+
+
+if __name__ == "__main__":
+    main()
