@@ -259,6 +259,294 @@
 #include "levels/catalogue/PuzzleElementNew_Level_00254.h"
 #include "levels/catalogue/PuzzleElementNew_Level_00255.h"
 #include "levels/catalogue/PuzzleElementNew_Level_00256.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00257.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00258.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00259.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00260.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00261.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00262.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00263.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00264.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00265.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00266.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00267.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00268.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00269.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00270.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00271.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00272.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00273.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00274.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00275.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00276.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00277.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00278.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00279.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00280.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00281.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00282.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00283.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00284.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00285.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00286.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00287.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00288.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00289.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00290.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00291.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00292.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00293.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00294.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00295.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00296.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00297.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00298.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00299.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00300.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00301.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00302.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00303.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00304.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00305.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00306.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00307.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00308.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00309.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00310.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00311.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00312.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00313.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00314.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00315.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00316.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00317.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00318.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00319.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00320.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00321.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00322.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00323.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00324.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00325.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00326.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00327.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00328.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00329.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00330.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00331.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00332.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00333.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00334.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00335.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00336.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00337.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00338.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00339.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00340.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00341.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00342.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00343.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00344.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00345.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00346.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00347.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00348.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00349.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00350.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00351.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00352.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00353.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00354.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00355.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00356.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00357.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00358.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00359.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00360.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00361.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00362.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00363.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00364.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00365.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00366.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00367.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00368.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00369.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00370.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00371.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00372.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00373.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00374.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00375.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00376.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00377.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00378.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00379.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00380.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00381.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00382.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00383.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00384.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00385.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00386.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00387.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00388.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00389.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00390.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00391.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00392.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00393.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00394.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00395.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00396.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00397.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00398.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00399.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00400.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00401.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00402.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00403.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00404.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00405.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00406.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00407.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00408.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00409.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00410.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00411.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00412.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00413.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00414.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00415.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00416.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00417.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00418.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00419.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00420.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00421.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00422.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00423.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00424.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00425.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00426.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00427.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00428.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00429.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00430.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00431.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00432.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00433.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00434.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00435.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00436.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00437.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00438.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00439.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00440.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00441.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00442.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00443.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00444.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00445.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00446.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00447.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00448.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00449.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00450.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00451.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00452.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00453.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00454.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00455.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00456.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00457.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00458.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00459.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00460.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00461.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00462.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00463.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00464.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00465.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00466.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00467.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00468.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00469.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00470.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00471.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00472.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00473.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00474.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00475.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00476.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00477.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00478.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00479.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00480.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00481.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00482.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00483.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00484.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00485.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00486.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00487.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00488.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00489.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00490.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00491.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00492.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00493.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00494.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00495.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00496.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00497.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00498.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00499.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00500.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00501.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00502.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00503.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00504.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00505.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00506.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00507.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00508.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00509.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00510.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00511.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00512.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00513.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00514.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00515.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00516.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00517.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00518.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00519.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00520.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00521.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00522.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00523.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00524.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00525.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00526.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00527.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00528.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00529.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00530.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00531.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00532.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00533.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00534.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00535.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00536.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00537.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00538.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00539.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00540.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00541.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00542.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00543.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00544.h"
 #include "levels/catalogue/PuzzleElementNew_Level_00545.h"
 #include "levels/catalogue/PuzzleElementNew_Level_00546.h"
 #include "levels/catalogue/PuzzleElementNew_Level_00547.h"
@@ -1532,6 +1820,294 @@ void CatalogueLevels::AddTo(LevelTable* table) {
     table->SetMainDesign(254, make<PuzzleElementNew_Level_00254>);
     table->SetMainDesign(255, make<PuzzleElementNew_Level_00255>);
     table->SetMainDesign(256, make<PuzzleElementNew_Level_00256>);
+    table->SetMainDesign(257, make<PuzzleElementNew_Level_00257>);
+    table->SetMainDesign(258, make<PuzzleElementNew_Level_00258>);
+    table->SetMainDesign(259, make<PuzzleElementNew_Level_00259>);
+    table->SetMainDesign(260, make<PuzzleElementNew_Level_00260>);
+    table->SetMainDesign(261, make<PuzzleElementNew_Level_00261>);
+    table->SetMainDesign(262, make<PuzzleElementNew_Level_00262>);
+    table->SetMainDesign(263, make<PuzzleElementNew_Level_00263>);
+    table->SetMainDesign(264, make<PuzzleElementNew_Level_00264>);
+    table->SetMainDesign(265, make<PuzzleElementNew_Level_00265>);
+    table->SetMainDesign(266, make<PuzzleElementNew_Level_00266>);
+    table->SetMainDesign(267, make<PuzzleElementNew_Level_00267>);
+    table->SetMainDesign(268, make<PuzzleElementNew_Level_00268>);
+    table->SetMainDesign(269, make<PuzzleElementNew_Level_00269>);
+    table->SetMainDesign(270, make<PuzzleElementNew_Level_00270>);
+    table->SetMainDesign(271, make<PuzzleElementNew_Level_00271>);
+    table->SetMainDesign(272, make<PuzzleElementNew_Level_00272>);
+    table->SetMainDesign(273, make<PuzzleElementNew_Level_00273>);
+    table->SetMainDesign(274, make<PuzzleElementNew_Level_00274>);
+    table->SetMainDesign(275, make<PuzzleElementNew_Level_00275>);
+    table->SetMainDesign(276, make<PuzzleElementNew_Level_00276>);
+    table->SetMainDesign(277, make<PuzzleElementNew_Level_00277>);
+    table->SetMainDesign(278, make<PuzzleElementNew_Level_00278>);
+    table->SetMainDesign(279, make<PuzzleElementNew_Level_00279>);
+    table->SetMainDesign(280, make<PuzzleElementNew_Level_00280>);
+    table->SetMainDesign(281, make<PuzzleElementNew_Level_00281>);
+    table->SetMainDesign(282, make<PuzzleElementNew_Level_00282>);
+    table->SetMainDesign(283, make<PuzzleElementNew_Level_00283>);
+    table->SetMainDesign(284, make<PuzzleElementNew_Level_00284>);
+    table->SetMainDesign(285, make<PuzzleElementNew_Level_00285>);
+    table->SetMainDesign(286, make<PuzzleElementNew_Level_00286>);
+    table->SetMainDesign(287, make<PuzzleElementNew_Level_00287>);
+    table->SetMainDesign(288, make<PuzzleElementNew_Level_00288>);
+    table->SetMainDesign(289, make<PuzzleElementNew_Level_00289>);
+    table->SetMainDesign(290, make<PuzzleElementNew_Level_00290>);
+    table->SetMainDesign(291, make<PuzzleElementNew_Level_00291>);
+    table->SetMainDesign(292, make<PuzzleElementNew_Level_00292>);
+    table->SetMainDesign(293, make<PuzzleElementNew_Level_00293>);
+    table->SetMainDesign(294, make<PuzzleElementNew_Level_00294>);
+    table->SetMainDesign(295, make<PuzzleElementNew_Level_00295>);
+    table->SetMainDesign(296, make<PuzzleElementNew_Level_00296>);
+    table->SetMainDesign(297, make<PuzzleElementNew_Level_00297>);
+    table->SetMainDesign(298, make<PuzzleElementNew_Level_00298>);
+    table->SetMainDesign(299, make<PuzzleElementNew_Level_00299>);
+    table->SetMainDesign(300, make<PuzzleElementNew_Level_00300>);
+    table->SetMainDesign(301, make<PuzzleElementNew_Level_00301>);
+    table->SetMainDesign(302, make<PuzzleElementNew_Level_00302>);
+    table->SetMainDesign(303, make<PuzzleElementNew_Level_00303>);
+    table->SetMainDesign(304, make<PuzzleElementNew_Level_00304>);
+    table->SetMainDesign(305, make<PuzzleElementNew_Level_00305>);
+    table->SetMainDesign(306, make<PuzzleElementNew_Level_00306>);
+    table->SetMainDesign(307, make<PuzzleElementNew_Level_00307>);
+    table->SetMainDesign(308, make<PuzzleElementNew_Level_00308>);
+    table->SetMainDesign(309, make<PuzzleElementNew_Level_00309>);
+    table->SetMainDesign(310, make<PuzzleElementNew_Level_00310>);
+    table->SetMainDesign(311, make<PuzzleElementNew_Level_00311>);
+    table->SetMainDesign(312, make<PuzzleElementNew_Level_00312>);
+    table->SetMainDesign(313, make<PuzzleElementNew_Level_00313>);
+    table->SetMainDesign(314, make<PuzzleElementNew_Level_00314>);
+    table->SetMainDesign(315, make<PuzzleElementNew_Level_00315>);
+    table->SetMainDesign(316, make<PuzzleElementNew_Level_00316>);
+    table->SetMainDesign(317, make<PuzzleElementNew_Level_00317>);
+    table->SetMainDesign(318, make<PuzzleElementNew_Level_00318>);
+    table->SetMainDesign(319, make<PuzzleElementNew_Level_00319>);
+    table->SetMainDesign(320, make<PuzzleElementNew_Level_00320>);
+    table->SetMainDesign(321, make<PuzzleElementNew_Level_00321>);
+    table->SetMainDesign(322, make<PuzzleElementNew_Level_00322>);
+    table->SetMainDesign(323, make<PuzzleElementNew_Level_00323>);
+    table->SetMainDesign(324, make<PuzzleElementNew_Level_00324>);
+    table->SetMainDesign(325, make<PuzzleElementNew_Level_00325>);
+    table->SetMainDesign(326, make<PuzzleElementNew_Level_00326>);
+    table->SetMainDesign(327, make<PuzzleElementNew_Level_00327>);
+    table->SetMainDesign(328, make<PuzzleElementNew_Level_00328>);
+    table->SetMainDesign(329, make<PuzzleElementNew_Level_00329>);
+    table->SetMainDesign(330, make<PuzzleElementNew_Level_00330>);
+    table->SetMainDesign(331, make<PuzzleElementNew_Level_00331>);
+    table->SetMainDesign(332, make<PuzzleElementNew_Level_00332>);
+    table->SetMainDesign(333, make<PuzzleElementNew_Level_00333>);
+    table->SetMainDesign(334, make<PuzzleElementNew_Level_00334>);
+    table->SetMainDesign(335, make<PuzzleElementNew_Level_00335>);
+    table->SetMainDesign(336, make<PuzzleElementNew_Level_00336>);
+    table->SetMainDesign(337, make<PuzzleElementNew_Level_00337>);
+    table->SetMainDesign(338, make<PuzzleElementNew_Level_00338>);
+    table->SetMainDesign(339, make<PuzzleElementNew_Level_00339>);
+    table->SetMainDesign(340, make<PuzzleElementNew_Level_00340>);
+    table->SetMainDesign(341, make<PuzzleElementNew_Level_00341>);
+    table->SetMainDesign(342, make<PuzzleElementNew_Level_00342>);
+    table->SetMainDesign(343, make<PuzzleElementNew_Level_00343>);
+    table->SetMainDesign(344, make<PuzzleElementNew_Level_00344>);
+    table->SetMainDesign(345, make<PuzzleElementNew_Level_00345>);
+    table->SetMainDesign(346, make<PuzzleElementNew_Level_00346>);
+    table->SetMainDesign(347, make<PuzzleElementNew_Level_00347>);
+    table->SetMainDesign(348, make<PuzzleElementNew_Level_00348>);
+    table->SetMainDesign(349, make<PuzzleElementNew_Level_00349>);
+    table->SetMainDesign(350, make<PuzzleElementNew_Level_00350>);
+    table->SetMainDesign(351, make<PuzzleElementNew_Level_00351>);
+    table->SetMainDesign(352, make<PuzzleElementNew_Level_00352>);
+    table->SetMainDesign(353, make<PuzzleElementNew_Level_00353>);
+    table->SetMainDesign(354, make<PuzzleElementNew_Level_00354>);
+    table->SetMainDesign(355, make<PuzzleElementNew_Level_00355>);
+    table->SetMainDesign(356, make<PuzzleElementNew_Level_00356>);
+    table->SetMainDesign(357, make<PuzzleElementNew_Level_00357>);
+    table->SetMainDesign(358, make<PuzzleElementNew_Level_00358>);
+    table->SetMainDesign(359, make<PuzzleElementNew_Level_00359>);
+    table->SetMainDesign(360, make<PuzzleElementNew_Level_00360>);
+    table->SetMainDesign(361, make<PuzzleElementNew_Level_00361>);
+    table->SetMainDesign(362, make<PuzzleElementNew_Level_00362>);
+    table->SetMainDesign(363, make<PuzzleElementNew_Level_00363>);
+    table->SetMainDesign(364, make<PuzzleElementNew_Level_00364>);
+    table->SetMainDesign(365, make<PuzzleElementNew_Level_00365>);
+    table->SetMainDesign(366, make<PuzzleElementNew_Level_00366>);
+    table->SetMainDesign(367, make<PuzzleElementNew_Level_00367>);
+    table->SetMainDesign(368, make<PuzzleElementNew_Level_00368>);
+    table->SetMainDesign(369, make<PuzzleElementNew_Level_00369>);
+    table->SetMainDesign(370, make<PuzzleElementNew_Level_00370>);
+    table->SetMainDesign(371, make<PuzzleElementNew_Level_00371>);
+    table->SetMainDesign(372, make<PuzzleElementNew_Level_00372>);
+    table->SetMainDesign(373, make<PuzzleElementNew_Level_00373>);
+    table->SetMainDesign(374, make<PuzzleElementNew_Level_00374>);
+    table->SetMainDesign(375, make<PuzzleElementNew_Level_00375>);
+    table->SetMainDesign(376, make<PuzzleElementNew_Level_00376>);
+    table->SetMainDesign(377, make<PuzzleElementNew_Level_00377>);
+    table->SetMainDesign(378, make<PuzzleElementNew_Level_00378>);
+    table->SetMainDesign(379, make<PuzzleElementNew_Level_00379>);
+    table->SetMainDesign(380, make<PuzzleElementNew_Level_00380>);
+    table->SetMainDesign(381, make<PuzzleElementNew_Level_00381>);
+    table->SetMainDesign(382, make<PuzzleElementNew_Level_00382>);
+    table->SetMainDesign(383, make<PuzzleElementNew_Level_00383>);
+    table->SetMainDesign(384, make<PuzzleElementNew_Level_00384>);
+    table->SetMainDesign(385, make<PuzzleElementNew_Level_00385>);
+    table->SetMainDesign(386, make<PuzzleElementNew_Level_00386>);
+    table->SetMainDesign(387, make<PuzzleElementNew_Level_00387>);
+    table->SetMainDesign(388, make<PuzzleElementNew_Level_00388>);
+    table->SetMainDesign(389, make<PuzzleElementNew_Level_00389>);
+    table->SetMainDesign(390, make<PuzzleElementNew_Level_00390>);
+    table->SetMainDesign(391, make<PuzzleElementNew_Level_00391>);
+    table->SetMainDesign(392, make<PuzzleElementNew_Level_00392>);
+    table->SetMainDesign(393, make<PuzzleElementNew_Level_00393>);
+    table->SetMainDesign(394, make<PuzzleElementNew_Level_00394>);
+    table->SetMainDesign(395, make<PuzzleElementNew_Level_00395>);
+    table->SetMainDesign(396, make<PuzzleElementNew_Level_00396>);
+    table->SetMainDesign(397, make<PuzzleElementNew_Level_00397>);
+    table->SetMainDesign(398, make<PuzzleElementNew_Level_00398>);
+    table->SetMainDesign(399, make<PuzzleElementNew_Level_00399>);
+    table->SetMainDesign(400, make<PuzzleElementNew_Level_00400>);
+    table->SetMainDesign(401, make<PuzzleElementNew_Level_00401>);
+    table->SetMainDesign(402, make<PuzzleElementNew_Level_00402>);
+    table->SetMainDesign(403, make<PuzzleElementNew_Level_00403>);
+    table->SetMainDesign(404, make<PuzzleElementNew_Level_00404>);
+    table->SetMainDesign(405, make<PuzzleElementNew_Level_00405>);
+    table->SetMainDesign(406, make<PuzzleElementNew_Level_00406>);
+    table->SetMainDesign(407, make<PuzzleElementNew_Level_00407>);
+    table->SetMainDesign(408, make<PuzzleElementNew_Level_00408>);
+    table->SetMainDesign(409, make<PuzzleElementNew_Level_00409>);
+    table->SetMainDesign(410, make<PuzzleElementNew_Level_00410>);
+    table->SetMainDesign(411, make<PuzzleElementNew_Level_00411>);
+    table->SetMainDesign(412, make<PuzzleElementNew_Level_00412>);
+    table->SetMainDesign(413, make<PuzzleElementNew_Level_00413>);
+    table->SetMainDesign(414, make<PuzzleElementNew_Level_00414>);
+    table->SetMainDesign(415, make<PuzzleElementNew_Level_00415>);
+    table->SetMainDesign(416, make<PuzzleElementNew_Level_00416>);
+    table->SetMainDesign(417, make<PuzzleElementNew_Level_00417>);
+    table->SetMainDesign(418, make<PuzzleElementNew_Level_00418>);
+    table->SetMainDesign(419, make<PuzzleElementNew_Level_00419>);
+    table->SetMainDesign(420, make<PuzzleElementNew_Level_00420>);
+    table->SetMainDesign(421, make<PuzzleElementNew_Level_00421>);
+    table->SetMainDesign(422, make<PuzzleElementNew_Level_00422>);
+    table->SetMainDesign(423, make<PuzzleElementNew_Level_00423>);
+    table->SetMainDesign(424, make<PuzzleElementNew_Level_00424>);
+    table->SetMainDesign(425, make<PuzzleElementNew_Level_00425>);
+    table->SetMainDesign(426, make<PuzzleElementNew_Level_00426>);
+    table->SetMainDesign(427, make<PuzzleElementNew_Level_00427>);
+    table->SetMainDesign(428, make<PuzzleElementNew_Level_00428>);
+    table->SetMainDesign(429, make<PuzzleElementNew_Level_00429>);
+    table->SetMainDesign(430, make<PuzzleElementNew_Level_00430>);
+    table->SetMainDesign(431, make<PuzzleElementNew_Level_00431>);
+    table->SetMainDesign(432, make<PuzzleElementNew_Level_00432>);
+    table->SetMainDesign(433, make<PuzzleElementNew_Level_00433>);
+    table->SetMainDesign(434, make<PuzzleElementNew_Level_00434>);
+    table->SetMainDesign(435, make<PuzzleElementNew_Level_00435>);
+    table->SetMainDesign(436, make<PuzzleElementNew_Level_00436>);
+    table->SetMainDesign(437, make<PuzzleElementNew_Level_00437>);
+    table->SetMainDesign(438, make<PuzzleElementNew_Level_00438>);
+    table->SetMainDesign(439, make<PuzzleElementNew_Level_00439>);
+    table->SetMainDesign(440, make<PuzzleElementNew_Level_00440>);
+    table->SetMainDesign(441, make<PuzzleElementNew_Level_00441>);
+    table->SetMainDesign(442, make<PuzzleElementNew_Level_00442>);
+    table->SetMainDesign(443, make<PuzzleElementNew_Level_00443>);
+    table->SetMainDesign(444, make<PuzzleElementNew_Level_00444>);
+    table->SetMainDesign(445, make<PuzzleElementNew_Level_00445>);
+    table->SetMainDesign(446, make<PuzzleElementNew_Level_00446>);
+    table->SetMainDesign(447, make<PuzzleElementNew_Level_00447>);
+    table->SetMainDesign(448, make<PuzzleElementNew_Level_00448>);
+    table->SetMainDesign(449, make<PuzzleElementNew_Level_00449>);
+    table->SetMainDesign(450, make<PuzzleElementNew_Level_00450>);
+    table->SetMainDesign(451, make<PuzzleElementNew_Level_00451>);
+    table->SetMainDesign(452, make<PuzzleElementNew_Level_00452>);
+    table->SetMainDesign(453, make<PuzzleElementNew_Level_00453>);
+    table->SetMainDesign(454, make<PuzzleElementNew_Level_00454>);
+    table->SetMainDesign(455, make<PuzzleElementNew_Level_00455>);
+    table->SetMainDesign(456, make<PuzzleElementNew_Level_00456>);
+    table->SetMainDesign(457, make<PuzzleElementNew_Level_00457>);
+    table->SetMainDesign(458, make<PuzzleElementNew_Level_00458>);
+    table->SetMainDesign(459, make<PuzzleElementNew_Level_00459>);
+    table->SetMainDesign(460, make<PuzzleElementNew_Level_00460>);
+    table->SetMainDesign(461, make<PuzzleElementNew_Level_00461>);
+    table->SetMainDesign(462, make<PuzzleElementNew_Level_00462>);
+    table->SetMainDesign(463, make<PuzzleElementNew_Level_00463>);
+    table->SetMainDesign(464, make<PuzzleElementNew_Level_00464>);
+    table->SetMainDesign(465, make<PuzzleElementNew_Level_00465>);
+    table->SetMainDesign(466, make<PuzzleElementNew_Level_00466>);
+    table->SetMainDesign(467, make<PuzzleElementNew_Level_00467>);
+    table->SetMainDesign(468, make<PuzzleElementNew_Level_00468>);
+    table->SetMainDesign(469, make<PuzzleElementNew_Level_00469>);
+    table->SetMainDesign(470, make<PuzzleElementNew_Level_00470>);
+    table->SetMainDesign(471, make<PuzzleElementNew_Level_00471>);
+    table->SetMainDesign(472, make<PuzzleElementNew_Level_00472>);
+    table->SetMainDesign(473, make<PuzzleElementNew_Level_00473>);
+    table->SetMainDesign(474, make<PuzzleElementNew_Level_00474>);
+    table->SetMainDesign(475, make<PuzzleElementNew_Level_00475>);
+    table->SetMainDesign(476, make<PuzzleElementNew_Level_00476>);
+    table->SetMainDesign(477, make<PuzzleElementNew_Level_00477>);
+    table->SetMainDesign(478, make<PuzzleElementNew_Level_00478>);
+    table->SetMainDesign(479, make<PuzzleElementNew_Level_00479>);
+    table->SetMainDesign(480, make<PuzzleElementNew_Level_00480>);
+    table->SetMainDesign(481, make<PuzzleElementNew_Level_00481>);
+    table->SetMainDesign(482, make<PuzzleElementNew_Level_00482>);
+    table->SetMainDesign(483, make<PuzzleElementNew_Level_00483>);
+    table->SetMainDesign(484, make<PuzzleElementNew_Level_00484>);
+    table->SetMainDesign(485, make<PuzzleElementNew_Level_00485>);
+    table->SetMainDesign(486, make<PuzzleElementNew_Level_00486>);
+    table->SetMainDesign(487, make<PuzzleElementNew_Level_00487>);
+    table->SetMainDesign(488, make<PuzzleElementNew_Level_00488>);
+    table->SetMainDesign(489, make<PuzzleElementNew_Level_00489>);
+    table->SetMainDesign(490, make<PuzzleElementNew_Level_00490>);
+    table->SetMainDesign(491, make<PuzzleElementNew_Level_00491>);
+    table->SetMainDesign(492, make<PuzzleElementNew_Level_00492>);
+    table->SetMainDesign(493, make<PuzzleElementNew_Level_00493>);
+    table->SetMainDesign(494, make<PuzzleElementNew_Level_00494>);
+    table->SetMainDesign(495, make<PuzzleElementNew_Level_00495>);
+    table->SetMainDesign(496, make<PuzzleElementNew_Level_00496>);
+    table->SetMainDesign(497, make<PuzzleElementNew_Level_00497>);
+    table->SetMainDesign(498, make<PuzzleElementNew_Level_00498>);
+    table->SetMainDesign(499, make<PuzzleElementNew_Level_00499>);
+    table->SetMainDesign(500, make<PuzzleElementNew_Level_00500>);
+    table->SetMainDesign(501, make<PuzzleElementNew_Level_00501>);
+    table->SetMainDesign(502, make<PuzzleElementNew_Level_00502>);
+    table->SetMainDesign(503, make<PuzzleElementNew_Level_00503>);
+    table->SetMainDesign(504, make<PuzzleElementNew_Level_00504>);
+    table->SetMainDesign(505, make<PuzzleElementNew_Level_00505>);
+    table->SetMainDesign(506, make<PuzzleElementNew_Level_00506>);
+    table->SetMainDesign(507, make<PuzzleElementNew_Level_00507>);
+    table->SetMainDesign(508, make<PuzzleElementNew_Level_00508>);
+    table->SetMainDesign(509, make<PuzzleElementNew_Level_00509>);
+    table->SetMainDesign(510, make<PuzzleElementNew_Level_00510>);
+    table->SetMainDesign(511, make<PuzzleElementNew_Level_00511>);
+    table->SetMainDesign(512, make<PuzzleElementNew_Level_00512>);
+    table->SetMainDesign(513, make<PuzzleElementNew_Level_00513>);
+    table->SetMainDesign(514, make<PuzzleElementNew_Level_00514>);
+    table->SetMainDesign(515, make<PuzzleElementNew_Level_00515>);
+    table->SetMainDesign(516, make<PuzzleElementNew_Level_00516>);
+    table->SetMainDesign(517, make<PuzzleElementNew_Level_00517>);
+    table->SetMainDesign(518, make<PuzzleElementNew_Level_00518>);
+    table->SetMainDesign(519, make<PuzzleElementNew_Level_00519>);
+    table->SetMainDesign(520, make<PuzzleElementNew_Level_00520>);
+    table->SetMainDesign(521, make<PuzzleElementNew_Level_00521>);
+    table->SetMainDesign(522, make<PuzzleElementNew_Level_00522>);
+    table->SetMainDesign(523, make<PuzzleElementNew_Level_00523>);
+    table->SetMainDesign(524, make<PuzzleElementNew_Level_00524>);
+    table->SetMainDesign(525, make<PuzzleElementNew_Level_00525>);
+    table->SetMainDesign(526, make<PuzzleElementNew_Level_00526>);
+    table->SetMainDesign(527, make<PuzzleElementNew_Level_00527>);
+    table->SetMainDesign(528, make<PuzzleElementNew_Level_00528>);
+    table->SetMainDesign(529, make<PuzzleElementNew_Level_00529>);
+    table->SetMainDesign(530, make<PuzzleElementNew_Level_00530>);
+    table->SetMainDesign(531, make<PuzzleElementNew_Level_00531>);
+    table->SetMainDesign(532, make<PuzzleElementNew_Level_00532>);
+    table->SetMainDesign(533, make<PuzzleElementNew_Level_00533>);
+    table->SetMainDesign(534, make<PuzzleElementNew_Level_00534>);
+    table->SetMainDesign(535, make<PuzzleElementNew_Level_00535>);
+    table->SetMainDesign(536, make<PuzzleElementNew_Level_00536>);
+    table->SetMainDesign(537, make<PuzzleElementNew_Level_00537>);
+    table->SetMainDesign(538, make<PuzzleElementNew_Level_00538>);
+    table->SetMainDesign(539, make<PuzzleElementNew_Level_00539>);
+    table->SetMainDesign(540, make<PuzzleElementNew_Level_00540>);
+    table->SetMainDesign(541, make<PuzzleElementNew_Level_00541>);
+    table->SetMainDesign(542, make<PuzzleElementNew_Level_00542>);
+    table->SetMainDesign(543, make<PuzzleElementNew_Level_00543>);
+    table->SetMainDesign(544, make<PuzzleElementNew_Level_00544>);
     table->SetMainDesign(545, make<PuzzleElementNew_Level_00545>);
     table->SetMainDesign(546, make<PuzzleElementNew_Level_00546>);
     table->SetMainDesign(547, make<PuzzleElementNew_Level_00547>);

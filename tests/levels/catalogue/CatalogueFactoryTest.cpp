@@ -10,6 +10,12 @@
 #include "levels/catalogue/PuzzleElementNew_Level_00001.h"
 #include "levels/catalogue/CatalogueLevels.h"
 #include "levels/catalogue/PuzzleElementNew_Level_00256.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00257.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00311.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00312.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00406.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00407.h"
+#include "levels/catalogue/PuzzleElementNew_Level_00544.h"
 #include "levels/catalogue/PuzzleElementNew_Level_00545.h"
 #include "levels/catalogue/PuzzleElementNew_Level_00814.h"
 #include "levels/catalogue/PuzzleElementNew_Level_00815.h"
@@ -90,6 +96,32 @@ TEST_F(CatalogueFactoryTest, EachNumberGivesItsOwnClassForEachGroup) {
         std::unique_ptr<LevelInitializer> made(LevelCase::getInstance()->GetLevelByIndex(b.level, b.group));
         ASSERT_NE(made, nullptr) << b.name;
         EXPECT_TRUE(isClass(*made, b.name)) << b.name << " is " << nameOf(*made);
+    }
+}
+
+template <class Level>
+bool madeAs(int level, int group) {
+    std::unique_ptr<LevelInitializer> made(LevelCase::getInstance()->GetLevelByIndex(level, group));
+    return dynamic_cast<Level*>(made.get()) != nullptr;
+}
+
+// Either side of the ranges' seams and of the worlds' ends inside 257-544.
+TEST_F(CatalogueFactoryTest, EachSeamGivesTheClassesOnItsTwoSides) {
+    struct Seam {
+        int level;
+        bool (*made)(int, int);
+    };
+    const Seam seams[] = {{256, madeAs<PuzzleElementNew_Level_00256>}, {257, madeAs<PuzzleElementNew_Level_00257>},
+                          {311, madeAs<PuzzleElementNew_Level_00311>}, {312, madeAs<PuzzleElementNew_Level_00312>},
+                          {406, madeAs<PuzzleElementNew_Level_00406>}, {407, madeAs<PuzzleElementNew_Level_00407>},
+                          {544, madeAs<PuzzleElementNew_Level_00544>}, {545, madeAs<PuzzleElementNew_Level_00545>}};
+    for (const Seam& seam : seams) {
+        for (const Seam& other : seams) {
+            for (int group : {1, -1}) {
+                EXPECT_EQ(other.made(seam.level, group), other.level == seam.level)
+                    << "level " << seam.level << " made as the class of " << other.level << ", group " << group;
+            }
+        }
     }
 }
 

@@ -49,7 +49,7 @@ TEST_F(CatalogueFillTest, GivenLevelsFillToTheirLayout) {
         int group;
         std::vector<int> levels;
     } given[] = {
-        {1, {1, 3, 68, 97, 113, 120, 142, 166, 215, 233, 549, 553, 558, 597, 600, 604, 607, 615, 619, 650, 651, 676, 683,
+        {1, {1, 3, 68, 97, 113, 120, 142, 166, 215, 233, 287, 368, 371, 549, 553, 558, 597, 600, 604, 607, 615, 619, 650, 651, 676, 683,
              693, 700, 736, 737, 750, 760, 770, 780, 794, 800, 814, 815, 821, 852, 902, 913, 972, 1000, 1024,
               1071, 1081, 1087, 1097, 1112, 1124, 1136, 1170, 1198, 1199,
              1211, 1230, 1233, 1253, 1261, 1295, 1300, 1301, 1303, 1333, 1334, 1365, 1379, 1382, 1390, 1419,
@@ -170,20 +170,29 @@ TEST_F(CatalogueFillTest, TwoColourPicksOnFullyNamedLevelsLeaveNoSecondColour) {
     }
 }
 
-TEST_F(CatalogueFillTest, LevelSeventeenIcesRandomlyColouredBubbles) {
-    auto level = fill(17);
-    std::set<int> list;
-    for (int v : level->m_colors) list.insert(v + 1);
-    ASSERT_EQ(level->m_iceCells.size(), 16u);
-    const LevelFacts facts = LevelFacts::read(17, *level);
-    for (const auto& [layers, cell] : level->m_iceCells) {
-        const int row = static_cast<int>(cell.x);
-        const int col = static_cast<int>(cell.y);
-        EXPECT_EQ(facts.codeAt(row, col), -1);
-        Ball* ball = at(row, col);
-        ASSERT_NE(ball, nullptr);
-        EXPECT_EQ(ball->GetIceLevel(), 1);
-        EXPECT_EQ(list.count(ball->GetColor()), 1u);
+// Ice on unnamed cells lies on the bubble the random fill colours from the list: level 17's
+// one layer, level 371's one and two layers between its dark columns.
+TEST_F(CatalogueFillTest, IceOnUnnamedCellsCoversRandomlyColouredBubbles) {
+    const struct {
+        int level;
+        size_t ice;
+    } cases[] = {{17, 16}, {371, 24}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        auto level = fill(c.level);
+        std::set<int> list;
+        for (int v : level->m_colors) list.insert(v + 1);
+        ASSERT_EQ(level->m_iceCells.size(), c.ice);
+        const LevelFacts facts = LevelFacts::read(c.level, *level);
+        for (const auto& [layers, cell] : level->m_iceCells) {
+            const int row = static_cast<int>(cell.x);
+            const int col = static_cast<int>(cell.y);
+            EXPECT_EQ(facts.codeAt(row, col), -1);
+            Ball* ball = at(row, col);
+            ASSERT_NE(ball, nullptr);
+            EXPECT_EQ(ball->GetIceLevel(), layers);
+            EXPECT_EQ(list.count(ball->GetColor()), 1u);
+        }
     }
 }
 
