@@ -84,7 +84,7 @@ def from_main(rng, plan, data=None):
     """A second design's layout taken from a main level's, as its rule `from_main` says: `level`, and
     `first_rows` (keep only those rows' cells), `drop_rows` (their cells left to the random fill),
     `recode` ([code, new code, cells], cells 0 for all), `unname` ([code, cells] left to the random
-    fill), `empty` (cells the random fill had, kept empty, every bubble still hanging) and `overlays`
+    fill), `add` ([code, cells] named on cells the main level leaves to the random fill), `empty` (cells the random fill had, kept empty, every bubble still hanging) and `overlays`
     (the main level's ice, seeds and countdowns too). None when the empty cells cannot be found."""
     rule = plan["from_main"]
     main = main_level(rule["level"], data)
@@ -106,6 +106,11 @@ def from_main(rng, plan, data=None):
             raise planner.PlanError("main level %d names cells below row %d" % (rule["level"], rows - 1))
         layout = layout[:rows]
     layout += [[None] * 11 for _ in range(rows - len(layout))]
+    for code, count in rule.get("add", []):
+        # A random-fill cell holds a bubble already: naming it leaves every bubble hanging as before.
+        spots = [(r, c) for r in range(rows) for c in range(11) if layout[r][c] is None]
+        for r, c in sorted(rng.sample(spots, count)):
+            layout[r][c] = code
     free = [(r, c) for r in range(rows) for c in range(11) if layout[r][c] is None]
     rng.shuffle(free)
     need = rule.get("empty", 0)

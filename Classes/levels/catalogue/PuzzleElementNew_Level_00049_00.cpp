@@ -91,25 +91,25 @@ PuzzleElementNew_Level_00049_00::PuzzleElementNew_Level_00049_00() {
     setColorAt(5, 8, 13);
     setColorAt(4, 9, 13);
     setColorAt(2, 10, 13);
-    setIceLevelAt(1, 2, 0);
-    setIceLevelAt(1, 8, 0);
-    setIceLevelAt(1, 0, 1);
+    setIceLevelAt(1, 1, 0);
+    setIceLevelAt(1, 3, 0);
+    setIceLevelAt(1, 4, 0);
+    setIceLevelAt(1, 6, 0);
+    setIceLevelAt(1, 7, 0);
+    setIceLevelAt(1, 9, 0);
     setIceLevelAt(1, 3, 1);
     setIceLevelAt(1, 7, 1);
     setIceLevelAt(1, 10, 1);
     setIceLevelAt(1, 0, 2);
-    setIceLevelAt(1, 2, 2);
-    setIceLevelAt(1, 8, 2);
     setIceLevelAt(1, 10, 2);
     setIceLevelAt(1, 0, 4);
     setIceLevelAt(1, 10, 4);
-    setIceLevelAt(1, 10, 10);
-    setIceLevelAt(1, 1, 12);
-    setIceLevelAt(1, 2, 12);
-    setIceLevelAt(1, 8, 12);
-    setIceLevelAt(1, 9, 12);
-    setIceLevelAt(1, 0, 13);
-    setIceLevelAt(1, 10, 13);
+    setIceLevelAt(1, 0, 5);
+    setIceLevelAt(1, 10, 5);
+    setIceLevelAt(1, 0, 9);
+    setIceLevelAt(1, 10, 9);
+    setIceLevelAt(1, 0, 12);
+    setIceLevelAt(1, 10, 12);
 }
 
 PuzzleElementNew_Level_00049_00::~PuzzleElementNew_Level_00049_00() = default;
