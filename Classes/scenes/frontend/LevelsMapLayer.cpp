@@ -31,6 +31,7 @@
 #include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/UILayer.h"
 #include "levels/LevelCase.h"
@@ -44,6 +45,7 @@
 #include "services/InAppPurchases.h"
 #include "services/RazuzezEvuder.h"
 #include "services/Ulvaris.h"
+#include "services/VideoAds.h"
 #include "services/Wallet.h"
 #include "ui/BasePopUp.h"
 #include "ui/ErrorPopup.h"
@@ -90,6 +92,12 @@ float frameWidth(const char* frame) {
 
 engine::ui::Widget* widgetIn(BasePopUp* popup, const char* name) {
     return popup ? popup->getChildByName(name) : nullptr;
+}
+
+std::string formatted(const char* format, int value) {
+    char text[96];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
 }
 
 void setDigits(engine::ui::Widget* widget, int value) {
@@ -537,6 +545,179 @@ void LevelsMapLayer::updateCoinsOnMap() {
     setFormat(engine::PixelFormat::RGBA4444);
 }
 
+// --- The daily bonus ---
+
+namespace {
+
+struct DailyPrize {
+    int amount;
+    // Null: the layout's icon stays.
+    const char* icon;
+};
+
+// Place 1 to 9 of the nine-day cycle k (0 the first).
+DailyPrize dailyPrize(int cycle, int place) {
+    if (cycle == 0) {
+        if (place <= 4) return {place + 5, nullptr};
+        if (place <= 6) return {9, "prize4_ico.png"};
+        return {12, "prize5_ico.png"};
+    }
+    if (place <= 3) return {3 * cycle + 10, "prize6_ico.png"};
+    if (place <= 6) return {3 * cycle + 11, "prize7_ico.png"};
+    return {3 * cycle + 12, "prize8_ico.png"};
+}
+
+}  // namespace
+
+void LevelsMapLayer::DailyPopupOpen(engine::Ref*) {
+    const auto opened = static_cast<BasePopUp::OpenedSelector>(&LevelsMapLayer::LevelPopupOpened);
+    if (m_dailyPopup) {
+        m_dailyPopup->Open(opened);
+        return;
+    }
+    setFormat(engine::PixelFormat::RGBA8888);
+    BasePopUp* popup = BasePopUp::CreateHorizontal(
+        this, kDailyLayout, "x_btn", [this] { PopupClosed(); }, &m_dailyPopup, false, false);
+    setFormat(engine::PixelFormat::RGBA4444);
+    if (!popup) return;
+    m_dailyPopup = popup;
+    addChild(popup, BasePopUp::kPopupZOrder);
+
+    FBUserDefault* store = FBUserDefault::getInstance();
+    // A day below the first (a damaged store) starts the cycle again rather than paying nothing.
+    const int day = std::max(1, store->getIntegerForKey("daily_day", 1));
+    const int cycle = (day - 1) / 9;
+    const int today = (day - 1) % 9 + 1;
+    for (int i = 1; i <= 9; ++i) {
+        auto* prize = dynamic_cast<engine::ui::Button*>(popup->getChildByName(formatted("prize%d", i)));
+        if (!prize) continue;
+        prize->setTouchEnabled(false);
+        prize->setIdlePulseEnabled(false);
+        utils::SetWidgetText(engine::ui::Helper::seekWidgetByName(prize, "day_font"), std::to_string(9 * cycle + i));
+        const DailyPrize value = dailyPrize(cycle, i);
+        if (value.icon) {
+            auto* icon = dynamic_cast<engine::ui::ImageView*>(engine::ui::Helper::seekWidgetByName(prize, "prize_icon"));
+            if (icon) icon->loadTexture(value.icon);
+        }
+        utils::SetWidgetText(engine::ui::Helper::seekWidgetByName(prize, "prize_amount_font"),
+                             std::to_string(value.amount));
+        if (i < today) prize->setBright(false);
+        if (i != today) continue;
+        // The day moves on before the coins are counted, so that a crash between the two never
+        // pays the same day twice.
+        store->setIntegerForKey("daily_time", static_cast<int>(engine::Clock::now().seconds));
+        store->setIntegerForKey("daily_day", day + 1);
+        FlushUserDefaults();
+        Wallet::getInstance()->FoundCoins(value.amount, "Daily");
+        FlushUserDefaults();
+        prize->setFocused(true);
+    }
+    popup->Open(opened);
+}
+
+void LevelsMapLayer::QuestsPressed(engine::Ref*, TouchEventType type) {
+    if (type == TouchEventType::Ended) Ulvaris::getInstance()->ReportCustomClickedCallToAction("GooglePlayServices", "Quests");
+}
+
+// --- The level's goal over the pre-level popup ---
+
+void LevelsMapLayer::InfoClicked(engine::Ref*, TouchEventType type) {
+    if (type != TouchEventType::Ended || getChildByTag(kInfoPopupTag)) return;
+    setFormat(engine::PixelFormat::RGB5A1);
+    BasePopUp* popup = BasePopUp::CreateVertical(
+        this, kInfoLayout, "close_button", [this] { SecondaryPopUpClosed(); }, nullptr, false, true, false);
+    if (!popup) {
+        setFormat(engine::PixelFormat::RGBA4444);
+        return;
+    }
+    popup->setTag(kInfoPopupTag);
+    SetInfoPopup(popup);
+    addChild(popup, BasePopUp::kPopupZOrder);
+    setFormat(engine::PixelFormat::RGBA4444);
+    popup->OpenSecondary(static_cast<BasePopUp::OpenedSelector>(&LevelsMapLayer::SecondaryPopUpOpened));
+    const std::string action = formatted("info_%d", LevelsFactory::getInstance()->GetCurrentLevel());
+    Analytics::getInstance()->trackEvent("clicked", action.c_str(), "");
+}
+
+void LevelsMapLayer::SetInfoPopup(BasePopUp* popup) {
+    // The goal is that of the level chosen on the map; without one the layout stays as it is.
+    if (!popup || !m_selectedLevel) return;
+    const LevelInitializer& level = *m_selectedLevel;
+    auto* title = dynamic_cast<engine::ui::ImageView*>(popup->getChildByName("title_img"));
+    auto* middle = dynamic_cast<engine::ui::ImageView*>(popup->getChildByName("middle_img"));
+    engine::ui::Widget* target = popup->getChildByName("target_score");
+    engine::ui::Widget* top = popup->getChildByName("text_top");
+    engine::ui::Widget* bottom = popup->getChildByName("text_bottom");
+    auto show = [](engine::ui::Widget* widget, bool visible) {
+        if (widget) widget->setVisible(visible);
+    };
+    auto picture = [](engine::ui::ImageView* image, const char* file) {
+        if (image) image->loadTexture(file);
+    };
+    switch (level.m_goalType) {
+        case 0:
+            show(middle, false);
+            show(target, true);
+            picture(title, "score_mission.png");
+            if (engine::ui::Widget* score = popup->getChildByName("score_text")) {
+                score->setVisible(true);
+                utils::SetWidgetText(score, std::to_string(level.GetReachScore()));
+            }
+            if (level.m_limitType == 1) {
+                utils::SetWidgetText(top, "Reach the target score");
+                utils::SetWidgetText(bottom, "in limited time");
+            } else if (level.m_limitType == 0) {
+                utils::SetWidgetText(top, "Reach the target score with");
+                utils::SetWidgetText(bottom, "limited number of shots");
+            }
+            break;
+        case 1:
+        case 2:
+            show(middle, true);
+            show(target, false);
+            picture(middle, level.m_goalType == 1 ? "clear_image.png" : "unwrap_image.png");
+            picture(title, level.m_goalType == 1 ? "clearscreen_mission.png" : "unwrap_mission.png");
+            utils::SetWidgetText(top, level.m_goalType == 1 ? "Clear all bubbles from screen" : "Unwrap all bubbles");
+            utils::SetWidgetText(bottom, " ");
+            break;
+        case 3:
+        case 4:
+            show(middle, true);
+            show(target, false);
+            if (level.m_targetColor != 10) break;
+            if (middle) {
+                middle->loadTexture("target_dropdolls.png");
+                middle->setScaleX(2.f * middle->getScaleX());
+                middle->setScaleY(2.f * middle->getScaleY());
+            }
+            picture(title, "dolls_mission.png");
+            utils::SetWidgetText(top, "Drop all captured dolls");
+            utils::SetWidgetText(bottom, " ");
+            break;
+        default: break;
+    }
+}
+
+// --- The rewarded-video offer ---
+
+void LevelsMapLayer::ShowVideoClicked(engine::Ref*, TouchEventType type) {
+    if (type != TouchEventType::Ended) return;
+    Ulvaris::getInstance()->ReportCustomClickedCallToAction("MapLayerGetMoreLives", "RewardedAd");
+    if (RazuzezEvuder::getInstance()->buHasInternetConnection()) {
+        VideoAds::getInstance()->AddObserver(this);
+        VideoAds::getInstance()->Show(kRewardedVideoZone);
+        return;
+    }
+    ErrorPopup* error =
+        ErrorPopup::Create(this, "Failed to show video", "No internet connection", [this] { PopupClosed(); }, false, true);
+    if (error) error->Open(static_cast<BasePopUp::OpenedSelector>(&LevelsMapLayer::LevelPopupOpened));
+}
+
+void LevelsMapLayer::VideoAdCompleted(const char*, bool) {
+    // The offer grants nothing: the map only stops listening.
+    VideoAds::getInstance()->RemoveObserver(this);
+}
+
 // --- Scrolling, visible bands and menu hiding ---
 
 float LevelsMapLayer::bandHeight() const { return m_mapContainer->getBoundingBox().size.height / m_bandCount; }
@@ -951,6 +1132,7 @@ LevelsMapLayer::~LevelsMapLayer() {
     engine::log(engine::LogLevel::Info, kTag, "destructing LevelsMapLayer");
     Wallet::getInstance()->RemoveDelegate(this);
     InAppPurchases::getInstance()->RemoveObserver(this);
+    VideoAds::getInstance()->RemoveObserver(this);
     delete m_selectedLevel;
     m_selectedLevel = nullptr;
     for (auto& band : m_bands) {

@@ -20,6 +20,7 @@
 #include "scenes/frontend/CoinsPopup.h"
 #include "services/ICoinsCountChanged.h"
 #include "services/ITransactionObserver.h"
+#include "services/IVideoAdsObserver.h"
 #include "services/buSMyLevelsData.h"
 #include "services/buUpdateData.h"
 #include "services/fbEErrorCode.h"
@@ -34,7 +35,7 @@ class Scene;
 }
 
 class LevelsMapLayer : public WelcomeScreen, public engine::ui::ScrollViewDelegate, public ICoinsCountChanged,
-                       public ITransactionObserver {
+                       public ITransactionObserver, public IVideoAdsObserver {
 public:
     using BuiltCallback = std::function<void(engine::Ref*)>;
     // Makes the scene in which the current level is played. The level screen registers it; without
@@ -143,6 +144,20 @@ public:
     void ReplayPopupClosed();
     void SecondaryPopUpOpened();
     void SecondaryPopUpClosed();
+
+    // Screens that no button of the map opens yet: the daily bonus, the level's goal over the
+    // pre-level popup and the rewarded-video offer.
+    static constexpr int kInfoPopupTag = 3020;
+    static constexpr const char* kDailyLayout = "daily_bonus.json";
+    static constexpr const char* kInfoLayout = "popup_beforelevel_target.json";
+    static constexpr const char* kRewardedVideoZone = "DefaultRewardedVideo";
+    void DailyPopupOpen(engine::Ref* sender);
+    void QuestsPressed(engine::Ref* sender, engine::ui::TouchEventType type);
+    void InfoClicked(engine::Ref* sender, engine::ui::TouchEventType type);
+    void SetInfoPopup(BasePopUp* popup);
+    void ShowVideoClicked(engine::Ref* sender, engine::ui::TouchEventType type);
+    void VideoAdCompleted(const char* zone, bool skipped) override;
+    BasePopUp* getDailyPopup() const { return m_dailyPopup; }
 
     // The exit popup.
     void noButtonClicked(engine::Ref* sender, engine::ui::TouchEventType type);
