@@ -8,6 +8,7 @@
 #include "app/SharedFiles.h"
 #include "app/SharedMembers.h"
 #include "board/LevelInitializer.h"
+#include "effects/circ_stars.h"
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/CallFunc.h"
@@ -20,6 +21,7 @@
 #include "engine/MoveTo.h"
 #include "engine/RepeatForever.h"
 #include "engine/RotateBy.h"
+#include "engine/ScaleBy.h"
 #include "engine/ScaleTo.h"
 #include "engine/Scene.h"
 #include "engine/Sequence.h"
@@ -41,6 +43,7 @@
 #include "services/Achievements.h"
 #include "services/AdmobHelper.h"
 #include "services/Analytics.h"
+#include "services/EAchievementType.h"
 #include "services/GooglePlayServices.h"
 #include "services/InAppPurchases.h"
 #include "services/RazuzezEvuder.h"
@@ -66,7 +69,6 @@ constexpr const char* kDigits = "moves_fontt.png";
 constexpr float kButtonWidthUnits = 80.f;
 constexpr uint8_t kLockedOpacity = 85;
 constexpr int kNeighbourPieces = 5;
-constexpr int kFirstWorldEnd = 92;
 constexpr int kFirstWorldLastMap = 10;
 
 // The 14 button places of one piece (top-left corners from the piece's top-left, y down).
@@ -154,8 +156,7 @@ void LevelsMapLayer::setScene() {
     Wallet::getInstance()->AddDelegate(this);
     InAppPurchases::getInstance()->AddObserver(this);
 
-    m_worldEndLevels[0] = kFirstWorldEnd;
-    m_worldLastMap[0] = kFirstWorldLastMap;
+    FillWorldTables();
 
     m_mapContainer = engine::Node::create();
     setFormat(engine::PixelFormat::RGBA8888);
@@ -543,6 +544,253 @@ void LevelsMapLayer::updateCoinsOnMap() {
         m_mapContainer->addChild(coin, 999);
     }
     setFormat(engine::PixelFormat::RGBA4444);
+}
+
+// --- Opening a world ---
+
+void LevelsMapLayer::FillWorldTables() {
+    // A world ends where the next begins, as the level bookkeeping counts worlds.
+    const LevelsFactory* factory = LevelsFactory::getInstance();
+    const int levels = LevelCase::getInstance()->GetGreatestLevel();
+    for (int level = 1; level <= levels; ++level) m_worldEndLevels[factory->GetLevelWorld(level) - 1] = level;
+    // Only bands up to this one load their animated decorations with their piece: never fewer
+    // than the first world's, and at least the band of the world's last level.
+    for (const auto& [world, end] : m_worldEndLevels) {
+        m_worldLastMap[world] = std::max(kFirstWorldLastMap, (static_cast<int>(end) - 1) / kLevelsPerPiece);
+    }
+}
+
+int LevelsMapLayer::getWorldEndLevel(int world) const {
+    const auto found = m_worldEndLevels.find(world);
+    return found == m_worldEndLevels.end() ? 0 : static_cast<int>(found->second);
+}
+
+int LevelsMapLayer::getWorldLastMap(int world) const {
+    const auto found = m_worldLastMap.find(world);
+    return found == m_worldLastMap.end() ? 0 : found->second;
+}
+
+void LevelsMapLayer::UpdateMenuItemForLevel(int index, int lastOpenIndex) {
+    if (index < 0 || index >= static_cast<int>(m_levelButtons.size())) return;
+    auto* button = dynamic_cast<ZerarozIvivirOdevIvod*>(m_levelButtons[index]);
+    if (!button) return;
+    const int n = index + 1;
+    const std::string frame = GetLevelButtonSprite(n);
+    const float sx = button->getBaseScaleX();
+    const float sy = button->getBaseScaleY();
+    if (index > lastOpenIndex) {
+        button->changeFileDoubleImageFrames(frame, kLockedFrame, frame, kLockedFrame, sx, sy, false);
+        button->setEnabled(false);
+        return;
+    }
+    button->changeImageFramesAndText(frame, frame, sx, sy, kDigits, kDigits, std::to_string(n),
+                                     engine::Color3B(0, 0, 0), 42, 111, true);
+    button->setOpacity(255);
+    button->setEnabled(true);
+}
+
+void LevelsMapLayer::WorldUnlocked(int world) {
+    // Only a world that follows another can be opened.
+    if (world < 1 || !m_worldEndLevels.count(world) || !m_sceneBuilt) {
+        engine::log(engine::LogLevel::Warning, kTag, "no world %d to open", world);
+        return;
+    }
+    PopupClosed();
+    ShowMenu();
+    const int start = getWorldEndLevel(world - 1);
+    LevelsFactory::getInstance()->SetCurrentLevel(start + 1);
+    Achievements::getInstance()->publishWorldUnlock(world);
+    FBUserDefault::getInstance()->setLevelScore(-1, world);
+    FlushUserDefaults();
+    // The opened world's buttons follow the lock rule again: its first level opens once the one
+    // before it is finished.
+    m_worldStartLevel = start;
+    const int lastOpen = LastOpenIndex();
+    for (int i = start; i < getWorldEndLevel(world); ++i) UpdateMenuItemForLevel(i, lastOpen);
+    UpdateLastOpenMap();
+    setLevelAura();
+    updateStarsProgress(0);
+    SetHatPos(start);
+    HatMoved();
+}
+
+void LevelsMapLayer::HatMoved() {
+    const int world = LevelsFactory::getInstance()->GetLastOpenedWorld();
+    if (m_worldStartLevel == getWorldEndLevel(world)) return;
+    const int n = std::min(LevelsFactory::getInstance()->GetCurrentLevel(), LevelCase::getInstance()->GetGreatestLevel());
+    if (n < 1 || n > static_cast<int>(m_levelButtons.size()) || !m_levelButtons[n - 1]) return;
+    const int level = m_levelButtons[n - 1]->getTag();
+    runAction(engine::Sequence::create({engine::CallFunc::create([this, level] { OpenPreLevelCommon(level); })}));
+}
+
+void LevelsMapLayer::findCoinsOnMap() {
+    const auto found = m_coinsOnMap.find(m_worldStartLevel);
+    if (found == m_coinsOnMap.end()) return;
+    PopupGift gift;
+    gift.kind = BoostDeathRow;
+    OpenBoostUnlockPopup(gift, [this] { HatMoved(); }, -1, -1, found->second);
+}
+
+// --- The gift popup ---
+
+namespace {
+
+constexpr int kCoinsGift = BoostDeathRow;
+
+// The line the gift popup shows, publishing the unlock achievement of the boosts that have one.
+std::string giftText(int kind, int ticketIndex, int ticketCount, int coins) {
+    if (ticketIndex >= 0) {
+        if (ticketCount == 1) return "You earned a ticket\nfor the next episode";
+        if (ticketCount >= 2) return formatted("You earned %d tickets\nfor the next episode", ticketCount);
+        return "";
+    }
+    if (kind == kCoinsGift) return formatted("You found %d coins", coins);
+    if (coins >= 1) return formatted("You earned %d coins", coins);
+    Achievements* achievements = Achievements::getInstance();
+    switch (kind) {
+        case BoostBomb: return "Explosive Cotton Candy!";
+        case BoostFireball:
+            achievements->publishAchievement(ACH_UNLOCK_FIREBALL);
+            return "Dragon's fire bubble!";
+        case BoostSniper:
+            achievements->publishAchievement(ACH_UNLOCK_SNIPER);
+            return "Super soap bubble!";
+        case BoostMagicBubbles:
+            achievements->publishAchievement(ACH_UNLOCK_MAGIC_BUBBLE);
+            return "Magic Rovudiv!";
+        case BoostRainbow:
+            achievements->publishAchievement(ACH_UNLOCK_RAINBOW_BUBBLE);
+            return "Rainbow Rovudiv!";
+        default: return "";
+    }
+}
+
+// Shows nothing but what is added next: the layout's picture and any child but its renderer go.
+void clearPicture(engine::ui::ImageView* image) {
+    image->removeTexture();
+    std::vector<engine::Node*> children(image->getChildren().begin(), image->getChildren().end());
+    for (engine::Node* child : children) {
+        if (child != image->getVirtualRenderer()) child->removeFromParentAndCleanup(true);
+    }
+}
+
+// The picture at the holder's centre, as tall as `height`.
+engine::Sprite* addPicture(engine::Node* holder, engine::Sprite* picture, float height, int z) {
+    if (!picture || picture->getContentSize().height <= 0.f) return nullptr;
+    picture->setScale(height / picture->getContentSize().height);
+    const engine::Size size = holder->getContentSize();
+    picture->setPosition(Vec2(size.width / 2.f, size.height / 2.f));
+    holder->addChild(picture, z);
+    return picture;
+}
+
+// The boost's picture nudged a little left and up, as the boost bar shows it.
+void nudge(engine::Sprite* picture) {
+    if (!picture) return;
+    const engine::Size box = picture->getBoundingBox().size;
+    picture->setPosition(picture->getPosition() + Vec2(-0.015f * box.width, 0.03f * box.height));
+}
+
+void replaceTitle(engine::ui::ImageView* title, const char* file) {
+    clearPicture(title);
+    const engine::Size size = title->getContentSize();
+    engine::Sprite* sprite = engine::Sprite::create(file);
+    sprite->setPosition(Vec2(size.width / 2.f, size.height / 2.f));
+    title->addChild(sprite, 1);
+}
+
+void addMagicComposition(engine::Node* holder, float h) {
+    addPicture(holder, engine::Sprite::create("boost_bg.png"), h, 1);
+    engine::Sprite* red = addPicture(holder, engine::Sprite::createWithSpriteFrameName("red.png"), 0.6f * h, 2);
+    if (!red) return;
+    engine::Sprite* aura = engine::Sprite::create(SharedFiles::getInstance()->GetBubbleAuraImage());
+    aura->setPosition(red->getPosition());
+    aura->setScale(0.9f * red->getScaleX());
+    aura->setOpacity(180);
+    aura->runAction(engine::RepeatForever::create(engine::RotateBy::create(0.000005f, 1.f)));
+    engine::ScaleBy* grow = engine::ScaleBy::create(1.f, 1.1f);
+    aura->runAction(engine::RepeatForever::create(engine::Sequence::create({grow, grow->reverse()})));
+    holder->addChild(aura, 3);
+    if (circ_stars* stars = circ_stars::createGenerated()) {
+        const float w = red->getBoundingBox().size.width;
+        stars->setStartSize(w / 5.f);
+        stars->setEndSize(w / 5.f);
+        stars->setStartRadius(0.3f * w);
+        stars->setEndRadius(0.3f * w);
+        stars->setDuration(-1.f);
+        stars->setPosition(red->getPosition());
+        holder->addChild(stars, 3);
+    }
+}
+
+}  // namespace
+
+void LevelsMapLayer::OpenBoostUnlockPopup(const PopupGift& gift, std::function<void()> continuation, int ticketIndex,
+                                          int ticketCount, int coins) {
+    setFormat(engine::PixelFormat::RGBA8888);
+    BasePopUp* popup = BasePopUp::CreateCentral(
+        this, kGiftLayout, "play_btn",
+        [this, continuation = std::move(continuation)] {
+            PopupClosed();
+            if (continuation) continuation();
+        },
+        nullptr, false, true, false);
+    setFormat(engine::PixelFormat::RGBA4444);
+    if (!popup) return;
+    if (auto* play = dynamic_cast<engine::ui::Button*>(popup->getChildByName("play_btn"))) {
+        play->setIdlePulseEnabled(true);
+        play->setCloseButton(false);
+    }
+    if (engine::ui::Widget* shine = popup->getChildByName("boost_shine")) {
+        shine->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.f, 20.f)));
+    }
+    addChild(popup, BasePopUp::kPopupZOrder);
+
+    const int kind = gift.kind;
+    const std::string text = giftText(kind, ticketIndex, ticketCount, coins);
+    utils::SetWidgetText(popup->getChildByName("text_front"), text);
+    utils::SetWidgetText(popup->getChildByName("text_back"), text);
+
+    auto* holder = dynamic_cast<engine::ui::ImageView*>(popup->getChildByName("boost_img"));
+    auto* title = dynamic_cast<engine::ui::ImageView*>(popup->getChildByName("Image_8"));
+    if (holder) {
+        clearPicture(holder);
+        const float h = holder->getContentSize().height;
+        if (ticketIndex >= 0) {
+            if (title) replaceTitle(title, "popop_ticketearned_title.png");
+            const std::string frame = formatted("endworld_tickets%d0.png", 0);
+            if (engine::SpriteFrameCache::getInstance()->findSpriteFrame(frame)) {
+                addPicture(holder, engine::Sprite::createWithSpriteFrameName(frame), h, 2);
+            }
+        } else if (coins >= 1 && kind == kCoinsGift) {
+            if (title) {
+                clearPicture(title);
+                title->setVisible(false);
+            }
+            addPicture(holder, engine::Sprite::create("CoinsPrezent.png"), 1.5f * h, 2);
+        } else if (coins >= 1) {
+            if (title) replaceTitle(title, "popop_quest_title.png");
+            addPicture(holder, engine::Sprite::create("popup_quest_bear.png"), 1.5f * h, 2);
+        } else if (kind == BoostMagicBubbles) {
+            addMagicComposition(holder, h);
+        } else if (kind == BoostRainbow) {
+            engine::Sprite* boost = addPicture(holder, engine::Sprite::create(BoostImage(BoostRainbow)), h, 2);
+            if (boost) boost->setScale(0.7f * boost->getScale());
+            addPicture(holder, engine::Sprite::create("boost_bg.png"), h, 1);
+        } else if (kind == kCoinsGift) {
+            nudge(addPicture(holder, engine::Sprite::create("boost_multicolor.png"), h, 2));
+        } else if (*BoostImage(static_cast<BoostTypes>(kind)) != '\0') {
+            nudge(addPicture(holder, engine::Sprite::create(BoostImage(static_cast<BoostTypes>(kind))), h, 2));
+        } else {
+            // Kinds 8 to 11 and those outside the boosts have no picture: the holder stays empty.
+            engine::log(engine::LogLevel::Warning, kTag, "gift kind %d has no picture", kind);
+        }
+    }
+    if (SharedMembers::getInstance()->GetIfSound()) {
+        engine::AudioEngine::getInstance()->playEffect(SharedFiles::getInstance()->GetBoostUnlockedSound(), false, 1.f,
+                                                       0.f, 1.f);
+    }
+    popup->Open(static_cast<BasePopUp::OpenedSelector>(&LevelsMapLayer::LevelPopupOpened));
 }
 
 // --- The daily bonus ---

@@ -18,6 +18,7 @@
 #include "engine/ui/ScrollView.h"
 #include "scenes/frontend/WelcomeScreen.h"
 #include "scenes/frontend/CoinsPopup.h"
+#include "scenes/frontend/PopupGift.h"
 #include "services/ICoinsCountChanged.h"
 #include "services/ITransactionObserver.h"
 #include "services/IVideoAdsObserver.h"
@@ -145,12 +146,22 @@ public:
     void SecondaryPopUpOpened();
     void SecondaryPopUpClosed();
 
-    // Screens that no button of the map opens yet: the daily bonus, the level's goal over the
-    // pre-level popup and the rewarded-video offer.
+    // Screens that no button of the map opens yet: the map's side of opening a world (at the end
+    // of the world comic), the gift popup, the daily bonus, the level's goal over the pre-level
+    // popup and the rewarded-video offer.
     static constexpr int kInfoPopupTag = 3020;
+    static constexpr const char* kGiftLayout = "boosts.json";
     static constexpr const char* kDailyLayout = "daily_bonus.json";
     static constexpr const char* kInfoLayout = "popup_beforelevel_target.json";
     static constexpr const char* kRewardedVideoZone = "DefaultRewardedVideo";
+    // `world` is 0-based: 1 opens the second world.
+    void WorldUnlocked(int world);
+    void HatMoved();
+    void findCoinsOnMap();
+    void UpdateMenuItemForLevel(int index, int lastOpenIndex);
+    // A negative ticket index announces no tickets; `coins` is the coin count of a coins gift.
+    void OpenBoostUnlockPopup(const PopupGift& gift, std::function<void()> continuation, int ticketIndex,
+                              int ticketCount, int coins);
     void DailyPopupOpen(engine::Ref* sender);
     void QuestsPressed(engine::Ref* sender, engine::ui::TouchEventType type);
     void InfoClicked(engine::Ref* sender, engine::ui::TouchEventType type);
@@ -158,6 +169,10 @@ public:
     void ShowVideoClicked(engine::Ref* sender, engine::ui::TouchEventType type);
     void VideoAdCompleted(const char* zone, bool skipped) override;
     BasePopUp* getDailyPopup() const { return m_dailyPopup; }
+    int getWorldStartLevel() const { return m_worldStartLevel; }
+    // The number of levels up to the end of the 0-based world; 0 for no such world.
+    int getWorldEndLevel(int world) const;
+    int getWorldLastMap(int world) const;
 
     // The exit popup.
     void noButtonClicked(engine::Ref* sender, engine::ui::TouchEventType type);
@@ -206,6 +221,8 @@ private:
     void ShowLevelUnavailable(int level);
     // "Purchase Error" over the map; closing it hands the map back. `secondary`: without the dim fade.
     void ShowPurchaseError(bool secondary);
+    // Every world's end and last band, from the worlds the level bookkeeping gives.
+    void FillWorldTables();
 
     BuiltCallback m_onBuilt;
     float m_topMenuWidth = 0.f;
@@ -256,9 +273,11 @@ private:
     engine::Sprite* m_hat = nullptr;
     engine::Node* m_mapContainer = nullptr;
     LevelInitializer* m_selectedLevel = nullptr;
-    // Only the first world's entries are known; the others stay 0.
+    // By 0-based world: the number of levels up to its end, and the last band of the opened worlds.
     std::map<int, float> m_worldEndLevels;
     std::map<int, int> m_worldLastMap;
+    // The index of the first level of the world opened last on this map; -1 before any.
+    int m_worldStartLevel = -1;
     long m_lastScrollTime = 0;
     ZerarozIvivirOdevIvod* m_coinIconButton = nullptr;
     ZerarozIvivirOdevIvod* m_coinPlusButton = nullptr;

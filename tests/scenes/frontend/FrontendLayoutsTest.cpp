@@ -35,6 +35,7 @@ const LayoutCase kLayouts[] = {
     {"popup_beforelevel_target.json",
      {"close_button", "title_img", "middle_img", "text_top", "text_bottom", "target_score", "score_text"},
      {}},
+    {"boosts.json", {"play_btn", "boost_shine", "text_front", "text_back", "boost_img", "Image_8"}, {}},
     {"daily_bonus.json",
      {"x_btn", "prize1", "prize2", "prize3", "prize4", "prize5", "prize6", "prize7", "prize8", "prize9", "day_font",
       "prize_icon", "prize_amount_font"},
