@@ -116,6 +116,15 @@ engine::Scene* LevelsMapLayer::createScene(const BuiltCallback& callback) {
     return scene;
 }
 
+engine::Scene* LevelsMapLayer::createBuiltScene() {
+    engine::Scene* scene = createScene({});
+    scene->setScene();
+    if (auto* map = dynamic_cast<LevelsMapLayer*>(scene->getChildren().empty() ? nullptr : scene->getChildren().front())) {
+        map->setDailyBonus();
+    }
+    return scene;
+}
+
 LevelsMapLayer* LevelsMapLayer::create(const BuiltCallback& callback) {
     LevelsMapLayer* layer = engine::createObject<LevelsMapLayer>();
     if (layer) layer->m_onBuilt = callback;

@@ -55,6 +55,8 @@ public:
     static constexpr const char* kExitLayout = "exit_game.json";
 
     static engine::Scene* createScene(const BuiltCallback& callback);
+    // A map scene made as every creator makes one (no callback, built, its daily bonus set), to show.
+    static engine::Scene* createBuiltScene();
     static LevelsMapLayer* create(const BuiltCallback& callback = {});
     static void PreloadCache();
     // The map when it is the running scene's first child: replies that may outlive the map find it so.
