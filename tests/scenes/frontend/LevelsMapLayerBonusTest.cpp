@@ -200,6 +200,10 @@ TEST_F(LevelsMapLayerBonusTest, TheGoalPopupStandsOnceOverThePrelevelPopupWhichS
     int shown = 0;
     for (engine::Node* child : map->getChildren()) shown += child->getTag() == LevelsMapLayer::kInfoPopupTag;
     EXPECT_EQ(shown, 1);
+    // One click reported, for the level chosen.
+    const auto events = java->callsOf("plinkora/Analytics", "trackEvent");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].args, (std::vector<JavaArg>{std::string("clicked"), std::string("info_1"), std::string("")}));
     runner.advance(1.f);
     EXPECT_EQ(prelevel->getPosition(), prelevel->m_secondaryPos);
     EXPECT_EQ(info->getPosition(), info->m_openPos);
