@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "GameTest.h"
+#include "effects/AirBaloon_ExportJson.h"
 #include "effects/Alian_ExportJson.h"
+#include "effects/ClownValle_ExportJson.h"
 #include "effects/BoatAnimation_ExportJson.h"
 #include "effects/FlyingTV_ExportJson.h"
 #include "effects/NewProject2_ExportJson.h"
@@ -66,6 +68,9 @@ const std::vector<Registration>& registrations() {
           {"Bad_Boy_Throwing_Ball", 109, 1.f, false, 16, 49},
           {"Bad_Boy_Teddy_Running", 76, 1.f, false, 10, 28},
           {"Bad_Boy_Teddy_Running_Zoom", 401, 1.333333f, false, 9, 17}}},
+        {"ClownValle", Append_ClownValle_ExportJson, "ClownValle", 1.6f, 4, 5,
+         {{"BearBlink", 61, 1.f, false, 4, 10}, {"BearWalck", 121, 1.f, false, 4, 16}}},
+        {"AirBaloon", Append_AirBaloon_ExportJson, "AirBaloon", 1.6f, 5, 5, {{"AirBaloon", 241, 1.f, false, 5, 15}}},
     };
     return table;
 }

@@ -18,8 +18,10 @@
 #include "engine/ui/ScrollView.h"
 #include "scenes/frontend/WelcomeScreen.h"
 #include "scenes/frontend/CoinsPopup.h"
+#include "scenes/frontend/PopupGift.h"
 #include "services/ICoinsCountChanged.h"
 #include "services/ITransactionObserver.h"
+#include "services/IVideoAdsObserver.h"
 #include "services/buSMyLevelsData.h"
 #include "services/buUpdateData.h"
 #include "services/fbEErrorCode.h"
@@ -34,7 +36,7 @@ class Scene;
 }
 
 class LevelsMapLayer : public WelcomeScreen, public engine::ui::ScrollViewDelegate, public ICoinsCountChanged,
-                       public ITransactionObserver {
+                       public ITransactionObserver, public IVideoAdsObserver {
 public:
     using BuiltCallback = std::function<void(engine::Ref*)>;
     // Makes the scene in which the current level is played. The level screen registers it; without
@@ -53,6 +55,8 @@ public:
     static constexpr const char* kExitLayout = "exit_game.json";
 
     static engine::Scene* createScene(const BuiltCallback& callback);
+    // A map scene made as every creator makes one (no callback, built, its daily bonus set), to show.
+    static engine::Scene* createBuiltScene();
     static LevelsMapLayer* create(const BuiltCallback& callback = {});
     static void PreloadCache();
     // The map when it is the running scene's first child: replies that may outlive the map find it so.
@@ -144,6 +148,34 @@ public:
     void SecondaryPopUpOpened();
     void SecondaryPopUpClosed();
 
+    // Screens that no button of the map opens yet: the map's side of opening a world (at the end
+    // of the world comic), the gift popup, the daily bonus, the level's goal over the pre-level
+    // popup and the rewarded-video offer.
+    static constexpr int kInfoPopupTag = 3020;
+    static constexpr const char* kGiftLayout = "boosts.json";
+    static constexpr const char* kDailyLayout = "daily_bonus.json";
+    static constexpr const char* kInfoLayout = "popup_beforelevel_target.json";
+    static constexpr const char* kRewardedVideoZone = "DefaultRewardedVideo";
+    // `world` is 0-based: 1 opens the second world.
+    void WorldUnlocked(int world);
+    void HatMoved();
+    void findCoinsOnMap();
+    void UpdateMenuItemForLevel(int index, int lastOpenIndex);
+    // A negative ticket index announces no tickets; `coins` is the coin count of a coins gift.
+    void OpenBoostUnlockPopup(const PopupGift& gift, std::function<void()> continuation, int ticketIndex,
+                              int ticketCount, int coins);
+    void DailyPopupOpen(engine::Ref* sender);
+    void QuestsPressed(engine::Ref* sender, engine::ui::TouchEventType type);
+    void InfoClicked(engine::Ref* sender, engine::ui::TouchEventType type);
+    void SetInfoPopup(BasePopUp* popup);
+    void ShowVideoClicked(engine::Ref* sender, engine::ui::TouchEventType type);
+    void VideoAdCompleted(const char* zone, bool skipped) override;
+    BasePopUp* getDailyPopup() const { return m_dailyPopup; }
+    int getWorldStartLevel() const { return m_worldStartLevel; }
+    // The number of levels up to the end of the 0-based world; 0 for no such world.
+    int getWorldEndLevel(int world) const;
+    int getWorldLastMap(int world) const;
+
     // The exit popup.
     void noButtonClicked(engine::Ref* sender, engine::ui::TouchEventType type);
     void yesButtonClicked(engine::Ref* sender, engine::ui::TouchEventType type);
@@ -191,6 +223,8 @@ private:
     void ShowLevelUnavailable(int level);
     // "Purchase Error" over the map; closing it hands the map back. `secondary`: without the dim fade.
     void ShowPurchaseError(bool secondary);
+    // Every world's end and last band, from the worlds the level bookkeeping gives.
+    void FillWorldTables();
 
     BuiltCallback m_onBuilt;
     float m_topMenuWidth = 0.f;
@@ -241,9 +275,11 @@ private:
     engine::Sprite* m_hat = nullptr;
     engine::Node* m_mapContainer = nullptr;
     LevelInitializer* m_selectedLevel = nullptr;
-    // Only the first world's entries are known; the others stay 0.
+    // By 0-based world: the number of levels up to its end, and the last band of the opened worlds.
     std::map<int, float> m_worldEndLevels;
     std::map<int, int> m_worldLastMap;
+    // The index of the first level of the world opened last on this map; -1 before any.
+    int m_worldStartLevel = -1;
     long m_lastScrollTime = 0;
     ZerarozIvivirOdevIvod* m_coinIconButton = nullptr;
     ZerarozIvivirOdevIvod* m_coinPlusButton = nullptr;

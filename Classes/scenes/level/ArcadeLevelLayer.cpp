@@ -1234,19 +1234,7 @@ bool isOpen(BasePopUp* popup) { return popup && popup->m_isOpen; }
 
 }  // namespace
 
-std::string ArcadeLevelLayer::GetBoostImage(BoostTypes type) {
-    switch (type) {
-        case BoostBomb: return "bomb_empty.png";
-        case BoostFireball: return "fireball_empty.png";
-        case BoostSniper: return "gamescreen_boosts_sniper.png";
-        case BoostMulticolor: return "rainbow_empty.png";
-        case BoostArmageddon: return "star.png";
-        case BoostSuperBomb: return "boost_bomb.png";
-        case BoostRainbow: return "rainbow_empty.png";
-        case BoostDeathRow: return "deathrow_empty.png";
-        default: return "";
-    }
-}
+std::string ArcadeLevelLayer::GetBoostImage(BoostTypes type) { return BoostImage(type); }
 
 ZerarozIvivirOdevIvod* ArcadeLevelLayer::GetBoostButton(BoostTypes type) const {
     auto it = m_boostItems.find(type);
