@@ -16,6 +16,7 @@
 #include "engine/Director.h"
 #include "engine/FadeTo.h"
 #include "engine/Log.h"
+#include "engine/MenuItem.h"
 #include "engine/MoveBy.h"
 #include "engine/MoveTo.h"
 #include "engine/RepeatForever.h"
@@ -41,12 +42,14 @@
 #include "services/AdmobHelper.h"
 #include "services/Analytics.h"
 #include "services/GooglePlayServices.h"
+#include "services/GraphRequests.h"
 #include "services/InAppPurchases.h"
 #include "services/RazuzezEvuder.h"
 #include "services/Ulvaris.h"
 #include "services/Wallet.h"
 #include "ui/BasePopUp.h"
 #include "ui/ErrorPopup.h"
+#include "ui/WebSprite.h"
 #include "ui/WidgetUtils.h"
 #include "ui/ZerarozIvivirOdevIvod.h"
 
@@ -90,6 +93,12 @@ float frameWidth(const char* frame) {
 
 engine::ui::Widget* widgetIn(BasePopUp* popup, const char* name) {
     return popup ? popup->getChildByName(name) : nullptr;
+}
+
+Rect unite(const Rect& a, const Rect& b) {
+    const float x = std::min(a.getMinX(), b.getMinX());
+    const float y = std::min(a.getMinY(), b.getMinY());
+    return Rect(x, y, std::max(a.getMaxX(), b.getMaxX()) - x, std::max(a.getMaxY(), b.getMaxY()) - y);
 }
 
 void setDigits(engine::ui::Widget* widget, int value) {
@@ -568,6 +577,7 @@ void LevelsMapLayer::scrollViewDidScroll(engine::ui::ScrollView* view) {
     const int pieces = static_cast<int>(m_mapPieces.size());
     for (int k = 0; k < static_cast<int>(m_bands.size()); ++k) {
         if (!isBandVisible(k)) continue;
+        if (m_friendsLoaded && !m_friendsByLevel.empty()) placeFriendAvatars(k);
         if (!m_bands[k]->getParent()) m_mapContainer->addChild(m_bands[k].get(), m_bands[k]->getLocalZOrder());
         if (k < pieces && !m_mapPieces[k]->isLoaded()) m_mapPieces[k]->forceLoad();
         for (int i = k - kNeighbourPieces; i <= k + kNeighbourPieces; ++i) {
@@ -809,6 +819,8 @@ void LevelsMapLayer::FacebookReload() {
         [this](const fbELoginStatus& status) { setFacebookVisibility(status != fbLoggedIn); });
     ReloadFb();
     LoadUserLevels();
+    LoadFriendsLevels();
+    LoadUserPicture();
 }
 
 void LevelsMapLayer::ReloadFb() {
@@ -930,6 +942,115 @@ void LevelsMapLayer::setFacebookVisibility(bool visible) {
 }
 
 bool LevelsMapLayer::getFacebookVisibility() { return !m_socialButton || m_socialButton->isEnabled(); }
+
+// --- Friends on the map ---
+
+void LevelsMapLayer::LoadFriendsLevels() {
+    m_friendsByLevel.clear();
+    const unsigned refresh = ++m_friendsRefresh;
+    for (auto& band : m_bands) {
+        engine::Node* menu = band->getChildByTag(kBandMenuTag);
+        if (!menu) continue;
+        std::vector<int> groups;
+        for (engine::Node* button : menu->getChildren()) groups.push_back(button->getTag() + kAvatarTagOffset);
+        for (int tag : groups) {
+            if (engine::Node* group = menu->getChildByTag(tag)) group->removeFromParentAndCleanup(true);
+        }
+    }
+    RazuzezEvuder::getInstance()->fbIsLoggedIn([refresh](const fbELoginStatus& status) {
+        if (status != fbLoggedIn) return;
+        RazuzezEvuder::getInstance()->buGetFriendsLevels(
+            [refresh](const std::vector<buSFriendsLevels>& friends) { FriendsLevelsLoaded(friends, refresh); });
+    });
+}
+
+void LevelsMapLayer::FriendsLevelsLoaded(const std::vector<buSFriendsLevels>& friends, unsigned refresh) {
+    LevelsMapLayer* map = Running();
+    // A reply for an earlier refresh would show friends twice, or those of a player who has left.
+    if (!map || friends.empty() || refresh != map->m_friendsRefresh) return;
+    map->m_friendsLoaded = true;
+    const int n = LevelCase::getInstance()->GetGreatestLevel();
+    for (const buSFriendsLevels& entry : friends) {
+        const int level = std::min(std::max(entry.level, 1), n - 2);
+        map->m_friendsByLevel[level + 2].push_back({entry.fbid, level});
+    }
+    map->scrollViewDidScroll(nullptr);
+}
+
+void LevelsMapLayer::placeFriendAvatars(int band) {
+    engine::Node* menu = m_bands[band]->getChildByTag(kBandMenuTag);
+    if (!menu || !m_hat) return;
+    const float hatWidth = m_hat->getBoundingBox().size.width;
+    if (hatWidth <= 0.f) return;
+    const std::vector<engine::Node*> buttons = menu->getChildren();
+    for (engine::Node* button : buttons) {
+        const int tag = button->getTag();
+        if (menu->getChildByTag(tag + kAvatarTagOffset)) continue;
+        const auto found = m_friendsByLevel.find(tag);
+        if (found == m_friendsByLevel.end() || found->second.empty()) continue;
+        const std::vector<buSFriendsLevels>& friends = found->second;
+        engine::MenuItem* group = engine::MenuItem::create();
+        menu->addChild(group, 2, tag + kAvatarTagOffset);
+        const Vec2 at = button->getPosition();
+        const Size box = button->getBoundingBox().size;
+        group->setPosition(Vec2(at.x + 0.23f * box.width, at.y + 15.f - 0.5f * box.height));
+        Rect groupBox;
+        for (size_t i = 0; i < friends.size() && i < static_cast<size_t>(kAvatarsPerButton); ++i) {
+            engine::Sprite* frame = engine::Sprite::create(SharedFiles::getInstance()->GetFacebookFrameImage());
+            if (!frame) continue;
+            frame->setScale(visibleSize().width / hatWidth / 21.f);
+            const Size framed = frame->getBoundingBox().size;
+            const float k = static_cast<float>(i);
+            frame->setPosition(Vec2(0.1f * k * framed.width, -framed.height / 2.8f - 0.02f * k * framed.height));
+            if (WebSprite* picture = WebSprite::createWithFriendId(friends[i].fbid, framed.width * 0.75f / 50.f / 4.3f,
+                                                                    framed.height * 0.75f / 50.f / 5.67f, nullptr)) {
+                const Size content = frame->getContentSize();
+                picture->setPosition(Vec2(0.5f * content.width, 0.7f * content.height));
+                frame->addChild(picture, -1);
+            }
+            group->addChild(frame, 1);
+            groupBox = group->getChildrenCount() == 1 ? frame->getBoundingBox() : unite(groupBox, frame->getBoundingBox());
+        }
+        group->setContentSize(Size(groupBox.size.width * (group->getChildrenCount() * 0.33f), groupBox.size.height * 0.4f));
+        group->setScale(button->getScale());
+    }
+}
+
+void LevelsMapLayer::LoadUserPicture() {
+    RazuzezEvuder::getInstance()->fbIsLoggedIn([this](const fbELoginStatus& status) {
+        if (!m_hat) return;
+        const std::string user = FBUserDefault::getInstance()->getUserId();
+        // Only a user id (digits) goes into a picture request.
+        if (status != fbLoggedIn || !GraphRequests::isUserId(user)) {
+            if (m_hat->getChildrenCount() == 0) return;
+            m_hat->removeAllChildrenWithCleanup(true);
+            m_hat->setOpacity(255);
+            return;
+        }
+        if (m_hat->getChildrenCount() > 0) {
+            engine::Node* frame = m_hat->getChildren().front();
+            auto* picture = frame->getChildrenCount() > 0 ? dynamic_cast<WebSprite*>(frame->getChildren().front()) : nullptr;
+            if (picture && picture->getLoadedResource() != user) picture->replaceResourceWithFriendId(user);
+            return;
+        }
+        engine::Sprite* frame = engine::Sprite::create(SharedFiles::getInstance()->GetFacebookFrameImage());
+        if (!frame) return;
+        const Size hatBox = m_hat->getBoundingBox().size;
+        frame->setScale(visibleSize().width / hatBox.width / 16.45f);
+        frame->setPosition(Vec2(m_hat->getContentSize().width / 1.9f, 6.f));
+        frame->setAnchorPoint(Vec2(0.5f, 0.5f));
+        const Size frameBox = frame->getBoundingBox().size;
+        const float hatScale = m_hat->getScale();
+        const float w = hatBox.width / frameBox.width / hatScale * 0.82f * 1.2f;
+        const float h = hatBox.height / frameBox.height / hatScale * 1.2f;
+        if (WebSprite* picture = WebSprite::createWithFriendId(user, w, h, nullptr)) {
+            picture->setPosition(Vec2(frameBox.width * 0.69f, frameBox.height * 0.95f));
+            frame->addChild(picture, -1);
+        }
+        m_hat->addChild(frame, 1);
+        m_hat->setOpacity(0);
+    });
+}
 
 // --- Entering and leaving ---
 

@@ -20,6 +20,7 @@
 #include "scenes/frontend/CoinsPopup.h"
 #include "services/ICoinsCountChanged.h"
 #include "services/ITransactionObserver.h"
+#include "services/buSFriendsLevels.h"
 #include "services/buSMyLevelsData.h"
 #include "services/buUpdateData.h"
 #include "services/fbEErrorCode.h"
@@ -103,6 +104,18 @@ public:
     static void FacebookLoginFinished(const fbEErrorCode& code);
     int getPendingRequests() const { return m_pendingRequests; }
     bool isLoginPending() const { return m_loginPending; }
+
+    // Friends on the map: each friend who plays stands beside the button of the level the game
+    // server reports for them (limited to the map's buttons), at most three pictures a button.
+    static constexpr int kAvatarTagOffset = 9001;
+    static constexpr int kAvatarsPerButton = 3;
+    void LoadFriendsLevels();
+    // The reply of the refresh `refresh`: dropped unless it answers the map's latest refresh.
+    static void FriendsLevelsLoaded(const std::vector<buSFriendsLevels>& friends, unsigned refresh);
+    const std::map<int, std::vector<buSFriendsLevels>>& getFriendsByLevel() const { return m_friendsByLevel; }
+    bool areFriendsLoaded() const { return m_friendsLoaded; }
+    // The player's own picture in a frame on the hat while logged in; the hat's own image otherwise.
+    void LoadUserPicture();
 
     // Level buttons, lock rule, stars.
     static int LastOpenIndex();
@@ -191,6 +204,8 @@ private:
     void ShowLevelUnavailable(int level);
     // "Purchase Error" over the map; closing it hands the map back. `secondary`: without the dim fade.
     void ShowPurchaseError(bool secondary);
+    // The friends' pictures beside the buttons of one band, for buttons that have none yet.
+    void placeFriendAvatars(int band);
 
     BuiltCallback m_onBuilt;
     float m_topMenuWidth = 0.f;
@@ -222,6 +237,9 @@ private:
     engine::RefPtr<engine::Sprite> m_aura;
     engine::Sprite* m_backgroundSprite = nullptr;
     bool m_friendsLoaded = false;
+    // Key: a button's tag (its level number); the friends shown there, in the server's order.
+    std::map<int, std::vector<buSFriendsLevels>> m_friendsByLevel;
+    unsigned m_friendsRefresh = 0;
     std::vector<engine::Rect> m_bandRects;
     std::vector<std::pair<engine::Node*, int>> m_mapItems;
     std::vector<engine::RefPtr<engine::Node>> m_bands;

@@ -441,13 +441,17 @@ TEST_F(MapConnectionTest, EnteringTheMapReportsItThenReloadsTheLoginThenConnects
     };
     engine::Director::getInstance()->runWithScene(mapScene.get());
     runner.step(2);
-    // The reload asks the login twice: once for the social button, once on its own.
-    EXPECT_EQ(entrySteps(), (std::vector<std::string>{"trackScreen", "IsLoggedIn", "IsLoggedIn", "connect"}));
+    // The reload asks the login four times: for the social button, once on its own, for the
+    // friends on the map and for the picture on the hat.
+    const std::vector<std::string> reload = {"trackScreen", "IsLoggedIn", "IsLoggedIn", "IsLoggedIn", "IsLoggedIn"};
+    std::vector<std::string> first = reload;
+    first.push_back("connect");
+    EXPECT_EQ(entrySteps(), first);
     EXPECT_FALSE(map->isPopupOpen());
     // Entered again (back from a level): the game services are not asked a second time.
     java->clearCalls();
     map->onEnterTransitionDidFinish();
-    EXPECT_EQ(entrySteps(), (std::vector<std::string>{"trackScreen", "IsLoggedIn", "IsLoggedIn"}));
+    EXPECT_EQ(entrySteps(), reload);
 }
 
 }  // namespace
