@@ -36,6 +36,7 @@
 #include "engine/ui/UILayer.h"
 #include "levels/LevelCase.h"
 #include "levels/LevelsFactory.h"
+#include "scenes/frontend/FriendsScoresPanel.h"
 #include "scenes/frontend/LazyNodeMap.h"
 #include "scenes/frontend/ServerReconciliation.h"
 #include "services/Achievements.h"
@@ -1079,6 +1080,7 @@ LevelsMapLayer::~LevelsMapLayer() {
         band->removeFromParentAndCleanup(true);
     }
     m_bands.clear();
+    m_friendsPanel.reset();
     if (m_prelevelPopup) {
         m_prelevelPopup->removeAllChildrenWithCleanup(true);
         m_prelevelPopup->removeFromParentAndCleanup(true);
@@ -1102,24 +1104,20 @@ void LevelsMapLayer::CreatePrelevelPopup() {
     m_prelevelPopup->setTag(kPrelevelPopupTag);
     m_goButton = m_prelevelPopup->getChildByName("go_btn");
     m_levelNumberLabel = m_prelevelPopup->getChildByName("level_font");
-    if (engine::ui::Widget* panel = m_prelevelPopup->getChildByName("friends_panel")) {
-        if (engine::Sprite* spinner = engine::Sprite::create(SharedFiles::getInstance()->GetLoadingImage())) {
-            spinner->setScale(0.8f);
-            spinner->setPosition(Vec2(390, 105));
-            spinner->setOpacity(0);
-            spinner->runAction(engine::RepeatForever::create(engine::RotateBy::create(0.2f, 360.f)));
-            panel->addChild(spinner, 4, 6002);
-        }
-    }
+    CreateFacebookList();
     if (m_goButton) {
         m_goButton->addTouchEventListener(
             [this](engine::Ref* sender, TouchEventType type) { PlayLevelClicked(sender, type); });
         m_goButton->setTouchEnabled(true);
     }
-    if (engine::ui::Widget* connect = m_prelevelPopup->getChildByName("connect_btn")) {
-        connect->addTouchEventListener(
-            [this](engine::Ref* sender, TouchEventType type) { FacebookLoginClicked(sender, type); });
-    }
+}
+
+engine::ui::TableView* LevelsMapLayer::CreateFacebookList() {
+    FriendsScoresPanel::Hooks hooks;
+    hooks.connect = [this](engine::Ref* sender, TouchEventType type) { FacebookLoginClicked(sender, type); };
+    m_friendsPanel = std::make_unique<FriendsScoresPanel>(m_prelevelPopup.get(),
+                                                          m_prelevelPopup->getChildByName("friends_panel"), hooks);
+    return m_friendsPanel->GetTable();
 }
 
 void LevelsMapLayer::LevelClicked(engine::Ref* sender) {
@@ -1169,25 +1167,7 @@ void LevelsMapLayer::OpenPreLevelCommon(int level) {
     m_selectedLevel = selected;
     setDigits(widgetIn(m_prelevelPopup.get(), "mission_font"), m_selectedLevel->m_shots);
     m_prelevelPopup->Open(static_cast<BasePopUp::OpenedSelector>(&LevelsMapLayer::LevelPopupOpened));
-    engine::ui::Widget* connect = widgetIn(m_prelevelPopup.get(), "connect_btn");
-    if (connect) {
-        connect->setVisible(false);
-        connect->setTouchEnabled(false);
-    }
-    if (engine::ui::Widget* panel = widgetIn(m_prelevelPopup.get(), "friends_panel")) {
-        panel->setTouchEnabled(!connect || !connect->isVisible());
-    }
-    if (engine::ui::Widget* me = widgetIn(m_prelevelPopup.get(), "me_btn")) {
-        me->setVisible(false);
-        me->setTouchEnabled(false);
-    }
-    RazuzezEvuder::getInstance()->fbIsLoggedIn([this](const fbELoginStatus& status) {
-        engine::ui::Widget* button = widgetIn(m_prelevelPopup.get(), "connect_btn");
-        if (status != fbLoggedIn && button) {
-            button->setVisible(true);
-            button->setTouchEnabled(true);
-        }
-    });
+    if (m_friendsPanel) m_friendsPanel->Prepare(level);
 }
 
 void LevelsMapLayer::PlayLevelClicked(engine::Ref*, TouchEventType type) {

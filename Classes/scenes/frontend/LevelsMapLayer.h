@@ -4,6 +4,7 @@
 // the exit popup. Made by createScene, built by the scene's setScene hook.
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteBatchNode.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/TableView.h"
 #include "scenes/frontend/WelcomeScreen.h"
 #include "scenes/frontend/CoinsPopup.h"
 #include "services/ICoinsCountChanged.h"
@@ -26,6 +28,7 @@
 #include "services/fbEErrorCode.h"
 
 class BasePopUp;
+class FriendsScoresPanel;
 class ILazyNode;
 class LevelInitializer;
 class ZerarozIvivirOdevIvod;
@@ -156,6 +159,10 @@ public:
     void ReplayPopupClosed();
     void SecondaryPopUpOpened();
     void SecondaryPopUpClosed();
+    // The friends' high scores in the pre-level popup's "friends_panel"; the connect button there
+    // logs in from the map.
+    engine::ui::TableView* CreateFacebookList();
+    FriendsScoresPanel* getFriendsPanel() const { return m_friendsPanel.get(); }
 
     // The exit popup.
     void noButtonClicked(engine::Ref* sender, engine::ui::TouchEventType type);
@@ -252,6 +259,7 @@ private:
     std::vector<engine::Vec2> m_levelPlaces;
     engine::ui::ScrollView* m_scrollView = nullptr;
     engine::RefPtr<BasePopUp> m_prelevelPopup;
+    std::unique_ptr<FriendsScoresPanel> m_friendsPanel;
     BasePopUp* m_ratePopup = nullptr;
     engine::ui::Widget* m_goButton = nullptr;
     engine::ui::Widget* m_levelNumberLabel = nullptr;

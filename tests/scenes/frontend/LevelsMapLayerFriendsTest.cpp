@@ -1,4 +1,5 @@
-// Friends on the map and the player's own picture on the hat, against the local fake game server
+// Friends on the map, their high scores in the pre-level popup and the player's own picture on the
+// hat, against the local fake game server
 // (friends' levels) and Graph (friends who play), with pictures answered in place of the network.
 #include <gtest/gtest.h>
 
@@ -6,7 +7,13 @@
 #include <string>
 #include <vector>
 
+#include <thread>
+
 #include "MapServerTest.h"
+#include "engine/ui/Helper.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextAtlas.h"
+#include "scenes/frontend/FriendsScoresPanel.h"
 #include "ui/WebSprite.h"
 
 namespace {
@@ -15,12 +22,6 @@ constexpr const char* kFriendsPath = "/v2.2/me/friends";
 
 class MapFriendsTest : public MapServerTest {
 protected:
-    void SetUp() override {
-        MapServerTest::SetUp();
-        RazuzezEvuder::getInstance()->SetPictureAnswerForTesting(
-            [this](const std::string& id, const RazuzezEvuder::SpriteCallback&) { pictures.push_back(id); });
-    }
-    void loggedIn(bool in) { java->answer("plinkora/Facebook", "IsLoggedIn", JavaResult(in)); }
     // The friends who play and the server's levels for them, for the next refresh.
     void friendsAt(const std::vector<std::pair<std::string, int>>& friends) {
         std::string graph, levels;
@@ -58,8 +59,6 @@ protected:
         if (hat->getChildren().empty() || hat->getChildren().front()->getChildren().empty()) return nullptr;
         return dynamic_cast<WebSprite*>(hat->getChildren().front()->getChildren().front());
     }
-
-    std::vector<std::string> pictures;
 };
 
 // Every reported level lands on one of the buttons of levels 3 to 1450: the level limited to
@@ -163,6 +162,193 @@ TEST_F(MapFriendsTest, TheHatShowsThePlayersPictureWhileLoggedIn) {
         EXPECT_EQ(map->getHat()->getOpacity(), 0);
     }
     for (const std::string& id : pictures) EXPECT_NE(id, "12/../me");
+}
+
+// The friends' high scores in the pre-level popup of level 1, fed straight to its panel (the player
+// is not logged in, so the popup asks nothing itself); names the rows lack come from Graph.
+class MapScoresTest : public MapFriendsTest {
+protected:
+    using Rows = std::vector<buSFriendsScoreForLevel>;
+
+    void SetUp() override {
+        MapFriendsTest::SetUp();
+        map = buildMap();
+        deliver();
+        open(1);
+    }
+    void open(int level) {
+        if (map->getPrelevelPopup()->m_isOpen) {
+            map->getPrelevelPopup()->CloseWithPresetCallback();
+            runner.advance(1.f);
+        }
+        map->OpenPreLevelCommon(level);
+        runner.advance(1.f);
+        panel = map->getFriendsPanel();
+        panel->ExpectScoresFor(level);
+    }
+    std::vector<std::string> shown() const {
+        std::vector<std::string> out;
+        for (const auto& row : panel->GetRows()) out.push_back(row.fbid + ":" + row.name + ":" + std::to_string(row.score));
+        return out;
+    }
+    static std::string text(engine::Node* cell, const std::string& name) {
+        engine::ui::Widget* widget = engine::ui::Helper::seekWidgetByName(cell, name);
+        if (auto* digits = dynamic_cast<engine::ui::TextAtlas*>(widget)) return digits->getStringValue();
+        auto* label = dynamic_cast<engine::ui::Text*>(widget);
+        return label ? label->getString() : "";
+    }
+    static bool visible(engine::Node* cell, const std::string& name) {
+        engine::ui::Widget* widget = engine::ui::Helper::seekWidgetByName(cell, name);
+        return widget && widget->isVisible();
+    }
+    // The reveal takes 0.5 s once it starts.
+    bool revealed() {
+        runner.advance(1.f);
+        return panel->GetTable()->isVisible();
+    }
+    engine::ui::Widget* meButton() const { return map->getPrelevelPopup()->getChildByName("me_btn"); }
+
+    LevelsMapLayer* map = nullptr;
+    FriendsScoresPanel* panel = nullptr;
+};
+
+// The player's stored score against the server's rows: the better of the two stands for the player,
+// a lower server row giving way to the player's own row without a name.
+TEST_F(MapScoresTest, TheServersRowsMergeWithThePlayersStoredScore) {
+    struct Case {
+        const char* name;
+        const char* user;
+        int stored;     // -1: the level was never won
+        int serverOwn;  // -1: the server has no row for the player
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"never won", "1001", -1, 300, {"2002:Bo:450", "1001:Ana:300"}},
+        {"no user", "", 900, 300, {"2002:Bo:450", "1001:Ana:300"}},
+        {"the server's row is higher", "1001", 200, 300, {"2002:Bo:450", "1001:Ana:300"}},
+        {"the server's row is as high", "1001", 300, 300, {"2002:Bo:450", "1001:Ana:300"}},
+        {"the server's row is lower", "1001", 900, 300, {"1001::900", "2002:Bo:450"}},
+        {"the server has no row", "1001", 100, -1, {"2002:Bo:450", "1001::100"}},
+        {"won with 0, no row", "1001", 0, -1, {"2002:Bo:450", "1001::0"}},
+    };
+    int level = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++level;
+        FBUserDefault::getInstance()->setUser(c.user);
+        if (c.stored >= 0) FBUserDefault::getInstance()->setLevelScore(level - 1, c.stored);
+        Rows rows{{"2002", "Bo", 450}};
+        if (c.serverOwn >= 0) rows.push_back({"1001", "Ana", c.serverOwn});
+        panel->ExpectScoresFor(level);
+        ASSERT_TRUE(panel->setFriendsHighScores(rows, level));
+        EXPECT_EQ(shown(), c.rows);
+    }
+    EXPECT_FALSE(panel->setFriendsHighScores({{"2002", "Bo", 1}}, level + 1));
+    EXPECT_EQ(panel->GetRows().size(), 2u);
+}
+
+// Scores 50, 900, 300, 900, 10 show best first with places 1 to 5; the first three have their own
+// badge and label, every later place the fourth badge with its own number.
+TEST_F(MapScoresTest, RowsShowBestFirstWithTheirPlaceBadges) {
+    panel->FriendsHighScoresLoaded({{"11", "A", 50}, {"12", "B", 900}, {"13", "C", 300}, {"14", "D", 900}, {"15", "E", 10}}, 1);
+    std::vector<int> scores;
+    for (const auto& row : panel->GetRows()) scores.push_back(row.score);
+    EXPECT_EQ(scores, (std::vector<int>{900, 900, 300, 50, 10}));
+    engine::ui::TableView* table = panel->GetTable();
+    for (int idx = 0; idx < 5; ++idx) {
+        SCOPED_TRACE(idx);
+        engine::ui::TableViewCell* cell = table->cellAtIndex(idx);
+        ASSERT_NE(cell, nullptr);
+        const int badge = idx < 3 ? idx + 1 : 4;
+        for (int k = 1; k <= 4; ++k) {
+            EXPECT_EQ(visible(cell, std::to_string(k) + "_friend"), k == badge);
+            EXPECT_EQ(visible(cell, "friend_place" + std::to_string(k)), k == badge);
+        }
+        EXPECT_EQ(text(cell, "friend_place" + std::to_string(badge)), std::to_string(idx + 1));
+        EXPECT_EQ(text(cell, "friend_score_font"), std::to_string(panel->GetRows()[idx].score));
+        EXPECT_EQ(text(cell, "friend_name"), panel->GetRows()[idx].name);
+    }
+}
+
+// The table shows once four pictures and names have arrived, or as many as there are rows; names
+// still being fetched hold it back. An empty reply shows an empty table at once.
+TEST_F(MapScoresTest, TheTableIsRevealedWhenEnoughPicturesAndNamesHaveArrived) {
+    Rows six;
+    for (int i = 0; i < 6; ++i) six.push_back({std::to_string(31 + i), "F", 600 - i});
+    panel->FriendsHighScoresLoaded(six, 1);
+    ASSERT_GE(pendingPictures.size(), 4u);
+    for (int i = 0; i < 3; ++i) panel->FinishedFacebookFriendLoad();
+    EXPECT_FALSE(revealed());
+    answerPictures();
+    EXPECT_TRUE(revealed());
+    EXPECT_TRUE(panel->GetTable()->isTouchEnabled());
+    EXPECT_FALSE(meButton()->isVisible());
+
+    // Two rows without names: the count starts at -2 and needs both pictures and both names.
+    open(2);
+    server.replyTo("/41?", R"({"id":"41","first_name":"Di"})");
+    server.replyTo("/42?", R"({"id":"42","first_name":"Ed"})");
+    server.server.holdReplies();
+    panel->FriendsHighScoresLoaded({{"41", "", 20}, {"42", "", 10}}, 2);
+    EXPECT_EQ(panel->GetLoadedCount(), -2);
+    answerPictures();
+    EXPECT_FALSE(revealed());
+    server.server.releaseReplies();
+    deliver();
+    EXPECT_TRUE(revealed());
+    EXPECT_EQ(text(panel->GetTable()->cellAtIndex(0), "friend_name"), "Di");
+    // The rows keep their empty names: a cell built again fetches them again.
+    EXPECT_EQ(panel->GetRows()[0].name, "");
+
+    open(3);
+    panel->FriendsHighScoresLoaded({}, 3);
+    EXPECT_TRUE(revealed());
+    EXPECT_FALSE(panel->GetTable()->isTouchEnabled());
+    EXPECT_FALSE(meButton()->isVisible());
+}
+
+// The player alone: revealed once the own row's picture and name have come, without scrolling,
+// with the me button.
+TEST_F(MapScoresTest, ThePlayersOwnRowAloneShowsWithTheMeButton) {
+    FBUserDefault::getInstance()->setLevelScore(0, 700);
+    server.replyTo("/1001?", R"({"id":"1001","first_name":"Ana"})");
+    server.server.holdReplies();
+    panel->FriendsHighScoresLoaded({}, 1);
+    EXPECT_EQ(shown(), std::vector<std::string>{"1001::700"});
+    answerPictures();
+    EXPECT_FALSE(revealed());
+    server.server.releaseReplies();
+    deliver();
+    EXPECT_TRUE(revealed());
+    EXPECT_FALSE(panel->GetTable()->isTouchEnabled());
+    EXPECT_TRUE(meButton()->isVisible());
+    EXPECT_TRUE(meButton()->isTouchEnabled());
+}
+
+// Late answers for an earlier opening or level change nothing of the current reveal.
+TEST_F(MapScoresTest, LateAnswersDoNotDisturbTheCurrentReveal) {
+    // A name asked for level 1's rows arrives while level 2 is shown.
+    server.replyTo("/51?", R"({"id":"51","first_name":"Late"})");
+    server.server.holdReplies();
+    panel->FriendsHighScoresLoaded({{"51", "", 10}}, 1);
+    open(2);
+    Rows four;
+    for (int i = 0; i < 4; ++i) four.push_back({std::to_string(61 + i), "G", 100 - i});
+    panel->FriendsHighScoresLoaded(four, 2);
+    panel->FinishedFacebookFriendLoad();
+    panel->FinishedFacebookFriendLoad();
+    server.server.releaseReplies();
+    deliver();
+    EXPECT_EQ(panel->GetLoadedCount(), 2);
+    // A reply for level 1 is refused and leaves the count as it was.
+    panel->FriendsHighScoresLoaded({{"71", "H", 5}}, 1);
+    EXPECT_EQ(panel->GetLoadedCount(), 2);
+    EXPECT_EQ(panel->GetRows().size(), 4u);
+    for (engine::ui::TableViewCell* cell : {panel->GetTable()->cellAtIndex(0)}) EXPECT_EQ(text(cell, "friend_name"), "G");
+    panel->FinishedFacebookFriendLoad();
+    EXPECT_FALSE(revealed());
+    panel->FinishedFacebookFriendLoad();
+    EXPECT_TRUE(revealed());
 }
 
 }  // namespace

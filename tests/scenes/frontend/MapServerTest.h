@@ -36,6 +36,12 @@ protected:
         FBUserDefault::getInstance()->setUser("1001");
         engine::UserDefault::getInstance()->setStringForKey(RazuzezEvuder::kLastUserKey, "1001");
         FBUserDefault::getInstance()->setIntegerForKey("coins", 30);
+        // Pictures wait for answerPictures: a picture sprite takes an answer only once it is placed.
+        RazuzezEvuder::getInstance()->SetPictureAnswerForTesting(
+            [this](const std::string& id, const RazuzezEvuder::SpriteCallback& callback) {
+                pictures.push_back(id);
+                pendingPictures.push_back(callback);
+            });
     }
     void TearDown() override {
         server.server.releaseReplies();
@@ -53,6 +59,13 @@ protected:
             runner.step();
         }
     }
+    void loggedIn(bool in) { java->answer("plinkora/Facebook", "IsLoggedIn", JavaResult(in)); }
+    // Every picture asked for so far fails to download, which still counts as its arrival.
+    void answerPictures() {
+        std::vector<RazuzezEvuder::SpriteCallback> pending;
+        pending.swap(pendingPictures);
+        for (const auto& callback : pending) callback(nullptr);
+    }
     std::vector<std::string> operations() const {
         std::vector<std::string> paths;
         for (const FakeGameServer::Received& r : server.received()) paths.push_back(r.path.substr(r.path.rfind('/') + 1));
@@ -69,5 +82,8 @@ protected:
 
     FakeGameServer server;
     HostJavaBridge* java = nullptr;
+    // The ids of the pictures asked for, in order.
+    std::vector<std::string> pictures;
+    std::vector<RazuzezEvuder::SpriteCallback> pendingPictures;
 };
 
