@@ -3,6 +3,7 @@
 // (friends' levels) and Graph (friends who play), with pictures answered in place of the network.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -350,5 +351,102 @@ TEST_F(MapScoresTest, LateAnswersDoNotDisturbTheCurrentReveal) {
     panel->FinishedFacebookFriendLoad();
     EXPECT_TRUE(revealed());
 }
+
+// A player who has logged out (their results of an earlier session kept on the device) logs in from
+// the pre-level popup: the map reconciles with the game server, shows the friends at their levels
+// and the player on the hat, and the next pre-level popup shows the friends' scores.
+struct LoginCase {
+    const char* name;
+    std::string levels;                // the "getListLevelStars" reply
+    std::vector<std::string> uploads;  // game-server operations after the login's own update
+    int lastOpenIndex;
+};
+
+void PrintTo(const LoginCase& c, std::ostream* os) { *os << c.name; }
+
+class MapLoginScenarioTest : public MapFriendsTest, public ::testing::WithParamInterface<LoginCase> {
+protected:
+    std::vector<std::string> serverOperations() const {
+        std::vector<std::string> ops;
+        for (const std::string& op : operations()) {
+            if (op.find('?') == std::string::npos) ops.push_back(op);
+        }
+        std::sort(ops.begin(), ops.end());
+        return ops;
+    }
+};
+
+TEST_P(MapLoginScenarioTest, LogInFromThePrelevelPopupThenFriendsOnTheMapAndTheirScores) {
+    const LoginCase& c = GetParam();
+    finishLevels(2);
+    FBUserDefault::getInstance()->setUser("");
+    loggedIn(false);
+    LevelsMapLayer* map = buildMap();
+    deliver();
+    map->LevelClicked(map->getLevelButtons().at(0));
+    runner.advance(1.f);
+    engine::ui::Widget* connect = map->getPrelevelPopup()->getChildByName("connect_btn");
+    ASSERT_TRUE(connect->isVisible());
+    EXPECT_EQ(LevelsMapLayer::LastOpenIndex(), 0);
+
+    server.replyTo("updateUser", R"({"fbid":"1001","coins":30,"is_new":false,"legal":true})");
+    server.replyTo("getListLevelStars", c.levels);
+    server.replyTo("updateUser", R"({"fbid":"1001","coins":30,"legal":true})");
+    friendsAt({{"2002", 5}});
+    map->FacebookLoginClicked(connect, engine::ui::TouchEventType::Ended);
+    ASSERT_EQ(java->callsOf("plinkora/Facebook", "Login").size(), 1u);
+    loggedIn(true);
+    std::thread javaThread([] { RazuzezEvuder::loginFinished(true); });
+    javaThread.join();
+    deliver();
+    deliver();
+
+    EXPECT_EQ(FBUserDefault::getInstance()->getUserId(), "1001");
+    std::vector<std::string> expected = c.uploads;
+    expected.insert(expected.end(), {"getListCurrentLevel", "getListLevelStars", "updateUser"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(serverOperations(), expected);
+    EXPECT_EQ(LevelsMapLayer::LastOpenIndex(), c.lastOpenIndex);
+    EXPECT_EQ(map->getPendingRequests(), 0);
+    EXPECT_EQ(avatarsAt(map, 7), std::vector<std::string>{"2002"});
+    ASSERT_NE(hatPicture(map), nullptr);
+    EXPECT_EQ(static_cast<WebSprite*>(hatPicture(map))->getLoadedResource(), "1001");
+
+    // The server's row for the player is below the stored 1,000: the player's own row stands.
+    server.replyTo("/me?", R"({"id":"1001","first_name":"Ana"})");
+    friendsAt({{"2002", 5}});
+    server.replyTo("getListHighScores", R"({"data":[{"fbid":"1001","name":"Ana","score":500},)"
+                                        R"({"fbid":"2002","name":"Bo","score":900}]})");
+    server.replyTo("/1001?", R"({"id":"1001","first_name":"Ana"})");
+    runner.advance(1.f);
+    ASSERT_FALSE(map->getPrelevelPopup()->m_isOpen);
+    map->LevelClicked(map->getLevelButtons().at(0));
+    runner.advance(1.f);
+    ASSERT_TRUE(map->getPrelevelPopup()->m_isOpen);
+    EXPECT_FALSE(connect->isVisible());
+    deliver();
+    deliver();
+    FriendsScoresPanel* panel = map->getFriendsPanel();
+    ASSERT_EQ(panel->GetRows().size(), 2u);
+    EXPECT_EQ(panel->GetRows()[0].fbid, "1001");
+    EXPECT_EQ(panel->GetRows()[0].score, 1000);
+    EXPECT_EQ(panel->GetRows()[1].name, "Bo");
+    EXPECT_FALSE(panel->GetTable()->isVisible());
+    answerPictures();
+    runner.advance(1.f);
+    EXPECT_TRUE(panel->GetTable()->isVisible());
+    EXPECT_TRUE(map->getPrelevelPopup()->getChildByName("me_btn")->isVisible());
+}
+
+const LoginCase kLogins[] = {
+    {"Equal", levelsReply(0, R"({"l":-1,"t":-1,"c":0},{"l":0,"t":3,"c":1000},{"l":1,"t":3,"c":1000})"), {}, 2},
+    {"DeviceAhead", levelsReply(0, R"({"l":0,"t":3,"c":1000})"), {"updateUser"}, 2},
+    {"ServerAhead",
+     levelsReply(0, R"({"l":-1,"t":-1,"c":0},{"l":0,"t":3,"c":1000},{"l":1,"t":3,"c":1000},{"l":2,"t":2,"c":800},{"l":3,"t":1,"c":300})"),
+     {}, 4},
+};
+
+INSTANTIATE_TEST_SUITE_P(Logins, MapLoginScenarioTest, ::testing::ValuesIn(kLogins),
+                         [](const ::testing::TestParamInfo<LoginCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
