@@ -389,6 +389,7 @@ TEST_P(MapLoginScenarioTest, LogInFromThePrelevelPopupThenFriendsOnTheMapAndThei
     ASSERT_TRUE(connect->isVisible());
     EXPECT_EQ(LevelsMapLayer::LastOpenIndex(), 0);
 
+    server.replyTo("/me?", R"({"id":"1001","first_name":"Ana"})");
     server.replyTo("updateUser", R"({"fbid":"1001","coins":30,"is_new":false,"legal":true})");
     server.replyTo("getListLevelStars", c.levels);
     server.replyTo("updateUser", R"({"fbid":"1001","coins":30,"legal":true})");
@@ -413,7 +414,6 @@ TEST_P(MapLoginScenarioTest, LogInFromThePrelevelPopupThenFriendsOnTheMapAndThei
     EXPECT_EQ(static_cast<WebSprite*>(hatPicture(map))->getLoadedResource(), "1001");
 
     // The server's row for the player is below the stored 1,000: the player's own row stands.
-    server.replyTo("/me?", R"({"id":"1001","first_name":"Ana"})");
     friendsAt({{"2002", 5}});
     server.replyTo("getListHighScores", R"({"data":[{"fbid":"1001","name":"Ana","score":500},)"
                                         R"({"fbid":"2002","name":"Bo","score":900}]})");
