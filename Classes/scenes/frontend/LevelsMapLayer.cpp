@@ -328,7 +328,11 @@ void LevelsMapLayer::distributeMapItems() {
 int LevelsMapLayer::LastOpenIndex() {
     const LevelsFactory* factory = LevelsFactory::getInstance();
     const int greatest = factory->GetGreatestLevel();
-    const int world = factory->GetLastOpenedWorld();
+    return LastOpenIndex(greatest, factory->GetLastOpenedWorld());
+}
+
+int LevelsMapLayer::LastOpenIndex(int greatest, int world) {
+    const LevelsFactory* factory = LevelsFactory::getInstance();
     // The first level of a world not yet opened stays locked: the result popup opens the world.
     return factory->GetLevelWorld(greatest + 1) == world + 1 ? greatest : greatest - 1;
 }
@@ -343,23 +347,39 @@ int LevelsMapLayer::setUpLevelButtons(float mapScale, engine::Node* stars) {
     const LevelsFactory* factory = LevelsFactory::getInstance();
     const int world = factory->GetLastOpenedWorld();
     const int greatest = factory->GetGreatestLevel();
-    const int lastOpen = LastOpenIndex();
+    const int lastOpen = LastOpenIndex(greatest, world);
+    // Every step of a build reads these two again from the store unless it is given them.
+    m_builtGreatest = greatest;
+    m_builtWorld = world;
     FBUserDefault* store = FBUserDefault::getInstance();
     m_builtForUser = store->getUserId();
     m_builtResetData = store->getIntegerForKey("resetData", 0);
     m_builtResultsGeneration = ServerReconciliation::Generation();
     int total = 0;
     const int levels = LevelCase::getInstance()->GetGreatestLevel();
+    m_levelButtonsOpen.clear();
     for (int i = 0; i < levels; ++i) {
-        setFormat(engine::PixelFormat::RGBA8888);
-        ZerarozIvivirOdevIvod* button = GetMenuItemForLevel(i, lastOpen, world, mapScale * 1.5f);
-        setFormat(engine::PixelFormat::RGBA4444);
+        const bool open = i <= lastOpen;
+        // A button of a reload that looks as it did (a level's frame, number and place never
+        // change, only its lock) stays where it is; the others are made anew.
+        const bool keep = i < static_cast<int>(m_reusableButtons.size()) && m_reusableButtons[i] &&
+                          i < static_cast<int>(m_reusableOpen.size()) && m_reusableOpen[i] == open;
+        ZerarozIvivirOdevIvod* button = nullptr;
+        if (keep) {
+            button = static_cast<ZerarozIvivirOdevIvod*>(m_reusableButtons[i]);
+            m_reusableButtons[i] = nullptr;
+        } else {
+            setFormat(engine::PixelFormat::RGBA8888);
+            button = GetMenuItemForLevel(i, lastOpen, world, mapScale * 1.5f);
+            setFormat(engine::PixelFormat::RGBA4444);
+        }
+        m_levelButtonsOpen.push_back(open);
         if (!button) {
             m_levelButtons.push_back(nullptr);
             continue;
         }
         m_buttonWidth = button->getBoundingBox().size.width;
-        m_mapItems.emplace_back(button, 0);
+        if (!keep) m_mapItems.emplace_back(button, 0);
         m_levelButtons.push_back(button);
         if (i >= greatest) continue;
         const int s = store->getLevelStars(i);
@@ -424,30 +444,39 @@ ZerarozIvivirOdevIvod* LevelsMapLayer::GetMenuItemForLevel(int index, int lastOp
     return button;
 }
 
-void LevelsMapLayer::UpdateLastOpenMap() {
-    const auto found = m_worldLastMap.find(LevelsFactory::getInstance()->GetLastOpenedWorld());
+void LevelsMapLayer::UpdateLastOpenMap() { UpdateLastOpenMap(LevelsFactory::getInstance()->GetLastOpenedWorld()); }
+
+void LevelsMapLayer::UpdateLastOpenMap(int world) {
+    const auto found = m_worldLastMap.find(world);
     m_lastOpenMap = found == m_worldLastMap.end() ? 0 : found->second;
 }
 
 void LevelsMapLayer::ReloadMap() {
     m_starBatch->removeAllChildrenWithCleanup(true);
-    for (engine::Node* button : m_levelButtons) {
-        if (button) button->removeFromParentAndCleanup(true);
-    }
+    m_reusableButtons.swap(m_levelButtons);
+    m_reusableOpen.swap(m_levelButtonsOpen);
     m_levelButtons.clear();
     m_mapItems.clear();
-    UpdateLastOpenMap();
     m_worldStars = setUpLevelButtons(m_mapScale, m_starBatch);
-    setUpHatWithBear(m_mapScale);
-    setLevelAura();
-    updateStarsProgress(m_worldStars);
-    updateCoinsOnMap();
+    UpdateLastOpenMap(m_builtWorld);
+    // The buttons whose lock changed were made anew.
+    for (engine::Node* button : m_reusableButtons) {
+        if (button) button->removeFromParentAndCleanup(true);
+    }
+    m_reusableButtons.clear();
+    m_reusableOpen.clear();
+    setUpHatWithBear(m_mapScale, m_builtGreatest);
+    setLevelAura(m_builtGreatest);
+    updateStarsProgress(m_worldStars, m_builtWorld);
+    updateCoinsOnMap(m_builtGreatest);
     distributeMapItems();
 }
 
 // --- Decorations ---
 
-void LevelsMapLayer::setLevelAura() {
+void LevelsMapLayer::setLevelAura() { setLevelAura(LevelsFactory::getInstance()->GetGreatestLevel()); }
+
+void LevelsMapLayer::setLevelAura(int g) {
     if (m_aura) {
         m_aura->stopAllActions();
     } else {
@@ -457,7 +486,6 @@ void LevelsMapLayer::setLevelAura() {
         if (!m_aura) return;
         m_mapContainer->addChild(m_aura.get(), 0);
     }
-    const int g = LevelsFactory::getInstance()->GetGreatestLevel();
     if (g >= static_cast<int>(m_levelButtons.size()) || !m_levelButtons[g]) return;
     auto* button = static_cast<ZerarozIvivirOdevIvod*>(m_levelButtons[g]);
     m_aura->setPosition(button->getPosition());
@@ -483,6 +511,10 @@ void LevelsMapLayer::setLevelAura() {
 }
 
 void LevelsMapLayer::setUpHatWithBear(float scale) {
+    setUpHatWithBear(scale, LevelsFactory::getInstance()->GetGreatestLevel());
+}
+
+void LevelsMapLayer::setUpHatWithBear(float scale, int greatest) {
     if (!m_hat) {
         m_hat = engine::Sprite::create(SharedFiles::getInstance()->GetBearInHatImage());
         if (!m_hat) return;
@@ -495,7 +527,7 @@ void LevelsMapLayer::setUpHatWithBear(float scale) {
             engine::MoveBy::create(0.4f, Vec2(0, -3)),
         })));
     }
-    SetHatPos(LevelsFactory::getInstance()->GetGreatestLevel());
+    SetHatPos(greatest);
     const float vh = visibleSize().height;
     const float top = m_mapContainer->getBoundingBox().size.height;
     const float offset = std::max(std::min(vh / 2.f - m_hat->getPositionY(), 0.f), vh - top);
@@ -515,16 +547,21 @@ void LevelsMapLayer::SetHatPos(int index) {
 }
 
 void LevelsMapLayer::updateStarsProgress(int stars) {
-    const int world = LevelsFactory::getInstance()->GetLastOpenedWorld();
+    updateStarsProgress(stars, LevelsFactory::getInstance()->GetLastOpenedWorld());
+}
+
+void LevelsMapLayer::updateStarsProgress(int stars, int world) {
     const int last = SharedMembers::getInstance()->m_lastStarsCount;
     if (last != -1) Achievements::getInstance()->publishToltalStars(last, stars, world);
     engine::log(engine::LogLevel::Info, kTag, "last stars count %d", last);
 }
 
-void LevelsMapLayer::updateCoinsOnMap() {
+void LevelsMapLayer::updateCoinsOnMap() { updateCoinsOnMap(LevelsFactory::getInstance()->GetGreatestLevel()); }
+
+void LevelsMapLayer::updateCoinsOnMap(int greatest) {
     setFormat(engine::PixelFormat::RGBA8888);
     int last = FBUserDefault::getInstance()->getIntegerForKey("last_level_found_coins", 0);
-    last = std::max(last, LevelsFactory::getInstance()->GetGreatestLevel() - 1);
+    last = std::max(last, greatest - 1);
     const float width = visibleSize().width;
     for (const auto& [index, count] : m_coinsOnMap) {
         (void)count;

@@ -200,6 +200,14 @@ protected:
     void ReenterAfterReset() override { onEnterTransitionDidFinish(); }
 
 private:
+    // The steps of a build given the first unfinished level and the last opened world, which
+    // setUpLevelButtons records, so that a reload reads them from the store once.
+    static int LastOpenIndex(int greatest, int world);
+    void UpdateLastOpenMap(int world);
+    void setLevelAura(int greatest);
+    void setUpHatWithBear(float scale, int greatest);
+    void updateStarsProgress(int stars, int world);
+    void updateCoinsOnMap(int greatest);
     void FillLevelsPlaceDictionary(float f);
     void distributeMapItems();
     void slideMenus(bool hide);
@@ -233,6 +241,8 @@ private:
     std::string m_builtForUser;
     int m_builtResetData = 0;
     unsigned m_builtResultsGeneration = 0;
+    int m_builtGreatest = 0;
+    int m_builtWorld = 0;
     // From a login's start to its answer: the map stays dimmed and no second login starts.
     bool m_loginPending = false;
     engine::Vec2 m_rateButtonShownPos;
@@ -251,6 +261,10 @@ private:
     std::vector<std::pair<engine::Node*, int>> m_mapItems;
     std::vector<engine::RefPtr<engine::Node>> m_bands;
     std::vector<engine::Node*> m_levelButtons;
+    // Whether each button was made open; a reload keeps the buttons whose lock stays.
+    std::vector<bool> m_levelButtonsOpen;
+    std::vector<engine::Node*> m_reusableButtons;
+    std::vector<bool> m_reusableOpen;
     std::vector<ILazyNode*> m_mapPieces;
     engine::Node* m_upperAnimLayer = nullptr;
     engine::Node* m_lowerAnimLayer = nullptr;

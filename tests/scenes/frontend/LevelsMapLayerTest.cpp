@@ -151,6 +151,26 @@ TEST_F(LevelsMapLayerTest, ReloadingTwiceLeavesOneButtonAndAtMostThreeStarsPerLe
     EXPECT_EQ(map->getLevelButtons().size(), 1450u);
 }
 
+// A reload after results changed: the buttons whose lock stays are the same ones, still in their
+// band, and only those whose lock changed are made anew, open and in the band of their piece.
+TEST_F(LevelsMapLayerTest, AReloadRemakesOnlyTheButtonsWhoseLockChanged) {
+    finishLevels(2);
+    LevelsMapLayer* map = buildMap();
+    const std::vector<engine::Node*> before = map->getLevelButtons();
+    ASSERT_FALSE(static_cast<ZerarozIvivirOdevIvod*>(before.at(3))->isEnabled());
+    finishLevels(3);
+    map->ReloadMap();
+    const std::vector<engine::Node*>& after = map->getLevelButtons();
+    ASSERT_EQ(after.size(), before.size());
+    for (int i : {0, 1, 2, 4, 100, 1449}) EXPECT_EQ(after[i], before[i]) << i;
+    auto* opened = static_cast<ZerarozIvivirOdevIvod*>(after.at(3));
+    EXPECT_NE(opened, before[3]);
+    EXPECT_TRUE(opened->isEnabled());
+    EXPECT_EQ(opened->getOpacity(), 255);
+    EXPECT_EQ(opened->getParent(), map->getBands().at(0)->getChildByTag(LevelsMapLayer::kBandMenuTag));
+    EXPECT_EQ(map->getBands().at(0)->getChildByTag(LevelsMapLayer::kBandMenuTag)->getChildByTag(4), opened);
+}
+
 TEST_F(LevelsMapLayerTest, ScrollingAttachesTheBandsInViewHidesTheMenusAndBringsThemBack) {
     LevelsMapLayer* map = buildMap();
     // A new player's hat is at the bottom: the view (1,280 high) shows bands 0 and 1 (960 each).
