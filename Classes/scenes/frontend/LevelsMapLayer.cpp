@@ -985,7 +985,9 @@ bool LevelsMapLayer::getFacebookVisibility() { return !m_socialButton || m_socia
 
 void LevelsMapLayer::LoadFriendsLevels() {
     m_friendsByLevel.clear();
-    const unsigned refresh = ++m_friendsRefresh;
+    // Numbered across maps: a reply that outlives its map never passes for a later map's own.
+    static unsigned refreshes = 0;
+    const unsigned refresh = m_friendsRefresh = ++refreshes;
     for (auto& band : m_bands) {
         engine::Node* menu = band->getChildByTag(kBandMenuTag);
         if (!menu) continue;
