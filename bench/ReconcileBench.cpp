@@ -1,5 +1,6 @@
 // Entering the map after the game server answered: merging its 1,451 rows (the last-opened-world
-// slot and every level) with the stored results, then rebuilding the map's buttons. Headless, with
+// slot and every level) with the stored results, then rebuilding the map's buttons and stars from the
+// device's results it showed before (one star on every level, three after the merge). Headless, with
 // the game's own asset pack and a fresh store.
 #include <benchmark/benchmark.h>
 
@@ -40,6 +41,8 @@ static void BM_ReconcileAndReloadMap(benchmark::State& state) {
             users->setLevelStars(i, i < 0 ? -1 : 1);
             users->setLevelScore(i, i < 0 ? 0 : 10);
         }
+        // The map shows the device's results before the merge, as on entry.
+        if (state.range(0) == 0) map->ReloadMap();
         state.ResumeTiming();
         const ServerReconciliation::Outcome outcome =
             ServerReconciliation::Apply(server, LevelsFactory::getInstance()->GetGreatestLevel());

@@ -110,7 +110,9 @@ std::vector<buSFriendsScoreForLevel> GameServerCodec::highScoresReply(engine::Di
         const engine::String* fbid = JsonReply::member<engine::String>(element, "fbid");
         const engine::String* name = JsonReply::member<engine::String>(element, "name");
         const JsonNumber* score = JsonReply::number(element, "score");
-        if (fbid && name && score) scores.push_back({fbid->getString(), name->getString(), score->m_intValue});
+        if (fbid && name && score && GraphRequests::isUserId(fbid->getString())) {
+            scores.push_back({fbid->getString(), name->getString(), score->m_intValue});
+        }
     });
     return scores;
 }
@@ -120,7 +122,9 @@ std::vector<buSFriendsLevels> GameServerCodec::currentLevelsReply(engine::Dictio
     JsonReply::eachObject(reply, "data", [&levels](engine::Dictionary* element) {
         const engine::String* fbid = JsonReply::member<engine::String>(element, "fbid");
         const JsonNumber* level = JsonReply::number(element, "level");
-        if (fbid && level) levels.push_back({fbid->getString(), level->m_intValue});
+        if (fbid && level && GraphRequests::isUserId(fbid->getString())) {
+            levels.push_back({fbid->getString(), level->m_intValue});
+        }
     });
     return levels;
 }

@@ -40,6 +40,8 @@ public:
     // Nothing when the reply has no "data" object (that is not an empty account); rows lacking a
     // number are left out, and a balance the wallet cannot hold counts as absent.
     static std::optional<buSMyLevelsData> levelsReply(engine::Dictionary* reply);
+    // Rows whose id is not a user id (digits only) are left out: the id goes on into picture and
+    // Graph requests and into the picture cache's keys.
     static std::vector<buSFriendsScoreForLevel> highScoresReply(engine::Dictionary* reply);
     static std::vector<buSFriendsLevels> currentLevelsReply(engine::Dictionary* reply);
     // The "time" text's digits; 0 when it is missing or does not read whole.

@@ -111,6 +111,11 @@ std::string RazuzezEvuder::storedToken() {
 
 void RazuzezEvuder::buUpdateServerData(const std::vector<buSLevelData>& rows, const int& resetCount,
                                        const int& coinDiff, const UpdateCallback& callback) {
+    updateServer(rows, resetCount, coinDiff, "", callback);
+}
+
+void RazuzezEvuder::updateServer(const std::vector<buSLevelData>& rows, int resetCount, int coinDiff,
+                                 const std::string& expectedUser, const UpdateCallback& callback) {
     std::string token = fbAccessToken();
     if (token.empty()) token = storedToken();
     const std::string sealed = token.empty() ? "" : Encrypt(token);
@@ -127,11 +132,12 @@ void RazuzezEvuder::buUpdateServerData(const std::vector<buSLevelData>& rows, co
         offlineInFlight()[offlineKey] += offline;
     }
     const std::string json = GameServerCodec::updateUserJson(sealed, rows, resetCount, coinDiff + offline);
-    post("updateUser", json, [callback, token, offline, offlineKey](engine::Dictionary* reply, bool isError) {
+    post("updateUser", json, [callback, token, offline, offlineKey, expectedUser](engine::Dictionary* reply, bool isError) {
         int& inFlight = offlineInFlight()[offlineKey];
         inFlight = std::max(0, inFlight - offline);
         const std::optional<buUpdateData> reading = isError ? std::nullopt : GameServerCodec::updateReply(reply);
-        if (!reading) {
+        // A reply naming another player than the one expected is not taken: no user, coins or token.
+        if (!reading || (!expectedUser.empty() && reading->fbid != expectedUser)) {
             if (callback) callback(buUpdateData{}, fbErrorFailed);
             return;
         }
@@ -398,25 +404,33 @@ void RazuzezEvuder::fbLoginWrapper(const char* permissions, const LoginCallback&
             Analytics::getInstance()->FirebaseEvent("Sign_up", printed);
             std::free(printed);
         }
-        RazuzezEvuder::getInstance()->buUpdateServerData(
-            {}, 0, 0, [callback](const buUpdateData& data, const fbEErrorCode& synced) {
-                if (synced == fbErrorSuccess) {
-                    FBUserDefault::getInstance()->setUser(data.fbid.c_str());
-                    Analytics::getInstance()->setUser(data.fbid.c_str());
-                    Ulvaris::getInstance()->trackSocialLogin(false, data.fbid.c_str());
-                    Wallet* wallet = Wallet::getInstance();
-                    if (data.isNew) {
-                        engine::log(engine::LogLevel::Info, "RazuzezEvuder", "New user give him prize!");
-                        wallet->FoundCoins(wallet->GetCoinsCount() + 30, "ServerUpdate");
-                        wallet->SetCoinsCount(0);
-                    } else {
-                        wallet->SetCoinsCount(data.coins);
-                        FBUserDefault::getInstance()->setIntegerForKey("offline_coins", 0);
-                        FlushUserDefaults();
+        // The game server must sign in the player the social login signed in: its own id first.
+        RazuzezEvuder::getInstance()->fbGetMyBasicUserInfo([callback](const fbSBasicUserInfo& me,
+                                                                      const fbEErrorCode& known) {
+            if (known != fbErrorSuccess || !isId(me.id)) {
+                if (callback) callback(fbErrorFailed);
+                return;
+            }
+            RazuzezEvuder::getInstance()->updateServer(
+                {}, 0, 0, me.id, [callback](const buUpdateData& data, const fbEErrorCode& synced) {
+                    if (synced == fbErrorSuccess) {
+                        FBUserDefault::getInstance()->setUser(data.fbid.c_str());
+                        Analytics::getInstance()->setUser(data.fbid.c_str());
+                        Ulvaris::getInstance()->trackSocialLogin(false, data.fbid.c_str());
+                        Wallet* wallet = Wallet::getInstance();
+                        if (data.isNew) {
+                            engine::log(engine::LogLevel::Info, "RazuzezEvuder", "New user give him prize!");
+                            wallet->FoundCoins(wallet->GetCoinsCount() + 30, "ServerUpdate");
+                            wallet->SetCoinsCount(0);
+                        } else {
+                            wallet->SetCoinsCount(data.coins);
+                            FBUserDefault::getInstance()->setIntegerForKey("offline_coins", 0);
+                            FlushUserDefaults();
+                        }
                     }
-                }
-                if (callback) callback(synced);
-            });
+                    if (callback) callback(synced);
+                });
+        });
     });
 }
 

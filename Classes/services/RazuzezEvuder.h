@@ -59,8 +59,9 @@ public:
     // A Java dialog (login, app request) that has not answered after this long has failed.
     static constexpr float kJavaAnswerTimeout = 120.f;
 
-    // The Java login, then the first update with the game server, then the switch of the per-user
-    // store to the user and the coin hand-over. 4 when all of it succeeded, else 0.
+    // The Java login, then the player's own id from Graph, then the first update with the game
+    // server, which must answer with that id, then the switch of the per-user store to the user and
+    // the coin hand-over. 4 when all of it succeeded, else 0.
     void fbLoginWrapper(const char* permissions, const LoginCallback& callback);
     // The Java login only; the scene is dimmed until it answers.
     void fbLogin(const char* permissions, const LoginCallback& callback);
@@ -147,6 +148,9 @@ public:
 private:
     RazuzezEvuder() = default;
     void stopLoginCheck();
+    // buUpdateServerData; with an expected user, a reply for any other user fails and changes nothing.
+    void updateServer(const std::vector<buSLevelData>& rows, int resetCount, int coinDiff,
+                      const std::string& expectedUser, const UpdateCallback& callback);
     void stopRequestCheck();
 
     LoginCallback m_loginCallback;

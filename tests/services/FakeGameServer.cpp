@@ -74,6 +74,12 @@ FakeGameServer::FakeGameServer() {
     server.setHandler([this](const TestHttpServer::Request& request) {
         std::lock_guard<std::mutex> lock(_mutex);
         _received.push_back(decode(request));
+        for (auto routed = _routed.begin(); routed != _routed.end(); ++routed) {
+            if (request.target.find(routed->first) == std::string::npos) continue;
+            TestHttpServer::Reply next(200, routed->second);
+            _routed.erase(routed);
+            return next;
+        }
         if (_script.empty()) return TestHttpServer::Reply(200, "{}");
         TestHttpServer::Reply next = _script.front();
         _script.pop_front();
@@ -84,6 +90,11 @@ FakeGameServer::FakeGameServer() {
 void FakeGameServer::reply(TestHttpServer::Reply reply) {
     std::lock_guard<std::mutex> lock(_mutex);
     _script.push_back(std::move(reply));
+}
+
+void FakeGameServer::replyTo(const std::string& part, const std::string& json) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _routed.emplace_back(part, json);
 }
 
 std::vector<FakeGameServer::Received> FakeGameServer::received() const {

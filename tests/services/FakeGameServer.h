@@ -5,6 +5,7 @@
 #include <deque>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TestHttpServer.h"
@@ -27,6 +28,10 @@ public:
     std::string baseUrl() const { return server.url(""); }
     void reply(engine::testing::TestHttpServer::Reply reply);
     void replyJson(const std::string& json) { reply(engine::testing::TestHttpServer::Reply(200, json)); }
+    // A reply for the first request whose path contains `part` (an operation such as
+    // "getListCurrentLevel", or a Graph path), ahead of the ordered script: requests that travel at
+    // the same time get their own replies whatever order they arrive in.
+    void replyTo(const std::string& part, const std::string& json);
     std::vector<Received> received() const;
 
     engine::testing::TestHttpServer server;
@@ -34,5 +39,6 @@ public:
 private:
     mutable std::mutex _mutex;
     std::deque<engine::testing::TestHttpServer::Reply> _script;
+    std::deque<std::pair<std::string, std::string>> _routed;
     std::vector<Received> _received;
 };

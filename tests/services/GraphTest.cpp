@@ -151,7 +151,8 @@ TEST_F(GraphTest, FriendsHighScoresAskForThePlayerFirstThenEachFriend) {
     server.replyJson(R"({"id":"1001","name":"Ana"})");
     server.replyJson(R"({"data":[{"id":"2002","name":"Bo"},{"id":"3003","name":"Cy"}]})");
     server.replyJson(R"({"data":[{"fbid":"2002","name":"Bo","score":900},{"fbid":"3003","name":"Cy"},)"
-                     R"({"fbid":"1001","name":"Ana","score":450}]})");
+                     R"({"fbid":"1001","name":"Ana","score":450},{"fbid":"../me","name":"X","score":990},)"
+                     R"({"fbid":"","name":"Y","score":980}]})");
     std::vector<buSFriendsScoreForLevel> scores;
     client->buGetFriendsHighScores(12, [&](const std::vector<buSFriendsScoreForLevel>& list) { scores = list; });
     deliver();
@@ -167,7 +168,8 @@ TEST_F(GraphTest, FriendsHighScoresAskForThePlayerFirstThenEachFriend) {
 
 TEST_F(GraphTest, FriendsLevelsListTheFriendsAndNothingIsSentWithoutThem) {
     server.replyJson(R"({"data":[{"id":"2002"},{"id":"3003"}]})");
-    server.replyJson(R"({"data":[{"fbid":"2002","level":41},{"fbid":"3003","level":"7"}]})");
+    server.replyJson(R"({"data":[{"fbid":"2002","level":41},{"fbid":"3003","level":"7"},)"
+                     R"({"fbid":"40?x=1","level":9},{"fbid":"5005 ","level":9}]})");
     std::vector<buSFriendsLevels> levels;
     client->buGetFriendsLevels([&](const std::vector<buSFriendsLevels>& list) { levels = list; });
     deliver();

@@ -14,12 +14,15 @@
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
 #include "services/RazuzezEvuder.h"
+#include "services/RequestWrapper.h"
 #include "services/ServiceSettings.h"
 #include "services/Wallet.h"
 
 namespace {
 
 constexpr const char* kFacebook = "plinkora/Facebook";
+// Graph's answer about the player the social login signed in.
+constexpr const char* kMe = R"({"id":"1001","first_name":"Ana"})";
 
 struct Coins : ICoinsCountChanged {
     void OnCoinsCountChanged(Wallet*, const int& count) override { seen.push_back(count); }
@@ -31,6 +34,7 @@ protected:
     void SetUp() override {
         ServicesTest::SetUp();
         ServiceSettings::setGameServerUrl(server.baseUrl());
+        ServiceSettings::setGraphUrl(server.baseUrl());
         ServiceSettings::setTokenKey(FakeGameServer::kTestKey);
         java->answer(kFacebook, "GetAccessToken", JavaResult(std::string("tok")));
         java->answer("plinkora/JubravaActivity", "HasInternetConnection", JavaResult(true));
@@ -67,6 +71,7 @@ protected:
 
 TEST_F(SocialClientTest, AReturningUsersLoginTakesTheServersCoinsAndSwitchesTheStore) {
     engine::UserDefault::getInstance()->setStringForKey(RazuzezEvuder::kLastUserKey, "1001");
+    server.replyTo("/me?", kMe);
     server.replyJson(R"({"fbid":"1001","coins":80,"is_new":false,"legal":true})");
     client->fbLoginWrapper("user_friends, public_profile", record());
     EXPECT_EQ(java->callsOf(kFacebook, "Login").at(0).args,
@@ -86,6 +91,7 @@ TEST_F(SocialClientTest, AReturningUsersLoginTakesTheServersCoinsAndSwitchesTheS
 }
 
 TEST_F(SocialClientTest, ANewUserGetsTheBalanceAndThirtyAsFoundCoinsThenZeroConfirmed) {
+    server.replyTo("/me?", kMe);
     server.replyJson(R"({"fbid":"1001","coins":0,"is_new":true})");
     Coins coins;
     Wallet::getInstance()->AddDelegate(&coins);
@@ -108,6 +114,7 @@ TEST_F(SocialClientTest, AFailedLoginOrSyncChangesNothingAndSendsNothingForTheLo
     EXPECT_EQ(codes, std::vector<fbEErrorCode>{fbErrorFailed});
     EXPECT_TRUE(server.received().empty());
 
+    server.replyTo("/me?", kMe);
     server.replyJson(R"({"error":"down"})");
     client->fbLoginWrapper("p", record());
     javaAnswersLogin(true);
@@ -115,6 +122,32 @@ TEST_F(SocialClientTest, AFailedLoginOrSyncChangesNothingAndSendsNothingForTheLo
     EXPECT_EQ(codes.back(), fbErrorFailed);
     EXPECT_EQ(FBUserDefault::getInstance()->getUserId(), "");
     EXPECT_EQ(Wallet::getInstance()->GetCoinsCount(), 30);
+}
+
+// The game server must sign in the player the social login signed in: a reply for another player,
+// or no own id from Graph, fails the login and takes nothing of the reply.
+TEST_F(SocialClientTest, ALoginTheServerAnswersForAnotherPlayerFailsAndTakesNothing) {
+    engine::UserDefault::getInstance()->setStringForKey(RazuzezEvuder::kLastUserKey, "2002");
+    server.replyTo("/me?", kMe);
+    server.replyJson(R"({"fbid":"2002","coins":500,"is_new":false,"legal":true})");
+    client->fbLoginWrapper("p", record());
+    javaAnswersLogin(true);
+    deliver();
+    EXPECT_EQ(codes, std::vector<fbEErrorCode>{fbErrorFailed});
+    EXPECT_EQ(FBUserDefault::getInstance()->getUserId(), "");
+    EXPECT_EQ(Wallet::getInstance()->GetCoinsCount(), 30);
+    EXPECT_FALSE(engine::ProtectedStorage::getInstance()->read(RazuzezEvuder::kLastTokenKey).has_value());
+
+    // Graph cannot name the player: the game server is not asked.
+    RequestWrapper::resetCache();
+    const size_t asked = server.received().size();
+    server.replyTo("/me?", R"({"error":{"code":1}})");
+    client->fbLoginWrapper("p", record());
+    javaAnswersLogin(true);
+    deliver();
+    EXPECT_EQ(codes.back(), fbErrorFailed);
+    EXPECT_EQ(server.received().size(), asked + 1);
+    EXPECT_EQ(FBUserDefault::getInstance()->getUserId(), "");
 }
 
 TEST_F(SocialClientTest, ALoginThatNeverAnswersFailsAfterTheTimeOutAndReleasesTheScreen) {

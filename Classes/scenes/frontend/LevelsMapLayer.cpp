@@ -17,6 +17,7 @@
 #include "engine/Director.h"
 #include "engine/FadeTo.h"
 #include "engine/Log.h"
+#include "engine/MenuItem.h"
 #include "engine/MoveBy.h"
 #include "engine/MoveTo.h"
 #include "engine/RepeatForever.h"
@@ -38,6 +39,7 @@
 #include "engine/ui/UILayer.h"
 #include "levels/LevelCase.h"
 #include "levels/LevelsFactory.h"
+#include "scenes/frontend/FriendsScoresPanel.h"
 #include "scenes/frontend/LazyNodeMap.h"
 #include "scenes/frontend/ServerReconciliation.h"
 #include "services/Achievements.h"
@@ -45,6 +47,7 @@
 #include "services/Analytics.h"
 #include "services/EAchievementType.h"
 #include "services/GooglePlayServices.h"
+#include "services/GraphRequests.h"
 #include "services/InAppPurchases.h"
 #include "services/RazuzezEvuder.h"
 #include "services/Ulvaris.h"
@@ -52,6 +55,7 @@
 #include "services/Wallet.h"
 #include "ui/BasePopUp.h"
 #include "ui/ErrorPopup.h"
+#include "ui/WebSprite.h"
 #include "ui/WidgetUtils.h"
 #include "ui/ZerarozIvivirOdevIvod.h"
 
@@ -100,6 +104,12 @@ std::string formatted(const char* format, int value) {
     char text[96];
     std::snprintf(text, sizeof text, format, value);
     return text;
+}
+
+Rect unite(const Rect& a, const Rect& b) {
+    const float x = std::min(a.getMinX(), b.getMinX());
+    const float y = std::min(a.getMinY(), b.getMinY());
+    return Rect(x, y, std::max(a.getMaxX(), b.getMaxX()) - x, std::max(a.getMaxY(), b.getMaxY()) - y);
 }
 
 void setDigits(engine::ui::Widget* widget, int value) {
@@ -336,7 +346,11 @@ void LevelsMapLayer::distributeMapItems() {
 int LevelsMapLayer::LastOpenIndex() {
     const LevelsFactory* factory = LevelsFactory::getInstance();
     const int greatest = factory->GetGreatestLevel();
-    const int world = factory->GetLastOpenedWorld();
+    return LastOpenIndex(greatest, factory->GetLastOpenedWorld());
+}
+
+int LevelsMapLayer::LastOpenIndex(int greatest, int world) {
+    const LevelsFactory* factory = LevelsFactory::getInstance();
     // The first level of a world not yet opened stays locked: the result popup opens the world.
     return factory->GetLevelWorld(greatest + 1) == world + 1 ? greatest : greatest - 1;
 }
@@ -351,23 +365,39 @@ int LevelsMapLayer::setUpLevelButtons(float mapScale, engine::Node* stars) {
     const LevelsFactory* factory = LevelsFactory::getInstance();
     const int world = factory->GetLastOpenedWorld();
     const int greatest = factory->GetGreatestLevel();
-    const int lastOpen = LastOpenIndex();
+    const int lastOpen = LastOpenIndex(greatest, world);
+    // Every step of a build reads these two again from the store unless it is given them.
+    m_builtGreatest = greatest;
+    m_builtWorld = world;
     FBUserDefault* store = FBUserDefault::getInstance();
     m_builtForUser = store->getUserId();
     m_builtResetData = store->getIntegerForKey("resetData", 0);
     m_builtResultsGeneration = ServerReconciliation::Generation();
     int total = 0;
     const int levels = LevelCase::getInstance()->GetGreatestLevel();
+    m_levelButtonsOpen.clear();
     for (int i = 0; i < levels; ++i) {
-        setFormat(engine::PixelFormat::RGBA8888);
-        ZerarozIvivirOdevIvod* button = GetMenuItemForLevel(i, lastOpen, world, mapScale * 1.5f);
-        setFormat(engine::PixelFormat::RGBA4444);
+        const bool open = i <= lastOpen;
+        // A button of a reload that looks as it did (a level's frame, number and place never
+        // change, only its lock) stays where it is; the others are made anew.
+        const bool keep = i < static_cast<int>(m_reusableButtons.size()) && m_reusableButtons[i] &&
+                          i < static_cast<int>(m_reusableOpen.size()) && m_reusableOpen[i] == open;
+        ZerarozIvivirOdevIvod* button = nullptr;
+        if (keep) {
+            button = static_cast<ZerarozIvivirOdevIvod*>(m_reusableButtons[i]);
+            m_reusableButtons[i] = nullptr;
+        } else {
+            setFormat(engine::PixelFormat::RGBA8888);
+            button = GetMenuItemForLevel(i, lastOpen, world, mapScale * 1.5f);
+            setFormat(engine::PixelFormat::RGBA4444);
+        }
+        m_levelButtonsOpen.push_back(open);
         if (!button) {
             m_levelButtons.push_back(nullptr);
             continue;
         }
         m_buttonWidth = button->getBoundingBox().size.width;
-        m_mapItems.emplace_back(button, 0);
+        if (!keep) m_mapItems.emplace_back(button, 0);
         m_levelButtons.push_back(button);
         if (i >= greatest) continue;
         const int s = store->getLevelStars(i);
@@ -432,30 +462,39 @@ ZerarozIvivirOdevIvod* LevelsMapLayer::GetMenuItemForLevel(int index, int lastOp
     return button;
 }
 
-void LevelsMapLayer::UpdateLastOpenMap() {
-    const auto found = m_worldLastMap.find(LevelsFactory::getInstance()->GetLastOpenedWorld());
+void LevelsMapLayer::UpdateLastOpenMap() { UpdateLastOpenMap(LevelsFactory::getInstance()->GetLastOpenedWorld()); }
+
+void LevelsMapLayer::UpdateLastOpenMap(int world) {
+    const auto found = m_worldLastMap.find(world);
     m_lastOpenMap = found == m_worldLastMap.end() ? 0 : found->second;
 }
 
 void LevelsMapLayer::ReloadMap() {
     m_starBatch->removeAllChildrenWithCleanup(true);
-    for (engine::Node* button : m_levelButtons) {
-        if (button) button->removeFromParentAndCleanup(true);
-    }
+    m_reusableButtons.swap(m_levelButtons);
+    m_reusableOpen.swap(m_levelButtonsOpen);
     m_levelButtons.clear();
     m_mapItems.clear();
-    UpdateLastOpenMap();
     m_worldStars = setUpLevelButtons(m_mapScale, m_starBatch);
-    setUpHatWithBear(m_mapScale);
-    setLevelAura();
-    updateStarsProgress(m_worldStars);
-    updateCoinsOnMap();
+    UpdateLastOpenMap(m_builtWorld);
+    // The buttons whose lock changed were made anew.
+    for (engine::Node* button : m_reusableButtons) {
+        if (button) button->removeFromParentAndCleanup(true);
+    }
+    m_reusableButtons.clear();
+    m_reusableOpen.clear();
+    setUpHatWithBear(m_mapScale, m_builtGreatest);
+    setLevelAura(m_builtGreatest);
+    updateStarsProgress(m_worldStars, m_builtWorld);
+    updateCoinsOnMap(m_builtGreatest);
     distributeMapItems();
 }
 
 // --- Decorations ---
 
-void LevelsMapLayer::setLevelAura() {
+void LevelsMapLayer::setLevelAura() { setLevelAura(LevelsFactory::getInstance()->GetGreatestLevel()); }
+
+void LevelsMapLayer::setLevelAura(int g) {
     if (m_aura) {
         m_aura->stopAllActions();
     } else {
@@ -465,7 +504,6 @@ void LevelsMapLayer::setLevelAura() {
         if (!m_aura) return;
         m_mapContainer->addChild(m_aura.get(), 0);
     }
-    const int g = LevelsFactory::getInstance()->GetGreatestLevel();
     if (g >= static_cast<int>(m_levelButtons.size()) || !m_levelButtons[g]) return;
     auto* button = static_cast<ZerarozIvivirOdevIvod*>(m_levelButtons[g]);
     m_aura->setPosition(button->getPosition());
@@ -491,6 +529,10 @@ void LevelsMapLayer::setLevelAura() {
 }
 
 void LevelsMapLayer::setUpHatWithBear(float scale) {
+    setUpHatWithBear(scale, LevelsFactory::getInstance()->GetGreatestLevel());
+}
+
+void LevelsMapLayer::setUpHatWithBear(float scale, int greatest) {
     if (!m_hat) {
         m_hat = engine::Sprite::create(SharedFiles::getInstance()->GetBearInHatImage());
         if (!m_hat) return;
@@ -503,7 +545,7 @@ void LevelsMapLayer::setUpHatWithBear(float scale) {
             engine::MoveBy::create(0.4f, Vec2(0, -3)),
         })));
     }
-    SetHatPos(LevelsFactory::getInstance()->GetGreatestLevel());
+    SetHatPos(greatest);
     const float vh = visibleSize().height;
     const float top = m_mapContainer->getBoundingBox().size.height;
     const float offset = std::max(std::min(vh / 2.f - m_hat->getPositionY(), 0.f), vh - top);
@@ -523,16 +565,21 @@ void LevelsMapLayer::SetHatPos(int index) {
 }
 
 void LevelsMapLayer::updateStarsProgress(int stars) {
-    const int world = LevelsFactory::getInstance()->GetLastOpenedWorld();
+    updateStarsProgress(stars, LevelsFactory::getInstance()->GetLastOpenedWorld());
+}
+
+void LevelsMapLayer::updateStarsProgress(int stars, int world) {
     const int last = SharedMembers::getInstance()->m_lastStarsCount;
     if (last != -1) Achievements::getInstance()->publishToltalStars(last, stars, world);
     engine::log(engine::LogLevel::Info, kTag, "last stars count %d", last);
 }
 
-void LevelsMapLayer::updateCoinsOnMap() {
+void LevelsMapLayer::updateCoinsOnMap() { updateCoinsOnMap(LevelsFactory::getInstance()->GetGreatestLevel()); }
+
+void LevelsMapLayer::updateCoinsOnMap(int greatest) {
     setFormat(engine::PixelFormat::RGBA8888);
     int last = FBUserDefault::getInstance()->getIntegerForKey("last_level_found_coins", 0);
-    last = std::max(last, LevelsFactory::getInstance()->GetGreatestLevel() - 1);
+    last = std::max(last, greatest - 1);
     const float width = visibleSize().width;
     for (const auto& [index, count] : m_coinsOnMap) {
         (void)count;
@@ -1006,6 +1053,7 @@ void LevelsMapLayer::scrollViewDidScroll(engine::ui::ScrollView* view) {
     const int pieces = static_cast<int>(m_mapPieces.size());
     for (int k = 0; k < static_cast<int>(m_bands.size()); ++k) {
         if (!isBandVisible(k)) continue;
+        if (m_friendsLoaded && !m_friendsByLevel.empty()) placeFriendAvatars(k);
         if (!m_bands[k]->getParent()) m_mapContainer->addChild(m_bands[k].get(), m_bands[k]->getLocalZOrder());
         if (k < pieces && !m_mapPieces[k]->isLoaded()) m_mapPieces[k]->forceLoad();
         for (int i = k - kNeighbourPieces; i <= k + kNeighbourPieces; ++i) {
@@ -1247,6 +1295,8 @@ void LevelsMapLayer::FacebookReload() {
         [this](const fbELoginStatus& status) { setFacebookVisibility(status != fbLoggedIn); });
     ReloadFb();
     LoadUserLevels();
+    LoadFriendsLevels();
+    LoadUserPicture();
 }
 
 void LevelsMapLayer::ReloadFb() {
@@ -1369,6 +1419,117 @@ void LevelsMapLayer::setFacebookVisibility(bool visible) {
 
 bool LevelsMapLayer::getFacebookVisibility() { return !m_socialButton || m_socialButton->isEnabled(); }
 
+// --- Friends on the map ---
+
+void LevelsMapLayer::LoadFriendsLevels() {
+    m_friendsByLevel.clear();
+    // Numbered across maps: a reply that outlives its map never passes for a later map's own.
+    static unsigned refreshes = 0;
+    const unsigned refresh = m_friendsRefresh = ++refreshes;
+    for (auto& band : m_bands) {
+        engine::Node* menu = band->getChildByTag(kBandMenuTag);
+        if (!menu) continue;
+        std::vector<int> groups;
+        for (engine::Node* button : menu->getChildren()) groups.push_back(button->getTag() + kAvatarTagOffset);
+        for (int tag : groups) {
+            if (engine::Node* group = menu->getChildByTag(tag)) group->removeFromParentAndCleanup(true);
+        }
+    }
+    RazuzezEvuder::getInstance()->fbIsLoggedIn([refresh](const fbELoginStatus& status) {
+        if (status != fbLoggedIn) return;
+        RazuzezEvuder::getInstance()->buGetFriendsLevels(
+            [refresh](const std::vector<buSFriendsLevels>& friends) { FriendsLevelsLoaded(friends, refresh); });
+    });
+}
+
+void LevelsMapLayer::FriendsLevelsLoaded(const std::vector<buSFriendsLevels>& friends, unsigned refresh) {
+    LevelsMapLayer* map = Running();
+    // A reply for an earlier refresh would show friends twice, or those of a player who has left.
+    if (!map || friends.empty() || refresh != map->m_friendsRefresh) return;
+    map->m_friendsLoaded = true;
+    const int n = LevelCase::getInstance()->GetGreatestLevel();
+    for (const buSFriendsLevels& entry : friends) {
+        const int level = std::min(std::max(entry.level, 1), n - 2);
+        map->m_friendsByLevel[level + 2].push_back({entry.fbid, level});
+    }
+    map->scrollViewDidScroll(nullptr);
+}
+
+void LevelsMapLayer::placeFriendAvatars(int band) {
+    engine::Node* menu = m_bands[band]->getChildByTag(kBandMenuTag);
+    if (!menu || !m_hat) return;
+    const float hatWidth = m_hat->getBoundingBox().size.width;
+    if (hatWidth <= 0.f) return;
+    const std::vector<engine::Node*> buttons = menu->getChildren();
+    for (engine::Node* button : buttons) {
+        const int tag = button->getTag();
+        if (menu->getChildByTag(tag + kAvatarTagOffset)) continue;
+        const auto found = m_friendsByLevel.find(tag);
+        if (found == m_friendsByLevel.end() || found->second.empty()) continue;
+        const std::vector<buSFriendsLevels>& friends = found->second;
+        engine::MenuItem* group = engine::MenuItem::create();
+        menu->addChild(group, 2, tag + kAvatarTagOffset);
+        const Vec2 at = button->getPosition();
+        const Size box = button->getBoundingBox().size;
+        group->setPosition(Vec2(at.x + 0.23f * box.width, at.y + 15.f - 0.5f * box.height));
+        Rect groupBox;
+        for (size_t i = 0; i < friends.size() && i < static_cast<size_t>(kAvatarsPerButton); ++i) {
+            engine::Sprite* frame = engine::Sprite::create(SharedFiles::getInstance()->GetFacebookFrameImage());
+            if (!frame) continue;
+            frame->setScale(visibleSize().width / hatWidth / 21.f);
+            const Size framed = frame->getBoundingBox().size;
+            const float k = static_cast<float>(i);
+            frame->setPosition(Vec2(0.1f * k * framed.width, -framed.height / 2.8f - 0.02f * k * framed.height));
+            if (WebSprite* picture = WebSprite::createWithFriendId(friends[i].fbid, framed.width * 0.75f / 50.f / 4.3f,
+                                                                    framed.height * 0.75f / 50.f / 5.67f, nullptr)) {
+                const Size content = frame->getContentSize();
+                picture->setPosition(Vec2(0.5f * content.width, 0.7f * content.height));
+                frame->addChild(picture, -1);
+            }
+            group->addChild(frame, 1);
+            groupBox = group->getChildrenCount() == 1 ? frame->getBoundingBox() : unite(groupBox, frame->getBoundingBox());
+        }
+        group->setContentSize(Size(groupBox.size.width * (group->getChildrenCount() * 0.33f), groupBox.size.height * 0.4f));
+        group->setScale(button->getScale());
+    }
+}
+
+void LevelsMapLayer::LoadUserPicture() {
+    RazuzezEvuder::getInstance()->fbIsLoggedIn([this](const fbELoginStatus& status) {
+        if (!m_hat) return;
+        const std::string user = FBUserDefault::getInstance()->getUserId();
+        // Only a user id (digits) goes into a picture request.
+        if (status != fbLoggedIn || !GraphRequests::isUserId(user)) {
+            if (m_hat->getChildrenCount() == 0) return;
+            m_hat->removeAllChildrenWithCleanup(true);
+            m_hat->setOpacity(255);
+            return;
+        }
+        if (m_hat->getChildrenCount() > 0) {
+            engine::Node* frame = m_hat->getChildren().front();
+            auto* picture = frame->getChildrenCount() > 0 ? dynamic_cast<WebSprite*>(frame->getChildren().front()) : nullptr;
+            if (picture && picture->getLoadedResource() != user) picture->replaceResourceWithFriendId(user);
+            return;
+        }
+        engine::Sprite* frame = engine::Sprite::create(SharedFiles::getInstance()->GetFacebookFrameImage());
+        if (!frame) return;
+        const Size hatBox = m_hat->getBoundingBox().size;
+        frame->setScale(visibleSize().width / hatBox.width / 16.45f);
+        frame->setPosition(Vec2(m_hat->getContentSize().width / 1.9f, 6.f));
+        frame->setAnchorPoint(Vec2(0.5f, 0.5f));
+        const Size frameBox = frame->getBoundingBox().size;
+        const float hatScale = m_hat->getScale();
+        const float w = hatBox.width / frameBox.width / hatScale * 0.82f * 1.2f;
+        const float h = hatBox.height / frameBox.height / hatScale * 1.2f;
+        if (WebSprite* picture = WebSprite::createWithFriendId(user, w, h, nullptr)) {
+            picture->setPosition(Vec2(frameBox.width * 0.69f, frameBox.height * 0.95f));
+            frame->addChild(picture, -1);
+        }
+        m_hat->addChild(frame, 1);
+        m_hat->setOpacity(0);
+    });
+}
+
 // --- Entering and leaving ---
 
 void LevelsMapLayer::onEnterTransitionDidFinish() {
@@ -1397,6 +1558,7 @@ LevelsMapLayer::~LevelsMapLayer() {
         band->removeFromParentAndCleanup(true);
     }
     m_bands.clear();
+    m_friendsPanel.reset();
     if (m_prelevelPopup) {
         m_prelevelPopup->removeAllChildrenWithCleanup(true);
         m_prelevelPopup->removeFromParentAndCleanup(true);
@@ -1420,24 +1582,20 @@ void LevelsMapLayer::CreatePrelevelPopup() {
     m_prelevelPopup->setTag(kPrelevelPopupTag);
     m_goButton = m_prelevelPopup->getChildByName("go_btn");
     m_levelNumberLabel = m_prelevelPopup->getChildByName("level_font");
-    if (engine::ui::Widget* panel = m_prelevelPopup->getChildByName("friends_panel")) {
-        if (engine::Sprite* spinner = engine::Sprite::create(SharedFiles::getInstance()->GetLoadingImage())) {
-            spinner->setScale(0.8f);
-            spinner->setPosition(Vec2(390, 105));
-            spinner->setOpacity(0);
-            spinner->runAction(engine::RepeatForever::create(engine::RotateBy::create(0.2f, 360.f)));
-            panel->addChild(spinner, 4, 6002);
-        }
-    }
+    CreateFacebookList();
     if (m_goButton) {
         m_goButton->addTouchEventListener(
             [this](engine::Ref* sender, TouchEventType type) { PlayLevelClicked(sender, type); });
         m_goButton->setTouchEnabled(true);
     }
-    if (engine::ui::Widget* connect = m_prelevelPopup->getChildByName("connect_btn")) {
-        connect->addTouchEventListener(
-            [this](engine::Ref* sender, TouchEventType type) { FacebookLoginClicked(sender, type); });
-    }
+}
+
+engine::ui::TableView* LevelsMapLayer::CreateFacebookList() {
+    FriendsScoresPanel::Hooks hooks;
+    hooks.connect = [this](engine::Ref* sender, TouchEventType type) { FacebookLoginClicked(sender, type); };
+    m_friendsPanel = std::make_unique<FriendsScoresPanel>(m_prelevelPopup.get(),
+                                                          m_prelevelPopup->getChildByName("friends_panel"), hooks);
+    return m_friendsPanel->GetTable();
 }
 
 void LevelsMapLayer::LevelClicked(engine::Ref* sender) {
@@ -1487,25 +1645,7 @@ void LevelsMapLayer::OpenPreLevelCommon(int level) {
     m_selectedLevel = selected;
     setDigits(widgetIn(m_prelevelPopup.get(), "mission_font"), m_selectedLevel->m_shots);
     m_prelevelPopup->Open(static_cast<BasePopUp::OpenedSelector>(&LevelsMapLayer::LevelPopupOpened));
-    engine::ui::Widget* connect = widgetIn(m_prelevelPopup.get(), "connect_btn");
-    if (connect) {
-        connect->setVisible(false);
-        connect->setTouchEnabled(false);
-    }
-    if (engine::ui::Widget* panel = widgetIn(m_prelevelPopup.get(), "friends_panel")) {
-        panel->setTouchEnabled(!connect || !connect->isVisible());
-    }
-    if (engine::ui::Widget* me = widgetIn(m_prelevelPopup.get(), "me_btn")) {
-        me->setVisible(false);
-        me->setTouchEnabled(false);
-    }
-    RazuzezEvuder::getInstance()->fbIsLoggedIn([this](const fbELoginStatus& status) {
-        engine::ui::Widget* button = widgetIn(m_prelevelPopup.get(), "connect_btn");
-        if (status != fbLoggedIn && button) {
-            button->setVisible(true);
-            button->setTouchEnabled(true);
-        }
-    });
+    if (m_friendsPanel) m_friendsPanel->Prepare(level);
 }
 
 void LevelsMapLayer::PlayLevelClicked(engine::Ref*, TouchEventType type) {

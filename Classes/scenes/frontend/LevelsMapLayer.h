@@ -4,6 +4,7 @@
 // the exit popup. Made by createScene, built by the scene's setScene hook.
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,17 +17,20 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteBatchNode.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/TableView.h"
 #include "scenes/frontend/WelcomeScreen.h"
 #include "scenes/frontend/CoinsPopup.h"
 #include "scenes/frontend/PopupGift.h"
 #include "services/ICoinsCountChanged.h"
 #include "services/ITransactionObserver.h"
 #include "services/IVideoAdsObserver.h"
+#include "services/buSFriendsLevels.h"
 #include "services/buSMyLevelsData.h"
 #include "services/buUpdateData.h"
 #include "services/fbEErrorCode.h"
 
 class BasePopUp;
+class FriendsScoresPanel;
 class ILazyNode;
 class LevelInitializer;
 class ZerarozIvivirOdevIvod;
@@ -108,6 +112,18 @@ public:
     int getPendingRequests() const { return m_pendingRequests; }
     bool isLoginPending() const { return m_loginPending; }
 
+    // Friends on the map: each friend who plays stands beside the button of the level the game
+    // server reports for them (limited to the map's buttons), at most three pictures a button.
+    static constexpr int kAvatarTagOffset = 9001;
+    static constexpr int kAvatarsPerButton = 3;
+    void LoadFriendsLevels();
+    // The reply of the refresh `refresh`: dropped unless it answers the map's latest refresh.
+    static void FriendsLevelsLoaded(const std::vector<buSFriendsLevels>& friends, unsigned refresh);
+    const std::map<int, std::vector<buSFriendsLevels>>& getFriendsByLevel() const { return m_friendsByLevel; }
+    bool areFriendsLoaded() const { return m_friendsLoaded; }
+    // The player's own picture in a frame on the hat while logged in; the hat's own image otherwise.
+    void LoadUserPicture();
+
     // Level buttons, lock rule, stars.
     static int LastOpenIndex();
     static std::string GetLevelButtonSprite(int level);
@@ -147,6 +163,10 @@ public:
     void ReplayPopupClosed();
     void SecondaryPopUpOpened();
     void SecondaryPopUpClosed();
+    // The friends' high scores in the pre-level popup's "friends_panel"; the connect button there
+    // logs in from the map.
+    engine::ui::TableView* CreateFacebookList();
+    FriendsScoresPanel* getFriendsPanel() const { return m_friendsPanel.get(); }
 
     // Screens that no button of the map opens yet: the map's side of opening a world (at the end
     // of the world comic), the gift popup, the daily bonus, the level's goal over the pre-level
@@ -212,6 +232,14 @@ protected:
     void ReenterAfterReset() override { onEnterTransitionDidFinish(); }
 
 private:
+    // The steps of a build given the first unfinished level and the last opened world, which
+    // setUpLevelButtons records, so that a reload reads them from the store once.
+    static int LastOpenIndex(int greatest, int world);
+    void UpdateLastOpenMap(int world);
+    void setLevelAura(int greatest);
+    void setUpHatWithBear(float scale, int greatest);
+    void updateStarsProgress(int stars, int world);
+    void updateCoinsOnMap(int greatest);
     void FillLevelsPlaceDictionary(float f);
     void distributeMapItems();
     void slideMenus(bool hide);
@@ -225,6 +253,8 @@ private:
     void ShowPurchaseError(bool secondary);
     // Every world's end and last band, from the worlds the level bookkeeping gives.
     void FillWorldTables();
+    // The friends' pictures beside the buttons of one band, for buttons that have none yet.
+    void placeFriendAvatars(int band);
 
     BuiltCallback m_onBuilt;
     float m_topMenuWidth = 0.f;
@@ -245,6 +275,8 @@ private:
     std::string m_builtForUser;
     int m_builtResetData = 0;
     unsigned m_builtResultsGeneration = 0;
+    int m_builtGreatest = 0;
+    int m_builtWorld = 0;
     // From a login's start to its answer: the map stays dimmed and no second login starts.
     bool m_loginPending = false;
     engine::Vec2 m_rateButtonShownPos;
@@ -256,10 +288,17 @@ private:
     engine::RefPtr<engine::Sprite> m_aura;
     engine::Sprite* m_backgroundSprite = nullptr;
     bool m_friendsLoaded = false;
+    // Key: a button's tag (its level number); the friends shown there, in the server's order.
+    std::map<int, std::vector<buSFriendsLevels>> m_friendsByLevel;
+    unsigned m_friendsRefresh = 0;
     std::vector<engine::Rect> m_bandRects;
     std::vector<std::pair<engine::Node*, int>> m_mapItems;
     std::vector<engine::RefPtr<engine::Node>> m_bands;
     std::vector<engine::Node*> m_levelButtons;
+    // Whether each button was made open; a reload keeps the buttons whose lock stays.
+    std::vector<bool> m_levelButtonsOpen;
+    std::vector<engine::Node*> m_reusableButtons;
+    std::vector<bool> m_reusableOpen;
     std::vector<ILazyNode*> m_mapPieces;
     engine::Node* m_upperAnimLayer = nullptr;
     engine::Node* m_lowerAnimLayer = nullptr;
@@ -268,6 +307,7 @@ private:
     std::vector<engine::Vec2> m_levelPlaces;
     engine::ui::ScrollView* m_scrollView = nullptr;
     engine::RefPtr<BasePopUp> m_prelevelPopup;
+    std::unique_ptr<FriendsScoresPanel> m_friendsPanel;
     BasePopUp* m_ratePopup = nullptr;
     engine::ui::Widget* m_goButton = nullptr;
     engine::ui::Widget* m_levelNumberLabel = nullptr;

@@ -19,7 +19,8 @@
 #include "engine/Spawn.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/TextAtlas.h"
-#include "scenes/level/FriendsScoresPanel.h"
+#include "scenes/frontend/FriendsScoresPanel.h"
+#include "scenes/level/LevelResultsSync.h"
 #include "scenes/level/LevelResults.h"
 #include "services/Analytics.h"
 #include "services/RazuzezEvuder.h"
@@ -87,9 +88,13 @@ bool LevelResultPopup::setUp(engine::Node* parent, const SHandlers& handlers) {
         m_emptyStars[i] = getChildByName(kEmptyStars[i]);
     }
     m_scoreLabel = dynamic_cast<engine::ui::TextAtlas*>(getChildByName("score_font"));
-    m_friends = std::make_unique<FriendsScoresPanel>(this, getChildByName("friends_panel"), [this] {
+    FriendsScoresPanel::Hooks hooks;
+    hooks.leave = [this] {
         if (m_handlers.closed) m_handlers.closed();
-    });
+    };
+    // A logged-in player's results are reconciled with the game server as the popup opens.
+    hooks.loggedIn = [] { LevelResultsSync::LoadUserLevels(); };
+    m_friends = std::make_unique<FriendsScoresPanel>(this, getChildByName("friends_panel"), std::move(hooks));
     return true;
 }
 

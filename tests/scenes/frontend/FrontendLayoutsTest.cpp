@@ -47,6 +47,12 @@ const LayoutCase kLayouts[] = {
      {}},
     {"starter_pack.json", {"x_btn", "buy_btn", "price_front", "price_back", "discount_font", "coins_amount_font"}, {}},
     {"error_popup.json", {"x_btn", "ok_btn", "error_title", "error_info"}, {}},
+    {"friends_item.json",
+     {"friend_pic", "friend_name", "friend_score_font", "1_friend", "2_friend", "3_friend", "4_friend",
+      "friend_place1", "friend_place2", "friend_place3", "friend_place4"},
+     {}},
+    {"level_friends.json", {"close_btn", "level_num"}, {}},
+    {"level_friends_item.json", {"fb_frame"}, {}},
 };
 
 TEST_P(FrontendLayoutsTest, LoadsThroughTheReaderWithEveryWidgetTheCodeLooksUp) {

@@ -151,6 +151,26 @@ TEST_F(LevelsMapLayerTest, ReloadingTwiceLeavesOneButtonAndAtMostThreeStarsPerLe
     EXPECT_EQ(map->getLevelButtons().size(), 1450u);
 }
 
+// A reload after results changed: the buttons whose lock stays are the same ones, still in their
+// band, and only those whose lock changed are made anew, open and in the band of their piece.
+TEST_F(LevelsMapLayerTest, AReloadRemakesOnlyTheButtonsWhoseLockChanged) {
+    finishLevels(2);
+    LevelsMapLayer* map = buildMap();
+    const std::vector<engine::Node*> before = map->getLevelButtons();
+    ASSERT_FALSE(static_cast<ZerarozIvivirOdevIvod*>(before.at(3))->isEnabled());
+    finishLevels(3);
+    map->ReloadMap();
+    const std::vector<engine::Node*>& after = map->getLevelButtons();
+    ASSERT_EQ(after.size(), before.size());
+    for (int i : {0, 1, 2, 4, 100, 1449}) EXPECT_EQ(after[i], before[i]) << i;
+    auto* opened = static_cast<ZerarozIvivirOdevIvod*>(after.at(3));
+    EXPECT_NE(opened, before[3]);
+    EXPECT_TRUE(opened->isEnabled());
+    EXPECT_EQ(opened->getOpacity(), 255);
+    EXPECT_EQ(opened->getParent(), map->getBands().at(0)->getChildByTag(LevelsMapLayer::kBandMenuTag));
+    EXPECT_EQ(map->getBands().at(0)->getChildByTag(LevelsMapLayer::kBandMenuTag)->getChildByTag(4), opened);
+}
+
 TEST_F(LevelsMapLayerTest, ScrollingAttachesTheBandsInViewHidesTheMenusAndBringsThemBack) {
     LevelsMapLayer* map = buildMap();
     // A new player's hat is at the bottom: the view (1,280 high) shows bands 0 and 1 (960 each).
@@ -441,13 +461,17 @@ TEST_F(MapConnectionTest, EnteringTheMapReportsItThenReloadsTheLoginThenConnects
     };
     engine::Director::getInstance()->runWithScene(mapScene.get());
     runner.step(2);
-    // The reload asks the login twice: once for the social button, once on its own.
-    EXPECT_EQ(entrySteps(), (std::vector<std::string>{"trackScreen", "IsLoggedIn", "IsLoggedIn", "connect"}));
+    // The reload asks the login four times: for the social button, once on its own, for the
+    // friends on the map and for the picture on the hat.
+    const std::vector<std::string> reload = {"trackScreen", "IsLoggedIn", "IsLoggedIn", "IsLoggedIn", "IsLoggedIn"};
+    std::vector<std::string> first = reload;
+    first.push_back("connect");
+    EXPECT_EQ(entrySteps(), first);
     EXPECT_FALSE(map->isPopupOpen());
     // Entered again (back from a level): the game services are not asked a second time.
     java->clearCalls();
     map->onEnterTransitionDidFinish();
-    EXPECT_EQ(entrySteps(), (std::vector<std::string>{"trackScreen", "IsLoggedIn", "IsLoggedIn"}));
+    EXPECT_EQ(entrySteps(), reload);
 }
 
 }  // namespace

@@ -199,6 +199,9 @@ TEST_F(StartupLoginTest, TheConnectPopupsLogin) {
         ServiceSettings::setGameServerUrl(server.baseUrl());
         ServiceSettings::setTokenKey(FakeGameServer::kTestKey);
         java->answer("plinkora/Facebook", "GetAccessToken", std::string("tok"));
+        graph.setHandler([](const TestHttpServer::Request&) {
+            return TestHttpServer::Reply(200, R"({"id":"1001","first_name":"Ana"})");
+        });
         server.replyJson(c.serverReply);
         engine::Director::getInstance()->runWithScene(LoadingScene::createScene());
         runner.advance(1.1f);

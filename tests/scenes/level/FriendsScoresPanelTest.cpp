@@ -14,7 +14,7 @@
 #include "engine/Scene.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Text.h"
-#include "scenes/level/FriendsScoresPanel.h"
+#include "scenes/frontend/FriendsScoresPanel.h"
 #include "scenes/level/LevelResultPopup.h"
 #include "services/RazuzezEvuder.h"
 #include "services/ServiceSettings.h"

@@ -1,4 +1,4 @@
-#include "scenes/level/FriendsScoresPanel.h"
+#include "scenes/frontend/FriendsScoresPanel.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,7 +17,6 @@
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/UILayer.h"
 #include "levels/LevelsFactory.h"
-#include "scenes/level/LevelResultsSync.h"
 #include "services/RazuzezEvuder.h"
 #include "ui/BasePopUp.h"
 #include "ui/ErrorPopup.h"
@@ -37,8 +36,10 @@ void show(Widget* widget, bool shown) {
 Widget* in(engine::Node* root, const std::string& name) { return engine::ui::Helper::seekWidgetByName(root, name); }
 }  // namespace
 
-FriendsScoresPanel::FriendsScoresPanel(BasePopUp* popup, Widget* panel, std::function<void()> leave)
-    : m_popup(popup), m_panel(panel), m_leave(std::move(leave)) {
+bool sort_scores(const buSFriendsScoreForLevel& a, const buSFriendsScoreForLevel& b) { return a.score > b.score; }
+
+FriendsScoresPanel::FriendsScoresPanel(BasePopUp* popup, Widget* panel, Hooks hooks)
+    : m_popup(popup), m_panel(panel), m_hooks(std::move(hooks)) {
     m_friendItemTemplate = engine::ui::LayoutReader::widgetFromJsonFile(kItemLayout);
     m_friendsTable = engine::ui::TableView::create(this, engine::Size(20 + kRowsInView * kCellWidth, kCellHeight));
     m_friendsTable->setScale(0.79f);
@@ -70,18 +71,31 @@ bool FriendsScoresPanel::popupOpen() const { return m_popup && m_popup->m_isOpen
 void FriendsScoresPanel::Prepare(int level) {
     std::weak_ptr<bool> alive = m_alive;
     if (Widget* connect = widget("connect_btn")) {
-        connect->addTouchEventListener(
-            [this, alive](engine::Ref* sender, TouchEventType type) {
-                if (alive.lock()) FacebookLoginClicked(sender, type);
-            });
+        connect->addTouchEventListener([this, alive](engine::Ref* sender, TouchEventType type) {
+            if (!alive.lock()) return;
+            if (m_hooks.connect) {
+                m_hooks.connect(sender, type);
+            } else {
+                FacebookLoginClicked(sender, type);
+            }
+        });
     }
     if (Widget* me = widget("me_btn")) {
         me->addTouchEventListener([this, alive](engine::Ref* sender, TouchEventType type) {
             if (alive.lock()) MeButtonClicked(sender, type);
         });
     }
+    // Nothing of an earlier opening is taken from here on, and a reveal still under way stops: its
+    // toggle would show the table too early.
+    ++m_generation;
+    m_friendsLevel = -1;
+    m_friendsScores.clear();
+    m_friendsTable->stopAllActions();
+    m_friendsTable->setVisible(false);
+    m_friendsTable->reloadData();
     show(widget("connect_btn"), false);
     show(widget("me_btn"), false);
+    if (m_panel) m_panel->setTouchEnabled(true);
     RazuzezEvuder::getInstance()->fbIsLoggedIn([this, alive, level](const fbELoginStatus& status) {
         if (alive.lock()) EndPopupLoginChecked(status, level);
     });
@@ -93,19 +107,22 @@ void FriendsScoresPanel::EndPopupLoginChecked(fbELoginStatus status, int level) 
         if (m_panel) m_panel->setTouchEnabled(false);
         return;
     }
-    LevelResultsSync::LoadUserLevels();
+    if (m_hooks.loggedIn) m_hooks.loggedIn();
     show(widget("connect_btn"), false);
     if (m_panel) m_panel->setTouchEnabled(true);
+    m_friendsTable->setVisible(false);
     if (m_spinner) m_spinner->setOpacity(255);
     requestScores(level);
 }
 
 void FriendsScoresPanel::requestScores(int level) {
     ExpectScoresFor(level);
+    const unsigned generation = ++m_generation;
     std::weak_ptr<bool> alive = m_alive;
+    // The server counts levels from 0.
     RazuzezEvuder::getInstance()->buGetFriendsHighScores(
-        level - 1, [this, alive, level](const std::vector<buSFriendsScoreForLevel>& list) {
-            if (alive.lock()) FriendsHighScoresLoaded(list, level);
+        level - 1, [this, alive, level, generation](const std::vector<buSFriendsScoreForLevel>& list) {
+            if (alive.lock() && generation == m_generation) FriendsHighScoresLoaded(list, level);
         });
 }
 
@@ -115,7 +132,7 @@ void FriendsScoresPanel::showError(const char* text) {
     std::weak_ptr<bool> alive = m_alive;
     ErrorPopup* error = ErrorPopup::Create(parent, "Failed to login", text,
                                            [this, alive] {
-                                               if (alive.lock() && m_leave) m_leave();
+                                               if (alive.lock() && m_hooks.leave) m_hooks.leave();
                                            },
                                            false, true);
     if (error) error->Open();
@@ -153,9 +170,13 @@ void FriendsScoresPanel::FacebookLoginFinished(fbEErrorCode code) {
 }
 
 void FriendsScoresPanel::FriendsHighScoresLoaded(const std::vector<buSFriendsScoreForLevel>& list, int level) {
-    if (!setFriendsHighScores(list, level) || !popupOpen()) return;
+    // A refused reply leaves the count alone: the awaited level's reveal may be under way.
+    if (!setFriendsHighScores(list, level)) return;
+    ++m_generation;
+    m_friendRowsLoaded = 0;
+    if (!popupOpen()) return;
     m_friendsTable->reloadData();
-    if (list.empty()) FinishedFacebookFriendLoad();
+    if (m_friendsScores.empty()) FinishedFacebookFriendLoad();
 }
 
 bool FriendsScoresPanel::setFriendsHighScores(const std::vector<buSFriendsScoreForLevel>& list, int level) {
@@ -171,8 +192,7 @@ bool FriendsScoresPanel::setFriendsHighScores(const std::vector<buSFriendsScoreF
         if (own != m_friendsScores.end() && !stays) m_friendsScores.erase(own);
         if (!stays) m_friendsScores.push_back({me, "", stored});
     }
-    std::sort(m_friendsScores.begin(), m_friendsScores.end(),
-              [](const buSFriendsScoreForLevel& a, const buSFriendsScoreForLevel& b) { return a.score > b.score; });
+    std::sort(m_friendsScores.begin(), m_friendsScores.end(), sort_scores);
     return true;
 }
 
@@ -231,18 +251,19 @@ engine::ui::TableViewCell* FriendsScoresPanel::tableCellAtIndex(engine::ui::Tabl
     } else {
         cell->setIdx(idx);
         engine::RefPtr<engine::ui::TableViewCell> kept(cell);
+        const unsigned generation = m_generation;
         RazuzezEvuder::getInstance()->fbGetBasicUserInfo(
-            row.fbid, [this, alive, kept, idx](const fbSBasicUserInfo& info, const fbEErrorCode& code) {
-                if (alive.lock()) FriendNameLoaded(info, code, kept.get(), idx);
+            row.fbid, [this, alive, kept, idx, generation](const fbSBasicUserInfo& info, const fbEErrorCode& code) {
+                if (alive.lock()) FriendNameLoaded(info, code, kept.get(), idx, generation);
             });
     }
     return cell;
 }
 
 void FriendsScoresPanel::FriendNameLoaded(const fbSBasicUserInfo& info, fbEErrorCode code,
-                                          engine::ui::TableViewCell* cell, ptrdiff_t idx) {
-    // Only a confirmed answer names a friend.
-    if (code != fbErrorSuccess || !cell || !popupOpen()) return;
+                                          engine::ui::TableViewCell* cell, ptrdiff_t idx, unsigned generation) {
+    // Only a confirmed answer names a friend, and only in the rows it was asked for.
+    if (code != fbErrorSuccess || !cell || !popupOpen() || generation != m_generation) return;
     if (cell->getIdx() >= 0 && cell->getIdx() != idx) return;
     engine::Node* layer = cell->getChildByTag(kCellLayerTag);
     engine::Node* item = layer ? layer->getChildByTag(kCellWidgetTag) : nullptr;
@@ -279,7 +300,7 @@ void FriendsScoresPanel::FriendsListShown(bool own, size_t rows) {
 }
 
 void FriendsScoresPanel::MeButtonClicked(engine::Ref*, TouchEventType type) {
-    if (type != TouchEventType::Ended) return;
+    if (type != TouchEventType::Ended || !popupOpen()) return;
     const std::string& me = FBUserDefault::getInstance()->getUserId();
     auto own = std::find_if(m_friendsScores.begin(), m_friendsScores.end(),
                             [&me](const buSFriendsScoreForLevel& row) { return row.fbid == me; });

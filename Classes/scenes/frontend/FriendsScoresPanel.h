@@ -1,10 +1,10 @@
 #pragma once
-// The result popup's "friends_panel": a horizontal table of the high scores the player's friends
-// reached on the level, the player's own row included, with names and pictures loaded in the
-// background; a connect button for a player who is not logged in and a me button that scrolls to
-// the player's row. When the panel finds the player logged in it also starts the reconciliation of
-// the stored results with the game server. Every answer checks that its panel, popup, level and
-// cell are still current before it acts.
+// The "friends_panel" of the pre-level and result popups: a horizontal table of the high scores the
+// player's friends reached on the level, best first, the player's own row included, with names and
+// pictures loaded in the background and revealed once the first of them have arrived; a connect
+// button for a player who is not logged in and a me button that scrolls to the player's row. Every
+// answer checks that its panel is alive and that it answers the latest request (a generation) before
+// it acts, so a late reply or name for an earlier opening changes nothing of the current one.
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +20,9 @@
 
 class BasePopUp;
 
+// The table's order: true when a's score is greater than b's.
+bool sort_scores(const buSFriendsScoreForLevel& a, const buSFriendsScoreForLevel& b);
+
 class FriendsScoresPanel final : public engine::ui::TableViewDataSource {
 public:
     static constexpr const char* kItemLayout = "friends_item.json";
@@ -31,18 +34,29 @@ public:
     static constexpr float kCellHeight = 300.f;
     static constexpr int kRowsInView = 4;
 
-    // `leave` is what closing a login error leads to (the way back to the map).
-    FriendsScoresPanel(BasePopUp* popup, engine::ui::Widget* panel, std::function<void()> leave);
+    using TouchHandler = std::function<void(engine::Ref*, engine::ui::TouchEventType)>;
+    struct Hooks {
+        // What closing an error of the panel's own login leads to.
+        std::function<void()> leave;
+        // The player was found logged in, before the scores are asked for.
+        std::function<void()> loggedIn;
+        // The connect button's handler; without one the panel logs in on its own.
+        TouchHandler connect;
+    };
+
+    FriendsScoresPanel(BasePopUp* popup, engine::ui::Widget* panel, Hooks hooks);
     ~FriendsScoresPanel();
 
-    // A result popup opens for `level`: both buttons hidden, then the login decides.
+    // The popup opens for `level`: the rows emptied, both buttons hidden, then the login decides.
     void Prepare(int level);
     void EndPopupLoginChecked(fbELoginStatus status, int level);
     void FacebookLoginClicked(engine::Ref* sender, engine::ui::TouchEventType type);
     void FacebookLoginFinished(fbEErrorCode code);
     void MeButtonClicked(engine::Ref* sender, engine::ui::TouchEventType type);
-    // The rows for a level; false, changing nothing, for a level no longer shown.
+    // The rows for a level, merged with the player's stored score and sorted; false, changing
+    // nothing, for a level no longer shown.
     bool setFriendsHighScores(const std::vector<buSFriendsScoreForLevel>& list, int level);
+    // A reply: only one for the awaited level restarts the count of arrivals and the table.
     void FriendsHighScoresLoaded(const std::vector<buSFriendsScoreForLevel>& list, int level);
     void FinishedFacebookFriendLoad();
     // Scores for this level are awaited from now on (answers for others are dropped).
@@ -57,23 +71,30 @@ public:
     engine::ui::TableView* GetTable() const { return m_friendsTable.get(); }
     const std::vector<buSFriendsScoreForLevel>& GetRows() const { return m_friendsScores; }
     int GetFriendsLevel() const { return m_friendsLevel; }
+    int GetLoadedCount() const { return m_friendRowsLoaded; }
+    engine::Node* GetSpinner() const { return m_spinner; }
 
 private:
     void requestScores(int level);
     void showError(const char* text);
     bool popupOpen() const;
-    void FriendNameLoaded(const fbSBasicUserInfo& info, fbEErrorCode code, engine::ui::TableViewCell* cell, ptrdiff_t idx);
+    void FriendNameLoaded(const fbSBasicUserInfo& info, fbEErrorCode code, engine::ui::TableViewCell* cell, ptrdiff_t idx,
+                          unsigned generation);
     void FriendsListShown(bool own, size_t rows);
     engine::ui::Widget* widget(const char* name) const;
 
     BasePopUp* m_popup;
     engine::ui::Widget* m_panel;
-    std::function<void()> m_leave;
+    Hooks m_hooks;
     engine::RefPtr<engine::ui::TableView> m_friendsTable;
     engine::RefPtr<engine::ui::Widget> m_friendItemTemplate;
     engine::Node* m_spinner = nullptr;
     int m_friendsLevel = -1;
     std::vector<buSFriendsScoreForLevel> m_friendsScores;
+    // Arrivals of pictures and names since the last reply, less one for each cell built for a row
+    // without a name (its name is fetched and counts when it comes).
     int m_friendRowsLoaded = 0;
+    // Raised by every opening, request and accepted reply: answers of an earlier one are dropped.
+    unsigned m_generation = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
