@@ -65,7 +65,8 @@ public:
     // The Java login only; the scene is dimmed until it answers.
     void fbLogin(const char* permissions, const LoginCallback& callback);
     void CheckLoginChanged(float dt);
-    // Forgets the stored token; no callback when Java cannot log out.
+    // Forgets the stored token and, once Java has logged out, the per-user store's user; no
+    // callback when Java cannot log out.
     void fbLogout(const LoginCallback& callback);
     // Offline: not logged in, without asking Java. No callback when Java cannot tell.
     void fbIsLoggedIn(const StatusCallback& callback);

@@ -102,7 +102,6 @@ public:
     static void ServerUpdateAnswered(const buUpdateData& data, const fbEErrorCode& code);
     static void FacebookLoginFinished(const fbEErrorCode& code);
     int getPendingRequests() const { return m_pendingRequests; }
-    bool isLoginPending() const { return m_loginPending; }
 
     // Level buttons, lock rule, stars.
     static int LastOpenIndex();
@@ -211,8 +210,6 @@ private:
     std::string m_builtForUser;
     int m_builtResetData = 0;
     unsigned m_builtResultsGeneration = 0;
-    // From a login's start to its answer: the map stays dimmed and no second login starts.
-    bool m_loginPending = false;
     engine::Vec2 m_rateButtonShownPos;
     engine::Vec2 m_rateButtonHiddenPos;
     engine::Vec2 m_starterPackShownPos;
