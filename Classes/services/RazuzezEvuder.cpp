@@ -280,7 +280,7 @@ void RazuzezEvuder::fbUploadFeed(const fbSFeedData& feed, const DoneCallback& ca
 }
 
 void RazuzezEvuder::fbDeleteRequest(const std::string& id, const DoneCallback& callback) {
-    if (!isId(id)) {
+    if (!GraphRequests::isRequestId(id)) {
         if (callback) callback(fbErrorFailed);
         return;
     }

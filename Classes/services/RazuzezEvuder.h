@@ -132,7 +132,7 @@ public:
     // 4 only when the network confirmed; a failed transfer or an empty reply is 0.
     void fbUploadFeed(const fbSFeedData& feed, const DoneCallback& callback);
     void fbDeleteRequest(const std::string& id, const DoneCallback& callback);
-    // Ids that are not numeric are left out of the batch.
+    // Ids that are not request ids (GraphRequests::isRequestId) are left out of the batch.
     void fbDeleteBatchRequest(const std::vector<std::string>& ids, const DoneCallback& callback);
     // The two encodings of the wire format (GameServerCodec, which also builds the bodies and reads
     // the replies): the sealed token, and a request body.

@@ -34,17 +34,9 @@ constexpr const char* kTag = "frontend";
 constexpr int kWelcomePictureTag = 123324;
 constexpr const char* kDummyRequestId = "dymmy";
 
-// A request id as the network gives it: the request's number, or that number, "_" and the
-// recipient's id.
-bool isRequestId(const std::string& id) {
-    const size_t cut = id.find('_');
-    if (cut == std::string::npos) return GraphRequests::isUserId(id);
-    return GraphRequests::isUserId(id.substr(0, cut)) && GraphRequests::isUserId(id.substr(cut + 1));
-}
-
 // Listed rows load the sender's picture and may be sent to: their ids must be the network's.
 bool listable(const fbSRequest& request) {
-    return isRequestId(request.id) && GraphRequests::isUserId(request.fromId);
+    return GraphRequests::isRequestId(request.id) && GraphRequests::isUserId(request.fromId);
 }
 
 // While a login started from here runs, its lock is the login's to lift.
