@@ -53,6 +53,12 @@ bool GraphRequests::isUserId(const std::string& id) {
            std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+bool GraphRequests::isRequestId(const std::string& id) {
+    const size_t cut = id.find('_');
+    if (cut == std::string::npos) return isUserId(id);
+    return isUserId(id.substr(0, cut)) && isUserId(id.substr(cut + 1));
+}
+
 std::string GraphRequests::queryValue(const std::string& text) {
     static const char* const kHex = "0123456789ABCDEF";
     std::string out;
@@ -88,7 +94,7 @@ std::string GraphRequests::feedBody(const fbSFeedData& feed) {
 std::string GraphRequests::batchDeleteBody(const std::vector<std::string>& ids, const std::string& token) {
     std::string items;
     for (const std::string& id : ids) {
-        if (!isUserId(id)) continue;
+        if (!isRequestId(id)) continue;
         if (!items.empty()) items += ",";
         items += "{\"method\":\"DELETE\",\"relative_url\":\"" + id + "?access_token=" + jsonEscaped(token) + "\"}";
     }

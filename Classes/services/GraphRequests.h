@@ -18,6 +18,9 @@ class GraphRequests {
 public:
     // A user id the client may put into an address or a body: 1 to 32 decimal digits.
     static bool isUserId(const std::string& id);
+    // A request's id: its number, or that number, "_" and the recipient's id, as the network
+    // gives the requests a player received.
+    static bool isRequestId(const std::string& id);
     // URL-safe characters pass, anything else is percent-encoded.
     static std::string queryValue(const std::string& text);
     // The Graph address of a path (which starts with "/" and ends with "?" or "&"), with the token.
@@ -26,7 +29,7 @@ public:
     static std::string pictureUrl(const std::string& id, fbEProfileImageType type, const std::string& token);
     // The form body of a feed post.
     static std::string feedBody(const fbSFeedData& feed);
-    // The form body deleting the requests of these ids in one batch; ids that are not numeric are left out.
+    // The form body deleting the requests of these ids in one batch; ids that are not request ids are left out.
     static std::string batchDeleteBody(const std::vector<std::string>& ids, const std::string& token);
 
     // The code of an error reply: the token errors by their subcode, anything else a failure.

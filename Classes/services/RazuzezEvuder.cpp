@@ -286,7 +286,7 @@ void RazuzezEvuder::fbUploadFeed(const fbSFeedData& feed, const DoneCallback& ca
 }
 
 void RazuzezEvuder::fbDeleteRequest(const std::string& id, const DoneCallback& callback) {
-    if (!isId(id)) {
+    if (!GraphRequests::isRequestId(id)) {
         if (callback) callback(fbErrorFailed);
         return;
     }
@@ -468,7 +468,10 @@ void RazuzezEvuder::fbLogout(const LoginCallback& callback) {
     const std::optional<JavaResult> closed = callFacebook("Logout", "()Z");
     if (!closed) return;
     const bool* done = std::get_if<bool>(&*closed);
-    if (callback) callback(done && *done ? fbErrorSuccess : fbErrorFailed);
+    const bool loggedOut = done && *done;
+    // The logged-out player has no user any more: nothing is fetched or uploaded in their name.
+    if (loggedOut) FBUserDefault::getInstance()->setUser("");
+    if (callback) callback(loggedOut ? fbErrorSuccess : fbErrorFailed);
     SetRunningSceneEnabled(true);
 }
 

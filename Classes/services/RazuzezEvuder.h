@@ -66,7 +66,8 @@ public:
     // The Java login only; the scene is dimmed until it answers.
     void fbLogin(const char* permissions, const LoginCallback& callback);
     void CheckLoginChanged(float dt);
-    // Forgets the stored token; no callback when Java cannot log out.
+    // Forgets the stored token and, once Java has logged out, the per-user store's user; no
+    // callback when Java cannot log out.
     void fbLogout(const LoginCallback& callback);
     // Offline: not logged in, without asking Java. No callback when Java cannot tell.
     void fbIsLoggedIn(const StatusCallback& callback);
@@ -132,7 +133,7 @@ public:
     // 4 only when the network confirmed; a failed transfer or an empty reply is 0.
     void fbUploadFeed(const fbSFeedData& feed, const DoneCallback& callback);
     void fbDeleteRequest(const std::string& id, const DoneCallback& callback);
-    // Ids that are not numeric are left out of the batch.
+    // Ids that are not request ids (GraphRequests::isRequestId) are left out of the batch.
     void fbDeleteBatchRequest(const std::vector<std::string>& ids, const DoneCallback& callback);
     // The two encodings of the wire format (GameServerCodec, which also builds the bodies and reads
     // the replies): the sealed token, and a request body.

@@ -119,12 +119,12 @@ TEST_F(GraphRequestsTest, ADeleteSucceedsOnlyOnExactlyTrue) {
 TEST_F(GraphRequestsTest, ABatchDeleteEncodesItsItemsLikeAFormAndLeavesOutBadIds) {
     engine::testing::LogCapture log;
     next = Reply(200, R"([{"code":200}])");
-    client->fbDeleteBatchRequest({"11", "x&y=1", "12"}, record());
+    client->fbDeleteBatchRequest({"11", "x&y=1", "12_1001", "13_", "14_x/../me"}, record());
     deliver();
     const auto request = server.requests().at(0);
     EXPECT_EQ(request.target, "/");
     const std::string items = R"([{"method":"DELETE","relative_url":"11?access_token=T\"k+1"},)"
-                              R"({"method":"DELETE","relative_url":"12?access_token=T\"k+1"}])";
+                              R"({"method":"DELETE","relative_url":"12_1001?access_token=T\"k+1"}])";
     std::string encoded;
     for (unsigned char c : items) {
         if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {

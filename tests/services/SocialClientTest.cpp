@@ -187,10 +187,18 @@ TEST_F(SocialClientTest, LoginStatusLogoutAndTheStoredToken) {
     EXPECT_EQ(statuses, (std::vector<fbELoginStatus>{fbLoggedIn, fbNotLoggedIn}));
     EXPECT_EQ(java->callsOf(kFacebook, "IsLoggedIn").size(), 1u);
 
+    // A logout Java refuses keeps the player; one it confirms leaves no user behind.
+    FBUserDefault::getInstance()->setUser("1001");
+    java->answer(kFacebook, "Logout", JavaResult(false));
+    client->fbLogout(record());
+    EXPECT_EQ(codes, std::vector<fbEErrorCode>{fbErrorFailed});
+    EXPECT_EQ(FBUserDefault::getInstance()->getUserId(), "1001");
+    codes.clear();
     engine::ProtectedStorage::getInstance()->store(RazuzezEvuder::kLastTokenKey, "old");
     java->answer(kFacebook, "Logout", JavaResult(true));
     client->fbLogout(record());
     EXPECT_EQ(codes, std::vector<fbEErrorCode>{fbErrorSuccess});
+    EXPECT_EQ(FBUserDefault::getInstance()->getUserId(), "");
     EXPECT_FALSE(engine::ProtectedStorage::getInstance()->read(RazuzezEvuder::kLastTokenKey));
     java->removeMethod(kFacebook, "Logout");
     client->fbLogout(record());

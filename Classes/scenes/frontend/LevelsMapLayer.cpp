@@ -1383,27 +1383,10 @@ void LevelsMapLayer::FacebookLoginClicked(engine::Ref*, TouchEventType type) {
         return;
     }
     if (prelevelOpen) m_prelevelPopup->Close([this] { PopupClosed(); });
-    m_loginPending = true;
-    client->SetRunningSceneEnabled(false);
-    client->fbLoginWrapper("user_friends, public_profile", FacebookLoginFinished);
+    StartLogin();
 }
 
-void LevelsMapLayer::FacebookLoginFinished(const fbEErrorCode& code) {
-    LevelsMapLayer* map = Running();
-    if (!map) return;
-    map->m_loginPending = false;
-    if (code == fbErrorSuccess) {
-        map->FacebookReload();
-        return;
-    }
-    ErrorPopup* error = ErrorPopup::Create(
-        map, "Failed to login", "Please try again later",
-        [] {
-            if (LevelsMapLayer* running = Running()) running->PopupClosed();
-        },
-        false, true);
-    if (error) error->Open(static_cast<BasePopUp::OpenedSelector>(&LevelsMapLayer::LevelPopupOpened));
-}
+void LevelsMapLayer::FacebookLoginFinished(const fbEErrorCode& code) { OnFacebookLoginResult(code); }
 
 void LevelsMapLayer::InviteFriendsClicked(engine::Ref*, TouchEventType type) {
     if (type != TouchEventType::Ended) return;
@@ -1697,8 +1680,10 @@ void LevelsMapLayer::setMapTouch(bool on) {
 }
 
 void LevelsMapLayer::PopupClosed() {
-    // The popup that started a login closes a frame later: the login's dimming stays to its answer.
-    if (!m_loginPending) RazuzezEvuder::getInstance()->SetRunningSceneEnabled(true);
+    // The popup that started a login closes a frame later: the map stays dimmed and locked until
+    // the login's answer, which closes again.
+    if (m_loginPending) return;
+    RazuzezEvuder::getInstance()->SetRunningSceneEnabled(true);
     m_popupOpen = false;
     ReplayPopupClosed();
     ShowMenu();

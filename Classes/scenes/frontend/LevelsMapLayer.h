@@ -110,7 +110,6 @@ public:
     static void ServerUpdateAnswered(const buUpdateData& data, const fbEErrorCode& code);
     static void FacebookLoginFinished(const fbEErrorCode& code);
     int getPendingRequests() const { return m_pendingRequests; }
-    bool isLoginPending() const { return m_loginPending; }
 
     // Friends on the map: each friend who plays stands beside the button of the level the game
     // server reports for them (limited to the map's buttons), at most three pictures a button.
@@ -277,8 +276,6 @@ private:
     unsigned m_builtResultsGeneration = 0;
     int m_builtGreatest = 0;
     int m_builtWorld = 0;
-    // From a login's start to its answer: the map stays dimmed and no second login starts.
-    bool m_loginPending = false;
     engine::Vec2 m_rateButtonShownPos;
     engine::Vec2 m_rateButtonHiddenPos;
     engine::Vec2 m_starterPackShownPos;

@@ -16,7 +16,6 @@
 #include "engine/Texture2D.h"
 #include "engine/TransitionFade.h"
 #include "engine/UserDefault.h"
-#include "engine/ui/Text.h"
 #include "levels/LevelsFactory.h"
 #include "scenes/frontend/LevelsMapLayer.h"
 #include "scenes/frontend/WelcomeScreen.h"
@@ -182,12 +181,7 @@ void LoadingScene::connectFcebookButtonClicked(engine::Ref*) {
                                                  [this] { FacebookPopupClosed(); }, &m_connectPopup, false, false);
     if (!m_connectPopup) return;
     addChild(m_connectPopup, BasePopUp::kPopupZOrder);
-    for (int tag = 6000; tag <= 6004; ++tag) {
-        if (auto* label = dynamic_cast<engine::ui::Text*>(m_connectPopup->getChildByTag(tag))) {
-            label->setFontSize(215.f);
-            label->setScale(0.2f);
-        }
-    }
+    WelcomeScreen::StyleConnectLabels(m_connectPopup);
     m_connectPopup->Open(static_cast<BasePopUp::OpenedSelector>(&LoadingScene::FacebookPopupOpened));
     setKeyboardEnabled(false);
     m_popupLoginButton = m_connectPopup->getChildByName("fb_btn");
@@ -210,29 +204,32 @@ void LoadingScene::ConnectToFacebookClicked(engine::Ref*, engine::ui::TouchEvent
     if (m_connectPopup) m_connectPopup->Close([this] { FacebookPopupClosed(); });
     RazuzezEvuder* client = RazuzezEvuder::getInstance();
     client->SetRunningSceneEnabled(false);
-    client->fbLoginWrapper(kPermissions, [](const fbEErrorCode& code) {
-        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-        if (!running || running->getChildren().empty()) return;
-        auto* self = dynamic_cast<LoadingScene*>(running->getChildren().front());
-        if (!self) return;
-        if (code == fbErrorFailed) {
-            if (ErrorPopup* error =
-                    ErrorPopup::Create(self, "Failed to login", "Please try again later", [] {}, false, true)) {
-                error->Open();
-            }
-            return;
+    client->fbLoginWrapper(kPermissions, FacebookLoginResult);
+}
+
+void LoadingScene::FacebookLoginResult(const fbEErrorCode& code) {
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    if (!running || running->getChildren().empty()) return;
+    auto* self = dynamic_cast<LoadingScene*>(running->getChildren().front());
+    if (!self) return;
+    // Codes 1-3 are token errors, failures like 0.
+    if (code != fbErrorSuccess) {
+        if (ErrorPopup* error =
+                ErrorPopup::Create(self, "Failed to login", "Please try again later", [] {}, false, true)) {
+            error->Open();
         }
-        if (self->m_leaving) return;
-        self->m_leaving = true;
-        self->m_connectButton->setVisible(false);
-        self->m_connectButton->setEnabled(false);
-        self->m_loginMapScene = buildMapScene();
-        if (LevelsMapLayer* map = mapLayerOf(self->m_loginMapScene)) map->setDailyBonus();
-        engine::Director::getInstance()->replaceScene(
-            engine::TransitionFade::create(kFadeSeconds, self->m_loginMapScene));
-        if (self->m_mapScene) {
-            self->m_mapScene->release();
-            self->m_mapScene = nullptr;
-        }
-    });
+        return;
+    }
+    if (self->m_leaving) return;
+    self->m_leaving = true;
+    self->m_connectButton->setVisible(false);
+    self->m_connectButton->setEnabled(false);
+    self->m_loginMapScene = buildMapScene();
+    if (LevelsMapLayer* map = mapLayerOf(self->m_loginMapScene)) map->setDailyBonus();
+    engine::Director::getInstance()->replaceScene(
+        engine::TransitionFade::create(kFadeSeconds, self->m_loginMapScene));
+    if (self->m_mapScene) {
+        self->m_mapScene->release();
+        self->m_mapScene = nullptr;
+    }
 }

@@ -4,6 +4,7 @@
 // builds the level map in advance, then offers play (a fade to that map) and a social connect.
 #include "engine/Layer.h"
 #include "engine/ui/Widget.h"
+#include "services/fbEErrorCode.h"
 
 namespace engine {
 class Scene;
@@ -30,6 +31,8 @@ public:
     void playClicked(engine::Ref* sender);
     void connectFcebookButtonClicked(engine::Ref* sender);
     void ConnectToFacebookClicked(engine::Ref* sender, engine::ui::TouchEventType type);
+    // The login's answer, on the loading screen then running, if any.
+    static void FacebookLoginResult(const fbEErrorCode& code);
     void FacebookPopupOpened();
     void FacebookPopupClosed();
     void loadRequestsMap(float) {}

@@ -1,13 +1,19 @@
 #include "scenes/frontend/WelcomeScreen.h"
 
+#include <memory>
+
 #include "app/FBUserDefault.h"
 #include "app/SharedFiles.h"
 #include "app/SharedMembers.h"
 #include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/FadeIn.h"
+#include "engine/Scene.h"
 #include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture2D.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "services/Notifications.h"
 #include "services/RazuzezEvuder.h"
 #include "ui/BasePopUp.h"
@@ -17,8 +23,6 @@ using engine::ui::Button;
 using engine::ui::TouchEventType;
 
 namespace {
-
-constexpr const char* kLoginPermissions = "user_friends, public_profile";
 
 Button* buttonNamed(BasePopUp* popup, const char* name) {
     return dynamic_cast<Button*>(popup->getChildByName(name));
@@ -147,21 +151,25 @@ void WelcomeScreen::settingsNotificationsOnOffClicked(engine::Ref*, TouchEventTy
     SetNotificationsButtonText();
 }
 
-void WelcomeScreen::settingsFacebookButtonClicked(engine::Ref*, TouchEventType type) {
+void WelcomeScreen::settingsFacebookButtonClicked(engine::Ref* sender, TouchEventType type) {
     if (type != TouchEventType::Ended) return;
     RazuzezEvuder* client = RazuzezEvuder::getInstance();
+    client->SetRunningSceneEnabled(false);
     if (getFacebookVisibility()) {
-        client->fbLoginWrapper(kLoginPermissions, [this](const fbEErrorCode& code) {
-            if (code != fbErrorSuccess) return;
-            FacebookReload();
-            settingsRefreshFacebookButtonImage();
-        });
-    } else {
-        client->fbLogout([this](const fbEErrorCode&) {
-            FacebookReload();
-            settingsRefreshFacebookButtonImage();
-        });
+        ConnectToFacebookClicked(sender, type);
+        return;
     }
+    setFacebookVisibility(true);
+    // The Java side answers at once or not at all; without an answer the logout has failed and
+    // the scene must not stay dimmed.
+    auto answered = std::make_shared<bool>(false);
+    client->fbLogout([answered](const fbEErrorCode& code) {
+        *answered = true;
+        OnFacebookLogoutResult(code);
+    });
+    if (*answered) return;
+    OnFacebookLogoutResult(fbErrorFailed);
+    client->SetRunningSceneEnabled(true);
 }
 
 void WelcomeScreen::settingsRefreshSoundButtonImage() {
@@ -249,31 +257,115 @@ void WelcomeScreen::YesButtonClicked(engine::Ref*, TouchEventType type) {
     ReenterAfterReset();
 }
 
+// --- The social connect popup, login and logout ---
+
+namespace {
+
+WelcomeScreen* runningWelcomeScreen() {
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    if (!running || running->getChildren().empty()) return nullptr;
+    return dynamic_cast<WelcomeScreen*>(running->getChildren().front());
+}
+
+}  // namespace
+
+void WelcomeScreen::StyleConnectLabels(BasePopUp* popup) {
+    for (int tag = 6000; tag <= 6004; ++tag) {
+        if (auto* label = dynamic_cast<engine::ui::Text*>(popup->getChildByTag(tag))) {
+            label->setFontSize(215.f);
+            label->setScale(0.2f);
+        }
+    }
+}
+
 void WelcomeScreen::connectFcebookButtonClicked(engine::Ref*) {
     if (m_connectPopup) return;
     engine::Texture2D::setDefaultAlphaPixelFormat(engine::PixelFormat::RGBA8888);
     m_connectPopup = BasePopUp::CreateHorizontal(
-        this, kConnectLayout, "x_btn", [this] { PopupClosed(); }, &m_connectPopup, false, false);
+        this, kConnectLayout, "x_btn", [this] { FacebookPopupClosed(); }, &m_connectPopup, false, false);
     if (!m_connectPopup) return;
     addChild(m_connectPopup, BasePopUp::kPopupZOrder);
+    StyleConnectLabels(m_connectPopup);
+    m_connectPopup->Open(static_cast<BasePopUp::OpenedSelector>(&WelcomeScreen::FacebookPopupOpened));
+    setKeyboardEnabled(false);
     m_popupLoginButton = buttonNamed(m_connectPopup, "fb_btn");
-    if (m_popupLoginButton) {
-        m_popupLoginButton->setIdlePulseEnabled(false);
-        m_popupLoginButton->setTouchEnabled(true);
-        m_popupLoginButton->addTouchEventListener([this](engine::Ref*, TouchEventType type) {
-            if (type != TouchEventType::Ended || !m_connectPopup) return;
-            m_connectPopup->Close([this] { PopupClosed(); });
-            RazuzezEvuder::getInstance()->fbLoginWrapper(kLoginPermissions, [this](const fbEErrorCode& code) {
-                if (code == fbErrorFailed) {
-                    if (ErrorPopup* error = ErrorPopup::Create(this, "Failed to login", "Please try again later",
-                                                               [] {}, false, true)) {
-                        error->Open();
-                    }
-                    return;
-                }
-                FacebookReload();
-            });
-        });
+    if (m_popupLoginButton) m_popupLoginButton->setIdlePulseEnabled(false);
+}
+
+void WelcomeScreen::FacebookPopupOpened() {
+    PopupOpened();
+    listen(m_popupLoginButton, this, &WelcomeScreen::ConnectToFacebookClicked);
+    setTouch(m_popupLoginButton, true);
+    setKeyboardEnabled(false);
+}
+
+void WelcomeScreen::FacebookPopupClosed() {
+    PopupClosed();
+    setTouch(m_popupLoginButton, false);
+}
+
+void WelcomeScreen::ConnectToFacebookClicked(engine::Ref*, TouchEventType type) {
+    if (type != TouchEventType::Ended || m_loginPending) return;
+    if (m_connectPopup) {
+        m_connectPopup->Close([this] { FacebookPopupClosed(); });
+    } else if (m_settingsPopup) {
+        m_settingsPopup->Close([this] { SettingsPopupClosed(); });
     }
-    m_connectPopup->Open(static_cast<BasePopUp::OpenedSelector>(&WelcomeScreen::ExitPopupOpened));
+    setFacebookVisibility(false);
+    StartLogin();
+}
+
+bool WelcomeScreen::StartLogin() {
+    if (m_loginPending) return false;
+    m_loginPending = true;
+    PopupOpened();
+    RazuzezEvuder* client = RazuzezEvuder::getInstance();
+    client->SetRunningSceneEnabled(false);
+    // Held to the answer, which may come after the screen has left the running scene.
+    engine::RefPtr<WelcomeScreen> starter(this);
+    client->fbLoginWrapper(kLoginPermissions, [starter](const fbEErrorCode& code) {
+        starter->m_loginPending = false;
+        OnFacebookLoginResult(code);
+    });
+    return true;
+}
+
+void WelcomeScreen::OnFacebookLoginResult(const fbEErrorCode& code) {
+    WelcomeScreen* screen = runningWelcomeScreen();
+    if (!screen) return;
+    screen->m_loginPending = false;
+    screen->PopupClosed();
+    // Codes 1-3 name a token the network refused: a failure like 0.
+    if (code == fbErrorSuccess) {
+        screen->FacebookReload();
+        return;
+    }
+    if (ErrorPopup* error = ErrorPopup::Create(screen, "Failed to login", "Please try again later",
+                                               [screen] { screen->NotifyPopupClosed(); }, false, true)) {
+        error->Open(static_cast<BasePopUp::OpenedSelector>(&WelcomeScreen::ExitPopupOpened));
+    }
+    screen->setFacebookVisibility(true);
+}
+
+void WelcomeScreen::OnFacebookLogoutResult(const fbEErrorCode& code) {
+    WelcomeScreen* screen = runningWelcomeScreen();
+    // The toggle belongs to the settings popup; once that has gone there is nothing to answer.
+    if (!screen || !screen->m_settingsPopup || !screen->m_settingsFacebookButton) return;
+    if (code == fbErrorSuccess) {
+        screen->FacebookReload();
+        screen->m_settingsPopup->Close([screen] { screen->SettingsPopupClosed(); });
+        return;
+    }
+    if (ErrorPopup* error = ErrorPopup::Create(screen, "Facebook Error", "Error while logging out. Please try again",
+                                               [] {
+                                                   if (WelcomeScreen* now = runningWelcomeScreen()) {
+                                                       now->settingsSecondaryPopupClosed();
+                                                   }
+                                               },
+                                               false, true)) {
+        error->Open(static_cast<BasePopUp::OpenedSelector>(&WelcomeScreen::settingsSecondaryPopupOpened));
+    }
+    screen->setFacebookVisibility(false);
+    screen->m_settingsFacebookButton->setEnabled(true);
+    screen->m_settingsFacebookButton->runAction(engine::FadeIn::create(0.5f));
 }

@@ -4,6 +4,7 @@
 // five hooks through which it drives the screen built on it.
 #include "engine/Layer.h"
 #include "engine/ui/Widget.h"
+#include "services/fbEErrorCode.h"
 
 class BasePopUp;
 
@@ -48,14 +49,27 @@ public:
     void YesButtonClicked(engine::Ref* sender, engine::ui::TouchEventType type);
     void NoButtonClicked(engine::Ref* sender, engine::ui::TouchEventType type);
 
-    // The social connect popup of the top menu's social button.
+    // The social connect popup of the top menu's social button, and the login and logout.
+    static constexpr const char* kLoginPermissions = "user_friends, public_profile";
+    // The connect layout's labels tagged 6000-6004 take the popup's large font, scaled down.
+    static void StyleConnectLabels(BasePopUp* popup);
     void connectFcebookButtonClicked(engine::Ref* sender);
+    void FacebookPopupOpened();
+    void FacebookPopupClosed();
+    void ConnectToFacebookClicked(engine::Ref* sender, engine::ui::TouchEventType type);
+    // Answers: they act on the welcome screen then running, if any.
+    static void OnFacebookLoginResult(const fbEErrorCode& code);
+    static void OnFacebookLogoutResult(const fbEErrorCode& code);
+    void NotifyPopupClosed() { PopupClosed(); }
+    // From a login's start to its answer: the screen stays dimmed and locked, no second login starts.
+    bool isLoginPending() const { return m_loginPending; }
     void ExitPopupOpened() { PopupOpened(); }
     void ExitPopupClosed() { PopupClosed(); }
 
     BasePopUp* getSettingsPopup() const { return m_settingsPopup; }
     BasePopUp* getResetPopup() const { return m_resetPopup; }
     BasePopUp* getConnectPopup() const { return m_connectPopup; }
+    engine::ui::Button* getPopupLoginButton() const { return m_popupLoginButton; }
     bool isSettingsOpen() const { return m_isSettingsOpen; }
 
 protected:
@@ -63,6 +77,10 @@ protected:
     virtual void ReenterAfterReset() {}
     // The settings popup's toggles, scroll view, close button and Back, with the screen's Back.
     void setSettingsTouch(bool on);
+    // Every login of this screen starts here: it dims and locks the running scene and asks the
+    // social network; false when one is already under way. The answer goes to
+    // OnFacebookLoginResult once the screen that started it has dropped its lock.
+    bool StartLogin();
 
     engine::ui::Button* m_settingsSoundButton = nullptr;
     engine::ui::Button* m_settingsMusicButton = nullptr;
@@ -78,4 +96,5 @@ protected:
     BasePopUp* m_settingsPopup = nullptr;
     engine::Ref* m_exitConfirmPopup = nullptr;
     bool m_isSettingsOpen = false;
+    bool m_loginPending = false;
 };

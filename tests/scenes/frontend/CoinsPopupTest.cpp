@@ -86,6 +86,7 @@ struct StatusCase {
     bool staysOpen;
     bool errorShown;
     bool coinSound;
+    int coinsGained;  // pack 10 holds 30 coins
 };
 
 void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name; }
@@ -101,8 +102,10 @@ TEST_P(CoinsPopupStatusTest, EndsTheWaitAsTheStoreReports) {
     ASSERT_TRUE(spinning(1));
     EXPECT_EQ(buys(), 1u);
     const size_t effectsBefore = engine::AudioEngine::getInstance()->effectsPlayed().size();
+    const int coinsBefore = Wallet::getInstance()->GetCoinsCount();
     billing(10, c.status);
     runner.advance(1.f);
+    EXPECT_EQ(Wallet::getInstance()->GetCoinsCount() - coinsBefore, c.coinsGained);
 
     EXPECT_FALSE(shop->isPurchasing());
     EXPECT_EQ(shop->m_isOpen && !shop->isClosing(), c.staysOpen);
@@ -132,12 +135,12 @@ TEST_P(CoinsPopupStatusTest, EndsTheWaitAsTheStoreReports) {
 }
 
 const StatusCase kStatusCases[] = {
-    {"Failed", TransactionFailed, true, false, true, false},
-    {"Cancelled", TransactionCancelled, true, true, false, false},
-    {"CompleteWithSound", TransactionComplete, true, false, false, true},
-    {"CompleteSilent", TransactionComplete, false, false, false, false},
+    {"Failed", TransactionFailed, true, false, true, false, 0},
+    {"Cancelled", TransactionCancelled, true, true, false, false, 0},
+    {"CompleteWithSound", TransactionComplete, true, false, false, true, 30},
+    {"CompleteSilent", TransactionComplete, false, false, false, false, 30},
     // A restored result is granted like a completed one; the shop must not keep spinning.
-    {"Restored", TransactionCompleteAgain, true, false, false, true},
+    {"Restored", TransactionCompleteAgain, true, false, false, true, 30},
 };
 
 INSTANTIATE_TEST_SUITE_P(Statuses, CoinsPopupStatusTest, ::testing::ValuesIn(kStatusCases),

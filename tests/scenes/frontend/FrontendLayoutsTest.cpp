@@ -26,6 +26,8 @@ const LayoutCase kLayouts[] = {
      {}},
     {"popup_resetconfirm.json", {"yes_btn", "no_btn", "close_btn"}, {}},
     {"connect_fb.json", {"x_btn", "fb_btn"}, {6000, 6001, 6002, 6003, 6004}},
+    {"messageWindow.json", {"close_btn_0", "accept_btn_0", "checkbox_all_0"}, {}},
+    {"message_item.json", {"checkbox_item", "top_text", "bottom_text", "message_type", "fb_frame"}, {}},
     {"exit_game.json", {"x_btn", "stay_btn", "exit_btn", "rateus_btn", "moregames_btn"}, {}},
     {"Jubrava_rate_panel_1.json", {"no_thank_you_btn", "Rate_btn_1", "Rate_btn_0"}, {}},
     {"start_game.json",

@@ -128,13 +128,6 @@ protected:
         runner.advance(1.f);
         return map;
     }
-    static ErrorPopup* openError(LevelsMapLayer* map) {
-        for (engine::Node* child : map->getChildren()) {
-            auto* error = dynamic_cast<ErrorPopup*>(child);
-            if (error && error->m_isOpen) return error;
-        }
-        return nullptr;
-    }
     size_t logins() const { return java->callsOf("plinkora/Facebook", "Login").size(); }
 };
 

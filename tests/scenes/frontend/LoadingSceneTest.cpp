@@ -231,6 +231,25 @@ TEST_F(StartupLoginTest, TheConnectPopupsLogin) {
     }
 }
 
+// Token errors (codes 1-3) reach the loading screen as failures: the error shows, the screen stays.
+TEST_F(StartupLoginTest, TokenErrorsOfTheLoginAreFailures) {
+    for (fbEErrorCode code : {fbErrorSessionExpired, fbErrorNotLoggedIn, fbErrorTokenInvalid}) {
+        SCOPED_TRACE(code);
+        TearDown();
+        SetUp();
+        engine::Director::getInstance()->runWithScene(LoadingScene::createScene());
+        runner.advance(1.1f);
+        auto* loading = dynamic_cast<LoadingScene*>(engine::Director::getInstance()->getRunningScene()->getChildren().front());
+        ASSERT_TRUE(loading);
+        LoadingScene::FacebookLoginResult(code);
+        runner.advance(1.f);
+        int errors = 0;
+        for (engine::Node* child : loading->getChildren()) errors += dynamic_cast<ErrorPopup*>(child) != nullptr;
+        EXPECT_EQ(errors, 1);
+        EXPECT_EQ(engine::Director::getInstance()->getRunningScene()->getChildren().front(), loading);
+    }
+}
+
 class WorldGateTest : public FrontendTest {};
 
 // From stored progress with the first world finished: loading, Play, then touches on the map.

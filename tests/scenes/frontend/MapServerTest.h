@@ -14,6 +14,7 @@
 #include "services/RazuzezEvuder.h"
 #include "services/RequestWrapper.h"
 #include "services/ServiceSettings.h"
+#include "ui/ErrorPopup.h"
 
 // A "getListLevelStars" reply.
 inline std::string levelsReply(int reset, const std::string& scores, const std::string& coin = "30") {
@@ -78,6 +79,15 @@ protected:
             if ((star->getTag() - LevelsMapLayer::kStarTagBase) / 10 == index) return true;
         }
         return false;
+    }
+
+    // The error popup open on a screen, if any.
+    static ErrorPopup* openError(engine::Node* screen) {
+        for (engine::Node* child : screen->getChildren()) {
+            auto* error = dynamic_cast<ErrorPopup*>(child);
+            if (error && error->m_isOpen) return error;
+        }
+        return nullptr;
     }
 
     FakeGameServer server;

@@ -23,6 +23,7 @@ public class Facebook {
 
     public static boolean Logout() {
         Calls.add("Facebook.Logout");
+        token = null;
         return true;
     }
 
