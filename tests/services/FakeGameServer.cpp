@@ -74,6 +74,13 @@ FakeGameServer::FakeGameServer() {
     server.setHandler([this](const TestHttpServer::Request& request) {
         std::lock_guard<std::mutex> lock(_mutex);
         _received.push_back(decode(request));
+        const std::string& target = request.target;
+        auto mine = _byOperation.find(target.substr(target.rfind('/') + 1));
+        if (mine != _byOperation.end() && !mine->second.empty()) {
+            TestHttpServer::Reply next = mine->second.front();
+            mine->second.pop_front();
+            return next;
+        }
         if (_script.empty()) return TestHttpServer::Reply(200, "{}");
         TestHttpServer::Reply next = _script.front();
         _script.pop_front();
@@ -84,6 +91,11 @@ FakeGameServer::FakeGameServer() {
 void FakeGameServer::reply(TestHttpServer::Reply reply) {
     std::lock_guard<std::mutex> lock(_mutex);
     _script.push_back(std::move(reply));
+}
+
+void FakeGameServer::replyTo(const std::string& operation, const std::string& json) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _byOperation[operation].push_back(TestHttpServer::Reply(200, json));
 }
 
 std::vector<FakeGameServer::Received> FakeGameServer::received() const {

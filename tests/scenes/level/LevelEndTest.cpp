@@ -1,7 +1,6 @@
 // The end of a play in the level scene: whether it counts as won, the failure banner, the result
 // popup (count-up, stars, saved results, coin levels) and what Replay and Next start.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <map>
 #include <set>
@@ -23,23 +22,6 @@
 #include "ui/ErrorPopup.h"
 
 namespace {
-
-// The value the store has committed to its file for a key (a crash keeps exactly this).
-std::string committed(const std::string& key) {
-    const std::string path = engine::FileUtils::getInstance()->getWritablePath() + "/UserDefault.sqlite";
-    sqlite3* db = nullptr;
-    std::string value = "(none)";
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* row = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT value FROM entries WHERE key = ?", -1, &row, nullptr) == SQLITE_OK) {
-            sqlite3_bind_text(row, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(row) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
-        }
-        sqlite3_finalize(row);
-    }
-    sqlite3_close(db);
-    return value;
-}
 
 class LevelEndTest : public LevelSceneTest {
 protected:
@@ -189,8 +171,8 @@ TEST_F(LevelEndTest, SavesABetterWinOnlyAndCommitsIt) {
         const int expectedScore = c.scoreStored ? score : c.storedScore;
         EXPECT_EQ(user->getLevelScore(0), expectedScore);
         EXPECT_EQ(user->getLevelStars(0), c.starsKept);
-        EXPECT_EQ(committed("score_level_0"), std::to_string(expectedScore));
-        EXPECT_EQ(committed("stars_level_0"), std::to_string(c.starsKept));
+        EXPECT_EQ(committedValue("score_level_0"), std::to_string(expectedScore));
+        EXPECT_EQ(committedValue("stars_level_0"), std::to_string(c.starsKept));
     }
 }
 
