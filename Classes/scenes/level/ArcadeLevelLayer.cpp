@@ -977,6 +977,8 @@ void ArcadeLevelLayer::AddMovesOrTime(int moves) {
 
 void ArcadeLevelLayer::ShowLevelLost() {
     if (m_outOfShotsPopup && m_outOfShotsPopup->m_isOpen) {
+        // Not while the offer waits for a purchase's answer.
+        if (m_outOfShotsPopup->IsCloseHeld()) return;
         // As its close button: the close's callback carries the loss on.
         if (!m_outOfShotsPopup->isClosing()) m_outOfShotsPopup->CloseWithPresetCallback();
         return;
@@ -1738,8 +1740,11 @@ void ArcadeLevelLayer::OutOfMovesPurchase(engine::Ref*, engine::ui::TouchEventTy
     if (event != engine::ui::TouchEventType::Ended) return;
     // Not while it still rises (or leaves).
     if (!m_outOfShotsPopup || m_outOfShotsPopup->getNumberOfRunningActions() > 0) return;
-    // One purchase at a time: the button spins and takes no touches until the answer.
+    // One purchase at a time: the button spins and takes no touches until the answer, and the offer
+    // stays until then. Let go meanwhile, it would lose the coins the server takes for shots that
+    // could no longer be given.
     m_outOfShotsPopup->PurchasingAction("outof_buy_btn");
+    m_outOfShotsPopup->SetCloseHeld(true);
     std::weak_ptr<bool> alive = m_alive;
     Wallet::getInstance()->BuyProduct(
         ProductMoreShots,
@@ -1751,7 +1756,10 @@ void ArcadeLevelLayer::OutOfMovesPurchase(engine::Ref*, engine::ui::TouchEventTy
 }
 
 void ArcadeLevelLayer::OutOfMovesPurchaseResult(ECoinsPurchaseStatus status) {
-    if (m_outOfShotsPopup) m_outOfShotsPopup->BeforePurchasingAction("outof_buy_btn");
+    if (m_outOfShotsPopup) {
+        m_outOfShotsPopup->SetCloseHeld(false);
+        m_outOfShotsPopup->BeforePurchasingAction("outof_buy_btn");
+    }
     switch (status) {
         case CoinsPurchaseBought: {
             AddMovesOrTime(5, 10);

@@ -1,9 +1,10 @@
 // A level all the way round, headless and through touches only, for a logged-in player whose wallet
-// and results go to the local fake game server: the game launched, the map's level 1 played and won (banner, interstitial, result popup,
-// result committed to the file), Next into level 2 in the same scene, lost, five shots bought for
-// 15 coins, lost again, the offer let go, the failure banner, the result popup, Replay in place,
-// the menu's quit to the map with level 1's result, and from the map level 2 won and level 3 won
-// twice: its 5 coins are paid on the first win only.
+// and results go to the local fake game server: the game launched, the map's level 1 played and won
+// (banner, interstitial, result popup, result committed to the file), Next into level 2 in the same
+// scene, lost, five shots bought for 15 coins (Back refused while the server's answer is awaited),
+// lost again, the offer let go, the failure banner, the result popup, Replay in place, the menu's
+// quit to the map with level 1's result, and from the map level 2 won and level 3 won twice: its 5
+// coins are paid on the first win only.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -264,8 +265,18 @@ TEST_F(LevelRoundTripScenarioTest, ALevelGoesAllTheWayRound) {
     EXPECT_EQ(scene->GetCoinsLabel()->getString(), "30");
 
     // Five shots for 15 coins, confirmed by the game server.
+    // Back while the server's answer is on its way leaves the offer up: the coins buy the shots.
     server.replyTo("updateUser", R"({"fbid":"1001","coins":15,"legal":true})");
+    server.server.holdReplies();
+    const size_t sent = server.server.requests().size();
     tap(offer->getChildByName("outof_buy_btn"));
+    server.server.waitForRequests(sent + 1);
+    runner.keyRelease(engine::KeyCode::Back);
+    runner.advance(0.5f);
+    EXPECT_EQ(scene->GetOutOfShotsPopup(), offer);
+    EXPECT_TRUE(offer->m_isOpen);
+    EXPECT_FALSE(offer->isClosing());
+    server.server.releaseReplies();
     deliver();
     ASSERT_TRUE(runUntil([&] { return scene->GetOutOfShotsPopup() == nullptr && readyForAShot(); }));
     EXPECT_EQ(wallet->GetCoinsCount(), 15);
