@@ -22,6 +22,7 @@
 #include "board/LevelInitializer.h"
 #include "board/RandomLevelInitializer.h"
 #include "board/TurnBubbleManager.h"
+#include "effects/circ_stars.h"
 #include "engine/AudioEngine.h"
 #include "engine/CallFunc.h"
 #include "engine/DelayTime.h"
@@ -1614,19 +1615,7 @@ void ArcadeLevelLayer::FoundGift() {
         int count = 0;
         words >> type >> count;
         if (gifts) gifts->setVisible(true);
-        if (engine::ui::Widget* place = popup->getChildByName("suprize_img")) {
-            place->removeAllChildrenWithCleanup(true);
-            const float h = place->getContentSize().height;
-            engine::Sprite* image = engine::Sprite::create(GetBoostImage(static_cast<BoostTypes>(type)));
-            const float scale = scaleToHeight(image, h);
-            image->setScale(type == BoostRainbow ? 0.7f * scale : scale);
-            place->addChild(image, 2);
-            if (type == BoostRainbow || type == BoostMagicBubbles) {
-                engine::Sprite* back = engine::Sprite::create("boost_bg.png");
-                back->setScale(scaleToHeight(back, h));
-                place->addChild(back, 1);
-            }
-        }
+        DrawGiftPicture(popup->getChildByName("suprize_img"), static_cast<BoostTypes>(type));
         // The stored stock is the one that grows: the bar's count may not have been read from it.
         auto entry = m_boostItems.find(static_cast<BoostTypes>(type));
         std::unique_ptr<Boost> temporary;
@@ -1652,6 +1641,46 @@ void ArcadeLevelLayer::FoundGift() {
              0.6f, engine::Vec2(origin.x + visible.width / 2, origin.y + visible.height / 2))),
          engine::DelayTime::create(1.5f), engine::MoveTo::create(0.3f, engine::Vec2(visible.width / 2, 2 * visible.height)),
          engine::CallFunc::create([this, popup] { CloseGiftPopup(popup); })}));
+}
+
+void ArcadeLevelLayer::DrawGiftPicture(engine::ui::Widget* place, BoostTypes type) {
+    if (!place) return;
+    place->removeAllChildrenWithCleanup(true);
+    const float h = place->getContentSize().height;
+    auto backdrop = [place, h] {
+        engine::Sprite* back = engine::Sprite::create("boost_bg.png");
+        back->setScale(scaleToHeight(back, h));
+        place->addChild(back, 1);
+    };
+    if (type != BoostMagicBubbles) {
+        engine::Sprite* image = engine::Sprite::create(GetBoostImage(type));
+        const float scale = scaleToHeight(image, h);
+        image->setScale(type == BoostRainbow ? 0.7f * scale : scale);
+        place->addChild(image, 2);
+        if (type == BoostRainbow) backdrop();
+        return;
+    }
+    // Magic bubbles have no button picture: a red bubble in a spinning, pulsing aura, stars circling it.
+    backdrop();
+    engine::Sprite* red = engine::Sprite::createWithSpriteFrameName("red.png");
+    if (!red) red = engine::Sprite::create("red.png");
+    red->setScale(scaleToHeight(red, 0.6 * h));
+    place->addChild(red, 2);
+    engine::Sprite* aura = engine::Sprite::create(SharedFiles::getInstance()->GetBubbleAuraImage());
+    aura->setScale(0.9f * red->getScaleX());
+    aura->setOpacity(180);
+    aura->runAction(engine::RepeatForever::create(engine::RotateBy::create(0.000005f, 1.f)));
+    aura->runAction(engine::RepeatForever::create(
+        engine::Sequence::create({engine::ScaleBy::create(1.f, 1.1f), engine::ScaleBy::create(1.f, 1.f / 1.1f)})));
+    place->addChild(aura, 3);
+    if (circ_stars* stars = circ_stars::createGenerated()) {
+        const engine::Size box = red->getBoundingBox().size;
+        stars->setPosVar(engine::Vec2(box.width / 5.f, box.height / 5.f));
+        stars->setStartRadius(0.3f * box.height);
+        stars->setEndRadius(0.3f * box.height);
+        stars->setDuration(engine::ParticleSystem::kDurationInfinity);
+        place->addChild(stars, 3);
+    }
 }
 
 void ArcadeLevelLayer::CloseGiftPopup(BasePopUp* popup) {

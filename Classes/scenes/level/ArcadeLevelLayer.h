@@ -198,6 +198,8 @@ public:
 
     // --- gifts ---
     void FoundGift() override;
+    // The boost of a gift drawn in the surprise popup's image place, which is emptied first.
+    static void DrawGiftPicture(engine::ui::Widget* place, BoostTypes type);
     void CloseGiftPopup(BasePopUp* popup);
 
     // --- coins bar, purchases and the out-of-shots offer ---
