@@ -56,6 +56,7 @@
 #include "engine/TransitionMoveInR.h"
 #include "engine/Touch.h"
 #include "engine/UserDefault.h"
+#include "engine/ui/LayoutActions.h"
 #include "engine/ui/TextAtlas.h"
 #include "levels/EaseLevels.h"
 #include "levels/LevelsFactory.h"
@@ -476,7 +477,7 @@ void ArcadeLevelLayer::CreateGoalPopup() {
     }
     const engine::Size win = window();
     BasePopUp* popup = BasePopUp::CreateCentral(
-        this, "pop_all_bubbles.json", "",
+        this, kInfoLayout, "",
         [this] {
             // The preset close (Back while it is open): play goes on.
             if (m_boostMenu) m_boostMenu->setEnabled(true);
@@ -2071,6 +2072,8 @@ void ArcadeLevelLayer::MusicOnOff(engine::Ref*) {
 }
 
 void ArcadeLevelLayer::ShowInfo(engine::Ref*) { CreateGoalPopup(); }
+
+void ArcadeLevelLayer::InfoAnim() { engine::ui::LayoutActions::play(m_infoLayout, "lion_point"); }
 
 void ArcadeLevelLayer::ExitGameMenu(engine::Ref*) {
     if (m_exitPopup) return;
