@@ -1891,6 +1891,8 @@ void ArcadeLevelLayer::TransactionStatusChanged(const int& product, const ETrans
         }
         m_boostPurchasePopup->Close([this] { BuyBoostClosed(); });
         concerned = m_boostPurchasePopup.get();
+    } else {
+        concerned = m_starterPackPopup;
     }
     switch (status) {
         case TransactionPurchasing:
@@ -1911,6 +1913,8 @@ void ArcadeLevelLayer::TransactionStatusChanged(const int& product, const ETrans
         }
         case TransactionCancelled:
             engine::log(engine::LogLevel::Info, "ArcadeLevelLayer", "Transaction: Cancelled %d", product);
+            // The starter pack may be bought after all, or the offer closed: its buttons work again.
+            if (!boostPopup && isOpen(concerned)) concerned->BeforePurchasingAction("buy_btn");
             break;
         case TransactionComplete:
             if (isOpen(concerned)) concerned->CloseWithPresetCallback();

@@ -2,9 +2,11 @@
 // popup (count-up, stars, saved results, coin levels) and what Replay and Next start.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "LevelSceneTest.h"
 #include "app/FBUserDefault.h"
@@ -253,6 +255,32 @@ TEST_F(LevelEndTest, ReplayAndNextStartOneFreshPlay) {
         scene->GoToLevelsMap(scene->IsLevelWon(), scene->GetEndReason());
         EXPECT_EQ(FBUserDefault::getInstance()->getLevelScore(level - 1), level == 1 ? star(3) : -1);
     }
+}
+
+// Win after win in one scene, each replayed: once the first round has built what the scene keeps
+// (the result popup's friends table, the coins bar...), the node tree comes back to the same size.
+TEST_F(LevelEndTest, WinAfterWinLeavesNoNodesBehind) {
+    std::function<size_t(const engine::Node*)> count = [&count](const engine::Node* node) {
+        size_t nodes = 1;
+        for (const engine::Node* child : node->getChildren()) nodes += count(child);
+        return nodes;
+    };
+    play(1);
+    std::vector<size_t> sizes;
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        endWith(star(3), true);
+        runner.step();
+        ASSERT_TRUE(popupOpen());
+        countUp();
+        popup().ReplayLevelClicked(popup().getChildByName("replay_btn"), engine::ui::TouchEventType::Ended);
+        ASSERT_TRUE(waitForInput());
+        // The effects of the win and of the restart have played out.
+        advance(6.f);
+        sizes.push_back(count(engine::Director::getInstance()->getRunningScene()));
+    }
+    EXPECT_EQ(sizes[1], sizes[2]);
+    EXPECT_EQ(sizes[2], sizes[3]);
 }
 
 // After the last level with a record, Next is not offered, and reaching it anyway leads to the map.
