@@ -171,8 +171,9 @@ TEST_F(StarterPackSceneTest, TheStoresAnswerClosesTheOfferOrGivesItsButtonsBack)
         SCOPED_TRACE(static_cast<int>(status));
         TearDown();
         SetUp();
-        java->answer("plinkora/JubravaActivity", "HasInternetConnection", JavaResult(true));
         endAndOpenResult(false);
+        // Online only now: the store takes the purchase (an interstitial would have held the result).
+        java->answer("plinkora/JubravaActivity", "HasInternetConnection", JavaResult(true));
         scene->GetResultPopup()->ReplayLevelClicked(nullptr, engine::ui::TouchEventType::Ended);
         advance(0.5f);
         auto* offer = static_cast<StarterPackOffer*>(scene->GetStarterPackPopup());
