@@ -254,7 +254,7 @@ void BasePopUp::CloseWithEndCallback(const Callback& startCallback, const Callba
 void BasePopUp::CloseWithPresetCallback() { Close(m_closeCallback); }
 
 void BasePopUp::CancelLevelClicked(engine::Ref*, engine::ui::TouchEventType touchEvent) {
-    if (touchEvent != engine::ui::TouchEventType::Ended || m_isClosing) return;
+    if (touchEvent != engine::ui::TouchEventType::Ended || m_isClosing || m_closeHeld) return;
     CloseWithPresetCallback();
 }
 
@@ -279,7 +279,7 @@ void BasePopUp::onKeyReleased(engine::KeyCode key, engine::Event* event) {
     if (!m_isOpen) return;
     // The top-most open popup answers Back alone; one that is already closing only keeps it.
     event->stopPropagation();
-    if (!m_isClosing) CloseWithPresetCallback();
+    if (!m_isClosing && !m_closeHeld) CloseWithPresetCallback();
 }
 
 Widget* BasePopUp::getChildByName(const std::string& name) const {

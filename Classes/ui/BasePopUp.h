@@ -65,6 +65,10 @@ public:
     virtual void ResizeThePopupDueToLackOfSpace(float marginWidth, float marginHeight);
     void DisableCancel();
     void EnableCancel();
+    // While held, neither the close button nor the Back key closes the popup (code still can), and
+    // Back reaches nothing below it: an answer it waits for, such as a purchase's, comes first.
+    void SetCloseHeld(bool held) { m_closeHeld = held; }
+    bool IsCloseHeld() const { return m_closeHeld; }
 
     void ShowError(const std::string& title, const std::string& text, bool closeParentToo);
     void GetCoins();
@@ -125,5 +129,6 @@ private:
     BasePopUp** m_ownerSlot = nullptr;
     // Between the start of a close and Closed: Back and the close button do not start it again.
     bool m_isClosing = false;
+    bool m_closeHeld = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>();
 };

@@ -5,12 +5,16 @@
 #include "AssetsTest.h"
 #include "LogCapture.h"
 #include "TestImages.h"
+#include "engine/Director.h"
+#include "engine/RefPtr.h"
+#include "engine/Scene.h"
 #include "engine/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/LayoutActions.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/ScrollView.h"
@@ -243,6 +247,78 @@ TEST_F(LayoutReaderTest, ImageViewRemovesItsPictureAndLoadingBarClamps) {
     auto* digits = static_cast<TextAtlas*>(Helper::seekWidgetByName(root, "digits"));
     digits->setStringValue("12345");
     EXPECT_EQ(digits->getContentSize(), Size(60, 20));
+}
+
+const char* const kAnimated = R"({
+  "kind": "Panel", "name": "root", "size": [400, 300],
+  "children": [{"kind": "ImageView", "name": "icon", "image": "icon.png", "position": [0, 0]}],
+  "actions": {
+    "point": [
+      {"widget": "icon", "frames": [
+        {"time": 0.5, "position": [100, 0], "opacity": 255},
+        {"time": 1.5, "position": [200, 100], "scale": 2, "rotation": 90, "opacity": 55},
+        {"time": 2.0, "visible": false}]},
+      {"widget": "not_in_the_tree", "frames": [{"time": 0, "position": [1, 1]}]}]
+  }
+})";
+
+// A layout's named action runs on the latest tree read from its file: nothing before its first key
+// frame, straight lines between frames, each frame met exactly; unknown names play nothing.
+TEST_F(LayoutReaderTest, ALayoutsActionPlaysOnItsLatestTree) {
+    Scene* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    runner.step();
+    read(kAnimated);
+    RefPtr<Widget> root = read(kAnimated);
+    ASSERT_TRUE(root);
+    scene->addChild(root.get());
+    Widget* icon = Helper::seekWidgetByName(root.get(), "icon");
+    {
+        engine::testing::LogCapture log;
+        EXPECT_FALSE(LayoutActions::play("dialog.json", "wave"));
+        EXPECT_TRUE(log.contains("no action 'wave'"));
+        EXPECT_FALSE(LayoutActions::play("other.json", "point"));
+    }
+    ASSERT_TRUE(LayoutActions::play("dialog.json", "point"));
+    runner.advance(0.25f);
+    EXPECT_EQ(icon->getPosition(), Vec2(0, 0));
+    runner.advance(0.5f);  // 0.25 s past the first frame
+    EXPECT_NEAR(icon->getPositionX(), 125.f, 2.f);
+    EXPECT_NEAR(icon->getPositionY(), 25.f, 2.f);
+    runner.advance(1.f);
+    EXPECT_EQ(icon->getPosition(), Vec2(200, 100));
+    EXPECT_FLOAT_EQ(icon->getScaleX(), 2.f);
+    EXPECT_FLOAT_EQ(icon->getRotation(), 90.f);
+    EXPECT_EQ(icon->getOpacity(), 55);
+    EXPECT_TRUE(icon->isVisible());
+    runner.advance(0.5f);
+    EXPECT_FALSE(icon->isVisible());
+    // Once its tree is gone, the file has nothing to play.
+    scene->removeChild(root.get());
+    root = nullptr;
+    runner.step();
+    EXPECT_FALSE(LayoutActions::play("dialog.json", "point"));
+}
+
+TEST_F(LayoutReaderTest, UnreadableActionsGiveNoTree) {
+    const char* const cases[][2] = {
+        {R"({"kind": "Panel", "actions": []})", "\"actions\" must be an object"},
+        {R"({"kind": "Panel", "actions": {"a": {}}})", "action 'a' must be an array of tracks"},
+        {R"({"kind": "Panel", "actions": {"a": [{"frames": []}]}})", "a track needs a \"widget\""},
+        {R"({"kind": "Panel", "actions": {"a": [{"widget": "w", "frames": [{"position": [1, 2]}]}]}})",
+         "needs a \"time\""},
+        {R"({"kind": "Panel", "actions": {"a": [{"widget": "w", "frames": [{"time": 1}, {"time": 0.5}]}]}})",
+         "in time order"},
+        {R"({"kind": "Panel", "actions": {"a": [{"widget": "w", "frames": [{"time": 0, "opacity": 300}]}]}})",
+         "\"opacity\" must be a number from 0 to 255"},
+        {R"({"kind": "Panel", "actions": {"a": [{"widget": "w", "frames": [{"time": 0, "scale": "big"}]}]}})",
+         "\"scale\" must be a number or [x, y]"},
+    };
+    for (const auto& c : cases) {
+        engine::testing::LogCapture log;
+        EXPECT_EQ(read(c[0]), nullptr) << c[0];
+        EXPECT_TRUE(log.contains(c[1])) << c[0];
+    }
 }
 
 }  // namespace

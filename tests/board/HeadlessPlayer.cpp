@@ -22,8 +22,9 @@ constexpr int kStrongAngles = 61;
 }  // namespace
 
 HeadlessPlayer::HeadlessPlayer(BaseBubblesModeProtocol& board, PlayedLevelScene& scene, BaseBubblesMode& mode,
-                               engine::HeadlessRunner& runner, unsigned seed, Policy policy)
-    : m_board(board), m_scene(scene), m_mode(mode), m_runner(runner), m_random(seed), m_policy(policy) {}
+                               engine::HeadlessRunner& runner, unsigned seed, Policy policy, Input input)
+    : m_board(board), m_scene(scene), m_mode(mode), m_runner(runner), m_random(seed), m_policy(policy),
+      m_input(input) {}
 
 engine::Vec2 HeadlessPlayer::touchFor(float rotation) const {
     const double r = rotation * M_PI / 180.0;
@@ -112,18 +113,30 @@ bool HeadlessPlayer::aimStrong(int color, float& best) {
     return bestValue >= 0;
 }
 
+void HeadlessPlayer::fire(float rotation) {
+    const engine::Vec2 at = touchFor(rotation);
+    if (m_input == Input::Touches) {
+        // Each touch takes effect at the start of the next frame.
+        m_runner.touchDown(at);
+        frame();
+        m_runner.touchUp(at);
+        frame();
+        return;
+    }
+    SharedMembers::getInstance()->m_touchPoint = at;
+    m_mode.OnFingerDown();
+    m_mode.OnFingerUp(m_board.GetMyBall());
+}
+
 bool HeadlessPlayer::playTurn() {
     waitForShot();
     if (ended() || !m_mode.AcceptsShot()) return false;
     const int color = m_board.GetMyBall()->GetColor();
-    SharedMembers* shared = SharedMembers::getInstance();
     float best = 0.f;
     const bool aimed = m_policy == Policy::Strong ? aimStrong(color, best) : aimSimple(color, best);
     if (!aimed) best = std::uniform_real_distribution<float>(-60.f, 60.f)(m_random);
     for (int attempt = 0; attempt < 3; ++attempt) {
-        shared->m_touchPoint = touchFor(best);
-        m_mode.OnFingerDown();
-        m_mode.OnFingerUp(m_board.GetMyBall());
+        fire(best);
         if (m_mode.GetIfTouched()) break;
         // Withdrawn: try another angle.
         best = std::uniform_real_distribution<float>(-60.f, 60.f)(m_random);
@@ -135,17 +148,22 @@ bool HeadlessPlayer::playTurn() {
     return true;
 }
 
+bool HeadlessPlayer::turnAndReport() {
+    if (!endReported() && !m_mode.IsGameOver()) {
+        // Nothing could be fired: let the clock run and try again.
+        if (!playTurn() && !ended()) tick(0.5f);
+    }
+    // A win plays its sequence out; a loss waits for its report.
+    for (float t = 0.f; t < kTurnLimit && m_mode.IsGameOver() && !endReported(); t += kFrame) frame();
+    for (float t = 0.f; t < 2.f && m_mode.IsEndPending() && !endReported(); t += kFrame) frame();
+    if (!endReported()) return false;
+    m_endsSeen = m_scene.GameEnds().size();
+    return true;
+}
+
 bool HeadlessPlayer::play(int maxTurns, int grants, int grantMoves) {
     for (int turn = 0; turn < maxTurns; ++turn) {
-        if (!endReported() && !m_mode.IsGameOver()) {
-            // Nothing could be fired: let the clock run and try again.
-            if (!playTurn() && !ended()) tick(0.5f);
-        }
-        // A win plays its sequence out; a loss waits for its report.
-        for (float t = 0.f; t < kTurnLimit && m_mode.IsGameOver() && !endReported(); t += kFrame) frame();
-        for (float t = 0.f; t < 2.f && m_mode.IsEndPending() && !endReported(); t += kFrame) frame();
-        if (!endReported()) continue;
-        m_endsSeen = m_scene.GameEnds().size();
+        if (!turnAndReport()) continue;
         if (m_scene.GameEnds().back().first) return true;
         if (grants-- > 0) {
             m_scene.AddMovesOrTime(grantMoves);
@@ -154,6 +172,13 @@ bool HeadlessPlayer::play(int maxTurns, int grants, int grantMoves) {
         m_scene.ShowLevelLost();
         tick(2.5f);
         return false;
+    }
+    return false;
+}
+
+bool HeadlessPlayer::playToEnd(int maxTurns) {
+    for (int turn = 0; turn < maxTurns; ++turn) {
+        if (turnAndReport()) return m_scene.GameEnds().back().first;
     }
     return false;
 }

@@ -2,7 +2,7 @@
 // Plays a level through the public operations only, as a player's finger would: it writes the
 // touch point, aims (finger down), releases toward a chosen target and ticks the virtual clock
 // until the game would take the next touch as a shot, until the scene hears OnGameEnd. How it aims
-// is its policy (see Policy). It sees the scene only through the board interface and the
+// is its policy (see Policy); how it fires, its input (see Input). It sees the scene only through the board interface and the
 // operations a played scene offers, so any level scene can be played by it.
 #include <random>
 
@@ -25,10 +25,19 @@ public:
         Strong,
     };
 
+    enum class Input {
+        // Finger down and up go to the rules engine directly.
+        Rules,
+        // A finger down and up at the aim point through the engine's touch injection: the scene's
+        // own touch handling (its gate included) passes them on, as it does a player's.
+        Touches,
+    };
+
     // The scene has set itself up (filled its board and begun the play, its entry scroll maybe
     // still running); `board` and `scene` are the same level scene seen through its two faces.
     HeadlessPlayer(BaseBubblesModeProtocol& board, PlayedLevelScene& scene, BaseBubblesMode& mode,
-                   engine::HeadlessRunner& runner, unsigned seed, Policy policy = Policy::Simple);
+                   engine::HeadlessRunner& runner, unsigned seed, Policy policy = Policy::Simple,
+                   Input input = Input::Rules);
 
     // One shot and its turn, fired once the game takes a touch as a shot; false when the level
     // has ended or no shot could be fired.
@@ -36,6 +45,9 @@ public:
     // Plays until a win or a loss; each loss is answered by a grant of `grantMoves` shots while
     // grants are left, the last one by the level-lost path. True when the level was won.
     bool play(int maxTurns, int grants, int grantMoves);
+    // Plays until the scene hears of an end; true for a win. A loss is left unanswered, its
+    // out-of-shots offer still up.
+    bool playToEnd(int maxTurns);
 
     int turns() const { return m_turns; }
     double virtualSeconds() const { return m_seconds; }
@@ -47,6 +59,11 @@ private:
     // The rotation to release at; false when the policy found none (fire at random).
     bool aimSimple(int color, float& best);
     bool aimStrong(int color, float& best);
+    // Finger down and up aimed at `rotation`, through the chosen input.
+    void fire(float rotation);
+    // One turn (or a wait when none can be fired) and the wait for its end's report; true when the
+    // scene has heard of an end that the player had not seen.
+    bool turnAndReport();
     // Ticks until a release would fire, or the level has ended, or the wait runs out.
     void waitForShot();
     // An end that the player has not answered yet.
@@ -61,6 +78,7 @@ private:
     engine::HeadlessRunner& m_runner;
     std::mt19937 m_random;
     Policy m_policy;
+    Input m_input;
     // The ends already answered.
     size_t m_endsSeen = 0;
     int m_turns = 0;

@@ -177,6 +177,32 @@ TEST_F(BasePopUpTest, BackClosesAnOpenPopupOnceAndIgnoresAClosedOne) {
     EXPECT_EQ(popup->getPosition(), popup->m_closedPos);
 }
 
+TEST_F(BasePopUpTest, AHeldCloseIgnoresBackAndTheCloseButtonButNotCode) {
+    BasePopUp* popup = make(Horizontal);
+    popup->Open();
+    runner.advance(1.f);
+    popup->SetCloseHeld(true);
+    runner.keyRelease(engine::KeyCode::Back);
+    runner.step();
+    runner.tap(centreOf(popup->getCloseButton()));
+    runner.advance(0.4f);
+    EXPECT_EQ(closes, 0);
+    EXPECT_TRUE(popup->m_isOpen);
+    EXPECT_FALSE(popup->isClosing());
+    EXPECT_FALSE(parent->isKeyboardEnabled()) << "Back reaches nothing below";
+    popup->SetCloseHeld(false);
+    runner.keyRelease(engine::KeyCode::Back);
+    runner.advance(0.4f);
+    EXPECT_EQ(closes, 1);
+
+    popup->Open();
+    runner.advance(1.f);
+    popup->SetCloseHeld(true);
+    popup->CloseWithPresetCallback();
+    runner.advance(0.4f);
+    EXPECT_EQ(closes, 2);
+}
+
 TEST_F(BasePopUpTest, BackWithAnErrorOverThePopupClosesOnlyTheError) {
     BasePopUp* popup = make(Horizontal);
     popup->Open();

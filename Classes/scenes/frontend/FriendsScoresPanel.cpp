@@ -13,6 +13,7 @@
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
 #include "engine/ToggleVisibility.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/UILayer.h"
@@ -71,6 +72,7 @@ bool FriendsScoresPanel::popupOpen() const { return m_popup && m_popup->m_isOpen
 void FriendsScoresPanel::Prepare(int level) {
     std::weak_ptr<bool> alive = m_alive;
     if (Widget* connect = widget("connect_btn")) {
+        if (auto* button = dynamic_cast<engine::ui::Button*>(connect)) button->setIdlePulseEnabled(true);
         connect->addTouchEventListener([this, alive](engine::Ref* sender, TouchEventType type) {
             if (!alive.lock()) return;
             if (m_hooks.connect) {

@@ -22,6 +22,7 @@
 #include "board/LevelInitializer.h"
 #include "board/RandomLevelInitializer.h"
 #include "board/TurnBubbleManager.h"
+#include "effects/circ_stars.h"
 #include "engine/AudioEngine.h"
 #include "engine/CallFunc.h"
 #include "engine/DelayTime.h"
@@ -55,6 +56,7 @@
 #include "engine/TransitionMoveInR.h"
 #include "engine/Touch.h"
 #include "engine/UserDefault.h"
+#include "engine/ui/LayoutActions.h"
 #include "engine/ui/TextAtlas.h"
 #include "levels/EaseLevels.h"
 #include "levels/LevelsFactory.h"
@@ -475,7 +477,7 @@ void ArcadeLevelLayer::CreateGoalPopup() {
     }
     const engine::Size win = window();
     BasePopUp* popup = BasePopUp::CreateCentral(
-        this, "pop_all_bubbles.json", "",
+        this, kInfoLayout, "",
         [this] {
             // The preset close (Back while it is open): play goes on.
             if (m_boostMenu) m_boostMenu->setEnabled(true);
@@ -977,6 +979,8 @@ void ArcadeLevelLayer::AddMovesOrTime(int moves) {
 
 void ArcadeLevelLayer::ShowLevelLost() {
     if (m_outOfShotsPopup && m_outOfShotsPopup->m_isOpen) {
+        // Not while the offer waits for a purchase's answer.
+        if (m_outOfShotsPopup->IsCloseHeld()) return;
         // As its close button: the close's callback carries the loss on.
         if (!m_outOfShotsPopup->isClosing()) m_outOfShotsPopup->CloseWithPresetCallback();
         return;
@@ -1600,19 +1604,7 @@ void ArcadeLevelLayer::FoundGift() {
         int count = 0;
         words >> type >> count;
         if (gifts) gifts->setVisible(true);
-        if (engine::ui::Widget* place = popup->getChildByName("suprize_img")) {
-            place->removeAllChildrenWithCleanup(true);
-            const float h = place->getContentSize().height;
-            engine::Sprite* image = engine::Sprite::create(GetBoostImage(static_cast<BoostTypes>(type)));
-            const float scale = scaleToHeight(image, h);
-            image->setScale(type == BoostRainbow ? 0.7f * scale : scale);
-            place->addChild(image, 2);
-            if (type == BoostRainbow || type == BoostMagicBubbles) {
-                engine::Sprite* back = engine::Sprite::create("boost_bg.png");
-                back->setScale(scaleToHeight(back, h));
-                place->addChild(back, 1);
-            }
-        }
+        DrawGiftPicture(popup->getChildByName("suprize_img"), static_cast<BoostTypes>(type));
         // The stored stock is the one that grows: the bar's count may not have been read from it.
         auto entry = m_boostItems.find(static_cast<BoostTypes>(type));
         std::unique_ptr<Boost> temporary;
@@ -1638,6 +1630,46 @@ void ArcadeLevelLayer::FoundGift() {
              0.6f, engine::Vec2(origin.x + visible.width / 2, origin.y + visible.height / 2))),
          engine::DelayTime::create(1.5f), engine::MoveTo::create(0.3f, engine::Vec2(visible.width / 2, 2 * visible.height)),
          engine::CallFunc::create([this, popup] { CloseGiftPopup(popup); })}));
+}
+
+void ArcadeLevelLayer::DrawGiftPicture(engine::ui::Widget* place, BoostTypes type) {
+    if (!place) return;
+    place->removeAllChildrenWithCleanup(true);
+    const float h = place->getContentSize().height;
+    auto backdrop = [place, h] {
+        engine::Sprite* back = engine::Sprite::create("boost_bg.png");
+        back->setScale(scaleToHeight(back, h));
+        place->addChild(back, 1);
+    };
+    if (type != BoostMagicBubbles) {
+        engine::Sprite* image = engine::Sprite::create(GetBoostImage(type));
+        const float scale = scaleToHeight(image, h);
+        image->setScale(type == BoostRainbow ? 0.7f * scale : scale);
+        place->addChild(image, 2);
+        if (type == BoostRainbow) backdrop();
+        return;
+    }
+    // Magic bubbles have no button picture: a red bubble in a spinning, pulsing aura, stars circling it.
+    backdrop();
+    engine::Sprite* red = engine::Sprite::createWithSpriteFrameName("red.png");
+    if (!red) red = engine::Sprite::create("red.png");
+    red->setScale(scaleToHeight(red, 0.6 * h));
+    place->addChild(red, 2);
+    engine::Sprite* aura = engine::Sprite::create(SharedFiles::getInstance()->GetBubbleAuraImage());
+    aura->setScale(0.9f * red->getScaleX());
+    aura->setOpacity(180);
+    aura->runAction(engine::RepeatForever::create(engine::RotateBy::create(0.000005f, 1.f)));
+    aura->runAction(engine::RepeatForever::create(
+        engine::Sequence::create({engine::ScaleBy::create(1.f, 1.1f), engine::ScaleBy::create(1.f, 1.f / 1.1f)})));
+    place->addChild(aura, 3);
+    if (circ_stars* stars = circ_stars::createGenerated()) {
+        const engine::Size box = red->getBoundingBox().size;
+        stars->setPosVar(engine::Vec2(box.width / 5.f, box.height / 5.f));
+        stars->setStartRadius(0.3f * box.height);
+        stars->setEndRadius(0.3f * box.height);
+        stars->setDuration(engine::ParticleSystem::kDurationInfinity);
+        place->addChild(stars, 3);
+    }
 }
 
 void ArcadeLevelLayer::CloseGiftPopup(BasePopUp* popup) {
@@ -1726,8 +1758,11 @@ void ArcadeLevelLayer::OutOfMovesPurchase(engine::Ref*, engine::ui::TouchEventTy
     if (event != engine::ui::TouchEventType::Ended) return;
     // Not while it still rises (or leaves).
     if (!m_outOfShotsPopup || m_outOfShotsPopup->getNumberOfRunningActions() > 0) return;
-    // One purchase at a time: the button spins and takes no touches until the answer.
+    // One purchase at a time: the button spins and takes no touches until the answer, and the offer
+    // stays until then. Let go meanwhile, it would lose the coins the server takes for shots that
+    // could no longer be given.
     m_outOfShotsPopup->PurchasingAction("outof_buy_btn");
+    m_outOfShotsPopup->SetCloseHeld(true);
     std::weak_ptr<bool> alive = m_alive;
     Wallet::getInstance()->BuyProduct(
         ProductMoreShots,
@@ -1739,7 +1774,10 @@ void ArcadeLevelLayer::OutOfMovesPurchase(engine::Ref*, engine::ui::TouchEventTy
 }
 
 void ArcadeLevelLayer::OutOfMovesPurchaseResult(ECoinsPurchaseStatus status) {
-    if (m_outOfShotsPopup) m_outOfShotsPopup->BeforePurchasingAction("outof_buy_btn");
+    if (m_outOfShotsPopup) {
+        m_outOfShotsPopup->SetCloseHeld(false);
+        m_outOfShotsPopup->BeforePurchasingAction("outof_buy_btn");
+    }
     switch (status) {
         case CoinsPurchaseBought: {
             AddMovesOrTime(5, 10);
@@ -1841,6 +1879,8 @@ void ArcadeLevelLayer::TransactionStatusChanged(const int& product, const ETrans
         }
         m_boostPurchasePopup->Close([this] { BuyBoostClosed(); });
         concerned = m_boostPurchasePopup.get();
+    } else {
+        concerned = m_starterPackPopup;
     }
     switch (status) {
         case TransactionPurchasing:
@@ -1861,6 +1901,8 @@ void ArcadeLevelLayer::TransactionStatusChanged(const int& product, const ETrans
         }
         case TransactionCancelled:
             engine::log(engine::LogLevel::Info, "ArcadeLevelLayer", "Transaction: Cancelled %d", product);
+            // The starter pack may be bought after all, or the offer closed: its buttons work again.
+            if (!boostPopup && isOpen(concerned)) concerned->BeforePurchasingAction("buy_btn");
             break;
         case TransactionComplete:
             if (isOpen(concerned)) concerned->CloseWithPresetCallback();
@@ -2022,6 +2064,8 @@ void ArcadeLevelLayer::MusicOnOff(engine::Ref*) {
 }
 
 void ArcadeLevelLayer::ShowInfo(engine::Ref*) { CreateGoalPopup(); }
+
+void ArcadeLevelLayer::InfoAnim() { engine::ui::LayoutActions::play(m_infoLayout, "lion_point"); }
 
 void ArcadeLevelLayer::ExitGameMenu(engine::Ref*) {
     if (m_exitPopup) return;

@@ -198,6 +198,8 @@ public:
 
     // --- gifts ---
     void FoundGift() override;
+    // The boost of a gift drawn in the surprise popup's image place, which is emptied first.
+    static void DrawGiftPicture(engine::ui::Widget* place, BoostTypes type);
     void CloseGiftPopup(BasePopUp* popup);
 
     // --- coins bar, purchases and the out-of-shots offer ---
@@ -221,6 +223,9 @@ public:
     void SoundOnOff(engine::Ref* sender);
     void MusicOnOff(engine::Ref* sender);
     virtual void ShowInfo(engine::Ref* sender);
+    // Nothing calls it: the pointing animation ("lion_point") of the info layout.
+    void InfoAnim();
+    static constexpr const char* kInfoLayout = "pop_all_bubbles.json";
     void ExitGameMenu(engine::Ref* sender);
     void ReplayGameMenu(engine::Ref* sender);
     void YesButtonClicked(engine::Ref* sender, engine::ui::TouchEventType event);
@@ -360,6 +365,8 @@ protected:
     std::vector<engine::Vec2> m_menuPoints;
     engine::ui::Widget* m_quitButton = nullptr;
     engine::ui::Widget* m_resumeButton = nullptr;
+    // The layout whose "lion_point" InfoAnim plays: the level goal's.
+    std::string m_infoLayout = kInfoLayout;
     // Surprise popups on screen (they do not open through the popup framework).
     std::vector<engine::RefPtr<BasePopUp>> m_giftPopups;
     // Stock counts set back to 0 for a new play are not written over the stored stocks.

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/LayoutActions.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/ScrollView.h"
@@ -302,12 +303,19 @@ Widget* LayoutReader::widgetFromJsonString(const std::string& json, const std::s
         log(LogLevel::Error, "ui", "layout '%s': malformed JSON near byte %ld", source.c_str(), offset);
         return nullptr;
     }
+    LayoutActions::Actions actions;
+    std::string problem;
+    if (!LayoutActions::read(cJSON_GetObjectItemCaseSensitive(document.get(), "actions"), actions, problem)) {
+        log(LogLevel::Error, "ui", "layout '%s': %s", source.c_str(), problem.c_str());
+        return nullptr;
+    }
     Builder builder;
     Widget* root = builder.build(document.get(), 0);
     if (!root) {
         log(LogLevel::Error, "ui", "layout '%s': %s", source.c_str(), builder.problem().c_str());
         return nullptr;
     }
+    LayoutActions::keep(source, root, std::move(actions));
     return root;
 }
 

@@ -1,8 +1,10 @@
 // The boost bar, the lanterns and the start power-ups and gifts of the level scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "LevelPlayExtrasTest.h"
 #include "board/ArcadeBubblesMode.h"
@@ -11,6 +13,10 @@
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Sprite.h"
+#include "engine/Texture2D.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/TextAtlas.h"
 #include "levels/LevelsFactory.h"
 #include "services/Wallet.h"
@@ -277,6 +283,65 @@ TEST_F(BoostBarTest, GiftsAddPointsOrStock) {
     // The popups show 2.4 s and then leave; play goes on.
     runner.advance(4.f);
     EXPECT_FALSE(scene->IsPaused());
+}
+
+// The picture of a boost gift: a button's picture, the rainbow's smaller one over the backdrop, and
+// for magic bubbles, which have no button picture, a red bubble in an aura that spins and pulses,
+// stars circling it without end.
+TEST_F(BoostBarTest, GiftPictures) {
+    play(1);
+    constexpr float kHeight = 200.f;
+    engine::RefPtr<engine::ui::Layout> place = engine::ui::Layout::create();
+    place->setContentSize(engine::Size(kHeight, kHeight));
+    scene->addChild(place.get());
+    auto texture = [](engine::Node* node) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(node);
+        return sprite && sprite->getTexture() ? sprite->getTexture()->getPath() : std::string("-");
+    };
+    auto height = [](engine::Node* node) { return node->getBoundingBox().size.height; };
+    struct Case {
+        BoostTypes type;
+        std::vector<std::string> pictures;  // in z order, the particles as "-"
+    };
+    const Case cases[] = {
+        {BoostFireball, {"fireball_empty.png"}},
+        {BoostRainbow, {"boost_bg.png", "rainbow_empty.png"}},
+        {BoostMagicBubbles, {"boost_bg.png", "bubble_animations_l320_480.png", "aura.png", "-"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        // A picture drawn before goes.
+        ArcadeLevelLayer::DrawGiftPicture(place.get(), BoostBomb);
+        ArcadeLevelLayer::DrawGiftPicture(place.get(), c.type);
+        std::vector<engine::Node*> children(place->getChildren().begin(), place->getChildren().end());
+        std::stable_sort(children.begin(), children.end(),
+                         [](engine::Node* a, engine::Node* b) { return a->getLocalZOrder() < b->getLocalZOrder(); });
+        std::vector<std::string> pictures;
+        for (engine::Node* child : children) pictures.push_back(texture(child));
+        ASSERT_EQ(pictures, c.pictures);
+        EXPECT_NEAR(height(children.front()), kHeight, 0.5f);
+        if (c.type == BoostRainbow) {
+            EXPECT_NEAR(height(children[1]), 0.7f * kHeight, 0.5f);
+        }
+        if (c.type != BoostMagicBubbles) continue;
+        engine::Node* red = children[1];
+        engine::Node* aura = children[2];
+        auto* stars = dynamic_cast<engine::ParticleSystem*>(children[3]);
+        ASSERT_NE(stars, nullptr);
+        EXPECT_NEAR(height(red), 0.6f * kHeight, 0.5f);
+        EXPECT_FLOAT_EQ(aura->getScaleX(), 0.9f * red->getScaleX());
+        EXPECT_EQ(aura->getOpacity(), 180);
+        EXPECT_EQ(stars->getDuration(), engine::ParticleSystem::kDurationInfinity);
+        EXPECT_NEAR(stars->getPosVar().x, red->getBoundingBox().size.width / 5.f, 0.01f);
+        EXPECT_NEAR(stars->getStartRadius(), 0.3f * height(red), 0.01f);
+        const float scale = aura->getScaleX();
+        const float turned = aura->getRotation();
+        runner.advance(1.f);
+        EXPECT_NEAR(aura->getScaleX(), 1.1f * scale, 0.01f * scale);
+        EXPECT_NE(aura->getRotation(), turned);
+        runner.advance(1.f);
+        EXPECT_NEAR(aura->getScaleX(), scale, 0.01f * scale);
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Text.h"
 #include "scenes/frontend/FriendsScoresPanel.h"
@@ -191,6 +192,19 @@ TEST_F(FriendsScoresPanelTest, ASingleRowWithoutTouchAndNoOwnRowWithoutMeButton)
 
 // The login from the result popup counts only code 4 as success (1-3 are token errors); whatever
 // the answer, the scene takes input again, so the error can be closed.
+// Offline the player counts as logged out: the connect button shows, takes touches and pulses.
+TEST_F(FriendsScoresPanelTest, ThePlayerLoggedOutSeesTheConnectButtonPulse) {
+    auto* connect = dynamic_cast<engine::ui::Button*>(popup->getChildByName("connect_btn"));
+    ASSERT_NE(connect, nullptr);
+    EXPECT_TRUE(connect->isVisible());
+    EXPECT_TRUE(connect->isTouchEnabled());
+    EXPECT_TRUE(connect->isIdlePulseEnabled());
+    const float rest = connect->getScaleX();
+    runner.advance(1.f);
+    EXPECT_NEAR(connect->getScaleX(), engine::ui::Button::kIdlePulseScale * rest, 0.01f * rest);
+    EXPECT_FALSE(meButton()->isVisible());
+}
+
 TEST_F(FriendsScoresPanelTest, LoginSucceedsOnlyOnCodeFour) {
     // A closed local port: the score request that follows a success fails at once.
     ServiceSettings::setGraphUrl("http://127.0.0.1:1");

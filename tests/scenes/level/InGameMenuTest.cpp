@@ -142,6 +142,25 @@ TEST_F(InGameMenuTest, TheGoalPopupClosesByItself) {
     EXPECT_TRUE(scene->IsMenuOpen());
 }
 
+// Nothing calls InfoAnim; it plays the goal layout's "lion_point" on the goal popup the scene shows,
+// the latest one after the info item made a new popup.
+TEST_F(InGameMenuTest, InfoAnimPointsOnTheGoalPopup) {
+    open(1);
+    ASSERT_TRUE(waitForInput());
+    scene->ShowInfo(nullptr);
+    runner.advance(2.f);
+    engine::ui::Widget* icon = scene->GetGoalPopup()->getChildByName("goal_icon");
+    ASSERT_NE(icon, nullptr);
+    const engine::Vec2 rest = icon->getPosition();
+    scene->InfoAnim();
+    runner.advance(0.35f);
+    EXPECT_GT(icon->getPositionX(), rest.x);
+    EXPECT_LT(icon->getRotation(), 0.f);
+    runner.advance(0.5f);
+    EXPECT_EQ(icon->getPosition(), rest);
+    EXPECT_EQ(icon->getRotation(), 0.f);
+}
+
 // The menu's replay item closes the menu and restarts the play in place.
 TEST_F(InGameMenuTest, ReplayFromTheMenuRestartsInPlace) {
     play(1);

@@ -1,11 +1,12 @@
 // The end of a play in the level scene: whether it counts as won, the failure banner, the result
 // popup (count-up, stars, saved results, coin levels) and what Replay and Next start.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "LevelSceneTest.h"
 #include "app/FBUserDefault.h"
@@ -23,23 +24,6 @@
 #include "ui/ErrorPopup.h"
 
 namespace {
-
-// The value the store has committed to its file for a key (a crash keeps exactly this).
-std::string committed(const std::string& key) {
-    const std::string path = engine::FileUtils::getInstance()->getWritablePath() + "/UserDefault.sqlite";
-    sqlite3* db = nullptr;
-    std::string value = "(none)";
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* row = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT value FROM entries WHERE key = ?", -1, &row, nullptr) == SQLITE_OK) {
-            sqlite3_bind_text(row, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(row) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
-        }
-        sqlite3_finalize(row);
-    }
-    sqlite3_close(db);
-    return value;
-}
 
 class LevelEndTest : public LevelSceneTest {
 protected:
@@ -189,8 +173,8 @@ TEST_F(LevelEndTest, SavesABetterWinOnlyAndCommitsIt) {
         const int expectedScore = c.scoreStored ? score : c.storedScore;
         EXPECT_EQ(user->getLevelScore(0), expectedScore);
         EXPECT_EQ(user->getLevelStars(0), c.starsKept);
-        EXPECT_EQ(committed("score_level_0"), std::to_string(expectedScore));
-        EXPECT_EQ(committed("stars_level_0"), std::to_string(c.starsKept));
+        EXPECT_EQ(committedValue("score_level_0"), std::to_string(expectedScore));
+        EXPECT_EQ(committedValue("stars_level_0"), std::to_string(c.starsKept));
     }
 }
 
@@ -271,6 +255,32 @@ TEST_F(LevelEndTest, ReplayAndNextStartOneFreshPlay) {
         scene->GoToLevelsMap(scene->IsLevelWon(), scene->GetEndReason());
         EXPECT_EQ(FBUserDefault::getInstance()->getLevelScore(level - 1), level == 1 ? star(3) : -1);
     }
+}
+
+// Win after win in one scene, each replayed: once the first round has built what the scene keeps
+// (the result popup's friends table, the coins bar...), the node tree comes back to the same size.
+TEST_F(LevelEndTest, WinAfterWinLeavesNoNodesBehind) {
+    std::function<size_t(const engine::Node*)> count = [&count](const engine::Node* node) {
+        size_t nodes = 1;
+        for (const engine::Node* child : node->getChildren()) nodes += count(child);
+        return nodes;
+    };
+    play(1);
+    std::vector<size_t> sizes;
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        endWith(star(3), true);
+        runner.step();
+        ASSERT_TRUE(popupOpen());
+        countUp();
+        popup().ReplayLevelClicked(popup().getChildByName("replay_btn"), engine::ui::TouchEventType::Ended);
+        ASSERT_TRUE(waitForInput());
+        // The effects of the win and of the restart have played out.
+        advance(6.f);
+        sizes.push_back(count(engine::Director::getInstance()->getRunningScene()));
+    }
+    EXPECT_EQ(sizes[1], sizes[2]);
+    EXPECT_EQ(sizes[2], sizes[3]);
 }
 
 // After the last level with a record, Next is not offered, and reaching it anyway leads to the map.

@@ -1,5 +1,7 @@
 #include "LevelSceneTest.h"
 
+#include <sqlite3.h>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -16,6 +18,22 @@
 
 // The layouts as committed, found from the source folder so that the tests run from any folder.
 std::string gameAssetsFolder() { return std::string(BUBBLES_SOURCE_DIR) + "/tools/assets/layouts"; }
+
+std::string committedValue(const std::string& key) {
+    const std::string path = engine::FileUtils::getInstance()->getWritablePath() + "/UserDefault.sqlite";
+    sqlite3* db = nullptr;
+    std::string value = "(none)";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* row = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM entries WHERE key = ?", -1, &row, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(row, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(row) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+        }
+        sqlite3_finalize(row);
+    }
+    sqlite3_close(db);
+    return value;
+}
 
 void LevelSceneTest::SetUp() {
     GameTest::SetUp();
@@ -68,8 +86,10 @@ void LevelSceneTest::declineOffer() {
     for (int frame = 0; frame < 60 && !mode().IsGameOver(); ++frame) runner.step();
 }
 
-engine::Vec2 LevelSceneTest::aimPoint(float degrees) const {
+engine::Vec2 LevelSceneTest::aimPoint(float degrees) const { return aimPointOf(*scene, degrees); }
+
+engine::Vec2 aimPointOf(const LevelLayer& scene, float degrees) {
     const double r = degrees * M_PI / 180.0;
-    return scene->GetCannonPosition() +
+    return scene.GetCannonPosition() +
            engine::Vec2(static_cast<float>(std::sin(r) * 500.0), static_cast<float>(std::cos(r) * 500.0));
 }

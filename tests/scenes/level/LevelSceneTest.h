@@ -2,6 +2,8 @@
 // Fixture for the level scenes: a fresh engine and store, the bubble frames, the game's asset
 // folder as the only search root, a seeded generator, and the playing scene of a catalogue level
 // built as the map builds it and shown at once.
+#include <string>
+
 #include "GameTest.h"
 #include "scenes/level/LionTutorialLevelLayer.h"
 
@@ -25,6 +27,12 @@ protected:
 
     LionTutorialLevelLayer* scene = nullptr;
 };
+
+// The point a finger touches to aim the scene's cannon at `degrees` from vertical.
+engine::Vec2 aimPointOf(const LevelLayer& scene, float degrees);
+
+// The value the store has committed to its file for a key, "(none)" without one: what a crash keeps.
+std::string committedValue(const std::string& key);
 
 // The game's own asset folder (the one the game reads at run time).
 std::string gameAssetsFolder();

@@ -129,6 +129,55 @@ TEST_F(OutOfShotsOfferTest, OnePurchaseAtATime) {
     EXPECT_EQ(offer(), nullptr);
 }
 
+// While the wallet's answer is awaited, Back, the close button and the headless let-go leave the
+// offer up (let go, the coins the server takes would buy nothing); once answered the offer acts on
+// the answer, and after a failed one it can be let go again.
+TEST_F(OutOfShotsOfferTest, TheOfferStaysWhileItsPurchaseIsAwaited) {
+    struct Case {
+        const char* name;
+        ECoinsPurchaseStatus answer;
+    };
+    for (const Case& c : {Case{"bought", CoinsPurchaseBought}, Case{"no connection", CoinsPurchaseNoConnection}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Wallet::getInstance()->SetCoinsCount(40);
+        Wallet::PurchaseCallback pending;
+        Wallet::getInstance()->SetPurchaseAnswerForTesting(
+            [&](int, const Wallet::PurchaseCallback& callback) { pending = callback; });
+        play(1);
+        loseAShot();
+        runner.advance(1.f);
+        tap(widget("outof_buy_btn"));
+        ASSERT_TRUE(pending);
+        runner.keyRelease(engine::KeyCode::Back);
+        runner.step();
+        tap(offer()->getCloseButton());
+        scene->ShowLevelLost();
+        runner.advance(1.f);
+        ASSERT_NE(offer(), nullptr);
+        EXPECT_TRUE(offer()->m_isOpen);
+        EXPECT_FALSE(offer()->isClosing());
+        EXPECT_EQ(scene->GetExitPopup(), nullptr);
+        pending(c.answer);
+        runner.advance(1.f);
+        if (c.answer == CoinsPurchaseBought) {
+            EXPECT_EQ(mode().GetCurrentMoves(), 5);
+            EXPECT_EQ(offer(), nullptr);
+            EXPECT_TRUE(waitForInput());
+            continue;
+        }
+        ASSERT_NE(offer(), nullptr);
+        ASSERT_NE(offer()->getErrorPopup(), nullptr);
+        offer()->getErrorPopup()->CloseWithPresetCallback();
+        runner.advance(1.f);
+        runner.keyRelease(engine::KeyCode::Back);
+        runner.advance(1.f);
+        EXPECT_EQ(offer(), nullptr);
+        EXPECT_TRUE(mode().IsGameOver());
+    }
+}
+
 // Three rewarded videos in one play, each worth 3 shots; the fourth offer has no watch button, and a
 // restart offers videos again.
 TEST_F(OutOfShotsOfferTest, ThreeVideosInOnePlay) {

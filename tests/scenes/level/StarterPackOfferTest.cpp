@@ -164,4 +164,37 @@ TEST_F(StarterPackSceneTest, APurchaseThatCannotStartLeadsToTheMapWithoutTheNewL
     EXPECT_EQ(FBUserDefault::getInstance()->getLevelStars(1), -1);
 }
 
+// The store's answer to a purchase started from the offer: a completed one closes it, so the next
+// play starts; a cancelled one gives the offer back its buy and close buttons.
+TEST_F(StarterPackSceneTest, TheStoresAnswerClosesTheOfferOrGivesItsButtonsBack) {
+    for (ETransactionStatus status : {TransactionComplete, TransactionCancelled}) {
+        SCOPED_TRACE(static_cast<int>(status));
+        TearDown();
+        SetUp();
+        endAndOpenResult(false);
+        // Online only now: the store takes the purchase (an interstitial would have held the result).
+        java->answer("plinkora/JubravaActivity", "HasInternetConnection", JavaResult(true));
+        scene->GetResultPopup()->ReplayLevelClicked(nullptr, engine::ui::TouchEventType::Ended);
+        advance(0.5f);
+        auto* offer = static_cast<StarterPackOffer*>(scene->GetStarterPackPopup());
+        ASSERT_NE(offer, nullptr);
+        engine::ui::Widget* buy = offer->getChildByName("buy_btn");
+        offer->BuyClicked(buy, engine::ui::TouchEventType::Ended);
+        ASSERT_FALSE(buy->isTouchEnabled()) << "the purchase is under way";
+        ASSERT_FALSE(offer->getCloseButton()->isTouchEnabled());
+        scene->TransactionStatusChanged(StarterPackOffer::kProduct, status);
+        advance(1.f);
+        if (status == TransactionComplete) {
+            EXPECT_EQ(scene->GetStarterPackPopup(), nullptr);
+            EXPECT_TRUE(scene->IsBoardMoving() || waitForInput()) << "the replay started";
+            continue;
+        }
+        EXPECT_EQ(scene->GetStarterPackPopup(), offer);
+        EXPECT_TRUE(offer->m_isOpen);
+        EXPECT_TRUE(buy->isTouchEnabled());
+        EXPECT_TRUE(offer->getCloseButton()->isTouchEnabled());
+        EXPECT_FALSE(scene->IsBoardMoving()) << "no replay before the offer closes";
+    }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 // callback gets the sender and the event: 0 began, 1 moved, 2 ended (released on the widget),
 // 3 cancelled (released off it, or cancelled).
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/Node.h"
@@ -60,6 +61,9 @@ public:
     // once the drag has gone far enough). Asked by the hosting UILayer on every move.
     virtual bool interceptsTouch(Touch*) const { return false; }
 
+    // What the layout reader keeps with a tree it read (on its root), for as long as the tree lives.
+    void keepLayoutData(std::shared_ptr<const void> data) { _layoutData = std::move(data); }
+
     // Called by the hosting UILayer.
     virtual bool onTouchBegan(Touch* touch);
     virtual void onTouchMoved(Touch* touch);
@@ -95,6 +99,7 @@ private:
     bool _highlighted = false;
     bool _ignoreSize = true;
     TouchCallback _touchCallback;
+    std::shared_ptr<const void> _layoutData;
 };
 
 }  // namespace engine::ui
