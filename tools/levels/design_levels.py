@@ -138,12 +138,12 @@ def from_main(rng, plan, data=None):
 ASSEMBLIES = {"turned_below": turned_below, "repeated_with_ice": repeated_with_ice}
 
 
-def layout_of(plan, rng, gaps=False, top_ice2=False, winnable=False, dark_high=False):
+def layout_of(plan, rng, gaps=False, top_ice2=False, winnable=False, dark_high=False, solid_top=False):
     """The designed grids of a level: its layout, then the assembly and repetition its plan names;
     a plan that names the overlays' hosts places them afterwards, on the whole layout. `gaps` leaves
     gaps in the dark bands; `top_ice2` puts two layers of ice on the highest ice cells; `winnable`
-    lays out by the rule that favours a win and `dark_high` lays the dark bands from the top row down
-    (layout_designer.design)."""
+    lays out by the rule that favours a win and `dark_high` lays the dark bands from the top row down,
+    with `solid_top` leaving no gaps there (layout_designer.design)."""
     hosts = plan.get("hosts")
     if plan.get("from_main"):
         made = from_main(rng, plan)
@@ -167,7 +167,7 @@ def layout_of(plan, rng, gaps=False, top_ice2=False, winnable=False, dark_high=F
         ice_on_slots=plan.get("ice_on_slots"), seeds_on_slots=plan.get("seeds_on_slots"), gaps=gaps,
         top_ice2=top_ice2, ice_random=plan.get("ice_random"), countdown_random=plan.get("countdown_random"),
         loose=plan.get("loose"), random_at=plan.get("random_at"), winnable=winnable,
-        dark_high=dark_high)
+        dark_high=dark_high, solid_top=solid_top)
     if plan.get("assemble"):
         rule = plan["assemble"]
         layout, ice, seeds, countdown = ASSEMBLIES[rule["kind"]](rng, rule, layout, ice, seeds, countdown)
@@ -205,11 +205,11 @@ def layout_of(plan, rng, gaps=False, top_ice2=False, winnable=False, dark_high=F
     return layout, ice, seeds, countdown
 
 
-def wall_free(plan, own, top_ice2=False, winnable=False, dark_high=False):
+def wall_free(plan, own, top_ice2=False, winnable=False, dark_high=False, solid_top=False):
     """A layout whose dark bands leave gaps and that has no wall, drawn from `own`; None when
     WALL_TRIES draws find none."""
     for _ in range(WALL_TRIES):
-        made = layout_of(plan, own, True, top_ice2, winnable, dark_high)
+        made = layout_of(plan, own, True, top_ice2, winnable, dark_high, solid_top)
         if made is not None and not boardshape.walls(made[0]):
             return made
     return None
@@ -221,10 +221,12 @@ def redesigned(number, plan, attempt):
     its two layers of ice go to the top rows and its dark bands leave gaps. Attempts after
     WINNABLE_FROM lay it out by the rule that favours a win as well (each slot in touching patches,
     overlays off the hard cells), the odd ones with the dark bands from the top row down, where they
-    shade no colour; the earlier attempts stay as they were drawn."""
+    shade no colour, and from the second odd one on without gaps there; the earlier attempts stay as
+    they were drawn."""
     winnable = attempt > WINNABLE_FROM
+    dark_high = winnable and attempt % 2 == 1
     made = wall_free(plan, random.Random("%d redesign %d %d" % (SEED, number, attempt)), True, winnable,
-                     winnable and attempt % 2 == 1)
+                     dark_high, dark_high and attempt > WINNABLE_FROM + 2)
     if made is None:
         raise planner.PlanError("level %d: redesign %d found no layout without a wall" % (number, attempt))
     return made

@@ -69,7 +69,8 @@ def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=Non
            empty_region=None, full=False, diamonds=0, seeds=0, seeds_on_random=False, seed_at=None,
            ice_anywhere=False, ice2=0, ice_at=None, last_row=False, countdown=(), countdown_at=None,
            countdown_rows=None, holes=0, ice_on_slots=None, seeds_on_slots=None, gaps=False, top_ice2=False,
-           ice_random=None, countdown_random=None, loose=None, random_at=None, winnable=False, dark_high=False):
+           ice_random=None, countdown_random=None, loose=None, random_at=None, winnable=False, dark_high=False,
+           solid_top=False):
     """A grid (rows x 11 of code or None) with `empty` code-0 cells, `dark` code-7 cells and
     slot -> count colour cells, counting the preset cells; `full` names every cell. `ice_on_slots`
     and `seeds_on_slots` put the ice and the seeds on cells of those slots only. With `gaps` the
@@ -80,7 +81,9 @@ def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=Non
     random fill leaves them, and only the other bubbles must hang from row 0. `random_at` cells are
     left to the random fill. With `winnable` the layout favours a win (see `clustered` and `hard_cells`):
     each slot's cells touch, and ice and countdowns keep off the cells hardest to reach; with `dark_high`
-    the dark bands fill the rows from the top down, where no colour lies above them in their shade."""
+    the dark bands fill the rows from the top down, where no colour lies above them in their shade, and
+    with `solid_top` as well they leave no gaps there either (a gap under the ceiling is a pocket of
+    colours that no fall clears and few shots reach)."""
     preset = dict(preset or {})
     cells = [(r, c) for r in range(rows) for c in range(COLUMNS)]
     region = set(region or cells)
@@ -140,6 +143,8 @@ def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=Non
     gap = {}
     if gaps:
         gap = {r: ((4, 5, 6) if rng.random() < 0.5 else (0, 1, 9, 10)) for r in range(rows)}
+    if dark_high and solid_top:
+        gap = {}
     dark_cells = sorted((cell for cell in cells if free(cell) and cell in region),
                         key=lambda cell: (cell[1] in gap.get(cell[0], ()), band_rank[cell[0]],
                                           abs(cell[1] - 5) if from_middle else -abs(cell[1] - 5)))

@@ -415,9 +415,13 @@ class DesignerTest(unittest.TestCase):
                 self.assertEqual([(r, c) for r in range(10) for c in range(11) if (r, c) in hard and (ice[r][c] or turns[r][c])], [])
                 plain_singles += singles(plain[0])
                 winnable_singles += singles(layout)
-                dark_high = layout_designer.design_retrying(random.Random(seed), winnable=True, dark_high=True, **figures)[0]
-                self.assertEqual(boardshape.walls(dark_high), [])
-                self.assertEqual(sum(row.count(7) for row in dark_high), 11)
+                # The dark bands from the top: with gaps in them the gaps stay under the ceiling, solid they do not.
+                for solid_top in (False, True):
+                    top = layout_designer.design_retrying(random.Random(seed), winnable=True, dark_high=True, gaps=True,
+                                                          solid_top=solid_top, **figures)[0]
+                    self.assertEqual(boardshape.walls(top), [])
+                    self.assertEqual(sum(row.count(7) for row in top), 11)
+                    self.assertEqual(top[0].count(7) == 11, solid_top)
         # The seeds give 101 single bubbles without the rule.
         self.assertLess(winnable_singles * 3, plain_singles)
 
@@ -455,9 +459,10 @@ class PlaytestTest(unittest.TestCase):
         def figures(level):
             cells = lambda grid: sorted(v for v, _, _ in level.cells(grid)) if grid in level.grids else []
             return level.header, cells("layout"), cells("ice"), cells("seeds"), cells("countdown")
-        # The last two follow the rule that favours a win, with the dark bands laid from the top and not.
+        # The last three follow the rule that favours a win: the dark bands from the top, as drawn, and
+        # from the top without gaps.
         for attempt in (plan.get("redesign", {}).get(number, 0) + 1, design_levels.WINNABLE_FROM + 1,
-                        design_levels.WINNABLE_FROM + 2):
+                        design_levels.WINNABLE_FROM + 2, design_levels.WINNABLE_FROM + 3):
             with self.subTest(attempt=attempt):
                 try:
                     attempts = dict(plan.get("redesign", {}))
