@@ -222,6 +222,10 @@ def layout_of(plan, rng, gaps=False, top_ice2=False):
         layout = layout * times
         ice = ice * times if ice else None
         seeds = seeds * times if seeds else None
+        # Each copy hangs from the one above it only where their rows meet: a copy cut loose is drawn again.
+        filled = {(r, c) for r, row in enumerate(layout) for c, v in enumerate(row) if v != 0}
+        if len(boardshape.hanging(filled, len(layout))) != len(filled):
+            return None
     if plan.get("mirror"):
         layout = mirrored(rng, layout)
         if layout is None:
