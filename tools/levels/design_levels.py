@@ -23,6 +23,9 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 SEED = 20261227
 # Layouts tried for a level whose first design has a wall.
 WALL_TRIES = 500
+# Redesign attempts above this lay a level out by the rule that favours a win; those at or below it
+# were drawn before the rule and stay as they are.
+WINNABLE_FROM = 100
 
 
 def data_path(first, last, second=False):
@@ -186,16 +189,18 @@ def from_main(rng, plan, data=None):
 ASSEMBLIES = {"turned_below": turned_below, "repeated_with_ice": repeated_with_ice}
 
 
-def layout_of(plan, rng, gaps=False, top_ice2=False):
+def layout_of(plan, rng, gaps=False, top_ice2=False, winnable=False, dark_high=False):
     """The designed grids of a level: its layout, then the assembly and repetition its plan names;
     a plan that names the overlays' hosts places them afterwards, on the whole layout. `gaps` leaves
-    gaps in the dark bands; `top_ice2` puts two layers of ice on the highest ice cells."""
+    gaps in the dark bands; `top_ice2` puts two layers of ice on the highest ice cells; `winnable`
+    lays out by the rule that favours a win and `dark_high` lays the dark bands from the top row down
+    (layout_designer.design)."""
     hosts = plan.get("hosts")
     if plan.get("from_main"):
         made = from_main(rng, plan)
         if made is None or not hosts or plan["from_main"].get("overlays"):
             return made
-        placed = layout_designer.place_overlays(rng, made[0], hosts, plan.get("countdown", ()), {})
+        placed = layout_designer.place_overlays(rng, made[0], hosts, plan.get("countdown", ()), {}, winnable=winnable)
         return None if placed is None else (made[0],) + placed
     overlays = dict(ice=0, ice2=0, seeds=0, countdown=()) if hosts else {}
     figures = {**plan, **overlays}
@@ -212,7 +217,8 @@ def layout_of(plan, rng, gaps=False, top_ice2=False):
         countdown_at=plan.get("countdown_at"), countdown_rows=plan.get("countdown_rows"), holes=plan.get("holes", 0),
         ice_on_slots=plan.get("ice_on_slots"), seeds_on_slots=plan.get("seeds_on_slots"), gaps=gaps,
         top_ice2=top_ice2, ice_random=plan.get("ice_random"), countdown_random=plan.get("countdown_random"),
-        loose=plan.get("loose"), random_at=plan.get("random_at"))
+        loose=plan.get("loose"), random_at=plan.get("random_at"), winnable=winnable,
+        dark_high=dark_high)
     if plan.get("assemble"):
         rule = plan["assemble"]
         layout, ice, seeds, countdown = ASSEMBLIES[rule["kind"]](rng, rule, layout, ice, seeds, countdown)
@@ -249,7 +255,7 @@ def layout_of(plan, rng, gaps=False, top_ice2=False):
         taken = {(e[0], e[1]) for entries in stacked.values() for e in entries}
         # Countdowns a level stacks on cells of its own are all of its countdowns.
         turns = () if stacked.get("countdown") else plan.get("countdown", ())
-        placed = layout_designer.place_overlays(rng, layout, hosts, turns, within, top_ice2, taken)
+        placed = layout_designer.place_overlays(rng, layout, hosts, turns, within, top_ice2, taken, winnable)
         if placed is None:
             return None
         ice, seeds, countdown = placed
@@ -258,11 +264,11 @@ def layout_of(plan, rng, gaps=False, top_ice2=False):
     return layout, ice, seeds, countdown
 
 
-def wall_free(plan, own, top_ice2=False):
+def wall_free(plan, own, top_ice2=False, winnable=False, dark_high=False):
     """A layout whose dark bands leave gaps and that has no wall, drawn from `own`; None when
     WALL_TRIES draws find none."""
     for _ in range(WALL_TRIES):
-        made = layout_of(plan, own, True, top_ice2)
+        made = layout_of(plan, own, True, top_ice2, winnable, dark_high)
         if made is not None and not boardshape.walls(made[0]):
             return made
     return None
@@ -271,8 +277,13 @@ def wall_free(plan, own, top_ice2=False):
 def redesigned(number, plan, attempt):
     """Attempt `attempt` (1, 2, ...) at laying out a level again, from a generator of its own: the
     playtest (playtest_levels.py) asks for it when the first design is rarely won. Its figures stay;
-    its two layers of ice go to the top rows and its dark bands leave gaps."""
-    made = wall_free(plan, random.Random("%d redesign %d %d" % (SEED, number, attempt)), True)
+    its two layers of ice go to the top rows and its dark bands leave gaps. Attempts after
+    WINNABLE_FROM lay it out by the rule that favours a win as well (each slot in touching patches,
+    overlays off the hard cells), the odd ones with the dark bands from the top row down, where they
+    shade no colour; the earlier attempts stay as they were drawn."""
+    winnable = attempt > WINNABLE_FROM
+    made = wall_free(plan, random.Random("%d redesign %d %d" % (SEED, number, attempt)), True, winnable,
+                     winnable and attempt % 2 == 1)
     if made is None:
         raise planner.PlanError("level %d: redesign %d found no layout without a wall" % (number, attempt))
     return made

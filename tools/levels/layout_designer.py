@@ -69,7 +69,7 @@ def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=Non
            empty_region=None, full=False, diamonds=0, seeds=0, seeds_on_random=False, seed_at=None,
            ice_anywhere=False, ice2=0, ice_at=None, last_row=False, countdown=(), countdown_at=None,
            countdown_rows=None, holes=0, ice_on_slots=None, seeds_on_slots=None, gaps=False, top_ice2=False,
-           ice_random=None, countdown_random=None, loose=None, random_at=None):
+           ice_random=None, countdown_random=None, loose=None, random_at=None, winnable=False, dark_high=False):
     """A grid (rows x 11 of code or None) with `empty` code-0 cells, `dark` code-7 cells and
     slot -> count colour cells, counting the preset cells; `full` names every cell. `ice_on_slots`
     and `seeds_on_slots` put the ice and the seeds on cells of those slots only. With `gaps` the
@@ -78,7 +78,9 @@ def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=Non
     many ice and countdown cells lie on cells left to the random fill, the others on colour slots.
     `loose` cells are bubbles that the preset keeps apart from the rest: they stay as the preset or the
     random fill leaves them, and only the other bubbles must hang from row 0. `random_at` cells are
-    left to the random fill."""
+    left to the random fill. With `winnable` the layout favours a win (see `clustered` and `hard_cells`):
+    each slot's cells touch, and ice and countdowns keep off the cells hardest to reach; with `dark_high`
+    the dark bands fill the rows from the top down, where no colour lies above them in their shade."""
     preset = dict(preset or {})
     cells = [(r, c) for r in range(rows) for c in range(COLUMNS)]
     region = set(region or cells)
@@ -129,6 +131,9 @@ def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=Non
     # Dark cells: whole or broken bands across a few rows.
     open_rows = sorted({r for (r, c) in cells if free((r, c)) and (r, c) in region})
     rng.shuffle(open_rows)
+    if dark_high:
+        # Drawn all the same, so that the rest of the layout draws as without.
+        open_rows.sort()
     band_rank = {r: i for i, r in enumerate(open_rows)}
     from_middle = rng.random() < 0.5
     # A band leaves its gap (three middle cells or two at each edge, mirror-symmetric) to the last.
@@ -176,6 +181,8 @@ def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=Non
         return None
     order = [slot for slot in need_slots for _ in range(need_slots[slot])]
     ordered = [cell for cell in colour_cells if cell in chosen] + [cell for cell in chosen if cell not in colour_cells]
+    if winnable:
+        ordered = clustered(ordered, rows)
     # Paint in mirror pairs so that a pair shares its slot.
     painted = 0
     for group in _groups(ordered):
@@ -196,16 +203,18 @@ def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=Non
             base += [cell for cell in cells if grid[cell] is None]
     taken_by_countdown = {(r, c) for r, c, _ in (countdown_at or [])}
     base = [cell for cell in base if cell not in taken_by_countdown]
+    # Keyed on the layout's cells: the overlays do not change what is hard to reach.
+    hard = hard_cells([[grid[(r, c)] for c in range(COLUMNS)] for r in range(rows)]) if winnable else set()
+    take = lambda cells, count: _take_apart(cells, count, hard)
     if ice_at:
         ice_cells = sorted(ice_at)
     elif ice_random is not None:
         # Spread over the unnamed cells by the colours' jitter: no further draw.
         unnamed = sorted((cell for cell in cells if grid[cell] is None and cell not in taken_by_countdown),
                          key=lambda cell: jitter[cell])
-        ice_cells = (_take(_groups([cell for cell in base if grid[cell] is not None]), ice - ice_random)
-                     + _take(_groups(unnamed), ice_random))
+        ice_cells = take([cell for cell in base if grid[cell] is not None], ice - ice_random) + take(unnamed, ice_random)
     else:
-        ice_cells = _take(_groups(base), ice)
+        ice_cells = take(base, ice)
     if len(ice_cells) != ice:
         return None
     # Seeds: on coloured cells, named or random, spread over the board.
@@ -227,10 +236,10 @@ def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=Non
                  and (not countdown_rows or countdown_rows[0] <= cell[0] <= countdown_rows[1])]
         rng.shuffle(spots)
         if countdown_random is None:
-            chosen = sorted(_take(_groups(spots), len(countdown)))
+            chosen = sorted(take(spots, len(countdown)))
         else:
-            chosen = sorted(_take(_groups([cell for cell in spots if grid[cell] is not None]), len(countdown) - countdown_random)
-                            + _take(_groups([cell for cell in spots if grid[cell] is None]), countdown_random))
+            chosen = sorted(take([cell for cell in spots if grid[cell] is not None], len(countdown) - countdown_random)
+                            + take([cell for cell in spots if grid[cell] is None], countdown_random))
         if len(chosen) != len(countdown):
             return None
         turns = dict(zip(chosen, sorted(countdown, reverse=True)))
@@ -241,11 +250,56 @@ def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=Non
         return None
     # The first ice cells taken get two layers (or the highest: see top_ice2_first).
     layered = top_ice2_first(ice_cells) if top_ice2 else ice_cells
+    layered = sorted(layered, key=lambda cell: cell in hard)
     layers = {cell: (2 if i < ice2 else 1) for i, cell in enumerate(layered)}
     ice_grid = [[layers.get((r, c)) for c in range(COLUMNS)] for r in range(rows)] if ice else None
     seed_grid = [[1 if (r, c) in seed_cells else None for c in range(COLUMNS)] for r in range(rows)] if seeds else None
     turn_grid = [[turns.get((r, c)) for c in range(COLUMNS)] for r in range(rows)] if turns else None
     return layout, ice_grid, seed_grid, turn_grid
+
+
+def hard_cells(layout):
+    """The cells of a layout (rows of codes, None for a random colour) hardest to reach: row 0, which
+    no fall clears, so that every bubble there must pop, and the cells with a dark cell or a diamond
+    below them in their column, which no straight shot reaches."""
+    hard = set((0, c) for c in range(COLUMNS))
+    for c in range(COLUMNS):
+        shut = False
+        for r in range(len(layout) - 1, -1, -1):
+            if shut:
+                hard.add((r, c))
+            shut = shut or layout[r][c] in boardshape.HARD
+    return hard
+
+
+def _take_apart(cells, count, hard):
+    """`count` of `cells` in mirror pairs as `_take` takes them, the `hard` cells only once the others
+    are spent (a pair is split rather than take a hard cell early); with no hard cells, `_take`'s own."""
+    easy = [cell for cell in cells if cell not in hard]
+    chosen = _take(_groups(easy), min(count, len(easy)))
+    return chosen + _take(_groups([cell for cell in cells if cell in hard]), count - len(chosen))
+
+
+def clustered(cells, rows):
+    """`cells` (in the shape's order) reordered so that each mirror pair follows one it touches, the
+    one touching most of the cells just painted: painted slot by slot in that order, a slot's cells
+    lie in patches that pop three and more at a shot, where a band broken up by the shape's jitter
+    leaves single bubbles that need a shot of their own."""
+    groups = _groups(cells)
+    left = list(range(len(groups)))
+    out = []
+    done = set()
+    while left:
+        recent = set(out[-6:])
+
+        def touching(i):
+            near = [n for cell in groups[i] for n in boardshape.neighbours(cell[0], cell[1], rows)]
+            return (sum(n in recent for n in near), any(n in done for n in near), -i)
+        best = max(left, key=touching)
+        left.remove(best)
+        out += groups[best]
+        done.update(groups[best])
+    return out
 
 
 def top_ice2_first(cells):
@@ -254,14 +308,16 @@ def top_ice2_first(cells):
     return sorted(cells, key=lambda cell: cell[0])
 
 
-def place_overlays(rng, layout, hosts, turns=(), within=None, top_ice2=False, taken=()):
+def place_overlays(rng, layout, hosts, turns=(), within=None, top_ice2=False, taken=(), winnable=False):
     """Ice, seeds and countdowns on the hosts a level names (host -> cells; a slot, `colour` for any
     slot, `random` for cells without an explicit entry, or `ice` for cells that carry ice as well), never two
     on one cell but those; the countdown turns go to their cells in call order; `within` (kind, or "kind host"
     -> cells) keeps a kind, or a kind on one host, to those cells; `top_ice2` takes the highest cells for two
-    layers of ice; no overlay goes on a `taken` cell. The (ice, seeds, countdown) grids, or None when the hosts
-    lack the cells."""
+    layers of ice; no overlay goes on a `taken` cell; with `winnable` the overlays keep off the hard cells (see
+    `hard_cells`) while other cells are left. The (ice, seeds, countdown) grids, or None when the hosts lack
+    the cells."""
     rows = len(layout)
+    hard = hard_cells(layout) if winnable else set()
     used = set(taken)
     # Iced cells that took a seed or a countdown as well (host `ice`).
     shared = set()
@@ -281,7 +337,7 @@ def place_overlays(rng, layout, hosts, turns=(), within=None, top_ice2=False, ta
             rng.shuffle(spots)
             if top_ice2 and kind == "ice2":
                 spots = top_ice2_first(spots)
-            chosen = _take(_groups(spots), count)
+            chosen = _take_apart(spots, count, hard)
             if len(chosen) != count:
                 return None
             used.update(chosen)

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Playtests the designed levels of FIRST-LAST and redesigns those that are rarely won.
 
-    tools/levels/playtest_levels.py FIRST LAST [--jobs 4] [--attempts 12] [--build build/release]
+    tools/levels/playtest_levels.py FIRST LAST [FIRST LAST ...] [--jobs 4] [--attempts 12] [--build build/release]
 
 A designed level (one its plan does not give cell for cell) must be won by the headless player's
 strong policy in at least WINS of SEEDS seeds, without extra shots. The tool plays every designed
@@ -109,6 +109,12 @@ def set_redesign(path, attempts):
         f.write(text)
 
 
+def next_attempt(attempt):
+    """The redesign attempt after `attempt`: new attempts follow the rule that favours a win, so a
+    level whose earlier redesigns were spent goes on from past design_levels.WINNABLE_FROM."""
+    return max(attempt, design_levels.WINNABLE_FROM) + 1
+
+
 def redesign_attempts(first, last):
     return {int(k): v for k, v in planner.read_plan(first, last).get("redesign", {}).items()}
 
@@ -139,7 +145,7 @@ def redesign_data(first, last):
 def rebuild(build):
     """The catalogue generated from the data and the survey built with it."""
     generate_levels.replace(generate_levels.render(generate_levels.read_levels()), generate_levels.OUT)
-    run(["cmake", "--build", build, "--target", "WinRateSurvey", "-j8"], "building the survey")
+    run(["cmake", "--build", build, "--target", "WinRateSurvey", "-j4"], "building the survey")
 
 
 def survey(build, levels, jobs):
@@ -175,7 +181,7 @@ class Range:
         self.first, self.last = first, last
         levels, self.tied = designed_levels(first, last)
         self.all = levels
-        self.levels = [n for n in levels if within[0] <= n <= within[1]]
+        self.levels = [n for n in levels if any(lo <= n <= hi for lo, hi in within)]
         self.path = rates_path(first, last)
         self.rates = read_rates(self.path)
         self.attempts = redesign_attempts(first, last)
@@ -199,11 +205,13 @@ class Range:
         return sorted(n for n in self.levels if self.rates[n][0] < WINS)
 
 
-def playtest(first, last, build, jobs, max_attempts, log=print):
-    """Plays, redesigns and records the ranges of plans that meet FIRST-LAST, all ranges in each
-    round; returns per range (first, last): (failing at first, failing at the end, redesigns spent
-    per level)."""
-    spans = [Range(a, b, (first, last)) for a, b in ranges_of(first, last)]
+def playtest(first, last, build, jobs, max_attempts, log=print, more=()):
+    """Plays, redesigns and records the ranges of plans that meet FIRST-LAST (and each span of
+    `more`), all ranges in each round; returns per range (first, last): (failing at first, failing
+    at the end, redesigns spent per level)."""
+    within = [(first, last)] + list(more)
+    chosen = sorted({span for lo, hi in within for span in ranges_of(lo, hi)})
+    spans = [Range(a, b, within) for a, b in chosen]
     # A plan changed since its data was designed (or a run cut short) is designed again first, and
     # the survey is built from the data as it stands.
     for span in spans:
@@ -229,7 +237,7 @@ def playtest(first, last, build, jobs, max_attempts, log=print):
     spent = {}
     while left:
         for n in left:
-            owner[n].attempts[n] = owner[n].attempts.get(n, 0) + 1
+            owner[n].attempts[n] = next_attempt(owner[n].attempts.get(n, 0))
             spent[n] = spent.get(n, 0) + 1
         for span in {owner[n] for n in left}:
             set_redesign(planner.plan_path(span.first, span.last), span.attempts)
@@ -274,12 +282,16 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("first", type=int)
     parser.add_argument("last", type=int)
+    parser.add_argument("more", type=int, nargs="*", help="further FIRST LAST pairs, played in the same rounds")
     parser.add_argument("--jobs", type=int, default=4, help="survey processes side by side")
     parser.add_argument("--attempts", type=int, default=12, help="redesigns tried per failing level (0: only play and record)")
     parser.add_argument("--build", default=os.path.join(ROOT, "build", "release"), help="the release build folder")
     args = parser.parse_args()
+    if len(args.more) % 2:
+        parser.error("FIRST and LAST come in pairs")
+    more = list(zip(args.more[::2], args.more[1::2]))
     try:
-        summary = playtest(args.first, args.last, args.build, max(1, args.jobs), max(0, args.attempts))
+        summary = playtest(args.first, args.last, args.build, max(1, args.jobs), max(0, args.attempts), more=more)
     except (PlaytestError, planner.PlanError, levelfile.LevelError) as error:
         sys.exit("error: %s" % error)
     for (a, b), (failing, still, spent) in sorted(summary.items()):

@@ -405,6 +405,54 @@ class DesignerTest(unittest.TestCase):
         self.assertIsNone(layout_designer.place_overlays(random.Random(1), layout, {"ice1": {"colour": 1},
                                                          "countdown": {"ice": 2}}, (5, 5)))
 
+    def test_hard_cells_are_row_0_and_those_shaded_by_a_dark_cell_or_diamond(self):
+        layout = [[1] * 11, [None] * 11, [2, 2, 2, 2, 2, 2, 2, 2, 9, 2, 2], [0, 0, 7] + [None] * 8]
+        self.assertEqual(layout_designer.hard_cells(layout),
+                         {(0, c) for c in range(11)} | {(1, 2), (2, 2), (1, 8)})
+        self.assertEqual(layout_designer.hard_cells([[None] * 11]), {(0, c) for c in range(11)})
+
+    def test_the_winnable_rule_keeps_the_figures_clusters_slots_and_spares_the_hard_cells(self):
+        figures = dict(rows=10, empty=6, dark=11, slots={1: 14, 2: 12, 3: 9, 4: 6}, ice=8, ice2=2,
+                       countdown=(5, 4, 3), full=False)
+
+        def singles(layout):
+            # Slot cells with no neighbour of their slot: each needs a shot of its own.
+            return sum(1 for r, row in enumerate(layout) for c, v in enumerate(row) if v in range(1, 7)
+                       and not any(layout[a][b] == v for a, b in boardshape.neighbours(r, c, len(layout))))
+
+        def counted(made):
+            layout, ice, _, turns = made
+            values = lambda grid: sorted(v for row in grid for v in row if v is not None)
+            return values(layout), values(ice), values(turns)
+        plain_singles = winnable_singles = 0
+        for seed in range(8):
+            with self.subTest(seed=seed):
+                plain = layout_designer.design_retrying(random.Random(seed), **figures)
+                made = layout_designer.design_retrying(random.Random(seed), winnable=True, **figures)
+                self.assertEqual(counted(made), counted(plain))
+                layout, ice, _, turns = made
+                filled = {(r, c) for r in range(10) for c in range(11) if layout[r][c] != 0}
+                self.assertEqual(boardshape.hanging(filled, 10), filled)
+                hard = layout_designer.hard_cells(layout)
+                self.assertEqual([(r, c) for r in range(10) for c in range(11) if (r, c) in hard and (ice[r][c] or turns[r][c])], [])
+                plain_singles += singles(plain[0])
+                winnable_singles += singles(layout)
+                dark_high = layout_designer.design_retrying(random.Random(seed), winnable=True, dark_high=True, **figures)[0]
+                self.assertEqual(boardshape.walls(dark_high), [])
+                self.assertEqual(sum(row.count(7) for row in dark_high), 11)
+        # The seeds give 101 single bubbles without the rule.
+        self.assertLess(winnable_singles * 3, plain_singles)
+
+    def test_winnable_overlays_go_to_the_hard_cells_only_when_no_others_are_left(self):
+        # Row 0 and the cells above the dark cells of row 5 are hard; 30 cells are not.
+        layout = [[1] * 11 for _ in range(5)] + [[7] * 5 + [1] * 6]
+        easy = {(r, c) for r in range(1, 6) for c in range(5, 11)}
+        for count, on_hard in ((30, 0), (36, 6)):
+            with self.subTest(count=count):
+                ice = layout_designer.place_overlays(random.Random(4), layout, {"ice1": {"colour": count}}, winnable=True)[0]
+                iced = {(r, c) for r in range(6) for c in range(11) if ice[r][c]}
+                self.assertEqual((len(iced), len(iced - easy)), (count, on_hard))
+
     def test_splits_meet_their_total_within_bounds_or_fail(self):
         rng = random.Random(1)
         for total, bounds in ((7, [(1, 3), (2, 4)]), (3, [(1, 3), (2, 4)]), (7, [(3, 3), (4, 4)]), (0, [(0, 0)])):
@@ -425,20 +473,30 @@ class PlaytestTest(unittest.TestCase):
         plan = planner.read_plan(first, last)
         before = {level.number: level for level in levelfile.parse(design_levels.design(first, last))}
         original = planner.read_plan
-        try:
-            attempts = dict(plan.get("redesign", {}))
-            attempts[number] = attempts.get(number, 0) + 1
-            planner.read_plan = lambda a, b, second=False: ({**original(a, b, second), "redesign": attempts} if (a, b, second) == (first, last, False) else original(a, b, second))
-            after = {level.number: level for level in levelfile.parse(design_levels.design(first, last))}
-        finally:
-            planner.read_plan = original
-        changed = [n for n in before if levelfile.format_level(before[n]) != levelfile.format_level(after[n])]
-        self.assertEqual(changed, [number])
 
         def figures(level):
             cells = lambda grid: sorted(v for v, _, _ in level.cells(grid)) if grid in level.grids else []
             return level.header, cells("layout"), cells("ice"), cells("seeds"), cells("countdown")
-        self.assertEqual(figures(before[number]), figures(after[number]))
+        # The last two follow the rule that favours a win, with the dark bands laid from the top and not.
+        for attempt in (plan.get("redesign", {}).get(number, 0) + 1, design_levels.WINNABLE_FROM + 1,
+                        design_levels.WINNABLE_FROM + 2):
+            with self.subTest(attempt=attempt):
+                try:
+                    attempts = dict(plan.get("redesign", {}))
+                    attempts[number] = attempt
+                    planner.read_plan = lambda a, b, second=False: ({**original(a, b, second), "redesign": attempts} if (a, b, second) == (first, last, False) else original(a, b, second))
+                    after = {level.number: level for level in levelfile.parse(design_levels.design(first, last))}
+                finally:
+                    planner.read_plan = original
+                changed = [n for n in before if levelfile.format_level(before[n]) != levelfile.format_level(after[n])]
+                self.assertEqual(changed, [number])
+                self.assertEqual(figures(before[number]), figures(after[number]))
+
+    def test_new_redesigns_follow_the_winnable_rule_and_earlier_ones_stay(self):
+        start = design_levels.WINNABLE_FROM
+        for attempt, following in ((0, start + 1), (2, start + 1), (start + 1, start + 2), (start + 7, start + 8)):
+            with self.subTest(attempt=attempt):
+                self.assertEqual(playtest_levels.next_attempt(attempt), following)
 
     def test_a_drawn_level_keeps_its_block_and_the_draws_of_the_levels_after_it(self):
         first, last, number = 193, 256, 200
