@@ -40,3 +40,11 @@ def walls(layout):
             out.append(r)
         coloured_above = coloured_above or any(v is None or 1 <= v <= 6 for v in row)
     return out
+
+
+def mirror_image(row, col):
+    """The cell a left-right mirror image puts (row, col) on: column 10 - col of an even row,
+    9 - col of an odd one, whose column 10 stands alone (it mirrors onto itself)."""
+    if row % 2 == 0:
+        return (row, COLUMNS - 1 - col)
+    return (row, col) if col == COLUMNS - 1 else (row, COLUMNS - 2 - col)

@@ -71,6 +71,57 @@ def varied(rng, rule, layout, period):
     return layout if len(boardshape.hanging(filled, rows)) == len(filled) else None
 
 
+def mirrored(rng, layout):
+    """The layout made its own mirror image from left to right (boardshape.mirror_image), each code
+    on as many cells as before: a pair of cells takes the code of one of its cells where that code
+    has cells left, the cells alone on their mirror (the middle of the even rows, the last of the odd
+    ones) a code of odd count first, the rest as they come, kept-empty cells lowest. None when the
+    result would leave a bubble without hold."""
+    rows = len(layout)
+    cells = [(r, c) for r in range(rows) for c in range(11)]
+    counts = {}
+    for r, c in cells:
+        counts[layout[r][c]] = counts.get(layout[r][c], 0) + 1
+    alone = [cell for cell in cells if boardshape.mirror_image(*cell) == cell]
+    pairs = [cell for cell in cells if boardshape.mirror_image(*cell)[1] > cell[1]]
+    codes = sorted(counts, key=lambda v: -1 if v is None else v)
+    # The cells alone: one for each code of odd count, the others two at a time.
+    single = {v: counts[v] % 2 for v in codes}
+    spare = len(alone) - sum(single.values())
+    for v in [layout[r][c] for r, c in alone] + codes:
+        if spare >= 2 and counts[v] - single[v] >= 2:
+            single[v] += 2
+            spare -= 2
+    if spare:
+        return None
+    double = {v: (counts[v] - single[v]) // 2 for v in codes}
+    grid = {}
+
+    def give(spots, quota, own):
+        for cell in spots:
+            if cell not in grid:
+                for v in own(cell):
+                    if quota[v]:
+                        grid[cell] = v
+                        quota[v] -= 1
+                        break
+
+    rng.shuffle(pairs)
+    give(alone, single, lambda cell: [layout[cell[0]][cell[1]]])
+    partner = lambda cell: boardshape.mirror_image(*cell)
+    give(pairs, double, lambda cell: rng.sample([layout[cell[0]][cell[1]], layout[partner(cell)[0]][partner(cell)[1]]], 2))
+    # What is left, bubbles first from the top and kept-empty cells last, at the bottom.
+    left = lambda quota: sorted((v for v in codes for _ in range(quota[v])), key=lambda v: v == 0)
+    for spots, quota in ((alone, single), (pairs, double)):
+        rest = sorted((cell for cell in spots if cell not in grid), key=lambda cell: cell)
+        grid.update(zip(rest, left(quota)))
+    for cell in pairs:
+        grid[partner(cell)] = grid[cell]
+    out = [[grid[(r, c)] for c in range(11)] for r in range(rows)]
+    filled = {cell for cell in cells if grid[cell] != 0}
+    return out if len(boardshape.hanging(filled, rows)) == len(filled) else None
+
+
 def main_level(number, data=None):
     """The main design of a level as committed in data/levels (or `data`)."""
     folder = data or os.path.join(ROOT, "data", "levels")
@@ -177,6 +228,14 @@ def layout_of(plan, rng, gaps=False, top_ice2=False, winnable=False, dark_high=F
         layout = layout * times
         ice = ice * times if ice else None
         seeds = seeds * times if seeds else None
+        # Each copy hangs from the one above it only where their rows meet: a copy cut loose is drawn again.
+        filled = {(r, c) for r, row in enumerate(layout) for c, v in enumerate(row) if v != 0}
+        if len(boardshape.hanging(filled, len(layout))) != len(filled):
+            return None
+    if plan.get("mirror"):
+        layout = mirrored(rng, layout)
+        if layout is None:
+            return None
     if plan.get("vary"):
         layout = varied(rng, plan["vary"], layout, plan["rows"])
         if layout is None:
@@ -279,6 +338,9 @@ def design(first, last, data=None, second=False):
     # Levels whose walls the plan states (none so far): kept as designed.
     read = planner.read_plan(first, last, second)
     walled = set(planner.levels_of(read.get("walls", [])))
+    # Levels drawn by hand to their words: kept from the file like the given ones, while a layout
+    # is still drawn for each and set aside, so that the levels after them keep their draws.
+    drawn = set(planner.levels_of(read.get("drawn", [])))
     # Level -> the redesign attempt its layout comes from (playtest_levels.py writes these).
     attempts = {int(level): attempt for level, attempt in read.get("redesign", {}).items()}
     path = data_path(first, last, second)
@@ -286,12 +348,14 @@ def design(first, last, data=None, second=False):
         path = os.path.join(data, os.path.basename(path))
     kept = {}
     if os.path.exists(path):
-        kept = {level.number: level for level in levelfile.read(path) if level.number in given}
-    missing = sorted(set(given) - set(kept))
+        kept = {level.number: level for level in levelfile.read(path) if level.number in set(given) | drawn}
+    missing = sorted((set(given) | drawn) - set(kept))
     if missing:
-        raise planner.PlanError("given levels missing from %s: %s" % (path, missing))
+        raise planner.PlanError("given or drawn levels missing from %s: %s" % (path, missing))
     blocks = []
     for number in range(first, last + 1):
+        if number in drawn:
+            build_level(number, plans[number], rng, number in walled)
         level = kept.get(number) or build_level(number, plans[number], rng, number in walled, attempts.get(number, 0))
         blocks.append(levelfile.format_level(level))
     title = "# Levels %d-%d%s. Notation: README.md.\n\n" % (first, last, ", the second design" if second else "")

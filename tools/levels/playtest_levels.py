@@ -79,7 +79,7 @@ def write_rates(path, first, last, rates):
 def designed_levels(first, last):
     """The levels of a range's plan that its designer lays out, and those of them it must keep."""
     read = planner.read_plan(first, last)
-    given = set(planner.levels_of(read.get("given", [])))
+    given = set(planner.levels_of(read.get("given", []))) | set(planner.levels_of(read.get("drawn", [])))
     tied = set(planner.levels_of(read.get("tied", [])))
     return [n for n in range(first, last + 1) if n not in given], tied
 

@@ -359,6 +359,28 @@ class DesignerTest(unittest.TestCase):
         self.assertEqual(sum(v is not None for row in ice for v in row), 32)
         self.assertEqual(sum(v is not None for row in seeds for v in row), 1)
 
+    def test_a_mirrored_layout_is_its_own_image_with_every_count_kept(self):
+        # Odd counts of several codes, kept-empty cells and random cells, on an odd number of rows.
+        plan = {"rows": 9, "empty": 9, "dark": 7, "slots": {1: 21, 2: 20, 3: 15}, "holes": 3, "diamonds": 1,
+                "ice": 0, "full": False, "mirror": True}
+        image = lambda r, c: boardshape.mirror_image(r, c)
+        self.assertEqual([image(0, 0), image(0, 5), image(1, 0), image(1, 9), image(1, 10)],
+                         [(0, 10), (0, 5), (1, 9), (1, 0), (1, 10)])
+        for seed in range(4):
+            with self.subTest(seed=seed):
+                rng = random.Random(seed)
+                for _ in range(300):
+                    made = design_levels.layout_of(plan, rng)
+                    if made:
+                        break
+                layout = made[0]
+                self.assertTrue(all(layout[r][c] == layout[image(r, c)[0]][image(r, c)[1]]
+                                    for r in range(9) for c in range(11)))
+                cells = [v for row in layout for v in row]
+                self.assertEqual([cells.count(v) for v in (0, 1, 2, 3, 7, 9, 12)], [9, 21, 20, 15, 7, 1, 3])
+                filled = {(r, c) for r in range(9) for c in range(11) if layout[r][c] != 0}
+                self.assertEqual(boardshape.hanging(filled, 9), filled)
+
     def test_a_wall_is_a_row_shut_but_for_its_edges_with_colours_above(self):
         open_row, colour_row, shut, edges = [0] * 11, [1] * 11, [7] * 5 + [9] + [7] * 5, [0] + [7] * 9 + [None]
         self.assertEqual(boardshape.walls([colour_row, shut, edges]), [1, 2])
@@ -480,6 +502,26 @@ class PlaytestTest(unittest.TestCase):
         for attempt, following in ((0, start + 1), (2, start + 1), (start + 1, start + 2), (start + 7, start + 8)):
             with self.subTest(attempt=attempt):
                 self.assertEqual(playtest_levels.next_attempt(attempt), following)
+
+    def test_a_drawn_level_keeps_its_block_and_the_draws_of_the_levels_after_it(self):
+        first, last, number = 193, 256, 200
+        before = {level.number: level for level in levelfile.parse(design_levels.design(first, last))}
+        drawn = before[number]
+        drawn.grids["layout"] = [[1] * 11 for _ in drawn.grids["layout"]]
+        original = planner.read_plan
+        with tempfile.TemporaryDirectory() as folder:
+            blocks = [levelfile.format_level(before[n]) for n in sorted(before)]
+            with open(os.path.join(folder, os.path.basename(design_levels.data_path(first, last))), "w", encoding="utf-8") as f:
+                f.write("\n".join(blocks))
+            try:
+                planner.read_plan = lambda a, b, second=False: ({**original(a, b, second), "drawn": [number]} if (a, b, second) == (first, last, False) else original(a, b, second))
+                after = {level.number: level for level in levelfile.parse(design_levels.design(first, last, data=folder))}
+                self.assertNotIn(number, playtest_levels.designed_levels(first, last)[0])
+            finally:
+                planner.read_plan = original
+        # Every block as it stands in the file, the drawn one as drawn and the others as designed.
+        self.assertEqual([n for n in before if levelfile.format_level(before[n]) != levelfile.format_level(after[n])], [])
+        self.assertEqual(after[number].grids["layout"], [[1] * 11 for _ in drawn.grids["layout"]])
 
     def test_a_redesign_lays_two_layers_of_ice_on_the_top_rows(self):
         rng = random.Random(5)
