@@ -122,26 +122,28 @@ def mirrored(rng, layout):
     return out if len(boardshape.hanging(filled, rows)) == len(filled) else None
 
 
-def main_level(number, data=None):
-    """The main design of a level as committed in data/levels (or `data`)."""
+def main_level(number, data=None, second=False):
+    """The main design of a level (the second design's with `second`) as committed in data/levels
+    (or `data`)."""
     folder = data or os.path.join(ROOT, "data", "levels")
     for name in sorted(os.listdir(folder)):
         numbers = levelfile.file_range(name)
-        if numbers and not numbers[2] and numbers[0] <= number <= numbers[1]:
+        if numbers and numbers[2] == second and numbers[0] <= number <= numbers[1]:
             for level in levelfile.read(os.path.join(folder, name)):
                 if level.number == number:
                     return level
-    raise planner.PlanError("main level %d is not in %s" % (number, folder))
+    raise planner.PlanError("%s level %d is not in %s" % ("second design" if second else "main", number, folder))
 
 
 def from_main(rng, plan, data=None):
-    """A second design's layout taken from a main level's, as its rule `from_main` says: `level`, and
+    """A second design's layout taken from a main level's, as its rule `from_main` says: `level`
+    (of the second design with `"second": True`, for a main level that takes the second design's), and
     `first_rows` (keep only those rows' cells), `drop_rows` (their cells left to the random fill),
     `recode` ([code, new code, cells], cells 0 for all), `unname` ([code, cells] left to the random
     fill), `add` ([code, cells] named on cells the main level leaves to the random fill), `empty` (cells the random fill had, kept empty, every bubble still hanging) and `overlays`
     (the main level's ice, seeds and countdowns too). None when the empty cells cannot be found."""
     rule = plan["from_main"]
-    main = main_level(rule["level"], data)
+    main = main_level(rule["level"], data, rule.get("second", False))
     rows = plan["rows"]
     source = main.grids["layout"]
     layout = [list(row) for row in source[:rule.get("first_rows", len(source))]]
@@ -160,12 +162,14 @@ def from_main(rng, plan, data=None):
             raise planner.PlanError("main level %d names cells below row %d" % (rule["level"], rows - 1))
         layout = layout[:rows]
     layout += [[None] * 11 for _ in range(rows - len(layout))]
+    # Cells the level keeps for the random fill (its overlays lie there).
+    kept = set(plan.get("random_at") or ())
     for code, count in rule.get("add", []):
         # A random-fill cell holds a bubble already: naming it leaves every bubble hanging as before.
-        spots = [(r, c) for r in range(rows) for c in range(11) if layout[r][c] is None]
+        spots = [(r, c) for r in range(rows) for c in range(11) if layout[r][c] is None and (r, c) not in kept]
         for r, c in sorted(rng.sample(spots, count)):
             layout[r][c] = code
-    free = [(r, c) for r in range(rows) for c in range(11) if layout[r][c] is None]
+    free = [(r, c) for r in range(rows) for c in range(11) if layout[r][c] is None and (r, c) not in kept]
     rng.shuffle(free)
     need = rule.get("empty", 0)
     for r, c in free:
@@ -200,7 +204,8 @@ def layout_of(plan, rng, gaps=False, top_ice2=False, winnable=False, dark_high=F
         made = from_main(rng, plan)
         if made is None or not hosts or plan["from_main"].get("overlays"):
             return made
-        placed = layout_designer.place_overlays(rng, made[0], hosts, plan.get("countdown", ()), {}, winnable=winnable)
+        within = {kind: set(planner.cells_of(cells, plan["rows"])) for kind, cells in plan.get("within", {}).items()}
+        placed = layout_designer.place_overlays(rng, made[0], hosts, plan.get("countdown", ()), within, winnable=winnable)
         return None if placed is None else (made[0],) + placed
     overlays = dict(ice=0, ice2=0, seeds=0, countdown=()) if hosts else {}
     figures = {**plan, **overlays}
@@ -284,8 +289,15 @@ def redesigned(number, plan, attempt):
     they were drawn."""
     winnable = attempt > WINNABLE_FROM
     dark_high = winnable and attempt % 2 == 1
-    made = wall_free(plan, random.Random("%d redesign %d %d" % (SEED, number, attempt)), True, winnable,
-                     dark_high, dark_high and attempt > WINNABLE_FROM + 2)
+    try:
+        made = wall_free(plan, random.Random("%d redesign %d %d" % (SEED, number, attempt)), True, winnable,
+                         dark_high, dark_high and attempt > WINNABLE_FROM + 2)
+    except RuntimeError:
+        # Dark bands from the top can shade every cell the level's overlays may take (202's ice on
+        # the random fill under 24 dark cells): that attempt lays its bands as the others do.
+        if not dark_high:
+            raise
+        made = wall_free(plan, random.Random("%d redesign %d %d" % (SEED, number, attempt)), True, winnable, False)
     if made is None:
         raise planner.PlanError("level %d: redesign %d found no layout without a wall" % (number, attempt))
     return made

@@ -43,33 +43,45 @@ def header_source(number, second=False):
         "};\n" % (name, name, name))
 
 
+# The order in which a constructor writes the header values. Levels 1074-1215 and the second design
+# of levels 1-100 write the values they share with the others in an order of their own, after them the
+# flags and reserved values, which they leave at the values the other levels write.
+HEADER_ORDER = ("rows", "flagB", "pop", "fall", "limit", "goal", "time", "shots", "reach", "flagA", "snow", "target",
+                "slime", "twocolor", "stars", "aux")
+LATER_ORDER = ("rows", "pop", "fall", "limit", "goal", "time", "shots", "reach", "slime", "target", "twocolor", "snow",
+               "stars", "flagB", "flagA", "aux")
+LATER_LEVELS = (1074, 1215)
+
+
+def header_order(number, second=False):
+    return LATER_ORDER if second or LATER_LEVELS[0] <= number <= LATER_LEVELS[1] else HEADER_ORDER
+
+
 def constructor_source(level, second=False):
     name = class_name(level.number, second)
     h = level.header
     stars = h["stars"]
     flag_a, flag_b = h["flags"]
     aux1, aux2 = h["aux"]
-    body = [
-        "m_rows = %d;" % h["rows"][0],
-        "m_flagB = %s;" % ("true" if flag_b else "false"),
-        "SetScorePerPop(%d);" % h["pop"][0],
-        "SetScorePerFall(%d);" % h["fall"][0],
-        "m_limitType = %d;" % h["limit"][0],
-        "m_goalType = %d;" % h["goal"][0],
-        "m_timeLimit = %d;" % h["time"][0],
-        "m_shots = %d;" % h["shots"][0],
-        "SetReachScore(%d);" % h["reach"][0],
-        "m_flagA = %s;" % ("true" if flag_a else "false"),
-        "m_snowPercent = %d;" % h["snow"][0],
-        "m_targetColor = %d;" % h["target"][0],
-        "m_slimePercent = %d;" % h["slime"][0],
-        "m_twoColorPercent = %d;" % h["twocolor"][0],
-        "SetStar1Score(%d);" % stars[0],
-        "SetStar2Score(%d);" % stars[1],
-        "SetStar3Score(%d);" % stars[2],
-        "m_reserved1 = %d;" % aux1,
-        "m_reserved2 = %d;" % aux2,
-    ]
+    lines = {
+        "rows": ["m_rows = %d;" % h["rows"][0]],
+        "flagB": ["m_flagB = %s;" % ("true" if flag_b else "false")],
+        "pop": ["SetScorePerPop(%d);" % h["pop"][0]],
+        "fall": ["SetScorePerFall(%d);" % h["fall"][0]],
+        "limit": ["m_limitType = %d;" % h["limit"][0]],
+        "goal": ["m_goalType = %d;" % h["goal"][0]],
+        "time": ["m_timeLimit = %d;" % h["time"][0]],
+        "shots": ["m_shots = %d;" % h["shots"][0]],
+        "reach": ["SetReachScore(%d);" % h["reach"][0]],
+        "flagA": ["m_flagA = %s;" % ("true" if flag_a else "false")],
+        "snow": ["m_snowPercent = %d;" % h["snow"][0]],
+        "target": ["m_targetColor = %d;" % h["target"][0]],
+        "slime": ["m_slimePercent = %d;" % h["slime"][0]],
+        "twocolor": ["m_twoColorPercent = %d;" % h["twocolor"][0]],
+        "stars": ["SetStar1Score(%d);" % stars[0], "SetStar2Score(%d);" % stars[1], "SetStar3Score(%d);" % stars[2]],
+        "aux": ["m_reserved1 = %d;" % aux1, "m_reserved2 = %d;" % aux2],
+    }
+    body = [line for key in header_order(level.number, second) for line in lines[key]]
     body += ["addColor(%d);" % c for c in h["colors"]]
     body += ["addBoost(BoostTypes(%d));" % b for b in h["boosts"]]
     body += ["setColorAt(%d, %d, %d);" % cell for cell in level.cells("layout")]

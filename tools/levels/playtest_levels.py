@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Playtests the designed levels of FIRST-LAST and redesigns those that are rarely won.
 
-    tools/levels/playtest_levels.py FIRST LAST [FIRST LAST ...] [--jobs 4] [--attempts 12] [--build build/release]
+    tools/levels/playtest_levels.py FIRST LAST [FIRST LAST ...] [--jobs 4] [--attempts 12] [--build build/release] [--second]
 
 A designed level (one its plan does not give cell for cell) must be won by the headless player's
 strong policy in at least WINS of SEEDS seeds, without extra shots. The tool plays every designed
@@ -10,9 +10,11 @@ level of the range whose record in data/levels/winrates/ is missing or stale wit
 writes the next redesign attempt into its plan's "redesign" entry, designs the range again,
 regenerates the catalogue, rebuilds the survey and plays the level again: until it passes or
 the attempts are spent, when the best attempt stays. A redesign keeps the level's figures and
-the draws of every other level. Levels the plan lists as "tied" (their layout is shared with
-another design) are played and recorded, never redesigned. Last it writes each range's record
-and prints what failed before and after."""
+the draws of every other level. `--second` playtests the second design of levels 1-100 (the ranges
+named with _00, which the level factory gives for level group 0) in place of the main design.
+Levels the plan lists as "tied" (their layout is shared with another design) are played and
+recorded, never redesigned. Last it writes each range's record and prints what failed before and
+after."""
 import argparse
 import ast
 import os
@@ -40,8 +42,8 @@ class PlaytestError(Exception):
 
 # The record of a range: one line a designed level, "level wins played digest [tied]".
 
-def rates_path(first, last, folder=RATES):
-    return os.path.join(folder, "levels-%05d-%05d.txt" % (first, last))
+def rates_path(first, last, folder=RATES, second=False):
+    return os.path.join(folder, levelfile.range_stem(first, last, second) + ".txt")
 
 
 def read_rates(path):
@@ -62,8 +64,9 @@ def read_rates(path):
     return rates
 
 
-def write_rates(path, first, last, rates):
-    lines = ["# Levels %d-%d as the strong headless player won them: seeds 1-%d, no extra shots, a level" % (first, last, SEEDS),
+def write_rates(path, first, last, rates, second=False):
+    lines = ["# Levels %d-%d%s as the strong headless player won them: seeds 1-%d, no extra shots, a level"
+             % (first, last, ", the second design," if second else "", SEEDS),
              "# stopped once it had %d wins or could no longer reach them. Written by" % WINS,
              "# tools/levels/playtest_levels.py; the digest is the level's data (levelfile.digest).",
              "# level wins played digest [tied: its layout is shared with another design, never redesigned;",
@@ -76,9 +79,9 @@ def write_rates(path, first, last, rates):
         f.write("\n".join(lines) + "\n")
 
 
-def designed_levels(first, last):
+def designed_levels(first, last, second=False):
     """The levels of a range's plan that its designer lays out, and those of them it must keep."""
-    read = planner.read_plan(first, last)
+    read = planner.read_plan(first, last, second)
     given = set(planner.levels_of(read.get("given", []))) | set(planner.levels_of(read.get("drawn", [])))
     tied = set(planner.levels_of(read.get("tied", [])))
     return [n for n in range(first, last + 1) if n not in given], tied
@@ -115,8 +118,8 @@ def next_attempt(attempt):
     return max(attempt, design_levels.WINNABLE_FROM) + 1
 
 
-def redesign_attempts(first, last):
-    return {int(k): v for k, v in planner.read_plan(first, last).get("redesign", {}).items()}
+def redesign_attempts(first, last, second=False):
+    return {int(k): v for k, v in planner.read_plan(first, last, second).get("redesign", {}).items()}
 
 
 # The steps that run other programs.
@@ -130,10 +133,10 @@ def run(command, what):
     return done.stdout
 
 
-def redesign_data(first, last):
+def redesign_data(first, last, second=False):
     """Designs the range again from its plan; True when its data file changed."""
-    text = design_levels.design(first, last)  # reads the given levels from the file it replaces
-    path = design_levels.data_path(first, last)
+    text = design_levels.design(first, last, second=second)  # reads the given levels from the file it replaces
+    path = design_levels.data_path(first, last, second)
     with open(path, encoding="utf-8") as f:
         if f.read() == text:
             return False
@@ -148,12 +151,13 @@ def rebuild(build):
     run(["cmake", "--build", build, "--target", "WinRateSurvey", "-j4"], "building the survey")
 
 
-def survey(build, levels, jobs):
-    """Level -> (wins, played) for the strong player, stopped early."""
+def survey(build, levels, jobs, second=False):
+    """Level -> (wins, played) for the strong player, stopped early; the second design is the
+    level factory's group 0."""
     if not levels:
         return {}
     command = [os.path.join(build, "WinRateSurvey"), str(min(levels)), str(max(levels)), str(SEEDS), str(jobs), str(WINS),
-               "--early", "--table", "--levels", ",".join(map(str, levels))]
+               "--early", "--table", "--levels", ",".join(map(str, levels)), "--group", "0" if second else "-1"]
     out = {}
     for line in run(command, "the survey").splitlines():
         level, wins, played = map(int, line.split())
@@ -163,11 +167,11 @@ def survey(build, levels, jobs):
     return out
 
 
-def ranges_of(first, last):
+def ranges_of(first, last, second=False):
     names = sorted(n for n in os.listdir(planner.PLANS) if n.endswith(".plan"))
-    # The survey plays the main design; the second design's ranges (named with _00) are not its own.
+    # The ranges of one design: the main one, or the second (named with _00).
     numbers = [levelfile.file_range(n[:-len(".plan")] + ".txt") for n in names]
-    spans = [(a, b) for a, b, second in filter(None, numbers) if not second]
+    spans = [(a, b) for a, b, of_second in filter(None, numbers) if of_second == second]
     chosen = [(a, b) for a, b in spans if a <= last and first <= b]
     if not chosen:
         raise PlaytestError("no plan covers levels %d-%d" % (first, last))
@@ -177,17 +181,24 @@ def ranges_of(first, last):
 class Range:
     """What the playtest keeps of one range: its designed and tied levels, records and attempts."""
 
-    def __init__(self, first, last, within):
-        self.first, self.last = first, last
-        levels, self.tied = designed_levels(first, last)
+    def __init__(self, first, last, within, second=False):
+        self.first, self.last, self.second = first, last, second
+        levels, self.tied = designed_levels(first, last, second)
         self.all = levels
         self.levels = [n for n in levels if any(lo <= n <= hi for lo, hi in within)]
-        self.path = rates_path(first, last)
+        self.path = rates_path(first, last, second=second)
         self.rates = read_rates(self.path)
-        self.attempts = redesign_attempts(first, last)
+        self.attempts = redesign_attempts(first, last, second)
 
     def digests(self):
-        return {level.number: levelfile.digest(level) for level in levelfile.read(design_levels.data_path(self.first, self.last))}
+        return {level.number: levelfile.digest(level)
+                for level in levelfile.read(design_levels.data_path(self.first, self.last, self.second))}
+
+    def plan_path(self):
+        return planner.plan_path(self.first, self.last, self.second)
+
+    def redesign(self):
+        return redesign_data(self.first, self.last, self.second)
 
     def record(self, results, digests):
         """Writes the record with `results` (level -> wins, played) of the data whose `digests` were
@@ -196,7 +207,7 @@ class Range:
             if level in self.all:
                 self.rates[level] = (wins, played, digests[level], self.mark(level, wins))
         # Records of the range's other designed levels stay as they were.
-        write_rates(self.path, self.first, self.last, {n: self.rates[n] for n in self.all if n in self.rates})
+        write_rates(self.path, self.first, self.last, {n: self.rates[n] for n in self.all if n in self.rates}, self.second)
 
     def mark(self, level, wins):
         return "tied" if level in self.tied else "open" if wins < WINS else ""
@@ -205,17 +216,17 @@ class Range:
         return sorted(n for n in self.levels if self.rates[n][0] < WINS)
 
 
-def playtest(first, last, build, jobs, max_attempts, log=print, more=()):
+def playtest(first, last, build, jobs, max_attempts, log=print, more=(), second=False):
     """Plays, redesigns and records the ranges of plans that meet FIRST-LAST (and each span of
-    `more`), all ranges in each round; returns per range (first, last): (failing at first, failing
-    at the end, redesigns spent per level)."""
+    `more`; of the second design with `second`), all ranges in each round; returns per range
+    (first, last): (failing at first, failing at the end, redesigns spent per level)."""
     within = [(first, last)] + list(more)
-    chosen = sorted({span for lo, hi in within for span in ranges_of(lo, hi)})
-    spans = [Range(a, b, within) for a, b in chosen]
+    chosen = sorted({span for lo, hi in within for span in ranges_of(lo, hi, second)})
+    spans = [Range(a, b, within, second) for a, b in chosen]
     # A plan changed since its data was designed (or a run cut short) is designed again first, and
     # the survey is built from the data as it stands.
     for span in spans:
-        redesign_data(span.first, span.last)
+        span.redesign()
     rebuild(build)
     todo = []
     digests = {}
@@ -224,7 +235,7 @@ def playtest(first, last, build, jobs, max_attempts, log=print, more=()):
         mine = [n for n in span.levels if n not in span.rates or span.rates[n][2] != digests[n]]
         log("levels %d-%d: %d designed, %d to play" % (span.first, span.last, len(span.levels), len(mine)))
         todo += mine
-    results = survey(build, todo, jobs)
+    results = survey(build, todo, jobs, second)
     for span in spans:
         span.record(results, digests)
     before = {(span.first, span.last): span.failing() for span in spans}
@@ -240,11 +251,11 @@ def playtest(first, last, build, jobs, max_attempts, log=print, more=()):
             owner[n].attempts[n] = next_attempt(owner[n].attempts.get(n, 0))
             spent[n] = spent.get(n, 0) + 1
         for span in {owner[n] for n in left}:
-            set_redesign(planner.plan_path(span.first, span.last), span.attempts)
-            redesign_data(span.first, span.last)
+            set_redesign(span.plan_path(), span.attempts)
+            span.redesign()
         rebuild(build)
         digests = {n: d for span in spans for n, d in span.digests().items()}
-        results = survey(build, left, jobs)
+        results = survey(build, left, jobs, second)
         for span in spans:
             span.record(results, digests)
         for n in left:
@@ -262,8 +273,8 @@ def playtest(first, last, build, jobs, max_attempts, log=print, more=()):
             owner[n].rates[n] = tried[n][best] + (owner[n].mark(n, tried[n][best][0]),)
             changed.add(owner[n])
     for span in changed:
-        set_redesign(planner.plan_path(span.first, span.last), span.attempts)
-        redesign_data(span.first, span.last)
+        set_redesign(span.plan_path(), span.attempts)
+        span.redesign()
         span.record({}, {})
     if changed:
         rebuild(build)
@@ -286,16 +297,18 @@ def main():
     parser.add_argument("--jobs", type=int, default=4, help="survey processes side by side")
     parser.add_argument("--attempts", type=int, default=12, help="redesigns tried per failing level (0: only play and record)")
     parser.add_argument("--build", default=os.path.join(ROOT, "build", "release"), help="the release build folder")
+    parser.add_argument("--second", action="store_true", help="the second design of levels 1-100 (level group 0)")
     args = parser.parse_args()
     if len(args.more) % 2:
         parser.error("FIRST and LAST come in pairs")
     more = list(zip(args.more[::2], args.more[1::2]))
     try:
-        summary = playtest(args.first, args.last, args.build, max(1, args.jobs), max(0, args.attempts), more=more)
+        summary = playtest(args.first, args.last, args.build, max(1, args.jobs), max(0, args.attempts), more=more,
+                           second=args.second)
     except (PlaytestError, planner.PlanError, levelfile.LevelError) as error:
         sys.exit("error: %s" % error)
     for (a, b), (failing, still, spent) in sorted(summary.items()):
-        print("levels %d-%d: failing before %s; after %s; redesigns tried %s" % (a, b, failing or "none", still or "none", spent or "none"))
+        print("levels %d-%d%s: failing before %s; after %s; redesigns tried %s" % (a, b, ", second design" if args.second else "", failing or "none", still or "none", spent or "none"))
 
 
 if __name__ == "__main__":

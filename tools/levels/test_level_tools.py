@@ -269,8 +269,20 @@ class GeneratorTest(unittest.TestCase):
         self.assertEqual(self.run_tool().returncode, 0)
         files = self.snapshot()
         self.assertIn("class PuzzleElementNew_Level_00002_00 : public RandomLevelInitializer", files["PuzzleElementNew_Level_00002_00.h"])
-        self.assertEqual(files["PuzzleElementNew_Level_00002_00.cpp"].split("\n", 1)[1],
-                         files["PuzzleElementNew_Level_00002.cpp"].split("\n", 1)[1].replace("_00002", "_00002_00"))
+        second = files["PuzzleElementNew_Level_00002_00.cpp"].split("\n")[1:]
+        main = files["PuzzleElementNew_Level_00002.cpp"].replace("_00002", "_00002_00").split("\n")[1:]
+        self.assertEqual(sorted(second), sorted(main), "the same calls")
+        # The second design (and levels 1074-1215) write the header in an order of their own: the shares
+        # after the reach score, snow last before the stars, the flags after them.
+        written = lambda lines: [line.split()[0].split("(")[0] for line in lines if line.startswith("    ")]
+        order = written(second)
+        self.assertEqual(order[order.index("SetReachScore"):order.index("SetStar1Score") + 1],
+                         ["SetReachScore", "m_slimePercent", "m_targetColor", "m_twoColorPercent", "m_snowPercent",
+                          "SetStar1Score"])
+        self.assertGreater(order.index("m_flagB"), order.index("SetStar3Score"))
+        self.assertEqual(written(main)[:2], ["m_rows", "m_flagB"], "the main design's order stays")
+        self.assertEqual([generate_levels.header_order(n) is generate_levels.LATER_ORDER for n in (1073, 1074, 1215, 1216)],
+                         [False, True, True, False])
         table = files["CatalogueLevels.cpp"]
         self.assertIn("table->SetMainDesign(1, make<PuzzleElementNew_Level_00001>);", table)
         self.assertIn("table->SetSecondDesign(1, make<PuzzleElementNew_Level_00001_00>);", table)
@@ -523,6 +535,15 @@ class PlaytestTest(unittest.TestCase):
         self.assertEqual([n for n in before if levelfile.format_level(before[n]) != levelfile.format_level(after[n])], [])
         self.assertEqual(after[number].grids["layout"], [[1] * 11 for _ in drawn.grids["layout"]])
 
+    def test_a_redesign_whose_dark_bands_from_the_top_shade_every_overlay_cell_still_lays_out(self):
+        # Level 202: 24 dark cells, no colour cell and its ice on the random fill; the odd attempts of
+        # the rule that favours a win lay the dark bands from the top, under which no ice may lie.
+        plans, _ = planner.plan(193, 256, random.Random(design_levels.SEED + 193))
+        layout, ice, _, _ = design_levels.redesigned(202, plans[202], design_levels.WINNABLE_FROM + 1)
+        self.assertEqual(sum(v == 7 for row in layout for v in row), 24)
+        self.assertEqual(sum(1 for row in ice for v in row if v), 13)
+        self.assertTrue(all(layout[r][c] is None for r, row in enumerate(ice) for c, v in enumerate(row) if v))
+
     def test_a_redesign_lays_two_layers_of_ice_on_the_top_rows(self):
         rng = random.Random(5)
         made = layout_designer.design_retrying(rng, rows=10, empty=10, dark=0, slots={1: 40, 2: 40}, ice=12, ice2=4,
@@ -557,17 +578,19 @@ class PlaytestTest(unittest.TestCase):
     def test_every_designed_level_has_a_record_of_its_current_data(self):
         # A record is stale once its level's data changes: rerun tools/levels/playtest_levels.py. A
         # range not yet playtested has no record.
+        # The second design's ranges (named with _00) have records of their own, named alike.
         for name in sorted(n for n in os.listdir(planner.PLANS) if n.endswith(".plan")):
-            first, last = map(int, name[len("levels-"):-len(".plan")].split("-"))
-            path = playtest_levels.rates_path(first, last)
+            first, last, second = levelfile.file_range(name[:-len(".plan")] + ".txt")
+            path = playtest_levels.rates_path(first, last, second=second)
             if not os.path.exists(path):
-                print("levels %d-%d: not playtested yet" % (first, last), file=sys.stderr)
+                print("%s: not playtested yet" % name, file=sys.stderr)
                 continue
             with self.subTest(name):
-                designed, tied = playtest_levels.designed_levels(first, last)
+                designed, tied = playtest_levels.designed_levels(first, last, second)
                 rates = playtest_levels.read_rates(path)
                 self.assertEqual(sorted(rates), designed, "the record lists other levels than the designed ones")
-                digests = {level.number: levelfile.digest(level) for level in levelfile.read(design_levels.data_path(first, last))}
+                digests = {level.number: levelfile.digest(level)
+                           for level in levelfile.read(design_levels.data_path(first, last, second))}
                 self.assertEqual([n for n in designed if rates[n][2] != digests[n]], [], "records of other data")
                 self.assertEqual(sorted(n for n in designed if rates[n][3] == "tied"), sorted(tied), "tied levels")
                 self.assertEqual([n for n in designed if rates[n][3] == "open" and rates[n][0] >= playtest_levels.WINS], [],

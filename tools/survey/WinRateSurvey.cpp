@@ -3,11 +3,13 @@
 // side by side, and one line a level gives its wins; the last line counts the levels won fewer
 // than RARE times. A tool for designing levels, not a test:
 //
-//     WinRateSurvey FIRST LAST [SEEDS=50] [JOBS=8] [RARE=10] [--early] [--levels N,N,...] [--table]
+//     WinRateSurvey FIRST LAST [SEEDS=50] [JOBS=8] [RARE=10] [--early] [--levels N,N,...] [--group G] [--table]
 //
 // --early stops a level once it has RARE wins or can no longer reach them (an easy level costs
-// about RARE games); --levels plays only those levels of the range; --table prints one line
-// "LEVEL WINS PLAYED" a level and nothing else, for tools/levels/playtest_levels.py.
+// about RARE games); --levels plays only those levels of the range; --group asks the level factory
+// with group G (-1 by default, the game's own: the main design; 0 gives the second design of
+// levels 1-100); --table prints one line "LEVEL WINS PLAYED" a level and nothing else, for
+// tools/levels/playtest_levels.py.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,6 +36,8 @@ struct Options {
     int rare = 10;
     bool early = false;
     bool table = false;
+    // The level factory's group: -1 and 1 give the main design, 0 the second design of 1-100.
+    int group = -1;
 };
 
 // The seeds a level still needs: none once it has `rare` wins or cannot reach them with the rest.
@@ -54,7 +58,9 @@ void survey(const std::vector<int>& levels, const Options& options, FILE* out) {
             ++played;
             const SPlay play = PlayLevel(
                 runner,
-                [level] { return std::unique_ptr<LevelInitializer>(LevelCase::getInstance()->GetLevelByIndex(level, -1)); },
+                [level, &options] {
+                    return std::unique_ptr<LevelInitializer>(LevelCase::getInstance()->GetLevelByIndex(level, options.group));
+                },
                 played, 0, 200, HeadlessPlayer::Policy::Strong);
             wins += play.won ? 1 : 0;
         }
@@ -82,7 +88,7 @@ bool levelList(const char* text, std::vector<int>* out) {
 }
 
 int usage(const char* name) {
-    std::fprintf(stderr, "usage: %s FIRST LAST [SEEDS=50] [JOBS=8] [RARE=10] [--early] [--levels N,N,...] [--table]\n", name);
+    std::fprintf(stderr, "usage: %s FIRST LAST [SEEDS=50] [JOBS=8] [RARE=10] [--early] [--levels N,N,...] [--group G] [--table]\n", name);
     return 2;
 }
 
@@ -97,6 +103,12 @@ int main(int argc, char** argv) {
             options.early = true;
         } else if (std::strcmp(argv[i], "--table") == 0) {
             options.table = true;
+        } else if (std::strcmp(argv[i], "--group") == 0) {
+            // The groups the factory tells apart: the second design (0) and the main one (-1, 1).
+            if (i + 1 >= argc) return usage(argv[0]);
+            const std::string group = argv[++i];
+            if (group != "-1" && group != "0" && group != "1") return usage(argv[0]);
+            options.group = std::stoi(group);
         } else if (std::strcmp(argv[i], "--levels") == 0) {
             if (i + 1 >= argc || !levelList(argv[++i], &listed)) return usage(argv[0]);
         } else {

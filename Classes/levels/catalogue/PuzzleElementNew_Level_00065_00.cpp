@@ -4,7 +4,6 @@
 
 PuzzleElementNew_Level_00065_00::PuzzleElementNew_Level_00065_00() {
     m_rows = 15;
-    m_flagB = false;
     SetScorePerPop(1);
     SetScorePerFall(10);
     m_limitType = 0;
@@ -12,14 +11,15 @@ PuzzleElementNew_Level_00065_00::PuzzleElementNew_Level_00065_00() {
     m_timeLimit = 0;
     m_shots = 45;
     SetReachScore(0);
-    m_flagA = false;
-    m_snowPercent = 0;
-    m_targetColor = 0;
     m_slimePercent = 0;
+    m_targetColor = 0;
     m_twoColorPercent = 100;
+    m_snowPercent = 0;
     SetStar1Score(200);
     SetStar2Score(650);
     SetStar3Score(1000);
+    m_flagB = false;
+    m_flagA = false;
     m_reserved1 = 0;
     m_reserved2 = 0;
     addColor(2);

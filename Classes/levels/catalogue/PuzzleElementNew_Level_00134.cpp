@@ -22,10 +22,10 @@ PuzzleElementNew_Level_00134::PuzzleElementNew_Level_00134() {
     SetStar3Score(467);
     m_reserved1 = 0;
     m_reserved2 = 0;
-    addColor(0);
+    addColor(4);
     addColor(2);
-    addColor(1);
     addColor(5);
+    addColor(3);
     addBoost(BoostTypes(1));
     addBoost(BoostTypes(2));
     addBoost(BoostTypes(1));

@@ -17,9 +17,9 @@ PuzzleElementNew_Level_00143::PuzzleElementNew_Level_00143() {
     m_targetColor = 0;
     m_slimePercent = 30;
     m_twoColorPercent = 100;
-    SetStar1Score(269);
-    SetStar2Score(1077);
-    SetStar3Score(1539);
+    SetStar1Score(451);
+    SetStar2Score(1806);
+    SetStar3Score(2580);
     m_reserved1 = 0;
     m_reserved2 = 0;
     addColor(1);
@@ -102,18 +102,31 @@ PuzzleElementNew_Level_00143::PuzzleElementNew_Level_00143() {
     setColorAt(7, 7, 13);
     setColorAt(0, 9, 13);
     setColorAt(0, 10, 13);
+    setIceLevelAt(2, 5, 4);
+    setIceLevelAt(2, 4, 5);
+    setIceLevelAt(2, 5, 5);
+    setIceLevelAt(2, 6, 5);
+    setIceLevelAt(2, 3, 6);
     setIceLevelAt(2, 4, 6);
     setIceLevelAt(2, 5, 6);
     setIceLevelAt(2, 6, 6);
+    setIceLevelAt(2, 7, 6);
+    setIceLevelAt(2, 3, 7);
     setIceLevelAt(2, 4, 7);
     setIceLevelAt(2, 5, 7);
     setIceLevelAt(2, 6, 7);
+    setIceLevelAt(2, 7, 7);
+    setIceLevelAt(2, 3, 8);
     setIceLevelAt(2, 4, 8);
     setIceLevelAt(2, 5, 8);
     setIceLevelAt(2, 6, 8);
+    setIceLevelAt(2, 7, 8);
     setIceLevelAt(2, 4, 9);
     setIceLevelAt(2, 5, 9);
     setIceLevelAt(2, 6, 9);
+    setIceLevelAt(2, 4, 10);
+    setIceLevelAt(2, 5, 10);
+    setIceLevelAt(2, 6, 10);
 }
 
 PuzzleElementNew_Level_00143::~PuzzleElementNew_Level_00143() = default;

@@ -17,13 +17,14 @@ PuzzleElementNew_Level_00159::PuzzleElementNew_Level_00159() {
     m_targetColor = 0;
     m_slimePercent = 30;
     m_twoColorPercent = 100;
-    SetStar1Score(264);
-    SetStar2Score(1056);
-    SetStar3Score(1508);
+    SetStar1Score(117);
+    SetStar2Score(470);
+    SetStar3Score(672);
     m_reserved1 = 0;
     m_reserved2 = 0;
-    addColor(4);
     addColor(2);
+    addColor(1);
+    addColor(5);
     addColor(3);
     addBoost(BoostTypes(1));
     addBoost(BoostTypes(2));

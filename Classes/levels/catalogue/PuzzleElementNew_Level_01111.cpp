@@ -4,7 +4,6 @@
 
 PuzzleElementNew_Level_01111::PuzzleElementNew_Level_01111() {
     m_rows = 12;
-    m_flagB = false;
     SetScorePerPop(1);
     SetScorePerFall(3);
     m_limitType = 0;
@@ -12,14 +11,15 @@ PuzzleElementNew_Level_01111::PuzzleElementNew_Level_01111() {
     m_timeLimit = 0;
     m_shots = 35;
     SetReachScore(0);
-    m_flagA = false;
-    m_snowPercent = 10;
-    m_targetColor = 0;
     m_slimePercent = 15;
+    m_targetColor = 0;
     m_twoColorPercent = 0;
+    m_snowPercent = 10;
     SetStar1Score(218);
     SetStar2Score(875);
     SetStar3Score(1225);
+    m_flagB = false;
+    m_flagA = false;
     m_reserved1 = 0;
     m_reserved2 = 0;
     addColor(0);

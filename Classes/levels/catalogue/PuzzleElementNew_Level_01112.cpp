@@ -4,7 +4,6 @@
 
 PuzzleElementNew_Level_01112::PuzzleElementNew_Level_01112() {
     m_rows = 14;
-    m_flagB = false;
     SetScorePerPop(1);
     SetScorePerFall(5);
     m_limitType = 0;
@@ -12,14 +11,15 @@ PuzzleElementNew_Level_01112::PuzzleElementNew_Level_01112() {
     m_timeLimit = 0;
     m_shots = 40;
     SetReachScore(0);
-    m_flagA = false;
-    m_snowPercent = 5;
-    m_targetColor = 0;
     m_slimePercent = 0;
+    m_targetColor = 0;
     m_twoColorPercent = 40;
+    m_snowPercent = 5;
     SetStar1Score(571);
     SetStar2Score(2285);
     SetStar3Score(3200);
+    m_flagB = false;
+    m_flagA = false;
     m_reserved1 = 0;
     m_reserved2 = 0;
     addColor(0);

@@ -4,7 +4,6 @@
 
 PuzzleElementNew_Level_01117::PuzzleElementNew_Level_01117() {
     m_rows = 15;
-    m_flagB = false;
     SetScorePerPop(1);
     SetScorePerFall(3);
     m_limitType = 0;
@@ -12,14 +11,15 @@ PuzzleElementNew_Level_01117::PuzzleElementNew_Level_01117() {
     m_timeLimit = 0;
     m_shots = 50;
     SetReachScore(0);
-    m_flagA = false;
-    m_snowPercent = 5;
-    m_targetColor = 0;
     m_slimePercent = 0;
+    m_targetColor = 0;
     m_twoColorPercent = 25;
+    m_snowPercent = 5;
     SetStar1Score(437);
     SetStar2Score(1750);
     SetStar3Score(2450);
+    m_flagB = false;
+    m_flagA = false;
     m_reserved1 = 0;
     m_reserved2 = 0;
     addColor(0);

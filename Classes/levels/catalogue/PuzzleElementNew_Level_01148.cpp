@@ -4,7 +4,6 @@
 
 PuzzleElementNew_Level_01148::PuzzleElementNew_Level_01148() {
     m_rows = 12;
-    m_flagB = false;
     SetScorePerPop(1);
     SetScorePerFall(3);
     m_limitType = 0;
@@ -12,14 +11,15 @@ PuzzleElementNew_Level_01148::PuzzleElementNew_Level_01148() {
     m_timeLimit = 0;
     m_shots = 40;
     SetReachScore(0);
-    m_flagA = false;
-    m_snowPercent = 0;
-    m_targetColor = 0;
     m_slimePercent = 0;
+    m_targetColor = 0;
     m_twoColorPercent = 40;
+    m_snowPercent = 0;
     SetStar1Score(142);
     SetStar2Score(571);
     SetStar3Score(800);
+    m_flagB = false;
+    m_flagA = false;
     m_reserved1 = 0;
     m_reserved2 = 0;
     addColor(0);

@@ -4,7 +4,6 @@
 
 PuzzleElementNew_Level_01180::PuzzleElementNew_Level_01180() {
     m_rows = 18;
-    m_flagB = false;
     SetScorePerPop(1);
     SetScorePerFall(10);
     m_limitType = 0;
@@ -12,14 +11,15 @@ PuzzleElementNew_Level_01180::PuzzleElementNew_Level_01180() {
     m_timeLimit = 0;
     m_shots = 40;
     SetReachScore(0);
-    m_flagA = false;
-    m_snowPercent = 0;
-    m_targetColor = 0;
     m_slimePercent = 25;
+    m_targetColor = 0;
     m_twoColorPercent = 30;
+    m_snowPercent = 0;
     SetStar1Score(1500);
     SetStar2Score(1900);
     SetStar3Score(2200);
+    m_flagB = false;
+    m_flagA = false;
     m_reserved1 = 0;
     m_reserved2 = 0;
     addColor(0);

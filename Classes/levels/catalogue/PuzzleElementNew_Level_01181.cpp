@@ -4,7 +4,6 @@
 
 PuzzleElementNew_Level_01181::PuzzleElementNew_Level_01181() {
     m_rows = 20;
-    m_flagB = false;
     SetScorePerPop(1);
     SetScorePerFall(10);
     m_limitType = 0;
@@ -12,14 +11,15 @@ PuzzleElementNew_Level_01181::PuzzleElementNew_Level_01181() {
     m_timeLimit = 0;
     m_shots = 40;
     SetReachScore(0);
-    m_flagA = false;
-    m_snowPercent = 7;
-    m_targetColor = 0;
     m_slimePercent = 0;
+    m_targetColor = 0;
     m_twoColorPercent = 90;
+    m_snowPercent = 7;
     SetStar1Score(2800);
     SetStar2Score(3300);
     SetStar3Score(3600);
+    m_flagB = false;
+    m_flagA = false;
     m_reserved1 = 0;
     m_reserved2 = 0;
     addColor(2);

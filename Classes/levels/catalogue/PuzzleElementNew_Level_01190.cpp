@@ -4,7 +4,6 @@
 
 PuzzleElementNew_Level_01190::PuzzleElementNew_Level_01190() {
     m_rows = 16;
-    m_flagB = false;
     SetScorePerPop(1);
     SetScorePerFall(10);
     m_limitType = 0;
@@ -12,14 +11,15 @@ PuzzleElementNew_Level_01190::PuzzleElementNew_Level_01190() {
     m_timeLimit = 0;
     m_shots = 50;
     SetReachScore(0);
-    m_flagA = false;
-    m_snowPercent = 0;
-    m_targetColor = 0;
     m_slimePercent = 5;
+    m_targetColor = 0;
     m_twoColorPercent = 40;
+    m_snowPercent = 0;
     SetStar1Score(1000);
     SetStar2Score(1500);
     SetStar3Score(1700);
+    m_flagB = false;
+    m_flagA = false;
     m_reserved1 = 0;
     m_reserved2 = 0;
     addColor(4);

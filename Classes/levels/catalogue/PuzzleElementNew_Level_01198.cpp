@@ -4,7 +4,6 @@
 
 PuzzleElementNew_Level_01198::PuzzleElementNew_Level_01198() {
     m_rows = 12;
-    m_flagB = false;
     SetScorePerPop(1);
     SetScorePerFall(3);
     m_limitType = 0;
@@ -12,14 +11,15 @@ PuzzleElementNew_Level_01198::PuzzleElementNew_Level_01198() {
     m_timeLimit = 0;
     m_shots = 30;
     SetReachScore(0);
-    m_flagA = false;
-    m_snowPercent = 10;
-    m_targetColor = 0;
     m_slimePercent = 10;
+    m_targetColor = 0;
     m_twoColorPercent = 100;
+    m_snowPercent = 10;
     SetStar1Score(1600);
     SetStar2Score(2600);
     SetStar3Score(3000);
+    m_flagB = false;
+    m_flagA = false;
     m_reserved1 = 0;
     m_reserved2 = 0;
     addColor(2);

@@ -4,7 +4,6 @@
 
 PuzzleElementNew_Level_01203::PuzzleElementNew_Level_01203() {
     m_rows = 12;
-    m_flagB = false;
     SetScorePerPop(1);
     SetScorePerFall(3);
     m_limitType = 0;
@@ -12,14 +11,15 @@ PuzzleElementNew_Level_01203::PuzzleElementNew_Level_01203() {
     m_timeLimit = 0;
     m_shots = 40;
     SetReachScore(0);
-    m_flagA = false;
-    m_snowPercent = 5;
-    m_targetColor = 0;
     m_slimePercent = 0;
+    m_targetColor = 0;
     m_twoColorPercent = 30;
+    m_snowPercent = 5;
     SetStar1Score(1200);
     SetStar2Score(1600);
     SetStar3Score(1800);
+    m_flagB = false;
+    m_flagA = false;
     m_reserved1 = 0;
     m_reserved2 = 0;
     addColor(4);

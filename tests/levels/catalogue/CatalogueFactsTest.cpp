@@ -25,9 +25,7 @@ struct FactsSection {
 void PrintTo(const FactsSection& s, std::ostream* out) { *out << s.name; }
 
 std::string tableName(const CatalogueLevels::Range& range) {
-    std::string name = rangeFileName(range.first, range.last);
-    if (range.secondDesign) name.insert(name.size() - 4, "_00");
-    return name;
+    return rangeFileName(range.first, range.last, range.secondDesign);
 }
 
 // Every range of the catalogue has its table in facts/, named as the range's data file.

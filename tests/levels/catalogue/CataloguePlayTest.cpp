@@ -38,12 +38,13 @@ struct Block {
 };
 
 WinRates winRatesOf(const CatalogueLevels::Range& range) {
-    return WinRates::read(std::string(BUBBLES_SOURCE_DIR) + "/data/levels/winrates/" + rangeFileName(range.first, range.last));
+    return WinRates::read(std::string(BUBBLES_SOURCE_DIR) + "/data/levels/winrates/" +
+                          rangeFileName(range.first, range.last, range.secondDesign));
 }
 
-const CatalogueLevels::Range& rangeOf(int level) {
+const CatalogueLevels::Range& rangeOf(int level, bool secondDesign) {
     for (const CatalogueLevels::Range& range : CatalogueLevels::kRanges) {
-        if (!range.secondDesign && level >= range.first && level <= range.last) return range;
+        if (range.secondDesign == secondDesign && level >= range.first && level <= range.last) return range;
     }
     throw std::out_of_range("level " + std::to_string(level) + " is in no range");
 }
@@ -53,7 +54,7 @@ std::string rateOf(const WinRates& rates, int level) {
     const WinRates::Record* record = rates.find(level);
     if (!record) return "given, not playtested";
     return "playtest won " + std::to_string(record->wins) + " of " + std::to_string(record->played) + " seeds" +
-           (record->played < 50 ? " (stopped early)" : "") + (record->tied ? ", tied to the second design" : "") +
+           (record->played < 50 ? " (stopped early)" : "") + (record->tied ? ", tied to the other design" : "") +
            (record->open ? ", open: rare after its redesigns" : "");
 }
 
@@ -100,8 +101,8 @@ TEST_P(CataloguePlayTest, EveryLevelIsPlayedToItsEndWithoutAFailedCheck) {
     engine::testing::LogCapture log;
     scene();  // the running scene
     const int group = GetParam().group;
-    // The second design's levels share their numbers with main levels, whose rates these are.
-    const WinRates rates = winRatesOf(rangeOf(GetParam().levels.front()));
+    // The second design's levels share their numbers with main levels but have records of their own.
+    const WinRates rates = winRatesOf(rangeOf(GetParam().levels.front(), group == 0));
     for (int level : GetParam().levels) {
         const SPlay play = PlayLevel(
             runner, [level, group] { return std::unique_ptr<LevelInitializer>(LevelCase::getInstance()->GetLevelByIndex(level, group)); },
@@ -111,7 +112,7 @@ TEST_P(CataloguePlayTest, EveryLevelIsPlayedToItsEndWithoutAFailedCheck) {
         // Each level's outcome for the strong player, one seed and no extra shots; the win rates
         // over many seeds come from the survey tool (tools/survey).
         std::string outcome = (play.won ? "won in " : "lost after ") + std::to_string(play.turns) + " shots";
-        if (group != 0) outcome += "; " + rateOf(rates, level);
+        outcome += "; " + rateOf(rates, level);
         const std::string name = (group == 0 ? "second design level " : "level ") + std::to_string(level);
         RecordProperty(group == 0 ? "second" + std::to_string(level) : "level" + std::to_string(level), outcome);
         std::cout << name << ": " << outcome << "\n";
@@ -125,17 +126,17 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, CataloguePlayTest, ::testing::ValuesIn(block
 // A range as the win-rate test names it.
 struct RangeName {
     CatalogueLevels::Range range;
-    std::string name() const { return "Levels" + std::to_string(range.first) + "To" + std::to_string(range.last); }
+    std::string name() const {
+        return (range.secondDesign ? "SecondDesign" : "Levels") + std::to_string(range.first) + "To" + std::to_string(range.last);
+    }
 };
 
 void PrintTo(const RangeName& range, std::ostream* out) { *out << range.name(); }
 
 std::vector<RangeName> ranges() {
     std::vector<RangeName> out;
-    // The playtest measures the main design; the second design's levels are played by the test above.
-    for (const CatalogueLevels::Range& range : CatalogueLevels::kRanges) {
-        if (!range.secondDesign) out.push_back({range});
-    }
+    // Both designs are playtested (the second with --second), each range with its own record.
+    for (const CatalogueLevels::Range& range : CatalogueLevels::kRanges) out.push_back({range});
     return out;
 }
 

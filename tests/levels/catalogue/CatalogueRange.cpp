@@ -16,8 +16,8 @@ bool thresholdsFromOneFigure(const LevelFacts& level) {
     return lo < hi;
 }
 
-std::string rangeFileName(int first, int last) {
+std::string rangeFileName(int first, int last, bool secondDesign) {
     char name[40];
-    std::snprintf(name, sizeof name, "levels-%05d-%05d.txt", first, last);
+    std::snprintf(name, sizeof name, "levels-%05d-%05d%s.txt", first, last, secondDesign ? "_00" : "");
     return name;
 }

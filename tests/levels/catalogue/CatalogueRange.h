@@ -21,5 +21,6 @@ private:
 // Whether star 3 = round(T) and star 2 = round(0.7 T) for some real T.
 bool thresholdsFromOneFigure(const LevelFacts& level);
 
-// The name of a range's files (data, facts, win rates): "levels-00001-00064.txt".
-std::string rangeFileName(int first, int last);
+// The name of a range's files (data, facts, win rates): "levels-00001-00064.txt", with "_00"
+// before the extension for the second design.
+std::string rangeFileName(int first, int last, bool secondDesign = false);
