@@ -23,6 +23,7 @@ public:
     // A scene holding the comic; empty for a world other than 1 and 2.
     static engine::Scene* createScene(int world, LevelsMapLayer* map, bool unlock);
 
+    using engine::LayerColor::init;
     virtual bool init(int world, LevelsMapLayer* map, bool unlock);
     ~ComicsWorldLayer() override;
     void PreloadCache();
