@@ -31,6 +31,8 @@ PuzzleElementNew_Level_00208::PuzzleElementNew_Level_00208() {
     addBoost(BoostTypes(1));
     addBoost(BoostTypes(2));
     addBoost(BoostTypes(1));
+    setColorAt(7, 0, 0);
+    setColorAt(7, 1, 0);
     setColorAt(7, 2, 0);
     setColorAt(7, 3, 0);
     setColorAt(7, 4, 0);
@@ -38,10 +40,15 @@ PuzzleElementNew_Level_00208::PuzzleElementNew_Level_00208() {
     setColorAt(7, 6, 0);
     setColorAt(7, 7, 0);
     setColorAt(7, 8, 0);
+    setColorAt(7, 9, 0);
+    setColorAt(7, 10, 0);
     setColorAt(7, 0, 1);
     setColorAt(7, 1, 1);
     setColorAt(7, 2, 1);
     setColorAt(7, 3, 1);
+    setColorAt(7, 4, 1);
+    setColorAt(7, 5, 1);
+    setColorAt(7, 6, 1);
     setColorAt(7, 7, 1);
     setColorAt(7, 8, 1);
     setColorAt(7, 9, 1);
@@ -50,18 +57,11 @@ PuzzleElementNew_Level_00208::PuzzleElementNew_Level_00208() {
     setColorAt(7, 1, 2);
     setColorAt(7, 2, 2);
     setColorAt(7, 3, 2);
+    setColorAt(7, 5, 2);
     setColorAt(7, 7, 2);
     setColorAt(7, 8, 2);
     setColorAt(7, 9, 2);
     setColorAt(7, 10, 2);
-    setColorAt(7, 0, 3);
-    setColorAt(7, 1, 3);
-    setColorAt(7, 2, 3);
-    setColorAt(7, 3, 3);
-    setColorAt(7, 7, 3);
-    setColorAt(7, 8, 3);
-    setColorAt(7, 9, 3);
-    setColorAt(7, 10, 3);
     setColorAt(2, 5, 13);
 }
 

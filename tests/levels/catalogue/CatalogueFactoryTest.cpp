@@ -20,6 +20,8 @@
 #include "levels/catalogue/PuzzleElementNew_Level_00814.h"
 #include "levels/catalogue/PuzzleElementNew_Level_00815.h"
 #include "levels/catalogue/PuzzleElementNew_Level_01073.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01074.h"
+#include "levels/catalogue/PuzzleElementNew_Level_01215.h"
 #include "levels/catalogue/PuzzleElementNew_Level_01216.h"
 #include "levels/catalogue/PuzzleElementNew_Level_01450.h"
 
@@ -105,7 +107,7 @@ bool madeAs(int level, int group) {
     return dynamic_cast<Level*>(made.get()) != nullptr;
 }
 
-// Either side of the ranges' seams and of the worlds' ends inside 257-544.
+// Either side of the ranges' seams, of the worlds' ends inside 257-544 and of the stretches.
 TEST_F(CatalogueFactoryTest, EachSeamGivesTheClassesOnItsTwoSides) {
     struct Seam {
         int level;
@@ -114,7 +116,10 @@ TEST_F(CatalogueFactoryTest, EachSeamGivesTheClassesOnItsTwoSides) {
     const Seam seams[] = {{256, madeAs<PuzzleElementNew_Level_00256>}, {257, madeAs<PuzzleElementNew_Level_00257>},
                           {311, madeAs<PuzzleElementNew_Level_00311>}, {312, madeAs<PuzzleElementNew_Level_00312>},
                           {406, madeAs<PuzzleElementNew_Level_00406>}, {407, madeAs<PuzzleElementNew_Level_00407>},
-                          {544, madeAs<PuzzleElementNew_Level_00544>}, {545, madeAs<PuzzleElementNew_Level_00545>}};
+                          {544, madeAs<PuzzleElementNew_Level_00544>}, {545, madeAs<PuzzleElementNew_Level_00545>},
+                          {814, madeAs<PuzzleElementNew_Level_00814>}, {815, madeAs<PuzzleElementNew_Level_00815>},
+                          {1073, madeAs<PuzzleElementNew_Level_01073>}, {1074, madeAs<PuzzleElementNew_Level_01074>},
+                          {1215, madeAs<PuzzleElementNew_Level_01215>}, {1216, madeAs<PuzzleElementNew_Level_01216>}};
     for (const Seam& seam : seams) {
         for (const Seam& other : seams) {
             for (int group : {1, -1}) {
