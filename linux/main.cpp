@@ -254,8 +254,9 @@ private:
         }
         const bool won = level.GetOutcome() == ArcadeLevelLayer::EOutcome::Won;
         const char* result = won ? "won" : level.GetOutcome() == ArcadeLevelLayer::EOutcome::Lost ? "lost" : "unfinished";
+        // Only a win earns stars: the bar may have passed its markers on a lost level, which saves none.
         std::printf("           level %d result: %s, score %d, stars %d, shots used %d\n", number, result,
-                    mode->GetScore(), level.GetEarnedStars(), player.turns());
+                    mode->GetScore(), won ? level.GetEarnedStars() : 0, player.turns());
         std::fflush(stdout);
         _nextLevel = won ? number + 1 : number;
         if (level.GetOutcome() == ArcadeLevelLayer::EOutcome::None) {
