@@ -289,15 +289,16 @@ def redesigned(number, plan, attempt):
     they were drawn."""
     winnable = attempt > WINNABLE_FROM
     dark_high = winnable and attempt % 2 == 1
+    own = lambda: random.Random("%d redesign %d %d" % (SEED, number, attempt))
     try:
-        made = wall_free(plan, random.Random("%d redesign %d %d" % (SEED, number, attempt)), True, winnable,
-                         dark_high, dark_high and attempt > WINNABLE_FROM + 2)
+        made = wall_free(plan, own(), True, winnable, dark_high, dark_high and attempt > WINNABLE_FROM + 2)
     except RuntimeError:
         # Dark bands from the top can shade every cell the level's overlays may take (202's ice on
-        # the random fill under 24 dark cells): that attempt lays its bands as the others do.
+        # the random fill under 24 dark cells): that attempt lays its bands as the others do, from
+        # the same draws.
         if not dark_high:
             raise
-        made = wall_free(plan, random.Random("%d redesign %d %d" % (SEED, number, attempt)), True, winnable, False)
+        made = wall_free(plan, own(), True, winnable, False)
     if made is None:
         raise planner.PlanError("level %d: redesign %d found no layout without a wall" % (number, attempt))
     return made
