@@ -1,6 +1,6 @@
 #pragma once
 // What a player needs of a level scene beyond the board interface that the rules engine drives:
-// the ends the scene has been told of, and its two answers to a lost level.
+// the ends the scene has been told of, its two answers to a lost level, and the swap button.
 #include <utility>
 #include <vector>
 
@@ -16,4 +16,7 @@ public:
     virtual void AddMovesOrTime(int moves) = 0;
     // No more shots: the level is shown lost.
     virtual void ShowLevelLost() = 0;
+    // The swap button's tap: the cannon bubble and the next change places, at no shot's cost.
+    // False when the rules refuse it (a shot or a boost under way, the level ending).
+    virtual bool SwapBubbles() = 0;
 };

@@ -138,6 +138,13 @@ void FakeLevelScene::ShowLevelLost() {
     if (m_mode) m_mode->GameIsOver();
 }
 
+bool FakeLevelScene::SwapBubbles() {
+    auto* arcade = dynamic_cast<ArcadeBubblesMode*>(m_mode);
+    if (!arcade || !arcade->swap()) return false;
+    m_log.push_back("swap");
+    return true;
+}
+
 void FakeLevelScene::BeginPlay() {
     for (Ball* ball : {m_myBall, m_nextBall}) {
         ball->SetColor(GetNewColor());

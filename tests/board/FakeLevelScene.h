@@ -120,6 +120,7 @@ public:
     // The scene's grant of more shots or time after a loss.
     void AddMovesOrTime(int moves) override;
     void ShowLevelLost() override;
+    bool SwapBubbles() override;
 
     // What the level scene does once its board has been filled: the cannon bubbles get their
     // colours, the water its patches, and the board scrolls in with input locked until it is there.

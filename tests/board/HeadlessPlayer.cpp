@@ -18,7 +18,7 @@ constexpr float kFrame = 1.f / 60.f;
 constexpr float kTurnLimit = 30.f;
 // A release at this rotation or beyond is refused by the game.
 constexpr float kReach = 65.f;
-constexpr int kStrongAngles = 61;
+constexpr int kStrongAngles = 121;
 }  // namespace
 
 HeadlessPlayer::HeadlessPlayer(BaseBubblesModeProtocol& board, PlayedLevelScene& scene, BaseBubblesMode& mode,
@@ -81,7 +81,7 @@ bool HeadlessPlayer::aimSimple(int color, float& best) {
     return bestValue >= 1000;
 }
 
-bool HeadlessPlayer::aimStrong(int color, float& best) {
+bool HeadlessPlayer::aimStrong(int color, float& best, long& value) {
     SharedMembers* shared = SharedMembers::getInstance();
     // Many angles land in the same cell: each cell is judged once.
     std::map<std::pair<int, int>, long> judged;
@@ -110,7 +110,26 @@ bool HeadlessPlayer::aimStrong(int color, float& best) {
             best = degrees;
         }
     }
+    value = bestValue;
     return bestValue >= 0;
+}
+
+bool HeadlessPlayer::aimStrongOrSwap(float& best) {
+    const int color = m_board.GetMyBall()->GetColor();
+    long value = -1;
+    const bool aimed = aimStrong(color, best, value);
+    Ball* next = m_board.GetNextBall();
+    const int nextColor = next ? next->GetColor() : 0;
+    if (nextColor < 1 || nextColor > 6 || nextColor == color) return aimed;
+    float other = 0.f;
+    long otherValue = -1;
+    if (!aimStrong(nextColor, other, otherValue) || otherValue <= value) return aimed;
+    if (!m_scene.SwapBubbles()) return aimed;
+    // The swap's animation holds the next shot back for a moment.
+    waitForShot();
+    if (m_board.GetMyBall()->GetColor() != nextColor) return aimStrong(m_board.GetMyBall()->GetColor(), best, value);
+    best = other;
+    return true;
 }
 
 void HeadlessPlayer::fire(float rotation) {
@@ -131,9 +150,9 @@ void HeadlessPlayer::fire(float rotation) {
 bool HeadlessPlayer::playTurn() {
     waitForShot();
     if (ended() || !m_mode.AcceptsShot()) return false;
-    const int color = m_board.GetMyBall()->GetColor();
     float best = 0.f;
-    const bool aimed = m_policy == Policy::Strong ? aimStrong(color, best) : aimSimple(color, best);
+    const bool aimed = m_policy == Policy::Strong ? aimStrongOrSwap(best) : aimSimple(m_board.GetMyBall()->GetColor(), best);
+    if (ended() || !m_mode.AcceptsShot()) return false;
     if (!aimed) best = std::uniform_real_distribution<float>(-60.f, 60.f)(m_random);
     for (int attempt = 0; attempt < 3; ++attempt) {
         fire(best);

@@ -19,9 +19,11 @@ public:
         // The release that lands the bubble in the biggest group of its colour (lowest on the
         // board first), else a random angle.
         Simple,
-        // Of 61 angles spread over the cannon's whole reach, the release whose landing pops and
+        // Of 121 angles spread over the cannon's whole reach, the release whose landing pops and
         // drops the most bubbles by the game's own trace and rules (lowest on the board first);
-        // when none pops, the landing beside most of its colour, lowest first.
+        // when none pops, the landing beside most of its colour, lowest first. The next bubble is
+        // judged the same way, and when it does better the player taps the swap first, as a
+        // player would: a swap costs no shot.
         Strong,
     };
 
@@ -58,7 +60,11 @@ private:
     engine::Vec2 touchFor(float rotation) const;
     // The rotation to release at; false when the policy found none (fire at random).
     bool aimSimple(int color, float& best);
-    bool aimStrong(int color, float& best);
+    // `value` ranks the release found (higher is better; -1 when none lands).
+    bool aimStrong(int color, float& best, long& value);
+    // The strong policy's aim for this turn, swapping the cannon bubble for the next one when that
+    // does better; false when no release lands.
+    bool aimStrongOrSwap(float& best);
     // Finger down and up aimed at `rotation`, through the chosen input.
     void fire(float rotation);
     // One turn (or a wait when none can be fired) and the wait for its end's report; true when the

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -58,6 +59,13 @@ public:
     }
 };
 
+// A pair of slot 1 in the top corner holding a chain of dark cells, and `bottom`'s rows under it.
+std::vector<std::string> hangingFromTheCorner(const std::vector<std::string>& bottom) {
+    std::vector<std::string> rows = {"11---------", "-X---------", "--X--------", "--X--------", "---X-------", "---X-------"};
+    rows.insert(rows.end(), bottom.begin(), bottom.end());
+    return rows;
+}
+
 class HeadlessPlayerTest : public BoardTest {
 protected:
     // Plays a fresh scene from fill to its end with the generator seeded as given.
@@ -112,16 +120,7 @@ TEST_F(HeadlessPlayerTest, TheStrongPolicyTakesTheShotThatDropsTheMost) {
     // Everything hangs from the pair in the top corner by a chain of dark cells; one shot to clear.
     // The biggest group (eight at the chain's end) pops and leaves the pair and the chain; the
     // pair's three drop all the rest.
-    const std::vector<std::string> board = {
-        "11---------",
-        "-X---------",
-        "--X--------",
-        "--X--------",
-        "---X-------",
-        "---X-------",
-        "----1111---",
-        "---1111----",
-    };
+    const std::vector<std::string> board = hangingFromTheCorner({"----1111---", "---1111----"});
     const auto make = [&] { return std::make_unique<DrawnLevel>(board, 1); };
     const SPlay simple = playOnce(make, kSeed, 0, HeadlessPlayer::Policy::Simple);
     const SPlay strong = playOnce(make, kSeed, 0, HeadlessPlayer::Policy::Strong);
@@ -129,6 +128,22 @@ TEST_F(HeadlessPlayerTest, TheStrongPolicyTakesTheShotThatDropsTheMost) {
     EXPECT_TRUE(strong.won);
     EXPECT_EQ(strong.turns, 1);
     EXPECT_EQ(strong.earlyShots, 0);
+}
+
+TEST_F(HeadlessPlayerTest, TheStrongPolicySwapsWhenTheNextBubbleDoesBetter) {
+    // Only slot 1 wins in one shot (its pair holds the chain and the rest); slot 2 pops its pair
+    // and leaves the chain. Over the seeds some deal slot 2 first and slot 1 next.
+    const std::vector<std::string> board = hangingFromTheCorner({"----22-----"});
+    const auto make = [&] { return std::make_unique<DrawnLevel>(board, 3); };
+    int swaps = 0;
+    for (long seed = 1; seed <= 16; ++seed) {
+        const SPlay play = playOnce(make, seed, 0, HeadlessPlayer::Policy::Strong);
+        if (std::find(play.log.begin(), play.log.end(), "swap") == play.log.end()) continue;
+        ++swaps;
+        EXPECT_TRUE(play.won) << "seed " << seed;
+        EXPECT_EQ(play.turns, 1) << "seed " << seed;
+    }
+    EXPECT_GT(swaps, 0);
 }
 
 }  // namespace

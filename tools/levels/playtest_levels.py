@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Playtests the designed levels of FIRST-LAST and redesigns those that are rarely won.
 
-    tools/levels/playtest_levels.py FIRST LAST [FIRST LAST ...] [--jobs 4] [--attempts 12] [--build build/release] [--second]
+    tools/levels/playtest_levels.py FIRST LAST [FIRST LAST ...] [--jobs 4] [--attempts 12] [--build build/release] [--second] [--replay]
 
 A designed level (one its plan does not give cell for cell) must be won by the headless player's
 strong policy in at least WINS of SEEDS seeds, without extra shots. The tool plays every designed
@@ -13,8 +13,9 @@ the attempts are spent, when the best attempt stays. A redesign keeps the level'
 the draws of every other level. `--second` playtests the second design of levels 1-100 (the ranges
 named with _00, which the level factory gives for level group 0) in place of the main design.
 Levels the plan lists as "tied" (their layout is shared with another design) are played and
-recorded, never redesigned. Last it writes each range's record and prints what failed before and
-after."""
+recorded, never redesigned. `--replay` plays every designed level again whatever its record (after a
+change to the headless player, whose play the records hold). Last it writes each range's record and
+prints what failed before and after."""
 import argparse
 import ast
 import os
@@ -87,39 +88,44 @@ def designed_levels(first, last, second=False):
     return [n for n in range(first, last + 1) if n not in given], tied
 
 
-# The plan's "redesign" entry, kept on one line of the plan file so that its comments stay.
+# The plan's "redesign" entry (level -> the attempt its layout comes from) and "tried" entry (level ->
+# the highest attempt played, where that is past the kept one, so that a later run goes on from there
+# rather than play the same layouts again), each kept on one line of the plan file so that its
+# comments stay.
 
-REDESIGN = re.compile(r'^( *)"redesign": \{[^}]*\},\n', re.M)
+def _entry(key):
+    return re.compile(r'^( *)"%s": \{[^}]*\},\n' % key, re.M)
 
 
-def set_redesign(path, attempts):
-    """Writes level -> attempt (0: the first design) into the plan file at `path`."""
+def set_redesign(path, attempts, key="redesign"):
+    """Writes level -> attempt (0: the first design) into the plan file at `path` as its `key` entry."""
     with open(path, encoding="utf-8") as f:
         text = f.read()
     entry = ", ".join("%d: %d" % (level, attempt) for level, attempt in sorted(attempts.items()) if attempt)
-    match = REDESIGN.search(text)
+    match = _entry(key).search(text)
     if match:
-        line = '%s"redesign": {%s},\n' % (match.group(1), entry) if entry else ""
+        line = '%s"%s": {%s},\n' % (match.group(1), key, entry) if entry else ""
         text = text[:match.start()] + line + text[match.end():]
     elif entry:
         given = re.search(r'^( *)"given": .*\n', text, re.M)
         if not given:
-            raise PlaytestError("%s: no \"given\" line to put the redesign entry after" % path)
-        text = text[:given.end()] + '%s"redesign": {%s},\n' % (given.group(1), entry) + text[given.end():]
-    if ast.literal_eval(text).get("redesign", {}) != {k: v for k, v in attempts.items() if v}:
-        raise PlaytestError("%s: the redesign entry would not read back" % path)
+            raise PlaytestError("%s: no \"given\" line to put the %s entry after" % (path, key))
+        text = text[:given.end()] + '%s"%s": {%s},\n' % (given.group(1), key, entry) + text[given.end():]
+    if ast.literal_eval(text).get(key, {}) != {k: v for k, v in attempts.items() if v}:
+        raise PlaytestError("%s: the %s entry would not read back" % (path, key))
     with open(path, "w", encoding="utf-8") as f:
         f.write(text)
 
 
-def next_attempt(attempt):
-    """The redesign attempt after `attempt`: new attempts follow the rule that favours a win, so a
-    level whose earlier redesigns were spent goes on from past design_levels.WINNABLE_FROM."""
-    return max(attempt, design_levels.WINNABLE_FROM) + 1
+def next_attempt(attempt, tried=0):
+    """The redesign attempt after `attempt` (and past `tried`, the highest played): new attempts follow
+    the rule that favours a win, so a level whose earlier redesigns were spent goes on from past
+    design_levels.WINNABLE_FROM."""
+    return max(attempt, tried, design_levels.WINNABLE_FROM) + 1
 
 
-def redesign_attempts(first, last, second=False):
-    return {int(k): v for k, v in planner.read_plan(first, last, second).get("redesign", {}).items()}
+def redesign_attempts(first, last, second=False, key="redesign"):
+    return {int(k): v for k, v in planner.read_plan(first, last, second).get(key, {}).items()}
 
 
 # The steps that run other programs.
@@ -189,6 +195,7 @@ class Range:
         self.path = rates_path(first, last, second=second)
         self.rates = read_rates(self.path)
         self.attempts = redesign_attempts(first, last, second)
+        self.tried = redesign_attempts(first, last, second, "tried")
 
     def digests(self):
         return {level.number: levelfile.digest(level)
@@ -216,7 +223,7 @@ class Range:
         return sorted(n for n in self.levels if self.rates[n][0] < WINS)
 
 
-def playtest(first, last, build, jobs, max_attempts, log=print, more=(), second=False):
+def playtest(first, last, build, jobs, max_attempts, log=print, more=(), second=False, replay=False):
     """Plays, redesigns and records the ranges of plans that meet FIRST-LAST (and each span of
     `more`; of the second design with `second`), all ranges in each round; returns per range
     (first, last): (failing at first, failing at the end, redesigns spent per level)."""
@@ -232,7 +239,7 @@ def playtest(first, last, build, jobs, max_attempts, log=print, more=(), second=
     digests = {}
     for span in spans:
         digests.update(span.digests())
-        mine = [n for n in span.levels if n not in span.rates or span.rates[n][2] != digests[n]]
+        mine = [n for n in span.levels if replay or n not in span.rates or span.rates[n][2] != digests[n]]
         log("levels %d-%d: %d designed, %d to play" % (span.first, span.last, len(span.levels), len(mine)))
         todo += mine
     results = survey(build, todo, jobs, second)
@@ -248,7 +255,7 @@ def playtest(first, last, build, jobs, max_attempts, log=print, more=(), second=
     spent = {}
     while left:
         for n in left:
-            owner[n].attempts[n] = next_attempt(owner[n].attempts.get(n, 0))
+            owner[n].attempts[n] = next_attempt(owner[n].attempts.get(n, 0), owner[n].tried.get(n, 0))
             spent[n] = spent.get(n, 0) + 1
         for span in {owner[n] for n in left}:
             set_redesign(span.plan_path(), span.attempts)
@@ -262,18 +269,22 @@ def playtest(first, last, build, jobs, max_attempts, log=print, more=(), second=
             tried[n][owner[n].attempts[n]] = owner[n].rates[n][:3]
             log("  level %d, redesign %d: won %d of %d" % (n, owner[n].attempts[n], *results[n]))
         left = [n for n in left if owner[n].rates[n][0] < WINS and spent[n] < max_attempts]
-    # A level that never passed keeps the layout won most often.
+    # A level that never passed keeps the layout won most often; the highest attempt played is noted.
     changed = set()
     for n in tried:
         if n in owner[n].tied:
             continue
         best = max(tried[n], key=lambda k: (tried[n][k][0], -k))
-        if owner[n].attempts.get(n, 0) != best:
+        highest = max(max(tried[n]), owner[n].tried.get(n, 0))
+        noted = highest if highest > best else 0
+        if owner[n].attempts.get(n, 0) != best or owner[n].tried.get(n, 0) != noted:
             owner[n].attempts[n] = best
+            owner[n].tried[n] = noted
             owner[n].rates[n] = tried[n][best] + (owner[n].mark(n, tried[n][best][0]),)
             changed.add(owner[n])
     for span in changed:
         set_redesign(span.plan_path(), span.attempts)
+        set_redesign(span.plan_path(), span.tried, "tried")
         span.redesign()
         span.record({}, {})
     if changed:
@@ -298,13 +309,14 @@ def main():
     parser.add_argument("--attempts", type=int, default=12, help="redesigns tried per failing level (0: only play and record)")
     parser.add_argument("--build", default=os.path.join(ROOT, "build", "release"), help="the release build folder")
     parser.add_argument("--second", action="store_true", help="the second design of levels 1-100 (level group 0)")
+    parser.add_argument("--replay", action="store_true", help="play every designed level again, current records too")
     args = parser.parse_args()
     if len(args.more) % 2:
         parser.error("FIRST and LAST come in pairs")
     more = list(zip(args.more[::2], args.more[1::2]))
     try:
         summary = playtest(args.first, args.last, args.build, max(1, args.jobs), max(0, args.attempts), more=more,
-                           second=args.second)
+                           second=args.second, replay=args.replay)
     except (PlaytestError, planner.PlanError, levelfile.LevelError) as error:
         sys.exit("error: %s" % error)
     for (a, b), (failing, still, spent) in sorted(summary.items()):

@@ -511,9 +511,10 @@ class PlaytestTest(unittest.TestCase):
 
     def test_new_redesigns_follow_the_winnable_rule_and_earlier_ones_stay(self):
         start = design_levels.WINNABLE_FROM
-        for attempt, following in ((0, start + 1), (2, start + 1), (start + 1, start + 2), (start + 7, start + 8)):
-            with self.subTest(attempt=attempt):
-                self.assertEqual(playtest_levels.next_attempt(attempt), following)
+        for attempt, tried, following in ((0, 0, start + 1), (2, 0, start + 1), (start + 1, 0, start + 2),
+                                          (start + 7, 0, start + 8), (start + 1, start + 4, start + 5), (3, 2, start + 1)):
+            with self.subTest(attempt=attempt, tried=tried):
+                self.assertEqual(playtest_levels.next_attempt(attempt, tried), following)
 
     def test_a_drawn_level_keeps_its_block_and_the_draws_of_the_levels_after_it(self):
         first, last, number = 193, 256, 200
@@ -570,6 +571,14 @@ class PlaytestTest(unittest.TestCase):
                     self.assertEqual(ast.literal_eval(written).get("redesign"), entry)
                     self.assertIn("# A plan.", written)
             self.assertEqual(written, text, "undoing every redesign leaves the plan as it was")
+            # The attempts played go beside it, and each entry keeps to its own key.
+            playtest_levels.set_redesign(path, {2: 1})
+            playtest_levels.set_redesign(path, {2: 104}, "tried")
+            with open(path, encoding="utf-8") as f:
+                read = ast.literal_eval(f.read())
+            self.assertEqual((read.get("redesign"), read.get("tried")), ({2: 1}, {2: 104}))
+            playtest_levels.set_redesign(path, {2: 0})
+            playtest_levels.set_redesign(path, {2: 0}, "tried")
             with open(path, "w", encoding="utf-8") as f:
                 f.write("{}\n")
             with self.assertRaises(playtest_levels.PlaytestError):

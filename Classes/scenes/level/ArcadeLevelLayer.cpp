@@ -1101,6 +1101,8 @@ void ArcadeLevelLayer::DoSwap() {
     if (m_mode) m_mode->swap();
 }
 
+bool ArcadeLevelLayer::SwapBubbles() { return m_mode && m_mode->swap(); }
+
 // --- restart ---------------------------------------------------------------------------------------------
 
 void ArcadeLevelLayer::newGameButtonClicked(engine::Ref*) {

@@ -92,6 +92,7 @@ public:
     virtual void levelTime(float dt);
     void EnableAllGameFeatures(bool enable) override;
     virtual void DoSwap();
+    bool SwapBubbles() override;
     virtual void Wakeup() {}
     // Restarts the play in place with the current level.
     virtual void newGameButtonClicked(engine::Ref* sender);
