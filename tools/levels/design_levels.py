@@ -26,6 +26,8 @@ WALL_TRIES = 500
 # Redesign attempts above this lay a level out by the rule that favours a win; those at or below it
 # were drawn before the rule and stay as they are.
 WINNABLE_FROM = 100
+# Even attempts past EDGES_FROM lay the dark cells down the outermost columns (see redesigned).
+EDGES_FROM = 110
 
 
 def data_path(first, last, second=False):
@@ -193,12 +195,14 @@ def from_main(rng, plan, data=None):
 ASSEMBLIES = {"turned_below": turned_below, "repeated_with_ice": repeated_with_ice}
 
 
-def layout_of(plan, rng, gaps=False, top_ice2=False, winnable=False, dark_high=False, solid_top=False):
+def layout_of(plan, rng, gaps=False, top_ice2=False, winnable=False, dark_high=False, solid_top=False,
+              dark_edges=False):
     """The designed grids of a level: its layout, then the assembly and repetition its plan names;
     a plan that names the overlays' hosts places them afterwards, on the whole layout. `gaps` leaves
     gaps in the dark bands; `top_ice2` puts two layers of ice on the highest ice cells; `winnable`
     lays out by the rule that favours a win and `dark_high` lays the dark bands from the top row down,
-    with `solid_top` leaving no gaps there (layout_designer.design)."""
+    with `solid_top` leaving no gaps there, and `dark_edges` lays them down the outermost columns
+    (layout_designer.design)."""
     hosts = plan.get("hosts")
     if plan.get("from_main"):
         made = from_main(rng, plan)
@@ -223,7 +227,7 @@ def layout_of(plan, rng, gaps=False, top_ice2=False, winnable=False, dark_high=F
         ice_on_slots=plan.get("ice_on_slots"), seeds_on_slots=plan.get("seeds_on_slots"), gaps=gaps,
         top_ice2=top_ice2, ice_random=plan.get("ice_random"), countdown_random=plan.get("countdown_random"),
         loose=plan.get("loose"), random_at=plan.get("random_at"), winnable=winnable,
-        dark_high=dark_high, solid_top=solid_top)
+        dark_high=dark_high, solid_top=solid_top, dark_edges=dark_edges)
     if plan.get("assemble"):
         rule = plan["assemble"]
         layout, ice, seeds, countdown = ASSEMBLIES[rule["kind"]](rng, rule, layout, ice, seeds, countdown)
@@ -269,11 +273,11 @@ def layout_of(plan, rng, gaps=False, top_ice2=False, winnable=False, dark_high=F
     return layout, ice, seeds, countdown
 
 
-def wall_free(plan, own, top_ice2=False, winnable=False, dark_high=False, solid_top=False):
+def wall_free(plan, own, top_ice2=False, winnable=False, dark_high=False, solid_top=False, dark_edges=False):
     """A layout whose dark bands leave gaps and that has no wall, drawn from `own`; None when
     WALL_TRIES draws find none."""
     for _ in range(WALL_TRIES):
-        made = layout_of(plan, own, True, top_ice2, winnable, dark_high, solid_top)
+        made = layout_of(plan, own, True, top_ice2, winnable, dark_high, solid_top, dark_edges)
         if made is not None and not boardshape.walls(made[0]):
             return made
     return None
@@ -285,19 +289,26 @@ def redesigned(number, plan, attempt):
     its two layers of ice go to the top rows and its dark bands leave gaps. Attempts after
     WINNABLE_FROM lay it out by the rule that favours a win as well (each slot in touching patches,
     overlays off the hard cells), the odd ones with the dark bands from the top row down, where they
-    shade no colour, and from the second odd one on without gaps there; the earlier attempts stay as
-    they were drawn."""
+    shade no colour, and from the second odd one on without gaps there; the even ones past EDGES_FROM
+    lay the dark cells in strips down the outermost columns instead, where no shot needs to pass. The
+    earlier attempts stay as they were drawn."""
     winnable = attempt > WINNABLE_FROM
     dark_high = winnable and attempt % 2 == 1
+    edges = attempt > EDGES_FROM and attempt % 2 == 0
     own = lambda: random.Random("%d redesign %d %d" % (SEED, number, attempt))
     try:
-        made = wall_free(plan, own(), True, winnable, dark_high, dark_high and attempt > WINNABLE_FROM + 2)
+        made = wall_free(plan, own(), True, winnable, dark_high, dark_high and attempt > WINNABLE_FROM + 2, edges)
     except RuntimeError:
         # Dark bands from the top can shade every cell the level's overlays may take (202's ice on
-        # the random fill under 24 dark cells): that attempt lays its bands as the others do, from
-        # the same draws.
-        if not dark_high:
+        # the random fill under 24 dark cells), and strips down the edges can leave a level without
+        # colour cells nothing to name in its last row: that attempt lays its dark cells as the
+        # others do, from the same draws.
+        if not (dark_high or edges):
             raise
+        made = wall_free(plan, own(), True, winnable, False)
+    if made is None and (dark_high or edges):
+        # Bands from the top without gaps can make a wall of every draw (685's 32 dark cells over 18
+        # rows): likewise.
         made = wall_free(plan, own(), True, winnable, False)
     if made is None:
         raise planner.PlanError("level %d: redesign %d found no layout without a wall" % (number, attempt))

@@ -70,7 +70,7 @@ def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=Non
            ice_anywhere=False, ice2=0, ice_at=None, last_row=False, countdown=(), countdown_at=None,
            countdown_rows=None, holes=0, ice_on_slots=None, seeds_on_slots=None, gaps=False, top_ice2=False,
            ice_random=None, countdown_random=None, loose=None, random_at=None, winnable=False, dark_high=False,
-           solid_top=False):
+           solid_top=False, dark_edges=False):
     """A grid (rows x 11 of code or None) with `empty` code-0 cells, `dark` code-7 cells and
     slot -> count colour cells, counting the preset cells; `full` names every cell. `ice_on_slots`
     and `seeds_on_slots` put the ice and the seeds on cells of those slots only. With `gaps` the
@@ -83,7 +83,8 @@ def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=Non
     each slot's cells touch, and ice and countdowns keep off the cells hardest to reach; with `dark_high`
     the dark bands fill the rows from the top down, where no colour lies above them in their shade, and
     with `solid_top` as well they leave no gaps there either (a gap under the ceiling is a pocket of
-    colours that no fall clears and few shots reach)."""
+    colours that no fall clears and few shots reach). With `dark_edges` the dark cells stand in strips
+    down the outermost columns from the top row, where they shade no colour from the cannon."""
     preset = dict(preset or {})
     cells = [(r, c) for r in range(rows) for c in range(COLUMNS)]
     region = set(region or cells)
@@ -148,6 +149,8 @@ def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=Non
     dark_cells = sorted((cell for cell in cells if free(cell) and cell in region),
                         key=lambda cell: (cell[1] in gap.get(cell[0], ()), band_rank[cell[0]],
                                           abs(cell[1] - 5) if from_middle else -abs(cell[1] - 5)))
+    if dark_edges:
+        dark_cells.sort(key=lambda cell: (-abs(cell[1] - 5), cell[0]))
     chosen = _take(_groups(dark_cells), need_dark)
     if len(chosen) != need_dark:
         return None

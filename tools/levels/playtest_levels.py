@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Playtests the designed levels of FIRST-LAST and redesigns those that are rarely won.
 
-    tools/levels/playtest_levels.py FIRST LAST [FIRST LAST ...] [--jobs 4] [--attempts 12] [--build build/release] [--second] [--replay]
+    tools/levels/playtest_levels.py FIRST LAST [FIRST LAST ...] [--jobs 4] [--attempts 12] [--build build/release] [--second] [--replay] [--past N]
 
 A designed level (one its plan does not give cell for cell) must be won by the headless player's
 strong policy in at least WINS of SEEDS seeds, without extra shots. The tool plays every designed
@@ -117,11 +117,11 @@ def set_redesign(path, attempts, key="redesign"):
         f.write(text)
 
 
-def next_attempt(attempt, tried=0):
-    """The redesign attempt after `attempt` (and past `tried`, the highest played): new attempts follow
-    the rule that favours a win, so a level whose earlier redesigns were spent goes on from past
-    design_levels.WINNABLE_FROM."""
-    return max(attempt, tried, design_levels.WINNABLE_FROM) + 1
+def next_attempt(attempt, tried=0, past=design_levels.WINNABLE_FROM):
+    """The redesign attempt after `attempt` (and `tried`, the highest played) and past `past`: new
+    attempts follow the rule that favours a win, so a level whose earlier redesigns were spent goes on
+    from past design_levels.WINNABLE_FROM (or a later rule's start)."""
+    return max(attempt, tried, past) + 1
 
 
 def redesign_attempts(first, last, second=False, key="redesign"):
@@ -223,7 +223,8 @@ class Range:
         return sorted(n for n in self.levels if self.rates[n][0] < WINS)
 
 
-def playtest(first, last, build, jobs, max_attempts, log=print, more=(), second=False, replay=False):
+def playtest(first, last, build, jobs, max_attempts, log=print, more=(), second=False, replay=False,
+             past=design_levels.WINNABLE_FROM):
     """Plays, redesigns and records the ranges of plans that meet FIRST-LAST (and each span of
     `more`; of the second design with `second`), all ranges in each round; returns per range
     (first, last): (failing at first, failing at the end, redesigns spent per level)."""
@@ -255,7 +256,7 @@ def playtest(first, last, build, jobs, max_attempts, log=print, more=(), second=
     spent = {}
     while left:
         for n in left:
-            owner[n].attempts[n] = next_attempt(owner[n].attempts.get(n, 0), owner[n].tried.get(n, 0))
+            owner[n].attempts[n] = next_attempt(owner[n].attempts.get(n, 0), owner[n].tried.get(n, 0), past)
             spent[n] = spent.get(n, 0) + 1
         for span in {owner[n] for n in left}:
             set_redesign(span.plan_path(), span.attempts)
@@ -310,13 +311,15 @@ def main():
     parser.add_argument("--build", default=os.path.join(ROOT, "build", "release"), help="the release build folder")
     parser.add_argument("--second", action="store_true", help="the second design of levels 1-100 (level group 0)")
     parser.add_argument("--replay", action="store_true", help="play every designed level again, current records too")
+    parser.add_argument("--past", type=int, default=design_levels.WINNABLE_FROM,
+                        help="new redesign attempts are numbered past this (design_levels.EDGES_FROM for the dark strips)")
     args = parser.parse_args()
     if len(args.more) % 2:
         parser.error("FIRST and LAST come in pairs")
     more = list(zip(args.more[::2], args.more[1::2]))
     try:
         summary = playtest(args.first, args.last, args.build, max(1, args.jobs), max(0, args.attempts), more=more,
-                           second=args.second, replay=args.replay)
+                           second=args.second, replay=args.replay, past=args.past)
     except (PlaytestError, planner.PlanError, levelfile.LevelError) as error:
         sys.exit("error: %s" % error)
     for (a, b), (failing, still, spent) in sorted(summary.items()):

@@ -493,10 +493,10 @@ class PlaytestTest(unittest.TestCase):
         def figures(level):
             cells = lambda grid: sorted(v for v, _, _ in level.cells(grid)) if grid in level.grids else []
             return level.header, cells("layout"), cells("ice"), cells("seeds"), cells("countdown")
-        # The last three follow the rule that favours a win: the dark bands from the top, as drawn, and
-        # from the top without gaps.
+        # The last four follow the rule that favours a win: the dark bands from the top, as drawn, from
+        # the top without gaps, and the dark cells in strips down the edges.
         for attempt in (plan.get("redesign", {}).get(number, 0) + 1, design_levels.WINNABLE_FROM + 1,
-                        design_levels.WINNABLE_FROM + 2, design_levels.WINNABLE_FROM + 3):
+                        design_levels.WINNABLE_FROM + 2, design_levels.WINNABLE_FROM + 3, design_levels.EDGES_FROM + 2):
             with self.subTest(attempt=attempt):
                 try:
                     attempts = dict(plan.get("redesign", {}))
@@ -544,6 +544,18 @@ class PlaytestTest(unittest.TestCase):
         self.assertEqual(sum(v == 7 for row in layout for v in row), 24)
         self.assertEqual(sum(1 for row in ice for v in row if v), 13)
         self.assertTrue(all(layout[r][c] is None for r, row in enumerate(ice) for c, v in enumerate(row) if v))
+
+    def test_a_redesign_past_the_edges_start_lays_the_dark_cells_down_the_outermost_columns(self):
+        # Level 271: 33 dark cells over 20 rows, with slot cells; strips of 16 a side and one more.
+        plans, _ = planner.plan(257, 311, random.Random(design_levels.SEED + 257))
+        layout = design_levels.redesigned(271, plans[271], design_levels.EDGES_FROM + 2)[0]
+        dark = [(r, c) for r, row in enumerate(layout) for c, v in enumerate(row) if v == 7]
+        self.assertEqual(len(dark), 33)
+        self.assertGreaterEqual(sum(c in (0, 10) for _, c in dark), 32)
+        self.assertEqual(boardshape.walls(layout), [])
+        # The odd attempts keep the bands from the top.
+        odd = design_levels.redesigned(271, plans[271], design_levels.EDGES_FROM + 3)[0]
+        self.assertLess(sum(v == 7 for row in odd for v in (row[0], row[10])), 32)
 
     def test_a_redesign_lays_two_layers_of_ice_on_the_top_rows(self):
         rng = random.Random(5)
