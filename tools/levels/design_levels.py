@@ -299,16 +299,15 @@ def redesigned(number, plan, attempt):
     try:
         made = wall_free(plan, own(), True, winnable, dark_high, dark_high and attempt > WINNABLE_FROM + 2, edges)
     except RuntimeError:
-        # Dark bands from the top can shade every cell the level's overlays may take (202's ice on
-        # the random fill under 24 dark cells), and strips down the edges can leave a level without
-        # colour cells nothing to name in its last row: that attempt lays its dark cells as the
-        # others do, from the same draws.
         if not (dark_high or edges):
             raise
-        made = wall_free(plan, own(), True, winnable, False)
+        made = None
     if made is None and (dark_high or edges):
-        # Bands from the top without gaps can make a wall of every draw (685's 32 dark cells over 18
-        # rows): likewise.
+        # Dark bands from the top can shade every cell the level's overlays may take (202's ice on
+        # the random fill under 24 dark cells) or, without gaps, make a wall of every draw (685's 32
+        # dark cells over 18 rows), and strips down the edges can leave a level without colour cells
+        # nothing to name in its last row: that attempt lays its dark cells as the others do, from
+        # the same draws.
         made = wall_free(plan, own(), True, winnable, False)
     if made is None:
         raise planner.PlanError("level %d: redesign %d found no layout without a wall" % (number, attempt))
