@@ -314,6 +314,18 @@ def redesigned(number, plan, attempt):
     return made
 
 
+def recoded(number, layout, cells):
+    """The layout with the colour cells `cells` (cell -> code) given other codes: a change made
+    after the draws, so that a level can share cells with another design without moving the draws
+    of the levels after it. A cell that the layout does not colour is a PlanError."""
+    out = [list(row) for row in layout]
+    for (r, c), code in sorted(cells.items()):
+        if not (r < len(out) and out[r][c] is not None and 1 <= out[r][c] <= 6):
+            raise planner.PlanError("level %d: recode at row %d column %d names no colour cell" % (number, r, c))
+        out[r][c] = code
+    return out
+
+
 def build_level(number, plan, rng, walls_allowed=False, attempt=0):
     level = levelfile.Level(number)
     level.header = {
@@ -341,6 +353,8 @@ def build_level(number, plan, rng, walls_allowed=False, attempt=0):
     if attempt:
         # Drawn after the first design, which keeps the draws of the levels after this one.
         layout, ice, seeds, countdown = redesigned(number, plan, attempt)
+    if plan.get("recode"):
+        layout = recoded(number, layout, plan["recode"])
     level.header["rows"] = [len(layout)]
     level.grids["layout"] = layout
     if ice:

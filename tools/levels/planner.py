@@ -488,7 +488,7 @@ class Planner:
         """A level's own placement rule, its cell lists written as cells_of() reads them."""
         out = {}
         for key, value in rule.items():
-            if key in ("preset", "region", "empty_region", "ice_at", "seed_at", "loose", "random_at"):
+            if key in ("preset", "region", "empty_region", "ice_at", "seed_at", "loose", "random_at", "recode"):
                 out[key] = cells_of(value, rows)
             elif key == "countdown_at":
                 out[key] = [tuple(c) for c in value]

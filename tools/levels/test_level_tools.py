@@ -400,6 +400,17 @@ class DesignerTest(unittest.TestCase):
         self.assertEqual(boardshape.walls([open_row, shut, colour_row]), [])  # nothing above
         self.assertEqual(boardshape.walls([[None] * 11, [0, 0] + [7] * 9]), [])  # a gap of two
 
+    def test_a_recode_changes_colour_cells_only_and_refuses_the_others(self):
+        layout = [[1, None, 7] + [2] * 8, [0] + [3] * 10]
+        cells = planner.cells_of([[0, 0, 5], [0, 3, 5], [1, 1, 6]], rows=2)
+        out = design_levels.recoded(9, layout, cells)
+        self.assertEqual(out[0][:4], [5, None, 7, 5])
+        self.assertEqual(out[1][:3], [0, 6, 3])
+        self.assertEqual(layout[0][0], 1)  # the drawn layout is left as it was
+        for cell in ((0, 1), (0, 2), (1, 0), (5, 0)):  # random fill, dark, kept empty, no such row
+            with self.assertRaisesRegex(planner.PlanError, "level 9: recode at row %d column %d" % cell):
+                design_levels.recoded(9, layout, {cell: 1})
+
     def test_overlays_share_a_cell_only_with_ice_and_only_when_named(self):
         layout = [[1, 1, None, 2, 0, 7, 2, None, 1, 1, 2]] * 3
         hosts = {"ice1": {"colour": 6}, "countdown": {"ice": 2, "random": 3}}

@@ -16,7 +16,7 @@ PuzzleElementNew_Level_00174::PuzzleElementNew_Level_00174() {
     m_snowPercent = 0;
     m_targetColor = 0;
     m_slimePercent = 30;
-    m_twoColorPercent = 100;
+    m_twoColorPercent = 60;
     SetStar1Score(497);
     SetStar2Score(1989);
     SetStar3Score(2841);

@@ -16,7 +16,7 @@ PuzzleElementNew_Level_00195::PuzzleElementNew_Level_00195() {
     m_snowPercent = 10;
     m_targetColor = 0;
     m_slimePercent = 0;
-    m_twoColorPercent = 50;
+    m_twoColorPercent = 100;
     SetStar1Score(81);
     SetStar2Score(327);
     SetStar3Score(467);

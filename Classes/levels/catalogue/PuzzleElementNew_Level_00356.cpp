@@ -16,7 +16,7 @@ PuzzleElementNew_Level_00356::PuzzleElementNew_Level_00356() {
     m_snowPercent = 0;
     m_targetColor = 0;
     m_slimePercent = 0;
-    m_twoColorPercent = 100;
+    m_twoColorPercent = 0;
     SetStar1Score(161);
     SetStar2Score(645);
     SetStar3Score(921);

@@ -16,7 +16,7 @@ PuzzleElementNew_Level_00418::PuzzleElementNew_Level_00418() {
     m_snowPercent = 0;
     m_targetColor = 0;
     m_slimePercent = 0;
-    m_twoColorPercent = 30;
+    m_twoColorPercent = 100;
     SetStar1Score(81);
     SetStar2Score(327);
     SetStar3Score(467);

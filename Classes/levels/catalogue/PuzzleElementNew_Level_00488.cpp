@@ -16,7 +16,7 @@ PuzzleElementNew_Level_00488::PuzzleElementNew_Level_00488() {
     m_snowPercent = 0;
     m_targetColor = 0;
     m_slimePercent = 10;
-    m_twoColorPercent = 0;
+    m_twoColorPercent = 100;
     SetStar1Score(187);
     SetStar2Score(749);
     SetStar3Score(1070);

@@ -16,7 +16,7 @@ PuzzleElementNew_Level_00534::PuzzleElementNew_Level_00534() {
     m_snowPercent = 0;
     m_targetColor = 0;
     m_slimePercent = 0;
-    m_twoColorPercent = 100;
+    m_twoColorPercent = 0;
     SetStar1Score(106);
     SetStar2Score(424);
     SetStar3Score(605);
