@@ -150,16 +150,11 @@ int BaseBubblesMode::OnFingerUpInner(Ball* ball, int x, int y, const BallCallbac
 
     m_toRemove.clear();
     m_shieldedHit.clear();
-    Ball* absorber = nullptr;
     for (const auto& [r, c] : GetCloseBubblesIndices(row, col, 1)) {
         Ball* near = m_protocol->GetBubbleAtIndex(r, c, false);
-        if (!near) continue;
-        if (near->GetShield() > 0) {
-            m_shieldedHit.push_back(near);
-        } else if (near->GetColor() == ColorAbsorber) {
-            absorber = near;
-        }
+        if (near && near->GetShield() > 0) m_shieldedHit.push_back(near);
     }
+    Ball* absorber = AbsorberBeside(row, col);
     if (!absorber) RemoveCalc(row, col, ball->GetColor(), true, false);
 
     const double d = Diameter();
@@ -491,13 +486,25 @@ std::vector<Ball*> BaseBubblesMode::FindGroup(int row, int col, int color) const
 }
 
 int BaseBubblesMode::GroupIfLanded(int row, int col, int color) const {
+    if (AbsorberBeside(row, col)) return 0;
     return static_cast<int>(LandedGroup(row, col, color).size()) + 1;
 }
 
 std::vector<Ball*> BaseBubblesMode::LandedGroup(int row, int col, int color) const {
     std::vector<Ball*> group;
+    if (AbsorberBeside(row, col)) return group;
     FloodGroup(row, col, color, true, false, true, group);
     return group;
+}
+
+Ball* BaseBubblesMode::AbsorberBeside(int row, int col) const {
+    // The last one met, as the firing step has always flown the shot to it.
+    Ball* absorber = nullptr;
+    for (const auto& [r, c] : GetCloseBubblesIndices(row, col, 1)) {
+        Ball* near = m_protocol->GetBubbleAtIndex(r, c, false);
+        if (near && near->GetShield() <= 0 && near->GetColor() == ColorAbsorber) absorber = near;
+    }
+    return absorber;
 }
 
 void BaseBubblesMode::FloodGroup(int row, int col, int color, bool first, bool force, bool landingFree,

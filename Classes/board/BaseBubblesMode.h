@@ -122,10 +122,13 @@ public:
     // cannon and its bubble at rest.
     bool AcceptsShot() const;
     // The size of the group that a shot of `color` coming to rest in the free cell (row, col) would
-    // take, the shot included: the flood of the firing step, asked before firing.
+    // take, the shot included: the flood of the firing step, asked before firing. 0 when a black
+    // hole beside the cell swallows the shot, which then takes nothing.
     int GroupIfLanded(int row, int col, int color) const;
-    // The bubbles of the board in that group (the shot itself not among them).
+    // The bubbles of the board in that group (the shot itself not among them); none when swallowed.
     std::vector<Ball*> LandedGroup(int row, int col, int color) const;
+    // The black hole (unshielded) beside the cell (row, col) that swallows a shot resting there, or null.
+    Ball* AbsorberBeside(int row, int col) const;
     // The group that RemoveCalc would add for a shot of `color` landed in (row, col), on its own.
     std::vector<Ball*> FindGroup(int row, int col, int color) const;
 

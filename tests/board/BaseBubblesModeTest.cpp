@@ -224,9 +224,11 @@ TEST_F(BaseBubblesModeTest, TheFloodFollowsColourSlimeShieldAndSpecialCodes) {
 
 TEST_F(BaseBubblesModeTest, TheGroupAskedBeforeAShotIsTheGroupTheShotTakes) {
     // Random boards with the bubbles the flood treats apart: second colours, multicolour, slime,
-    // shields and dark bubbles. Each shot is asked about first, then fired on the same board.
+    // shields, dark bubbles and black holes (which swallow a shot beside them, so that it takes
+    // nothing). Each shot is asked about first, then fired on the same board.
     const double angles[] = {-55, -30, -8, 0, 12, 33, 58};
     int grouped = 0;
+    int swallowed = 0;
     for (int board = 0; board < 12; ++board) {
         for (double angle : angles) {
             SCOPED_TRACE(testing::Message() << "board " << board << ", angle " << angle);
@@ -239,7 +241,7 @@ TEST_F(BaseBubblesModeTest, TheGroupAskedBeforeAShotIsTheGroupTheShotTakes) {
                 for (int c = 0; c < 11; ++c) {
                     if (r > 0 && lrand48() % 4 == 0) continue;
                     const long kind = lrand48() % 16;
-                    Ball* b = put(r, c, kind == 0 ? 8 : kind == 1 ? 7 : 1 + static_cast<int>(lrand48() % 3));
+                    Ball* b = put(r, c, kind == 0 ? 8 : kind == 1 ? 7 : kind == 5 ? ColorAbsorber : 1 + static_cast<int>(lrand48() % 3));
                     if (kind == 2) b->SetSecondaryColor(1 + static_cast<int>(lrand48() % 3));
                     if (kind == 3) b->SetIsSlime(true);
                     if (kind == 4) b->SetShield(1);
@@ -261,10 +263,12 @@ TEST_F(BaseBubblesModeTest, TheGroupAskedBeforeAShotIsTheGroupTheShotTakes) {
             ASSERT_EQ(mode().OnFingerUpInner(mine, -1, -1, {}, {}, true), 1);
             EXPECT_EQ(static_cast<int>(mode().GetToRemove().size()), asked);
             grouped += asked >= 3 ? 1 : 0;
+            swallowed += asked == 0 ? 1 : 0;
             sprite->setVisible(true);
         }
     }
     EXPECT_GT(grouped, 5);  // the boards are not all lone bubbles
+    EXPECT_GT(swallowed, 3);
 }
 
 TEST_F(BaseBubblesModeTest, LayersArePeeledInsteadOfPopped) {
