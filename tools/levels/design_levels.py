@@ -351,8 +351,9 @@ def build_level(number, plan, rng, walls_allowed=False, attempt=0):
         layout, ice, seeds, countdown = made
         rng.setstate(after)
     if attempt:
-        # Drawn after the first design, which keeps the draws of the levels after this one.
-        layout, ice, seeds, countdown = redesigned(number, plan, attempt)
+        # Drawn after the first design, which keeps the draws of the levels after this one; a plan's
+        # `redraw` (rule -> value) holds for the redesign alone, for the same reason.
+        layout, ice, seeds, countdown = redesigned(number, {**plan, **plan.get("redraw", {})}, attempt)
     if plan.get("recode"):
         layout = recoded(number, layout, plan["recode"])
     level.header["rows"] = [len(layout)]

@@ -492,6 +492,8 @@ class Planner:
                 out[key] = cells_of(value, rows)
             elif key == "countdown_at":
                 out[key] = [tuple(c) for c in value]
+            elif key == "redraw":
+                out[key] = self.rule(value, rows)
             elif key == "slots_of":
                 out["slots"] = self.tables["slots"][value]
             else:

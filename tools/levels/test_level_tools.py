@@ -341,6 +341,22 @@ class DesignerTest(unittest.TestCase):
         kept = design_levels.build_level(9, plan, random.Random(3), walls_allowed=True)
         self.assertEqual(kept.grids["layout"], first)
 
+    def test_a_redraw_holds_for_the_redesign_alone_and_the_draws_after_it_stay(self):
+        # The first design draws its dark cells; the redraw lays them as a ceiling of its own choosing.
+        ceiling = {(0, c): 7 for c in range(11)}
+        plan = {"rows": 6, "shots": 30, "stars": [1, 2, 3], "slime": 0, "two": 0, "colors": [0, 1], "full": False,
+                "empty": 0, "dark": 11, "slots": {1: 6, 2: 6}, "ice": 0, "redraw": {"preset": ceiling}}
+        for attempt in (0, 1, design_levels.WINNABLE_FROM + 1):
+            with self.subTest(attempt=attempt):
+                rng = random.Random(5)
+                layout = design_levels.build_level(9, plan, rng, attempt=attempt).grids["layout"]
+                cells = [v for row in layout for v in row]
+                self.assertEqual((cells.count(7), cells.count(1), cells.count(2)), (11, 6, 6))
+                self.assertEqual(layout[0] == [7] * 11, attempt > 0)
+                after = random.Random(5)
+                design_levels.layout_of(plan, after)
+                self.assertEqual(rng.random(), after.random())
+
     def test_loose_cells_stay_apart_and_the_rest_still_hangs(self):
         # A random bubble at the left edge of row 5 with its three neighbours kept empty by the preset.
         cut_off = {(4, 0): 0, (4, 1): 0, (5, 1): 0, (6, 0): 0, (6, 1): 0}
