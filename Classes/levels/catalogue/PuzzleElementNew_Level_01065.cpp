@@ -97,21 +97,21 @@ PuzzleElementNew_Level_01065::PuzzleElementNew_Level_01065() {
     setColorAt(6, 8, 13);
     setColorAt(6, 9, 13);
     setColorAt(6, 10, 13);
-    setSpreadingSeed(1, 9, 0);
-    setSpreadingSeed(1, 5, 1);
-    setSpreadingSeed(1, 2, 2);
-    setSpreadingSeed(1, 6, 2);
-    setSpreadingSeed(1, 7, 2);
-    setSpreadingSeed(1, 0, 4);
-    setSpreadingSeed(1, 2, 5);
-    setSpreadingSeed(1, 5, 5);
-    setSpreadingSeed(1, 4, 7);
-    setSpreadingSeed(1, 10, 7);
-    setSpreadingSeed(1, 8, 8);
-    setSpreadingSeed(1, 5, 9);
+    setSpreadingSeed(1, 3, 10);
     setSpreadingSeed(1, 7, 10);
+    setSpreadingSeed(1, 3, 11);
+    setSpreadingSeed(1, 4, 11);
+    setSpreadingSeed(1, 0, 12);
     setSpreadingSeed(1, 1, 12);
+    setSpreadingSeed(1, 7, 12);
+    setSpreadingSeed(1, 9, 12);
     setSpreadingSeed(1, 2, 13);
+    setSpreadingSeed(1, 3, 13);
+    setSpreadingSeed(1, 5, 13);
+    setSpreadingSeed(1, 6, 13);
+    setSpreadingSeed(1, 8, 13);
+    setSpreadingSeed(1, 9, 13);
+    setSpreadingSeed(1, 10, 13);
 }
 
 PuzzleElementNew_Level_01065::~PuzzleElementNew_Level_01065() = default;
