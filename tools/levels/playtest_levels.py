@@ -3,8 +3,8 @@
 
     tools/levels/playtest_levels.py FIRST LAST [FIRST LAST ...] [--jobs 4] [--attempts 12] [--build build/release] [--second] [--replay] [--past N]
 
-A designed level (one its plan does not give cell for cell) must be won by the headless player's
-strong policy in at least WINS of SEEDS seeds, without extra shots. The tool plays every designed
+A designed level (one its plan does not give cell for cell, drawn ones included) must be won by the
+headless player's strong policy in at least WINS of SEEDS seeds, without extra shots. The tool plays every designed
 level of the range whose record in data/levels/winrates/ is missing or stale with WinRateSurvey
 (stopping a level once it has WINS wins or can no longer reach them), and for each that fails
 writes the next redesign attempt into its plan's "redesign" entry, designs the range again,
@@ -12,8 +12,9 @@ regenerates the catalogue, rebuilds the survey and plays the level again: until 
 the attempts are spent, when the best attempt stays. A redesign keeps the level's figures and
 the draws of every other level. `--second` playtests the second design of levels 1-100 (the ranges
 named with _00, which the level factory gives for level group 0) in place of the main design.
-Levels the plan lists as "tied" (their layout is shared with another design) are played and
-recorded, never redesigned. `--replay` plays every designed level again whatever its record (after a
+Levels the plan lists as "tied" (their layout is shared with another design) or "drawn" (drawn
+by hand to their words) are played and recorded, never redesigned: a drawn level that fails is
+marked open and drawn again by hand within its words. `--replay` plays every designed level again whatever its record (after a
 change to the headless player, whose play the records hold). Last it writes each range's record and
 prints what failed before and after."""
 import argparse
@@ -81,11 +82,14 @@ def write_rates(path, first, last, rates, second=False):
 
 
 def designed_levels(first, last, second=False):
-    """The levels of a range's plan that its designer lays out, and those of them it must keep."""
+    """The levels of a range's plan that the win rule holds (all but those given cell for cell), and
+    those of them the tool must keep as they are: the tied ones, and the drawn ones (drawn by hand
+    to their words)."""
     read = planner.read_plan(first, last, second)
-    given = set(planner.levels_of(read.get("given", []))) | set(planner.levels_of(read.get("drawn", [])))
+    given = set(planner.levels_of(read.get("given", [])))
     tied = set(planner.levels_of(read.get("tied", [])))
-    return [n for n in range(first, last + 1) if n not in given], tied
+    drawn = set(planner.levels_of(read.get("drawn", [])))
+    return [n for n in range(first, last + 1) if n not in given], tied, drawn
 
 
 # The plan's "redesign" entry (level -> the attempt its layout comes from) and "tried" entry (level ->
@@ -189,7 +193,7 @@ class Range:
 
     def __init__(self, first, last, within, second=False):
         self.first, self.last, self.second = first, last, second
-        levels, self.tied = designed_levels(first, last, second)
+        levels, self.tied, self.drawn = designed_levels(first, last, second)
         self.all = levels
         self.levels = [n for n in levels if any(lo <= n <= hi for lo, hi in within)]
         self.path = rates_path(first, last, second=second)
@@ -215,6 +219,10 @@ class Range:
                 self.rates[level] = (wins, played, digests[level], self.mark(level, wins))
         # Records of the range's other designed levels stay as they were.
         write_rates(self.path, self.first, self.last, {n: self.rates[n] for n in self.all if n in self.rates}, self.second)
+
+    def kept(self, level):
+        """Never redesigned by the tool."""
+        return level in self.tied or level in self.drawn
 
     def mark(self, level, wins):
         return "tied" if level in self.tied else "open" if wins < WINS else ""
@@ -250,7 +258,7 @@ def playtest(first, last, build, jobs, max_attempts, log=print, more=(), second=
     owner = {n: span for span in spans for n in span.levels}
     # Level -> attempt -> (wins, played, digest) of every layout tried in this run.
     tried = {n: {owner[n].attempts.get(n, 0): owner[n].rates[n][:3]} for failing in before.values() for n in failing}
-    left = [n for n in sorted(tried) if n not in owner[n].tied and max_attempts > 0]
+    left = [n for n in sorted(tried) if not owner[n].kept(n) and max_attempts > 0]
     log("won fewer than %d of %d: %s (tied: %s)" % (WINS, SEEDS, sorted(tried) or "none",
                                                    sorted(n for n in tried if n in owner[n].tied) or "none"))
     spent = {}
@@ -273,7 +281,7 @@ def playtest(first, last, build, jobs, max_attempts, log=print, more=(), second=
     # A level that never passed keeps the layout won most often; the highest attempt played is noted.
     changed = set()
     for n in tried:
-        if n in owner[n].tied:
+        if owner[n].kept(n):
             continue
         best = max(tried[n], key=lambda k: (tried[n][k][0], -k))
         highest = max(max(tried[n]), owner[n].tried.get(n, 0))

@@ -556,7 +556,10 @@ class PlaytestTest(unittest.TestCase):
             try:
                 planner.read_plan = lambda a, b, second=False: ({**original(a, b, second), "drawn": [number]} if (a, b, second) == (first, last, False) else original(a, b, second))
                 after = {level.number: level for level in levelfile.parse(design_levels.design(first, last, data=folder))}
-                self.assertNotIn(number, playtest_levels.designed_levels(first, last)[0])
+                # Held to the win rule like any designed level, but never redesigned by the tool.
+                designed, _, kept = playtest_levels.designed_levels(first, last)
+                self.assertIn(number, designed)
+                self.assertEqual(kept, {number})
             finally:
                 planner.read_plan = original
         # Every block as it stands in the file, the drawn one as drawn and the others as designed.
@@ -634,7 +637,7 @@ class PlaytestTest(unittest.TestCase):
                 print("%s: not playtested yet" % name, file=sys.stderr)
                 continue
             with self.subTest(name):
-                designed, tied = playtest_levels.designed_levels(first, last, second)
+                designed, tied, _ = playtest_levels.designed_levels(first, last, second)
                 rates = playtest_levels.read_rates(path)
                 self.assertEqual(sorted(rates), designed, "the record lists other levels than the designed ones")
                 digests = {level.number: levelfile.digest(level)
