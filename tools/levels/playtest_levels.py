@@ -3,20 +3,20 @@
 
     tools/levels/playtest_levels.py FIRST LAST [FIRST LAST ...] [--jobs 4] [--attempts 12] [--build build/release] [--second] [--replay] [--past N]
 
-A designed level (one its plan does not give cell for cell, drawn ones included) must be won by the
-headless player's strong policy in at least WINS of SEEDS seeds, without extra shots. The tool plays every designed
-level of the range whose record in data/levels/winrates/ is missing or stale with WinRateSurvey
-(stopping a level once it has WINS wins or can no longer reach them), and for each that fails
-writes the next redesign attempt into its plan's "redesign" entry, designs the range again,
+A designed level (one its plan does not give cell for cell, drawn ones included) must be won by
+the headless player's strong policy in at least WINS of SEEDS seeds, without extra shots. The tool
+plays every designed level of the range whose record in data/levels/winrates/ is missing or stale
+with WinRateSurvey (stopping a level once it has WINS wins or can no longer reach them), and for
+each that fails writes the next redesign attempt into its plan's "redesign" entry, designs the range again,
 regenerates the catalogue, rebuilds the survey and plays the level again: until it passes or
 the attempts are spent, when the best attempt stays. A redesign keeps the level's figures and
 the draws of every other level. `--second` playtests the second design of levels 1-100 (the ranges
 named with _00, which the level factory gives for level group 0) in place of the main design.
 Levels the plan lists as "tied" (their layout is shared with another design) or "drawn" (drawn
 by hand to their words) are played and recorded, never redesigned: a drawn level that fails is
-marked open and drawn again by hand within its words. `--replay` plays every designed level again whatever its record (after a
-change to the headless player, whose play the records hold). Last it writes each range's record and
-prints what failed before and after."""
+marked open and drawn again by hand within its words. `--replay` plays every designed level again
+whatever its record (after a change to the headless player, whose play the records hold). Last it
+writes each range's record and prints what failed before and after."""
 import argparse
 import ast
 import os

@@ -557,9 +557,9 @@ class PlaytestTest(unittest.TestCase):
                 planner.read_plan = lambda a, b, second=False: ({**original(a, b, second), "drawn": [number]} if (a, b, second) == (first, last, False) else original(a, b, second))
                 after = {level.number: level for level in levelfile.parse(design_levels.design(first, last, data=folder))}
                 # Held to the win rule like any designed level, but never redesigned by the tool.
-                designed, _, kept = playtest_levels.designed_levels(first, last)
+                designed, _, drawn_levels = playtest_levels.designed_levels(first, last)
                 self.assertIn(number, designed)
-                self.assertEqual(kept, {number})
+                self.assertEqual(drawn_levels, {number})
             finally:
                 planner.read_plan = original
         # Every block as it stands in the file, the drawn one as drawn and the others as designed.
