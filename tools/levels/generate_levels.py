@@ -34,7 +34,7 @@ def class_name(number, second=False):
 def header_source(number, second=False):
     name = class_name(number, second)
     return (
-        "#pragma once\n" + NOTE +
+        NOTE + "#pragma once\n\n"
         '#include "board/RandomLevelInitializer.h"\n\n'
         "class %s : public RandomLevelInitializer {\n"
         "public:\n"
@@ -89,7 +89,7 @@ def constructor_source(level, second=False):
     body += ["setSpreadingSeed(%d, %d, %d);" % cell for cell in level.cells("seeds")]
     body += ["setTurnBaseAt(%d, %d, %d);" % cell for cell in level.cells("countdown")]
     return (
-        '#include "levels/catalogue/%s.h"\n\n' % name + NOTE + "\n"
+        NOTE + '\n#include "levels/catalogue/%s.h"\n\n' % name +
         "%s::%s() {\n" % (name, name) +
         "".join("    %s\n" % line for line in body) +
         "}\n\n"
@@ -99,7 +99,7 @@ def constructor_source(level, second=False):
 def table_sources(keys, ranges):
     """`keys` are the (second design, number) of every level, `ranges` each file's (first, last, second design)."""
     header = (
-        "#pragma once\n" + NOTE +
+        NOTE + "#pragma once\n\n"
         "class LevelTable;\n\n"
         "// Enters every generated level class into the level table.\n"
         "class %s {\n"
@@ -121,7 +121,7 @@ def table_sources(keys, ranges):
     entries = "".join("    table->Set%sDesign(%d, make<%s>);\n" % ("Second" if second else "Main", n, class_name(n, second))
                       for second, n in keys)
     source = (
-        '#include "levels/catalogue/%s.h"\n\n' % TABLE + NOTE + "\n" +
+        NOTE + '\n#include "levels/catalogue/%s.h"\n\n' % TABLE +
         '#include "levels/LevelTable.h"\n' + includes + "\n"
         "namespace {\n\n"
         "template <typename T>\n"
