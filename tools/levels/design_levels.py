@@ -24,9 +24,9 @@ SEED = 20261227
 # Layouts tried for a level whose first design has a wall.
 WALL_TRIES = 500
 # Redesign attempts above this lay a level out by the rule that favours a win; those at or below it
-# were drawn before the rule and stay as they are.
+# were drawn before the rule and stay as they are (see strategy_of).
 WINNABLE_FROM = 100
-# Even attempts past EDGES_FROM lay the dark cells down the outermost columns (see redesigned).
+# Even attempts past EDGES_FROM lay the dark cells down the outermost columns (see strategy_of).
 EDGES_FROM = 110
 
 
@@ -195,39 +195,69 @@ def from_main(rng, plan, data=None):
 ASSEMBLIES = {"turned_below": turned_below, "repeated_with_ice": repeated_with_ice}
 
 
-def layout_of(plan, rng, gaps=False, top_ice2=False, winnable=False, dark_high=False, solid_top=False,
-              dark_edges=False):
-    """The designed grids of a level: its layout, then the assembly and repetition its plan names;
-    a plan that names the overlays' hosts places them afterwards, on the whole layout. `gaps` leaves
-    gaps in the dark bands; `top_ice2` puts two layers of ice on the highest ice cells; `winnable`
-    lays out by the rule that favours a win and `dark_high` lays the dark bands from the top row down,
-    with `solid_top` leaving no gaps there, and `dark_edges` lays them down the outermost columns
-    (layout_designer.design)."""
-    hosts = plan.get("hosts")
-    if plan.get("from_main"):
-        made = from_main(rng, plan)
-        if made is None or not hosts or plan["from_main"].get("overlays"):
-            return made
-        within = {kind: set(planner.cells_of(cells, plan["rows"])) for kind, cells in plan.get("within", {}).items()}
-        placed = layout_designer.place_overlays(rng, made[0], hosts, plan.get("countdown", ()), within, winnable=winnable)
-        return None if placed is None else (made[0],) + placed
-    overlays = dict(ice=0, ice2=0, seeds=0, countdown=()) if hosts else {}
-    figures = {**plan, **overlays}
-    if plan.get("unnamed_rows") and not plan.get("region"):
-        # Rows left wholly to the random fill.
-        figures["region"] = [(r, c) for r in range(plan["rows"]) for c in range(11) if r not in plan["unnamed_rows"]]
-    layout, ice, seeds, countdown = layout_designer.design_retrying(
-        rng, rows=plan["rows"], empty=plan["empty"], dark=plan["dark"], slots=plan["slots"], ice=figures["ice"],
+# The ways of laying a level out (layout_designer.Strategy), by name. A first design draws as it
+# comes; one with a wall is drawn again with gaps in its dark bands. A redesign keeps the gaps and puts
+# two layers of ice on the top rows; from attempt WINNABLE_FROM + 1 on it also favours a win (each
+# slot in touching patches, overlays off the hard cells), and then lays its dark cells as one of the
+# three ways below lays them (see strategy_of).
+Strategy = layout_designer.Strategy
+FIRST_DESIGN = Strategy("first design")
+WALL_FREE = Strategy("dark bands with gaps", gaps=True)
+AGAIN = Strategy("drawn again", gaps=True, top_ice2=True)
+PATCHES = Strategy("touching patches", gaps=True, top_ice2=True, winnable=True)
+DARK_FROM_TOP = Strategy("dark bands from the top", gaps=True, top_ice2=True, winnable=True, dark_high=True)
+DARK_CEILING = Strategy("dark ceiling without gaps", gaps=True, top_ice2=True, winnable=True, dark_high=True, solid_top=True)
+DARK_EDGES = Strategy("dark strips down the edges", gaps=True, top_ice2=True, winnable=True, dark_edges=True)
+
+
+def strategy_of(attempt):
+    """The strategy of a redesign attempt (the attempt's number also seeds its draws): attempts up
+    to WINNABLE_FROM were drawn before the rule that favours a win and stay as drawn; past it the odd
+    attempts lay the dark bands from the top (the first of them with the gaps, the later ones as a
+    ceiling without gaps), the even ones touching patches alone, and past EDGES_FROM the dark cells
+    in strips down the edges."""
+    if attempt <= WINNABLE_FROM:
+        return AGAIN
+    if attempt % 2:
+        return DARK_FROM_TOP if attempt == WINNABLE_FROM + 1 else DARK_CEILING
+    return PATCHES if attempt <= EDGES_FROM else DARK_EDGES
+
+
+def rules_of(plan, figures):
+    """The layout_designer.Rules of a level's plan, with `figures` (the overlays and the region) in
+    place of the plan's own."""
+    return layout_designer.Rules(
+        rows=plan["rows"], empty=plan["empty"], dark=plan["dark"], slots=plan["slots"], ice=figures["ice"],
         ice_on_random=plan.get("ice_on_random", False), preset=plan.get("preset"), region=figures.get("region"),
         empty_region=plan.get("empty_region"), full=plan["full"], diamonds=plan.get("diamonds", 0),
         seeds=figures.get("seeds", 0), seeds_on_random=plan.get("seeds_on_random", False),
         seed_at=plan.get("seed_at"), ice_anywhere=plan.get("ice_anywhere", False), ice2=figures.get("ice2", 0),
         ice_at=plan.get("ice_at"), last_row=plan.get("last_row", False), countdown=figures.get("countdown", ()),
         countdown_at=plan.get("countdown_at"), countdown_rows=plan.get("countdown_rows"), holes=plan.get("holes", 0),
-        ice_on_slots=plan.get("ice_on_slots"), seeds_on_slots=plan.get("seeds_on_slots"), gaps=gaps,
-        top_ice2=top_ice2, ice_random=plan.get("ice_random"), countdown_random=plan.get("countdown_random"),
-        loose=plan.get("loose"), random_at=plan.get("random_at"), winnable=winnable,
-        dark_high=dark_high, solid_top=solid_top, dark_edges=dark_edges)
+        ice_on_slots=plan.get("ice_on_slots"), seeds_on_slots=plan.get("seeds_on_slots"),
+        ice_random=plan.get("ice_random"), countdown_random=plan.get("countdown_random"),
+        loose=plan.get("loose"), random_at=plan.get("random_at"))
+
+
+def layout_of(plan, rng, strategy=FIRST_DESIGN):
+    """The designed grids of a level, drawn by `strategy`: its layout, then the assembly and
+    repetition its plan names; a plan that names the overlays' hosts places them afterwards, on the
+    whole layout."""
+    hosts = plan.get("hosts")
+    if plan.get("from_main"):
+        made = from_main(rng, plan)
+        if made is None or not hosts or plan["from_main"].get("overlays"):
+            return made
+        within = {kind: set(planner.cells_of(cells, plan["rows"])) for kind, cells in plan.get("within", {}).items()}
+        placed = layout_designer.place_overlays(rng, made[0], hosts, plan.get("countdown", ()), within,
+                                                winnable=strategy.winnable)
+        return None if placed is None else (made[0],) + placed
+    overlays = dict(ice=0, ice2=0, seeds=0, countdown=()) if hosts else {}
+    figures = {**plan, **overlays}
+    if plan.get("unnamed_rows") and not plan.get("region"):
+        # Rows left wholly to the random fill.
+        figures["region"] = [(r, c) for r in range(plan["rows"]) for c in range(11) if r not in plan["unnamed_rows"]]
+    layout, ice, seeds, countdown = layout_designer.design_retrying(rng, rules_of(plan, figures), strategy)
     if plan.get("assemble"):
         rule = plan["assemble"]
         layout, ice, seeds, countdown = ASSEMBLIES[rule["kind"]](rng, rule, layout, ice, seeds, countdown)
@@ -264,7 +294,8 @@ def layout_of(plan, rng, gaps=False, top_ice2=False, winnable=False, dark_high=F
         taken = {(e[0], e[1]) for entries in stacked.values() for e in entries}
         # Countdowns a level stacks on cells of its own are all of its countdowns.
         turns = () if stacked.get("countdown") else plan.get("countdown", ())
-        placed = layout_designer.place_overlays(rng, layout, hosts, turns, within, top_ice2, taken, winnable)
+        placed = layout_designer.place_overlays(rng, layout, hosts, turns, within, strategy.top_ice2, taken,
+                                                strategy.winnable)
         if placed is None:
             return None
         ice, seeds, countdown = placed
@@ -273,42 +304,36 @@ def layout_of(plan, rng, gaps=False, top_ice2=False, winnable=False, dark_high=F
     return layout, ice, seeds, countdown
 
 
-def wall_free(plan, own, top_ice2=False, winnable=False, dark_high=False, solid_top=False, dark_edges=False):
-    """A layout whose dark bands leave gaps and that has no wall, drawn from `own`; None when
-    WALL_TRIES draws find none."""
+def wall_free(plan, own, strategy=WALL_FREE):
+    """A layout drawn by `strategy` (whose dark bands leave gaps) from `own` that has no wall; None
+    when WALL_TRIES draws find none."""
     for _ in range(WALL_TRIES):
-        made = layout_of(plan, own, True, top_ice2, winnable, dark_high, solid_top, dark_edges)
+        made = layout_of(plan, own, strategy)
         if made is not None and not boardshape.walls(made[0]):
             return made
     return None
 
 
 def redesigned(number, plan, attempt):
-    """Attempt `attempt` (1, 2, ...) at laying out a level again, from a generator of its own: the
-    playtest (playtest_levels.py) asks for it when the first design is rarely won. Its figures stay;
-    its two layers of ice go to the top rows and its dark bands leave gaps. Attempts after
-    WINNABLE_FROM lay it out by the rule that favours a win as well (each slot in touching patches,
-    overlays off the hard cells), the odd ones with the dark bands from the top row down, where they
-    shade no colour, and from the second odd one on without gaps there; the even ones past EDGES_FROM
-    lay the dark cells in strips down the outermost columns instead, where no shot needs to pass. The
-    earlier attempts stay as they were drawn."""
-    winnable = attempt > WINNABLE_FROM
-    dark_high = winnable and attempt % 2 == 1
-    edges = attempt > EDGES_FROM and attempt % 2 == 0
+    """Attempt `attempt` (1, 2, ...) at laying out a level again, from a generator of its own, by the
+    attempt's strategy (strategy_of): the playtest (playtest_levels.py) asks for it when the first
+    design is rarely won. Its figures stay."""
+    strategy = strategy_of(attempt)
     own = lambda: random.Random("%d redesign %d %d" % (SEED, number, attempt))
+    lays_dark_its_way = strategy.dark_high or strategy.dark_edges
     try:
-        made = wall_free(plan, own(), True, winnable, dark_high, dark_high and attempt > WINNABLE_FROM + 2, edges)
+        made = wall_free(plan, own(), strategy)
     except RuntimeError:
-        if not (dark_high or edges):
+        if not lays_dark_its_way:
             raise
         made = None
-    if made is None and (dark_high or edges):
+    if made is None and lays_dark_its_way:
         # Dark bands from the top can shade every cell the level's overlays may take (202's ice on
         # the random fill under 24 dark cells) or, without gaps, make a wall of every draw (685's 32
         # dark cells over 18 rows), and strips down the edges can leave a level without colour cells
-        # nothing to name in its last row: that attempt lays its dark cells as the others do, from
+        # nothing to name in its last row: that attempt lays its dark cells as the patches do, from
         # the same draws.
-        made = wall_free(plan, own(), True, winnable, False)
+        made = wall_free(plan, own(), PATCHES)
     if made is None:
         raise planner.PlanError("level %d: redesign %d found no layout without a wall" % (number, attempt))
     return made

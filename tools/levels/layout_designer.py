@@ -2,10 +2,75 @@
 
 Layouts are mirror-symmetric where the counts allow, keep every bubble hanging from row 0,
 and draw their colours as bands, boxes, diamonds, frames or columns."""
+import dataclasses
+
 import boardshape
 
 COLUMNS = boardshape.COLUMNS
 SHAPES = ["bands", "diamond", "box", "columns", "frame", "rings"]
+
+
+@dataclasses.dataclass(frozen=True)
+class Rules:
+    """What one layout must hold: `empty` code-0 cells, `dark` code-7 cells, `diamonds`, `holes` and
+    slot -> count colour cells, counting the `preset` cells (cell -> code); `full` names every cell.
+    Colours lie within `region` and kept-empty cells within `empty_region` (all cells when None).
+    `ice` cells, the first `ice2` of them with two layers, on colour cells (`ice_on_slots`: those
+    slots only; `ice_on_random`: the random fill only; `ice_anywhere`: either), or at `ice_at`;
+    `ice_random` of them, when given, on the random fill and the others on colour slots. `seeds`
+    likewise (`seeds_on_slots`, `seeds_on_random`, or by hand at `seed_at`). `countdown` turns on
+    cells without ice (within `countdown_rows`, or at `countdown_at` [row, col, turns]), the highest
+    turns first from the top; `countdown_random` of them on the random fill. `loose` cells are
+    bubbles that the preset keeps apart from the rest: they stay as the preset or the random fill
+    leaves them, and only the other bubbles must hang from row 0. `random_at` cells are left to the
+    random fill. With `last_row` the last row names a cell."""
+    rows: int
+    empty: int
+    dark: int
+    slots: dict
+    preset: dict = None
+    region: object = None
+    empty_region: object = None
+    full: bool = False
+    diamonds: int = 0
+    holes: int = 0
+    ice: int = 0
+    ice2: int = 0
+    ice_on_random: bool = False
+    ice_anywhere: bool = False
+    ice_at: object = None
+    ice_on_slots: object = None
+    ice_random: int = None
+    seeds: int = 0
+    seeds_on_random: bool = False
+    seed_at: object = None
+    seeds_on_slots: object = None
+    countdown: tuple = ()
+    countdown_at: object = None
+    countdown_rows: object = None
+    countdown_random: int = None
+    last_row: bool = False
+    loose: object = None
+    random_at: object = None
+
+
+@dataclasses.dataclass(frozen=True)
+class Strategy:
+    """How a layout is drawn, its Rules kept. `gaps`: the dark bands leave a gap of two cells or more
+    in every row, where they can; `top_ice2`: the two layers of ice go to the highest ice cells.
+    `winnable` favours a win (see `clustered` and `hard_cells`): each slot's cells touch, and ice and
+    countdowns keep off the cells hardest to reach. `dark_high`: the dark bands fill the rows from the
+    top down, where no colour lies above them in their shade, and with `solid_top` as well they leave
+    no gaps there either (a gap under the ceiling is a pocket of colours that no fall clears and few
+    shots reach). `dark_edges`: the dark cells stand in strips down the outermost columns from the
+    top row, where they shade no colour from the cannon."""
+    name: str = "first design"
+    gaps: bool = False
+    top_ice2: bool = False
+    winnable: bool = False
+    dark_high: bool = False
+    solid_top: bool = False
+    dark_edges: bool = False
 
 
 def _mirror(cell):
@@ -65,44 +130,29 @@ def _shape_key(shape, rows, rng):
     return key
 
 
-def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=None, region=None,
-           empty_region=None, full=False, diamonds=0, seeds=0, seeds_on_random=False, seed_at=None,
-           ice_anywhere=False, ice2=0, ice_at=None, last_row=False, countdown=(), countdown_at=None,
-           countdown_rows=None, holes=0, ice_on_slots=None, seeds_on_slots=None, gaps=False, top_ice2=False,
-           ice_random=None, countdown_random=None, loose=None, random_at=None, winnable=False, dark_high=False,
-           solid_top=False, dark_edges=False):
-    """A grid (rows x 11 of code or None) with `empty` code-0 cells, `dark` code-7 cells and
-    slot -> count colour cells, counting the preset cells; `full` names every cell. `ice_on_slots`
-    and `seeds_on_slots` put the ice and the seeds on cells of those slots only. With `gaps` the
-    dark bands leave a gap of two cells or more in every row, where they can; with `top_ice2` the
-    two layers go to the highest ice cells. `ice_random` and `countdown_random`, when given, are how
-    many ice and countdown cells lie on cells left to the random fill, the others on colour slots.
-    `loose` cells are bubbles that the preset keeps apart from the rest: they stay as the preset or the
-    random fill leaves them, and only the other bubbles must hang from row 0. `random_at` cells are
-    left to the random fill. With `winnable` the layout favours a win (see `clustered` and `hard_cells`):
-    each slot's cells touch, and ice and countdowns keep off the cells hardest to reach; with `dark_high`
-    the dark bands fill the rows from the top down, where no colour lies above them in their shade, and
-    with `solid_top` as well they leave no gaps there either (a gap under the ceiling is a pocket of
-    colours that no fall clears and few shots reach). With `dark_edges` the dark cells stand in strips
-    down the outermost columns from the top row, where they shade no colour from the cannon."""
-    preset = dict(preset or {})
-    cells = [(r, c) for r in range(rows) for c in range(COLUMNS)]
-    region = set(region or cells)
-    empty_region = set(empty_region or region)
+def design(rng, rules, strategy=None):
+    """A grid (rows x 11 of code or None) that holds a level's `rules` (a Rules record: its counts,
+    cells and overlays), drawn by `strategy` (a Strategy: how the dark bands, the colours and the
+    overlays are laid); None when this draw cannot hold them."""
+    strategy = strategy or Strategy()
+    preset = dict(rules.preset or {})
+    cells = [(r, c) for r in range(rules.rows) for c in range(COLUMNS)]
+    region = set(rules.region or cells)
+    empty_region = set(rules.empty_region or region)
     grid = {cell: None for cell in cells}
     grid.update(preset)
-    need_empty = empty - sum(1 for v in preset.values() if v == 0)
-    need_dark = dark - sum(1 for v in preset.values() if v == 7)
-    need_diamonds = diamonds - sum(1 for v in preset.values() if v == 9)
-    need_holes = holes - sum(1 for v in preset.values() if v == 12)
-    need_slots = dict(slots)
+    need_empty = rules.empty - sum(1 for v in preset.values() if v == 0)
+    need_dark = rules.dark - sum(1 for v in preset.values() if v == 7)
+    need_diamonds = rules.diamonds - sum(1 for v in preset.values() if v == 9)
+    need_holes = rules.holes - sum(1 for v in preset.values() if v == 12)
+    need_slots = dict(rules.slots)
     for v in preset.values():
         if v in need_slots:
             need_slots[v] -= 1
     # Cells that must stay to the random fill: the seeds placed by hand.
-    loose = set(loose or [])
-    reserved = (set(seed_at or []) | {(r, c) for r, c, _ in (countdown_at or [])} | loose
-                | set(random_at or [])) - set(preset)
+    loose = set(rules.loose or [])
+    reserved = (set(rules.seed_at or []) | {(r, c) for r, c, _ in (rules.countdown_at or [])} | loose
+                | set(rules.random_at or [])) - set(preset)
     free = lambda cell: grid[cell] is None and cell not in preset and cell not in reserved
 
     # Kept-empty cells: the ground around and below the figure, without cutting any bubble loose.
@@ -113,7 +163,7 @@ def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=Non
 
     def keeps_hanging(group):
         rest = filled - set(group)
-        return len(boardshape.hanging(rest, rows)) == len(rest) and any(r == 0 for r, _ in rest)
+        return len(boardshape.hanging(rest, rules.rows)) == len(rest) and any(r == 0 for r, _ in rest)
 
     chosen = []
     for group in _groups(ground):
@@ -135,21 +185,21 @@ def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=Non
     # Dark cells: whole or broken bands across a few rows.
     open_rows = sorted({r for (r, c) in cells if free((r, c)) and (r, c) in region})
     rng.shuffle(open_rows)
-    if dark_high:
+    if strategy.dark_high:
         # Drawn all the same, so that the rest of the layout draws as without.
         open_rows.sort()
     band_rank = {r: i for i, r in enumerate(open_rows)}
     from_middle = rng.random() < 0.5
     # A band leaves its gap (three middle cells or two at each edge, mirror-symmetric) to the last.
     gap = {}
-    if gaps:
-        gap = {r: ((4, 5, 6) if rng.random() < 0.5 else (0, 1, 9, 10)) for r in range(rows)}
-    if dark_high and solid_top:
+    if strategy.gaps:
+        gap = {r: ((4, 5, 6) if rng.random() < 0.5 else (0, 1, 9, 10)) for r in range(rules.rows)}
+    if strategy.dark_high and strategy.solid_top:
         gap = {}
     dark_cells = sorted((cell for cell in cells if free(cell) and cell in region),
                         key=lambda cell: (cell[1] in gap.get(cell[0], ()), band_rank[cell[0]],
                                           abs(cell[1] - 5) if from_middle else -abs(cell[1] - 5)))
-    if dark_edges:
+    if strategy.dark_edges:
         dark_cells.sort(key=lambda cell: (-abs(cell[1] - 5), cell[0]))
     chosen = _take(_groups(dark_cells), need_dark)
     if len(chosen) != need_dark:
@@ -178,91 +228,91 @@ def design(rng, rows, empty, dark, slots, ice=0, ice_on_random=False, preset=Non
 
     # Colour cells: one shape, its slots in bands along it.
     total = sum(need_slots.values())
-    key = _shape_key(rng.choice(SHAPES), rows, rng)
+    key = _shape_key(rng.choice(SHAPES), rules.rows, rng)
     jitter = {cell: rng.uniform(0, 0.4) for cell in cells}
     colour_cells = sorted((cell for cell in cells if free(cell) and cell in region),
                           key=lambda cell: (key(cell), jitter[cell]) if isinstance(key(cell), tuple) else key(cell) + jitter[cell])
-    if full:
+    if rules.full:
         colour_cells = [cell for cell in colour_cells] + [cell for cell in cells if free(cell) and cell not in region]
     chosen = _take(_groups(colour_cells), total)
     if len(chosen) != total:
         return None
     order = [slot for slot in need_slots for _ in range(need_slots[slot])]
     ordered = [cell for cell in colour_cells if cell in chosen] + [cell for cell in chosen if cell not in colour_cells]
-    if winnable:
-        ordered = clustered(ordered, rows)
+    if strategy.winnable:
+        ordered = clustered(ordered, rules.rows)
     # Paint in mirror pairs so that a pair shares its slot.
     painted = 0
     for group in _groups(ordered):
         for cell in group:
             grid[cell] = order[painted]
             painted += 1
-    if any(grid[cell] is None for cell in cells) and full:
+    if any(grid[cell] is None for cell in cells) and rules.full:
         return None
 
     # Ice: on colour cells of the layout, or on randomly filled ones.
-    if ice_on_slots:
-        base = [cell for cell in ordered + sorted(preset) if grid[cell] in ice_on_slots]
-    elif ice_on_random:
+    if rules.ice_on_slots:
+        base = [cell for cell in ordered + sorted(preset) if grid[cell] in rules.ice_on_slots]
+    elif rules.ice_on_random:
         base = [cell for cell in cells if grid[cell] is None]
     else:
         base = [cell for cell in ordered + sorted(preset) if grid[cell] in range(1, 7)]
-        if ice_anywhere:
+        if rules.ice_anywhere:
             base += [cell for cell in cells if grid[cell] is None]
-    taken_by_countdown = {(r, c) for r, c, _ in (countdown_at or [])}
+    taken_by_countdown = {(r, c) for r, c, _ in (rules.countdown_at or [])}
     base = [cell for cell in base if cell not in taken_by_countdown]
     # Keyed on the layout's cells: the overlays do not change what is hard to reach.
-    hard = hard_cells([[grid[(r, c)] for c in range(COLUMNS)] for r in range(rows)]) if winnable else set()
+    hard = hard_cells([[grid[(r, c)] for c in range(COLUMNS)] for r in range(rules.rows)]) if strategy.winnable else set()
     take = lambda cells, count: _take_apart(cells, count, hard)
-    if ice_at:
-        ice_cells = sorted(ice_at)
-    elif ice_random is not None:
+    if rules.ice_at:
+        ice_cells = sorted(rules.ice_at)
+    elif rules.ice_random is not None:
         # Spread over the unnamed cells by the colours' jitter: no further draw.
         unnamed = sorted((cell for cell in cells if grid[cell] is None and cell not in taken_by_countdown),
                          key=lambda cell: jitter[cell])
-        ice_cells = take([cell for cell in base if grid[cell] is not None], ice - ice_random) + take(unnamed, ice_random)
+        ice_cells = take([cell for cell in base if grid[cell] is not None], rules.ice - rules.ice_random) + take(unnamed, rules.ice_random)
     else:
-        ice_cells = take(base, ice)
-    if len(ice_cells) != ice:
+        ice_cells = take(base, rules.ice)
+    if len(ice_cells) != rules.ice:
         return None
     # Seeds: on coloured cells, named or random, spread over the board.
-    if seeds_on_slots:
-        seed_base = [cell for cell in cells if grid[cell] in seeds_on_slots]
+    if rules.seeds_on_slots:
+        seed_base = [cell for cell in cells if grid[cell] in rules.seeds_on_slots]
     else:
-        seed_base = [cell for cell in cells if grid[cell] is None or (not seeds_on_random and grid[cell] in range(1, 7))]
-    if seeds and not seed_at:
+        seed_base = [cell for cell in cells if grid[cell] is None or (not rules.seeds_on_random and grid[cell] in range(1, 7))]
+    if rules.seeds and not rules.seed_at:
         rng.shuffle(seed_base)
-    seed_cells = sorted(reserved) if seed_at else _take(_groups(seed_base), seeds)
-    if len(seed_cells) != seeds:
+    seed_cells = sorted(reserved) if rules.seed_at else _take(_groups(seed_base), rules.seeds)
+    if len(seed_cells) != rules.seeds:
         return None
     # Countdown bubbles: on coloured cells without ice, their turns falling from the top down.
-    if countdown_at:
-        turns = {(r, c): t for r, c, t in countdown_at}
-    elif countdown:
+    if rules.countdown_at:
+        turns = {(r, c): t for r, c, t in rules.countdown_at}
+    elif rules.countdown:
         spots = [cell for cell in cells if cell not in ice_cells and cell not in seed_cells
                  and (grid[cell] is None or grid[cell] in range(1, 7))
-                 and (not countdown_rows or countdown_rows[0] <= cell[0] <= countdown_rows[1])]
+                 and (not rules.countdown_rows or rules.countdown_rows[0] <= cell[0] <= rules.countdown_rows[1])]
         rng.shuffle(spots)
-        if countdown_random is None:
-            chosen = sorted(take(spots, len(countdown)))
+        if rules.countdown_random is None:
+            chosen = sorted(take(spots, len(rules.countdown)))
         else:
-            chosen = sorted(take([cell for cell in spots if grid[cell] is not None], len(countdown) - countdown_random)
-                            + take([cell for cell in spots if grid[cell] is None], countdown_random))
-        if len(chosen) != len(countdown):
+            chosen = sorted(take([cell for cell in spots if grid[cell] is not None], len(rules.countdown) - rules.countdown_random)
+                            + take([cell for cell in spots if grid[cell] is None], rules.countdown_random))
+        if len(chosen) != len(rules.countdown):
             return None
-        turns = dict(zip(chosen, sorted(countdown, reverse=True)))
+        turns = dict(zip(chosen, sorted(rules.countdown, reverse=True)))
     else:
         turns = {}
-    layout = [[grid[(r, c)] for c in range(COLUMNS)] for r in range(rows)]
-    if last_row and all(v is None for v in layout[-1]):
+    layout = [[grid[(r, c)] for c in range(COLUMNS)] for r in range(rules.rows)]
+    if rules.last_row and all(v is None for v in layout[-1]):
         return None
     # The first ice cells taken get two layers (or the highest: see top_ice2_first).
-    layered = top_ice2_first(ice_cells) if top_ice2 else ice_cells
+    layered = top_ice2_first(ice_cells) if strategy.top_ice2 else ice_cells
     layered = sorted(layered, key=lambda cell: cell in hard)
-    layers = {cell: (2 if i < ice2 else 1) for i, cell in enumerate(layered)}
-    ice_grid = [[layers.get((r, c)) for c in range(COLUMNS)] for r in range(rows)] if ice else None
-    seed_grid = [[1 if (r, c) in seed_cells else None for c in range(COLUMNS)] for r in range(rows)] if seeds else None
-    turn_grid = [[turns.get((r, c)) for c in range(COLUMNS)] for r in range(rows)] if turns else None
+    layers = {cell: (2 if i < rules.ice2 else 1) for i, cell in enumerate(layered)}
+    ice_grid = [[layers.get((r, c)) for c in range(COLUMNS)] for r in range(rules.rows)] if rules.ice else None
+    seed_grid = [[1 if (r, c) in seed_cells else None for c in range(COLUMNS)] for r in range(rules.rows)] if rules.seeds else None
+    turn_grid = [[turns.get((r, c)) for c in range(COLUMNS)] for r in range(rules.rows)] if turns else None
     return layout, ice_grid, seed_grid, turn_grid
 
 
@@ -374,9 +424,9 @@ def stack_overlays(layout, stacked, ice, seeds, countdown):
     return tuple(grids)
 
 
-def design_retrying(rng, tries=3000, **kwargs):
+def design_retrying(rng, rules, strategy=None, tries=3000):
     for _ in range(tries):
-        made = design(rng, **kwargs)
+        made = design(rng, rules, strategy)
         if made is not None:
             return made
-    raise RuntimeError("no layout found for %r" % (kwargs,))
+    raise RuntimeError("no layout found for %r" % (rules,))

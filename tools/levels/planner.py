@@ -10,6 +10,7 @@ describes the steps."""
 import ast
 import os
 
+import figures as range_figures
 import levelfile
 
 ORDER = [0, 4, 2, 1, 5, 3]
@@ -153,8 +154,9 @@ def formula(text, **names):
 # The steps.
 
 class Planner:
-    def __init__(self, data, rng):
+    def __init__(self, data, rng, second=False):
         first, last = data["levels"]
+        self.second = second
         self.levels = list(range(first, last + 1))
         self.given = set(data.get("given", []))
         self.rng = rng
@@ -168,7 +170,7 @@ class Planner:
     def figures(self, n):
         """A level's figures by name, for the formulas of a plan."""
         names = {name: table.get(n, 0) for name, table in self.tables.items()
-                 if name not in ("colors", "slots", "countdown", "stars")}
+                 if name not in ("colors", "slots", "countdown", "stars", "flags")}
         names.update({name: n in members for name, members in self.sets.items()})
         names["level"] = n
         names["cells"] = self.tables["rows"][n] * 11
@@ -196,14 +198,23 @@ class Planner:
         table.update(self.fixed_values(step))
 
     def step_table(self, step):
-        """Every figure of each level as one row: "rows shots | colours | star1 star2 star3 | pop fall |
-        slime | snow | two-colour | code:cells ... | ice1 | ice2 | seeds | countdown turns"; a level
-        whose explicit cells name every cell joins the set `full`."""
+        """Every figure of each level, from the range's figures (data/levels/figures, one row a level:
+        "rows shots | colours | star1 star2 star3 | pop fall | slime | snow | two-colour | code:cells ... |
+        ice1 | ice2 | seeds | countdown turns", then "| flagA flagB" where the range states its flags);
+        a level whose explicit cells name every cell joins the set `full`."""
         t = self.table
-        for n, text in step["rows"].items():
+        first, last = self.data["levels"]
+        try:
+            _, rows = range_figures.read(first, last, self.second)
+        except range_figures.FiguresError as error:
+            raise PlanError(str(error))
+        for n, text in rows.items():
             fields = [f.split() for f in text.split("|")]
-            if len(fields) != 12 or len(fields[0]) != 2 or len(fields[2]) != 3 or len(fields[3]) != 2:
-                raise PlanError("level %d: a table row has 12 fields: %r" % (n, text))
+            if len(fields) not in (12, 13) or len(fields[0]) != 2 or len(fields[2]) != 3 or len(fields[3]) != 2 or (
+                    len(fields) == 13 and len(fields[12]) != 2):
+                raise PlanError("level %d: a figures row has 12 fields, or 13 with the flags: %r" % (n, text))
+            if len(fields) == 13:
+                t("flags")[n] = [int(v) for v in fields[12]]
             one = lambda i: int(fields[i][0]) if fields[i] else 0
             t("rows")[n], t("shots")[n] = map(int, fields[0])
             t("colors")[n] = [int(i) for i in fields[1]]
@@ -479,6 +490,8 @@ class Planner:
             if n in t.get("hosts", {}):
                 p["hosts"] = t["hosts"][n]
             p.update(shape.get("shared", {}))
+            if n in t.get("flags", {}):
+                p["flags"] = t["flags"][n]
             plans[n] = p
         for n, rule in shape.get("rules", {}).items():
             plans[n].update(self.rule(rule, t["rows"][n]))
@@ -503,4 +516,4 @@ class Planner:
 
 def plan(first, last, rng, second=False):
     """level -> figures of each level the designer proposes, and the levels given cell for cell."""
-    return Planner(read_plan(first, last, second), rng).run()
+    return Planner(read_plan(first, last, second), rng, second).run()

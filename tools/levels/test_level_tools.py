@@ -13,6 +13,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import boardshape  # noqa: E402
 import design_levels  # noqa: E402
+import figures  # noqa: E402
 import generate_levels  # noqa: E402
 import layout_designer  # noqa: E402
 import levelfile  # noqa: E402
@@ -330,12 +331,53 @@ class DesignerTest(unittest.TestCase):
                 with open(design_levels.data_path(first, last, second), encoding="utf-8") as f:
                     self.assertEqual(design_levels.design(first, last, second=second), f.read())
 
+    def test_a_range_planned_level_by_level_reads_its_figures_from_one_table(self):
+        # The figures are written once, in data/levels/figures; the plans hold no rows of their own.
+        planned = set()
+        for name in sorted(n for n in os.listdir(planner.PLANS) if n.endswith(".plan")):
+            first, last, second = levelfile.file_range(name[:-len(".plan")] + ".txt")
+            steps = planner.read_plan(first, last, second)["steps"]
+            if any(step["step"] == "table" for step in steps):
+                planned.add(name[:-len(".plan")] + ".txt")
+                self.assertEqual([step for step in steps if step["step"] == "table"], [{"step": "table"}], name)
+        self.assertEqual(sorted(os.listdir(figures.FOLDER)), sorted(planned))
+        cases = [
+            ("no split line", "5: 1 2 | | 1 2 3 | 1 3 | | | | | | | | \n", "no 'split"),
+            ("two split lines", "split stated\nsplit designed\n", ":2: one 'split"),
+            ("an unknown split", "split some\n", ":1: one 'split"),
+            ("a field too few", "split stated\n5: 1 2 | | 1 2 3 | 1 3 | | | | | | | \n", ":2: expected 'LEVEL: '"),
+            ("a level twice", "split stated\n5: 1 2 | | 1 2 3 | 1 3 | | | | | | | | \n5: 1 2 | | 1 2 3 | 1 3 | | | | | | | | \n",
+             ":3: expected 'LEVEL: '"),
+        ]
+        for label, text, message in cases:
+            with self.subTest(label), self.assertRaisesRegex(figures.FiguresError, message):
+                figures.parse(text, "f.txt")
+        split, rows = figures.parse("# note\nsplit designed\n5: 1 2 | | 1 2 3 | 1 3 | | | | | | | |  # why\n", "f.txt")
+        self.assertEqual((split, rows), ("designed", {5: "1 2 | | 1 2 3 | 1 3 | | | | | | | |"}))
+
+    def test_each_hand_repair_is_written_with_the_level_it_changes(self):
+        # A repair names a level of its own range that the tools leave as the hand made it: drawn, tied
+        # (redesigned by hand with the other design) or laid out by a rule of its own; and it says why.
+        repaired = 0
+        for name in sorted(n for n in os.listdir(planner.PLANS) if n.endswith(".plan")):
+            first, last, second = levelfile.file_range(name[:-len(".plan")] + ".txt")
+            read = planner.read_plan(first, last, second)
+            kept = set(planner.levels_of(read.get("drawn", []))) | set(planner.levels_of(read.get("tied", [])))
+            kept |= set(read["plan"].get("rules", {}))
+            for level, why in read.get("repairs", {}).items():
+                with self.subTest(name, level=level):
+                    self.assertTrue(first <= level <= last)
+                    self.assertIn(level, kept)
+                    self.assertGreater(len(why.split()), 5)
+                    repaired += 1
+        self.assertGreater(repaired, 0)
+
     def test_a_designed_wall_is_designed_again_with_the_same_figures(self):
         # Two rows' worth of dark cells laid as bands across rows 2-7, under colours.
         plan = {"rows": 8, "shots": 30, "stars": [1, 2, 3], "slime": 0, "two": 0, "colors": [0, 1], "full": False,
                 "empty": 0, "dark": 22, "slots": {1: 10, 2: 10}, "ice": 0,
                 "region": [(r, c) for r in range(2, 8) for c in range(11)]}
-        first = design_levels.layout_of(plan, random.Random(3), False)[0]
+        first = design_levels.layout_of(plan, random.Random(3))[0]
         self.assertTrue(boardshape.walls(first), "the fixture no longer builds a wall")
         rng = random.Random(3)
         level = design_levels.build_level(9, plan, rng)
@@ -345,7 +387,7 @@ class DesignerTest(unittest.TestCase):
         self.assertEqual((cells.count(7), cells.count(1), cells.count(2)), (22, 10, 10))
         # The levels after it draw as if the first design had been kept.
         after = random.Random(3)
-        design_levels.layout_of(plan, after, False)
+        design_levels.layout_of(plan, after)
         self.assertEqual(rng.random(), after.random())
         # A plan that states the wall keeps it.
         kept = design_levels.build_level(9, plan, random.Random(3), walls_allowed=True)
@@ -373,12 +415,12 @@ class DesignerTest(unittest.TestCase):
         figures = dict(rows=8, empty=12, dark=0, slots={1: 20}, preset=cut_off)
         unhung = lambda filled: filled - boardshape.hanging(filled, 8)
         # Without `loose` the designer keeps the cell empty too, so that every bubble hangs.
-        plain = layout_designer.design(random.Random(5), **figures)[0]
+        plain = layout_designer.design(random.Random(5), layout_designer.Rules(**figures))[0]
         self.assertEqual(plain[5][0], 0)
         self.assertEqual(unhung({(r, c) for r in range(8) for c in range(11) if plain[r][c] != 0}), set())
         for seed in range(5):
             with self.subTest(seed=seed):
-                layout = layout_designer.design(random.Random(seed), loose=[(5, 0)], **figures)[0]
+                layout = layout_designer.design(random.Random(seed), layout_designer.Rules(loose=[(5, 0)], **figures))[0]
                 self.assertIsNone(layout[5][0])
                 self.assertTrue(all(layout[r][c] == 0 for r, c in boardshape.neighbours(5, 0, 8)))
                 filled = {(r, c) for r in range(8) for c in range(11) if layout[r][c] != 0}
@@ -476,8 +518,9 @@ class DesignerTest(unittest.TestCase):
         plain_singles = winnable_singles = 0
         for seed in range(8):
             with self.subTest(seed=seed):
-                plain = layout_designer.design_retrying(random.Random(seed), **figures)
-                made = layout_designer.design_retrying(random.Random(seed), winnable=True, **figures)
+                plain = layout_designer.design_retrying(random.Random(seed), layout_designer.Rules(**figures))
+                made = layout_designer.design_retrying(random.Random(seed), layout_designer.Rules(**figures),
+                                                       layout_designer.Strategy(winnable=True))
                 self.assertEqual(counted(made), counted(plain))
                 layout, ice, _, turns = made
                 filled = {(r, c) for r in range(10) for c in range(11) if layout[r][c] != 0}
@@ -488,8 +531,8 @@ class DesignerTest(unittest.TestCase):
                 winnable_singles += singles(layout)
                 # The dark bands from the top: with gaps in them the gaps stay under the ceiling, solid they do not.
                 for solid_top in (False, True):
-                    top = layout_designer.design_retrying(random.Random(seed), winnable=True, dark_high=True, gaps=True,
-                                                          solid_top=solid_top, **figures)[0]
+                    top = layout_designer.design_retrying(random.Random(seed), layout_designer.Rules(**figures), layout_designer.Strategy(
+                        winnable=True, dark_high=True, gaps=True, solid_top=solid_top))[0]
                     self.assertEqual(boardshape.walls(top), [])
                     self.assertEqual(sum(row.count(7) for row in top), 11)
                     self.assertEqual(top[0].count(7) == 11, solid_top)
@@ -599,8 +642,8 @@ class PlaytestTest(unittest.TestCase):
 
     def test_a_redesign_lays_two_layers_of_ice_on_the_top_rows(self):
         rng = random.Random(5)
-        made = layout_designer.design_retrying(rng, rows=10, empty=10, dark=0, slots={1: 40, 2: 40}, ice=12, ice2=4,
-                                               full=False, top_ice2=True)
+        made = layout_designer.design_retrying(rng, layout_designer.Rules(rows=10, empty=10, dark=0, slots={1: 40, 2: 40}, ice=12, ice2=4,
+                                                                          full=False), layout_designer.Strategy(top_ice2=True))
         ice = made[1]
         rows_of = lambda layers: sorted(r for r in range(10) for c in range(11) if ice[r][c] == layers)
         self.assertEqual((len(rows_of(2)), len(rows_of(1))), (4, 8))

@@ -4,7 +4,10 @@
 // than RARE times. A tool for designing levels, not a test:
 //
 //     WinRateSurvey FIRST LAST [SEEDS=50] [JOBS=8] [RARE=10] [--early] [--levels N,N,...] [--group G] [--table]
+//                   [--seeds-from S]
 //
+// --seeds-from plays seeds S..S+SEEDS-1 instead: the designer screens its layouts on seeds of its
+// own, and the record that judges a level is played on seeds the designer never used.
 // --early stops a level once it has RARE wins or can no longer reach them (an easy level costs
 // about RARE games); --levels plays only those levels of the range; --group asks the level factory
 // with group G (-1 by default, the game's own: the main design; 0 gives the second design of
@@ -38,6 +41,8 @@ struct Options {
     bool table = false;
     // The level factory's group: -1 and 1 give the main design, 0 the second design of 1-100.
     int group = -1;
+    // The first seed played; the others follow it.
+    int firstSeed = 1;
 };
 
 // The seeds a level still needs: none once it has `rare` wins or cannot reach them with the rest.
@@ -61,7 +66,7 @@ void survey(const std::vector<int>& levels, const Options& options, FILE* out) {
                 [level, &options] {
                     return std::unique_ptr<LevelInitializer>(LevelCase::getInstance()->GetLevelByIndex(level, options.group));
                 },
-                played, 0, 200, HeadlessPlayer::Policy::Strong);
+                options.firstSeed + played - 1, 0, 200, HeadlessPlayer::Policy::Strong);
             wins += play.won ? 1 : 0;
         }
         std::fprintf(out, "%d %d %d\n", level, wins, played);
@@ -88,7 +93,7 @@ bool levelList(const char* text, std::vector<int>* out) {
 }
 
 int usage(const char* name) {
-    std::fprintf(stderr, "usage: %s FIRST LAST [SEEDS=50] [JOBS=8] [RARE=10] [--early] [--levels N,N,...] [--group G] [--table]\n", name);
+    std::fprintf(stderr, "usage: %s FIRST LAST [SEEDS=50] [JOBS=8] [RARE=10] [--early] [--levels N,N,...] [--group G] [--table] [--seeds-from S]\n", name);
     return 2;
 }
 
@@ -109,6 +114,8 @@ int main(int argc, char** argv) {
             const std::string group = argv[++i];
             if (group != "-1" && group != "0" && group != "1") return usage(argv[0]);
             options.group = std::stoi(group);
+        } else if (std::strcmp(argv[i], "--seeds-from") == 0) {
+            if (i + 1 >= argc || (options.firstSeed = number(argv[++i])) < 0) return usage(argv[0]);
         } else if (std::strcmp(argv[i], "--levels") == 0) {
             if (i + 1 >= argc || !levelList(argv[++i], &listed)) return usage(argv[0]);
         } else {

@@ -7,6 +7,7 @@
 
 #include "CatalogueRange.h"
 #include "FactsTable.h"
+#include "FiguresTable.h"
 #include "LevelFacts.h"
 #include "levels/LevelsTest.h"
 #include "levels/catalogue/CatalogueLevels.h"
@@ -28,13 +29,18 @@ std::string tableName(const CatalogueLevels::Range& range) {
     return rangeFileName(range.first, range.last, range.secondDesign);
 }
 
-// Every range of the catalogue has its table in facts/, named as the range's data file.
+// Every range of the catalogue has its table in facts/, named as the range's data file, and a range
+// planned level by level its figures in data/levels/figures/ (the section Figures).
 std::vector<FactsSection> sections() {
     std::vector<FactsSection> out;
     for (const CatalogueLevels::Range& range : CatalogueLevels::kRanges) {
         const std::string name = tableName(range);
-        const FactsTable table = FactsTable::read(std::string(BUBBLES_CATALOGUE_FACTS) + "/" + name, name);
-        for (const FactsTable::Section& section : table.sections()) {
+        std::vector<FactsTable::Section> all = FactsTable::read(std::string(BUBBLES_CATALOGUE_FACTS) + "/" + name, name).sections();
+        FactsTable::Section figures;
+        if (FiguresTable::read(std::string(BUBBLES_SOURCE_DIR) + "/data/levels/figures/" + name, "figures/" + name, &figures)) {
+            all.push_back(figures);
+        }
+        for (const FactsTable::Section& section : all) {
             out.push_back({"Levels" + std::to_string(range.first) + "To" + std::to_string(range.last) +
                                (range.secondDesign ? "SecondDesign_" : "_") + section.name,
                            range.first, range.last, range.group(), section});
@@ -106,6 +112,51 @@ TEST_F(FactsTableTest, SaysWhatDiffersAndWhereTheTableIsWrong) {
         "table.txt:19 section Figures given twice",
     };
     EXPECT_EQ(faults, expected);
+}
+
+// A figures row states every figure of its level: each differing figure is named, and so is a row
+// the checker cannot read.
+TEST_F(FactsTableTest, AFiguresRowChecksEveryFigureOfItsLevel) {
+    const struct {
+        const char* what;
+        std::string split;
+        std::string row;
+        std::vector<std::string> faults;  // of the row's facts, in order
+    } cases[] = {
+        {"every figure as built, empty fields as 0", "designed", "3: 13 20 | 4 2 5 | 191 766 1095 | 1 10 | | | 100 | 0:23 2:34 7:11 | | | | ",
+         {"", "", "", "", ""}},
+        {"the codes stated cell count by cell count", "stated",
+         "3: 13 20 | 4 2 5 | 191 766 1095 | 1 10 | 0 | 0 | 100 | 0:23 2:34 7:11 | 0 | 0 | 0 | ", {"", "", "", "", ""}},
+        {"a slot count the range states", "stated",
+         "3: 13 20 | 4 2 5 | 191 766 1095 | 1 10 | 0 | 0 | 100 | 0:23 2:30 7:11 | 0 | 0 | 0 | ",
+         {"", "", "found 0:23 2:34 7:11; the table states 0:23 2:30 7:11", "", ""}},
+        {"a star, a colour, a slot, the ice and the turns differ", "designed",
+         "3: 13 20 | 4 5 2 | 191 767 1095 | 1 10 | 0 | 0 | 100 | 0:23 2:30 3:4 7:11 | 1 | 0 | 0 | 9 | 0 1",
+         {"star2 == 767 is false", "found 4 2 5; the table states 4 5 2", "count(3) > 0 is false", "iceof(1) == 1 is false",
+          "found none; the table states 9"}},
+        {"a flag differs", "designed", "3: 13 20 | 4 2 5 | 191 766 1095 | 1 10 | | | 100 | 0:23 2:34 7:11 | | | | | 0 1",
+         {"flagB == 1 is false", "", "", "", ""}},
+        {"a field too few", "designed", "3: 13 20 | 4 2 5 | 191 766 1095 | 1 10 | | | 100 | 0:23 2:34 7:11 | | | ",
+         {"level 3: a row has 12 fields, or 13 with the flags"}},
+        {"no number", "designed", "3: 13 20 | 4 2 5 | 191 766 1095 | 1 10 | | | 100 | 0:23 2:x 7:11 | | | | ",
+         {"level 3: '2:x' in field 8 is no number pair"}},
+        {"no split line", "", "3: 13 20 | 4 2 5 | 191 766 1095 | 1 10 | | | 100 | 0:23 2:34 7:11 | | | | ",
+         {"no 'split stated' or 'split designed' line", "", "", "", "", ""}},
+    };
+    const CatalogueRange range(1, 3);
+    for (const auto& c : cases) {
+        const FactsTable::Section section =
+            FiguresTable::parse((c.split.empty() ? "" : "split " + c.split + "\n") + "# a comment\n" + c.row + "\n", "figures.txt");
+        std::vector<std::string> faults;
+        for (const FactsTable::Fact& fact : section.facts) {
+            faults.push_back(FactsTable::check(fact, range));
+            if (!c.split.empty()) {
+                EXPECT_EQ(fact.where, "figures.txt:3") << c.what;
+            }
+        }
+        EXPECT_EQ(section.name, "Figures");
+        EXPECT_EQ(faults, c.faults) << c.what;
+    }
 }
 
 // Rows of 11 cells: '.' unnamed (a random colour), '-' kept empty, '1' a slot, 'X' dark, 'D' diamond.
