@@ -280,6 +280,9 @@ public:
     ~ArcadeLevelLayer() override;
 
 protected:
+    // The ball diameter and the window size, by which every section lays out its nodes.
+    static double diameter();
+    static engine::Size window();
     void UpdateTarget();
     void updateTargetInner();
     void OpenStartPopup();
@@ -377,6 +380,13 @@ protected:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 
 private:
+    // The steps of setScene after the base scene's, in order.
+    void BuildMovesCounter();
+    void PlaceLanterns();
+    void BuildSwapButton();
+    void BuildStarBar();
+    // The interstitial's timer, the start reports and the first level's tutorial event.
+    void ReportLevelEntered();
     void CreatePostlevelPopup();
     void makeBoostButton(BoostTypes type, float u, std::vector<engine::MenuItem*>& items);
     void HideBoostBar();

@@ -1,0 +1,117 @@
+// The arcade scene's aim guide and cannon: the limited angle, the colour of the aim dots and their
+// places along the traced shot.
+#include "scenes/level/ArcadeLevelLayer.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/SharedMembers.h"
+#include "board/ArcadeBubblesMode.h"
+#include "board/Ball.h"
+#include "board/BubblesAlgorithm.h"
+#include "board/BubblesNode.h"
+
+float ArcadeLevelLayer::GetCannonRotation() const {
+    // Under the sniper the cannon's own angle is still what callers expect.
+    return LevelLayer::GetCannonRotation();
+}
+
+engine::Vec2 ArcadeLevelLayer::GetMovesPosition() const {
+    return m_movesLabel ? m_movesLabel->getPosition() : m_cannonPosition;
+}
+
+engine::Vec2 ArcadeLevelLayer::GetBubbleSoapSniperPosition() const {
+    // The sniper figure's hand; without the figure the soap starts at the cannon.
+    if (!m_sniperNode) return m_cannonPosition;
+    return m_sniperNode->convertToWorldSpace(engine::Vec2(55.f, m_sniperNode->getContentSize().height - 48.f));
+}
+
+void ArcadeLevelLayer::SetTargetVisibility(const bool& visible) {
+    if (m_mode && m_mode->GetCurrentBoost() == BoostSniper) {
+        if (m_target) m_target->setVisible(visible);
+        return;
+    }
+    if (m_aimDotsNode && m_aimDotsNode->isVisible() != visible) m_aimDotsNode->setVisible(visible);
+}
+
+void ArcadeLevelLayer::SwitchCannon(const std::string& image, const std::function<void()>& then) {
+    if (getChildByTag(kSwitchMarkerTag)) removeChildByTag(kSwitchMarkerTag);
+    LevelLayer::SwitchCannon(image, then);
+}
+
+void ArcadeLevelLayer::SetCannonRotation(const float& degrees) {
+    float angle = degrees;
+    if (angle > kAimLimit || angle < -kAimLimit) {
+        angle = angle > 0 ? kAimLimit : -kAimLimit;
+        SetTargetVisibility(false);
+    }
+    m_aimRotation = angle;
+    if (m_mode && !m_mode->GetIfTouched()) {
+        const BoostTypes boost = m_mode->GetCurrentBoost();
+        engine::Color3B color;
+        switch (boost) {
+            case BoostFireball: color = engine::Color3B(255, 180, 0); break;
+            case BoostBomb: color = engine::Color3B(201, 248, 255); break;
+            case BoostDeathRow: color = engine::Color3B(112, 235, 132); break;
+            case BoostMulticolor: color = Ball::GetColor(ColorMulti); break;
+            default: color = Ball::GetColor(m_myBall->GetSprite()->isVisible() ? m_myBall : m_nextBall); break;
+        }
+        if (!(color == m_aimColor)) {
+            for (engine::Sprite* dot : m_aimDots) {
+                dot->setColor(boost == BoostMulticolor ? Ball::GetColor(static_cast<int>(lrand48() % 6 + 1)) : color);
+            }
+            m_aimColor = color;
+        }
+        if (boost != BoostSniper) {
+            const SharedMembers* shared = SharedMembers::getInstance();
+            const bool fireball = boost == BoostFireball;
+            const engine::Vec2 p0 = GetCannonPosition();
+            const BubblesAlgorithm::Path trace =
+                BubblesAlgorithm().TraceShot(this, angle, m_bubblesNode->convertToNodeSpace(p0));
+            std::vector<engine::Vec2> points{p0};
+            for (const engine::Vec2& p : trace.points) {
+                points.push_back(m_bubblesNode->convertToWorldSpace(p));
+                if (fireball) break;
+            }
+            const double D = shared->m_ballDiameter;
+            const float s = static_cast<float>(0.6 * D);
+            const size_t used = std::min<size_t>(points.size(), 3);
+            const bool shown = !m_mode->GetIfTouched() && !m_mode->IsGameOver();
+            engine::Vec2 a = p0;
+            float h = s;
+            size_t next = 0;
+            for (size_t i = 1; i < used && next < m_aimDots.size(); ++i) {
+                engine::Vec2 end = points[i];
+                engine::Vec2 d = end - points[i - 1];
+                const float length = d.length();
+                d = length > 0.f ? d * (1.f / length) : engine::Vec2(1.f, 0.f);
+                if (points.size() == 2) end = end + d * h;
+                int onSecondRun = 0;
+                while (next < m_aimDots.size()) {
+                    engine::Sprite* dot = m_aimDots[next];
+                    const engine::Vec2 at = a + d * h;
+                    dot->setPosition(at);
+                    dot->setVisible(shown);
+                    bool passed;
+                    if (fireball) {
+                        passed = d.x < 0 ? at.x < shared->m_boardLeftX : at.x > shared->m_boardRightX;
+                    } else {
+                        passed = d.x < 0 ? at.x < end.x : at.x > end.x;
+                    }
+                    if (passed) {
+                        a = end;
+                        h = at.distance(end);
+                        break;
+                    }
+                    if ((d.y > 0 && at.y > end.y) || (fireball && at.y > shared->m_boardTopY + D)) break;
+                    a = at;
+                    h = s;
+                    ++next;
+                    if (i == 2 && ++onSecondRun == 2) break;
+                }
+            }
+            for (size_t j = next; j < m_aimDots.size(); ++j) m_aimDots[j]->setVisible(false);
+        }
+    }
+    LevelLayer::SetCannonRotation(angle);
+}

@@ -1,0 +1,265 @@
+// The end of a level in the arcade scene: the outcome, the failure and win banners, the result popup
+// with the saved results, replay and next level, the starter-pack offer between them, and the way
+// back to the map.
+#include "scenes/level/ArcadeLevelLayer.h"
+
+#include <algorithm>
+
+#include "board/ArcadeBubblesMode.h"
+#include "board/DollsBubbleManager.h"
+#include "board/LevelInitializer.h"
+#include "engine/AudioEngine.h"
+#include "engine/Bool.h"
+#include "engine/CallFunc.h"
+#include "engine/DelayTime.h"
+#include "engine/Dictionary.h"
+#include "engine/Director.h"
+#include "engine/FadeTo.h"
+#include "engine/MoveTo.h"
+#include "engine/RemoveSelf.h"
+#include "engine/Scene.h"
+#include "engine/Sequence.h"
+#include "engine/String.h"
+#include "engine/Texture2D.h"
+#include "engine/TransitionMoveInR.h"
+#include "engine/UserDefault.h"
+#include "levels/LevelsFactory.h"
+#include "scenes/frontend/LevelsMapLayer.h"
+#include "scenes/level/LevelResultPopup.h"
+#include "scenes/level/LevelResults.h"
+#include "scenes/level/RatingPopup.h"
+#include "scenes/level/StarterPackOffer.h"
+#include "services/AdmobHelper.h"
+#include "services/Analytics.h"
+#include "services/JsonNumber.h"
+#include "services/RazuzezEvuder.h"
+#include "ui/ErrorPopup.h"
+#include "ui/ZerarozIvivirOdevIvod.h"
+
+void ArcadeLevelLayer::OnGameEnd(bool won, EOnGameEndReason reason) {
+    m_gameEnds.emplace_back(won, reason);
+    if (m_outcome != EOutcome::None) return;
+    // A win counts only once the score has reached the first star.
+    const bool counted = won && m_level && m_hudScore >= m_level->GetStar1Score();
+    m_outcome = counted ? EOutcome::Won : EOutcome::Lost;
+    m_levelWon = counted;
+    const char* category = counted ? "Won" : "Lost";
+    Analytics::getInstance()->trackEvent(category, "Stats", "Moves", m_movesLeft);
+    Analytics::getInstance()->trackEvent(category, "Stats", "Score", m_mode ? m_mode->GetScore() : 0);
+    if (counted) {
+        OnGameOverAnimEnd();
+        return;
+    }
+    ClosedOpenedPopups();
+    m_endReason = reason;
+    // A plain loss has no offer; every other loss first offers more shots, and declining them
+    // leads to PurchaseEndPopupClosed.
+    if (reason == EOnGameEndLost) {
+        ShowLevelFailed(reason);
+    } else {
+        ShowPurchaseEndPopup(reason);
+    }
+}
+
+void ArcadeLevelLayer::ShowLevelFailed(EOnGameEndReason) {
+    if (m_mode && !m_mode->IsGameOver()) m_mode->GameIsOver();
+    m_paused = true;
+    if (m_menuButton) m_menuButton->setEnabled(false);
+    if (m_boostMenu) m_boostMenu->setEnabled(false);
+    setTouchEnabled(false);
+    const engine::Size win = window();
+    engine::Sprite* banner = engine::Sprite::create("out_of_popup.png");
+    const float width = banner->getContentSize().width;
+    if (width > 0.f) banner->setScale(0.75f * win.width / width);
+    banner->setPosition(engine::Vec2(win.width / 2, -banner->getContentSize().height));
+    addChild(banner, 100);
+    // Every goal's banner slides in, and the clock's pause ends with it.
+    banner->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(0.5f), engine::CallFunc::create([this, banner, win] {
+             banner->runAction(engine::MoveTo::create(0.5f, engine::Vec2(win.width / 2, win.height / 2)));
+             m_paused = false;
+         }),
+         engine::DelayTime::create(2.f), engine::CallFunc::create([this] {
+             m_failureBannerDone = true;
+             OnGameOverAnimEnd();
+         }),
+         engine::RemoveSelf::create()}));
+}
+
+void ArcadeLevelLayer::RunWinAnimations() {
+    const engine::Size win = window();
+    engine::Sprite* banner = engine::Sprite::create("popped_popup.png");
+    const float width = banner->getContentSize().width;
+    if (width > 0.f) banner->setScale(0.75f * win.width / width);
+    banner->setPosition(engine::Vec2(win.width / 2, win.height / 2));
+    banner->setOpacity(0);
+    addChild(banner, 100);
+    banner->runAction(engine::Sequence::create(
+        {engine::FadeTo::create(0.5f, 255), engine::DelayTime::create(3.f), engine::RemoveSelf::create()}));
+    if (m_boostMenu) m_boostMenu->setEnabled(false);
+    m_paused = true;
+}
+
+void ArcadeLevelLayer::OnGameOverAnimEnd() {
+    // The rules engine's game-over shake ends here too, before the failure banner: the result
+    // follows the banner, once.
+    if (m_outcome == EOutcome::None || m_resultRequested) return;
+    if (m_outcome == EOutcome::Lost && !m_failureBannerDone) return;
+    m_resultRequested = true;
+    std::weak_ptr<bool> alive = m_alive;
+    AdmobHelper::getInstance()->showFullScreenAdPopup([this, alive] {
+        if (alive.lock()) openGameEndPopup();
+    });
+}
+
+void ArcadeLevelLayer::openGameEndPopup() {
+    const int level = LevelsFactory::getInstance()->GetCurrentLevel();
+    if (!m_levelWon || !RatingPopup::IsDue(level) || m_ratingPopup) {
+        gameEndPopup();
+        return;
+    }
+    m_ratingPopup = RatingPopup::Create(this, [this] { gameEndPopup(); }, &m_ratingPopup);
+    if (!m_ratingPopup) {
+        gameEndPopup();
+        return;
+    }
+    m_ratingPopup->Open();
+    engine::UserDefault::getInstance()->flush();
+}
+
+bool ArcadeLevelLayer::HasLevelAfter(int level) {
+    LevelsFactory* factory = LevelsFactory::getInstance();
+    const int current = factory->GetCurrentLevel();
+    factory->SetCurrentLevel(level + 1);
+    std::unique_ptr<LevelInitializer> next(factory->GetSelectedLevel());
+    factory->SetCurrentLevel(current);
+    return next != nullptr;
+}
+
+void ArcadeLevelLayer::CreatePostlevelPopup() {
+    engine::Texture2D::setDefaultAlphaPixelFormat(engine::PixelFormat::RGBA8888);
+    LevelResultPopup::SHandlers handlers;
+    handlers.replay = [this] { ReplayAfterPopupClosed(); };
+    handlers.next = [this] { NextAfterPopupClosed(); };
+    handlers.closed = [this] { PopupClosed(); };
+    m_resultPopup = LevelResultPopup::Create(this, handlers);
+    engine::Texture2D::setDefaultAlphaPixelFormat(engine::PixelFormat::RGBA4444);
+}
+
+void ArcadeLevelLayer::gameEndPopup() {
+    if (!m_resultPopup || !m_mode || !m_level) return;
+    const int level = LevelsFactory::getInstance()->GetCurrentLevel();
+    const int score = m_mode->GetScore();
+    LevelResultPopup::SResult result;
+    result.level = level;
+    result.score = score;
+    result.star1 = m_level->GetStar1Score();
+    result.star2 = m_level->GetStar2Score();
+    result.star3 = m_level->GetStar3Score();
+    result.won = m_levelWon;
+    Analytics* analytics = Analytics::getInstance();
+    engine::RefPtr<engine::Dictionary> event = engine::Dictionary::create();
+    event->setObject(JsonNumber::create(level), "Level_Number");
+    if (m_levelWon) {
+        const int stars = LevelResults::StarsFor(score, *m_level);
+        // What is kept is never fewer stars than the popup is about to show.
+        m_earnedStars = std::max(m_earnedStars, stars);
+        bool first = false;
+        if (LevelResults::SaveWin(level - 1, score, m_earnedStars, &first) && first) {
+            engine::RefPtr<engine::Dictionary> up = engine::Dictionary::create();
+            up->setObject(engine::String::create("a"), "character");
+            up->setObject(JsonNumber::create(level - 1), "level");
+            analytics->FirebaseEvent("Level_up", up.get());
+            if (level == 5) analytics->FirebaseEvent("tutorial_complete", engine::Dictionary::create());
+        }
+        LevelResults::ReportWin(level);
+        analytics->trackEvent("Won", "Stats", "Stars", stars);
+        event->setObject(engine::Bool::create(true), "Win");
+        event->setObject(JsonNumber::create(score), "Level_Score");
+        event->setObject(JsonNumber::create(stars), "Stars_Number");
+        analytics->FirebaseEvent("Level_Completed", event.get());
+        if (LevelResults::PayCoinLevel(level)) result.coins = LevelResults::kCoinLevelCoins;
+        // After the last level there is no next one to play.
+        result.nextShown = HasLevelAfter(level);
+    } else {
+        analytics->FirebaseEvent("Level_Failed", event.get());
+        result.nextShown = level <= LevelsFactory::getInstance()->GetGreatestLevel();
+    }
+    if ((m_level->m_goalType == 3 || m_level->m_goalType == 4) && m_dollsManager) {
+        result.dollsSaved = m_level->m_targetCount - m_dollsManager->getAllDolls();
+    }
+    m_resultPopup->Show(result);
+    sendAnalytics(m_levelWon, -1);
+}
+
+void ArcadeLevelLayer::ReplayAfterPopupClosed() {
+    StarterPackClicked([this] { newGameButtonClicked(nullptr); });
+}
+
+void ArcadeLevelLayer::NextAfterPopupClosed() {
+    StarterPackClicked([this] {
+        const int level = LevelsFactory::getInstance()->GetCurrentLevel();
+        // Past the last level there is nothing to play: the map instead.
+        if (!HasLevelAfter(level)) {
+            PopupClosed();
+            return;
+        }
+        LevelsFactory::getInstance()->SetCurrentLevel(level + 1);
+        newGameButtonClicked(nullptr);
+    });
+}
+
+void ArcadeLevelLayer::StarterPackClicked(const std::function<void()>& continuation) {
+    if (m_starterPackPopup || !StarterPackOffer::CountResult(m_levelWon)) {
+        continuation();
+        return;
+    }
+    std::weak_ptr<bool> alive = m_alive;
+    auto* offer = StarterPackOffer::Create(
+        this, continuation, &m_starterPackPopup, [this, alive] {
+            engine::Node* parent = getParent();
+            if (!parent) return;
+            ErrorPopup* error = ErrorPopup::Create(parent, "Purchase Error", "Please try again later",
+                                                   [this, alive] {
+                                                       if (alive.lock()) PopupClosed();
+                                                   },
+                                                   false, true);
+            if (error) error->Open();
+        });
+    if (!offer) {
+        continuation();
+        return;
+    }
+    m_starterPackPopup = offer;
+    offer->Show();
+}
+
+void ArcadeLevelLayer::PopupClosed() {
+    if (m_leaving) return;
+    m_leaving = true;
+    RazuzezEvuder::getInstance()->SetRunningSceneEnabled(true);
+    ChangeToLevelsMap(m_levelWon, m_endReason);
+}
+
+void ArcadeLevelLayer::ChangeToLevelsMap(bool won, EOnGameEndReason reason) {
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(0.6f), engine::CallFunc::create([this, won, reason] { GoToLevelsMap(won, reason); })}));
+}
+
+void ArcadeLevelLayer::GoToLevelsMap(bool won, EOnGameEndReason reason) {
+    engine::AudioEngine::getInstance()->stopAllEffects();
+    m_levelWon = won;
+    m_endReason = reason;
+    if (won && m_mode && m_level) {
+        const int index = LevelsFactory::getInstance()->GetCurrentLevel() - 1;
+        const int score = m_mode->GetScore();
+        if (index >= 0) LevelResults::SaveWin(index, score, std::max(m_earnedStars, LevelResults::StarsFor(score, *m_level)));
+    }
+    ShowLevelsMap();
+}
+
+void ArcadeLevelLayer::ShowLevelsMap() {
+    engine::RefPtr<engine::Scene> map(LevelsMapLayer::createScene({}));
+    map->setScene();
+    engine::Director::getInstance()->replaceScene(engine::TransitionMoveInR::create(0.3f, map.get()));
+}

@@ -1,0 +1,354 @@
+// The arcade scene's heads-up display during play: the shots or seconds counter, the star bar with
+// its markers and the score, the level clock, the goal counter, the turn messages, and the touch gate.
+#include "scenes/level/ArcadeLevelLayer.h"
+
+#include <algorithm>
+
+#include "app/SharedConstants.h"
+#include "app/SharedFiles.h"
+#include "app/SharedMembers.h"
+#include "board/ArcadeBubblesMode.h"
+#include "board/Ball.h"
+#include "board/DollsBubbleManager.h"
+#include "board/LevelInitializer.h"
+#include "board/RandomLevelInitializer.h"
+#include "engine/AudioEngine.h"
+#include "engine/CallFunc.h"
+#include "engine/DelayTime.h"
+#include "engine/Hide.h"
+#include "engine/MoveTo.h"
+#include "engine/ProgressTo.h"
+#include "engine/RemoveSelf.h"
+#include "engine/ScaleTo.h"
+#include "engine/Sequence.h"
+#include "engine/Touch.h"
+#include "scenes/level/LevelResults.h"
+#include "scenes/level/TurnMessage.h"
+#include "ui/BasePopUp.h"
+#include "ui/ZerarozIvivirOdevIvod.h"
+
+namespace {
+
+// The shots or seconds counter sits on the wooden platform, at this point of the platform's picture
+// (scaled with it), in a character map of digits this size, drawn this many ball diameters high on a
+// backdrop this many wide.
+constexpr float kCounterOnPlatformX = 76.f;
+constexpr float kCounterOnPlatformY = 75.f;
+constexpr const char* kCounterFont = "moves_fonttt.png";
+constexpr int kCounterDigitWidth = 42;
+constexpr int kCounterDigitHeight = 70;
+constexpr double kCounterHeight = 0.7;
+constexpr double kCounterBackdropWidth = 1.3;
+
+// The star bar at the top: at most a third of the window wide and this many diameters high, its
+// centre a third of its width right of the middle and this far below the top; the score beside it,
+// this high, after a gap of this many of the bar picture's points.
+constexpr double kStarBarHeight = 0.8;
+constexpr double kStarBarBelowTop = 0.4;
+constexpr double kScoreHeight = 0.65;
+constexpr float kScoreGap = 20.f;
+
+}  // namespace
+
+void ArcadeLevelLayer::BuildMovesCounter() {
+    m_movesLabel = nullptr;
+    if (!m_level || m_level->m_limitType == 2) return;
+    const double D = diameter();
+    const double k = m_cannonBaseScale;
+    const engine::Vec2 P = m_cannonBase->getPosition();
+    m_movesLabel = engine::LabelAtlas::create("00", kCounterFont, kCounterDigitWidth, kCounterDigitHeight, '0');
+    m_movesLabel->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    if (m_level->m_limitType == 0) {
+        MovesChanged(m_level->m_shots);
+    } else {
+        m_movesLabel->setString(std::to_string(m_level->m_timeLimit));
+        m_paused = true;
+        schedule(&ArcadeLevelLayer::levelTime, 1.f);
+    }
+    m_movesLabel->setPosition(engine::Vec2(static_cast<float>(P.x + kCounterOnPlatformX * k),
+                                           static_cast<float>(P.y + kCounterOnPlatformY * k)));
+    m_movesLabel->setScale(static_cast<float>(kCounterHeight * D / kCounterDigitHeight));
+    engine::Sprite* backdrop = engine::Sprite::create("c_middle_Part.png");
+    backdrop->setScale(scaleToWidth(backdrop, kCounterBackdropWidth * D));
+    backdrop->setPosition(m_movesLabel->getPosition());
+    addChild(backdrop, 3);
+    addChild(m_movesLabel, 3);
+}
+
+void ArcadeLevelLayer::BuildStarBar() {
+    const engine::Size win = window();
+    const float W = win.width;
+    const float H = win.height;
+    const double D = diameter();
+    // A measuring sprite fixes the bar's geometry.
+    engine::Sprite* measure = engine::Sprite::create(SharedFiles::getInstance()->GetFullBarImage());
+    const float byWidth = scaleToWidth(measure, W / 3.0);
+    const float byHeight = scaleToHeight(measure, kStarBarHeight * D);
+    m_barScale = byHeight > byWidth ? byWidth : byHeight;
+    measure->setScale(m_barScale);
+    m_barWidth = measure->getContentSize().width * m_barScale;
+    m_barPosition = engine::Vec2(W / 2 + m_barWidth / 3, static_cast<float>(H - kStarBarBelowTop * D));
+    measure->setPosition(m_barPosition);
+    m_starBar = engine::ProgressTimer::create(engine::Sprite::create(SharedFiles::getInstance()->GetFullBarImage()));
+    m_starBar->setType(engine::ProgressTimer::Type::Bar);
+    m_starBar->setBarChangeRate(engine::Vec2(1.f, 0.f));
+    m_starBar->setMidpoint(engine::Vec2(0.f, 0.f));
+    m_starBar->setPercentage(0.f);
+    m_starBar->setPosition(m_barPosition);
+    m_starBar->setScale(m_barScale);
+    engine::Sprite* empty = engine::Sprite::create(SharedFiles::getInstance()->GetEmptyBarImage());
+    empty->setPosition(m_barPosition);
+    empty->setScale(m_barScale);
+    addChild(empty, 2);
+    addChild(m_starBar, 2);
+    const SharedFiles* files = SharedFiles::getInstance();
+    m_star3Marker = engine::Sprite::create(files->GetStar3BarImage());
+    m_star2Marker = engine::Sprite::create(files->GetStar2BarImage());
+    m_star1Marker = engine::Sprite::create(files->GetStar1BarImage());
+    const int tags[] = {kStar3OverlayTag, kStar2OverlayTag, kStar1OverlayTag};
+    int i = 0;
+    for (engine::Sprite* marker : {m_star3Marker, m_star2Marker, m_star1Marker}) {
+        marker->setScale(m_barScale);
+        addChild(marker, 2);
+        engine::Sprite* full = engine::Sprite::create("star_bar_full.png");
+        full->setScale(m_barScale);
+        full->setVisible(false);
+        addChild(full, 2, tags[i++]);
+    }
+    PlaceStarMarkers();
+
+    m_scoreLabel->setScale(scaleToHeight(m_scoreLabel, kScoreHeight * D));
+    m_scoreLabel->setAnchorPoint(engine::Vec2(0.f, 0.5f));
+    m_scoreLabel->setPosition(
+        engine::Vec2(measure->getBoundingBox().getMaxX() + kScoreGap * m_barScale, m_barPosition.y));
+}
+
+engine::Sprite* ArcadeLevelLayer::GetStarMarker(int star) const {
+    return star == 1 ? m_star1Marker : star == 2 ? m_star2Marker : m_star3Marker;
+}
+
+void ArcadeLevelLayer::PlaceStarMarkers() {
+    const float A = m_barPosition.x - m_barWidth / 2;
+    const float B = m_barPosition.x + m_barWidth / 2;
+    const double star1 = m_level ? m_level->GetStar1Score() : 0;
+    const double star2 = m_level ? m_level->GetStar2Score() : 0;
+    const double star3 = m_level ? m_level->GetStar3Score() : 0;
+    // Without a third threshold the lower markers sit with the third.
+    // A marker beyond the third (thresholds out of order) sits with it, on the bar.
+    const double f1 = star3 > 0 ? std::clamp(0.8 * star1 / star3, 0.0, 0.8) : 0.8;
+    const double f2 = star3 > 0 ? std::clamp(0.8 * star2 / star3, 0.0, 0.8) : 0.8;
+    const int tags[] = {kStar1OverlayTag, kStar2OverlayTag, kStar3OverlayTag};
+    const double fractions[] = {f1, f2, 0.8};
+    for (int star = 1; star <= 3; ++star) {
+        const engine::Vec2 at(static_cast<float>(A + (B - A) * fractions[star - 1]), m_barPosition.y);
+        GetStarMarker(star)->setPosition(at);
+        if (engine::Node* full = getChildByTag(tags[star - 1])) full->setPosition(at);
+    }
+}
+
+void ArcadeLevelLayer::ScoreAdded(int added, int total) {
+    LevelLayer::ScoreAdded(added, total);
+    m_hudScore = total;
+    if (added < 0 || !m_level) return;
+    const int prev = total - added;
+    const int star1 = m_level->GetStar1Score();
+    const int star2 = m_level->GetStar2Score();
+    const int star3 = m_level->GetStar3Score();
+    // The first threshold crossed gives the next star; counted up from star 1, so thresholds out of
+    // order (level 81's third below its first) never give star 3 before star 1.
+    const int before = LevelResults::StarsFor(prev, star1, star2, star3);
+    const int star = LevelResults::StarsFor(total, star1, star2, star3) > before ? before + 1 : 0;
+    const engine::Size win = window();
+    const double D = diameter();
+    if (star > 0) {
+        m_earnedStars = star;
+        if (SharedMembers::getInstance()->GetIfSound()) {
+            engine::AudioEngine::getInstance()->playEffect(SharedFiles::getInstance()->GetStarSound(star));
+        }
+        engine::Sprite* flying = engine::Sprite::create("star_bar_full.png");
+        flying->setScale(0.f);
+        flying->setOpacity(180);
+        flying->setPosition(engine::Vec2(win.width / 2, win.height / 2));
+        addChild(flying, 6);
+        const float big = scaleToWidth(flying, 6 * D);
+        flying->runAction(engine::Sequence::create(
+            {engine::ScaleTo::create(0.3f, big), engine::ScaleTo::create(0.3f, 0.f), engine::Hide::create()}));
+        const engine::Vec2 barEnd(m_barPosition.x + m_barWidth / 2, m_barPosition.y);
+        flying->runAction(engine::Sequence::create({engine::DelayTime::create(0.3f), engine::MoveTo::create(0.3f, barEnd),
+                                                    engine::CallFunc::create([this, star] { ShowEarnedStarMarkers(star); }),
+                                                    engine::RemoveSelf::create()}));
+        RunParticles(SharedFiles::getInstance()->GetStarsMagicParticle(), m_barPosition, false, 0);
+    }
+    // With no third threshold the bar is full at any score.
+    float p = star3 > 0 ? static_cast<float>(total * 0.8 / star3 * 100) : 100.f;
+    if (p > 100.f) p = 100.f;
+    const float q = m_starBar->getPercentage();
+    if (p != q) {
+        m_starBar->stopAllActions();
+        m_starBar->runAction(engine::ProgressTo::create((p - q) * 0.03f, p));
+    }
+}
+
+void ArcadeLevelLayer::ShowEarnedStarMarkers(int stars) {
+    for (int tag = kStar1OverlayTag; tag <= 108 + stars; ++tag) {
+        if (engine::Node* full = getChildByTag(tag)) full->setVisible(true);
+    }
+}
+
+void ArcadeLevelLayer::MovesChanged(int moves) {
+    if (!m_movesLabel) return;
+    m_movesLeft = moves;
+    m_movesLabel->setString(std::to_string(moves));
+}
+
+void ArcadeLevelLayer::TimeChanged(int elapsed) {
+    if (!m_movesLabel || !m_level) return;
+    m_timeLeft = m_level->m_timeLimit - elapsed;
+    if (m_timeLeft >= 0) m_movesLabel->setString(std::to_string(m_timeLeft));
+}
+
+void ArcadeLevelLayer::levelTime(float) {
+    if (m_paused || !m_mode || !m_level) return;
+    if (!m_mode->IsGameOver()) {
+        m_mode->SetCurrentTime(m_mode->GetCurrentTime() + 1);
+        if (m_mode->GetCurrentTime() >= m_level->m_timeLimit && !m_mode->GetIfTouched()) m_mode->CheckGameEnd(true);
+    }
+    if (!m_countdownShown && m_level->m_limitType == 1 && m_level->m_timeLimit - m_mode->GetCurrentTime() == 10) {
+        CreateMessageNode("poptext_10seconds.png");
+    }
+}
+
+void ArcadeLevelLayer::SetTarget(engine::Node*, LevelInitializer* level) {
+    auto* record = dynamic_cast<RandomLevelInitializer*>(level);
+    if (record) record->m_targetCount = static_cast<int>(record->m_dollCells.size());
+}
+
+void ArcadeLevelLayer::updateTarget(float) { UpdateTarget(); }
+
+void ArcadeLevelLayer::UpdateTarget() {
+    if (!m_level || !m_mode) return;
+    if (!m_mode->IsGameOver()) {
+        updateTargetInner();
+    } else if (!m_goalFinalRefresh) {
+        m_goalFinalRefresh = true;
+        updateTargetInner();
+    }
+}
+
+void ArcadeLevelLayer::updateTargetInner() {
+    if (m_level->m_goalType != 4 || !m_dollsManager) return;
+    const int left = m_level->m_targetCount - m_dollsManager->getAllDolls();
+    if (left != m_dollsLeft) m_dollsLeft = left;
+}
+
+void ArcadeLevelLayer::CreateMessageNode(const std::string& image) {
+    addChild(TurnMessage::Make(image).node, 10);
+    m_countdownShown = true;
+}
+
+void ArcadeLevelLayer::TwoColorsHintDone() {
+    for (engine::Node* hint : m_hintNodes) hint->setVisible(false);
+}
+
+void ArcadeLevelLayer::TurnEnded(Ball* landed) {
+    LevelLayer::TurnEnded(landed);
+    if (!m_level || !m_mode) return;
+    // The two-colours hint needs hint nodes, which nothing makes.
+    if (!m_hintNodes.empty() && m_level->m_goalType == 1 && !m_twoColorsShown && m_mode->RemainingColors() == 2) {
+        addChild(TurnMessage::MakeTwoColors(m_hintNodes, m_hintTargets, [this] { TwoColorsHintDone(); }).node);
+        m_twoColorsShown = true;
+        return;
+    }
+    if (!m_countdownShown && m_level->m_limitType == 0 && m_mode->GetCurrentMoves() == 5) {
+        CreateMessageNode("5_shots_left.png");
+    }
+}
+
+void ArcadeLevelLayer::DrawCombo(int count) {
+    if (HasBombLantern()) return;
+    LevelLayer::DrawCombo(count);
+}
+
+bool ArcadeLevelLayer::beyondThreshold(const engine::Vec2& at) const {
+    const float t = static_cast<float>(SharedConstants::getInstance()->GetMinMovigPixels());
+    const float dy = at.y - m_touchDownY;
+    const float dx = at.x - m_touchDownX;
+    return dy > t || dy < -t || dx > t || dx < -t;
+}
+
+void ArcadeLevelLayer::onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event) {
+    m_touchRefused = false;
+    if (touches.empty()) return;
+    const engine::Vec2 at = touches.front()->getLocation();
+    if (m_touchDownX == 0.f && m_touchDownY == 0.f) {
+        m_touchDownX = at.x;
+        m_touchDownY = at.y;
+    } else if (beyondThreshold(at)) {
+        m_touchDownX = 0.f;
+        m_touchDownY = 0.f;
+        m_touchMoved = true;
+    }
+    auto open = [](BasePopUp* popup) { return popup && popup->m_isOpen; };
+    if ((m_menuOpen && !m_exitConfirmOpen) || open(m_exitPopup) || open(m_boostPurchasePopup.get()) ||
+        open(m_outOfShotsPopup) || m_paused || m_boardMoving || m_startLock || !m_mode || m_mode->IsGameOver()) {
+        m_touchRefused = true;
+        return;
+    }
+    LevelLayer::onTouchesBegan(touches, event);
+}
+
+void ArcadeLevelLayer::onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event) {
+    if (m_touchRefused || touches.empty()) return;
+    if (!m_touchMoved) {
+        if (!beyondThreshold(touches.front()->getLocation())) return;
+        m_touchDownX = 0.f;
+        m_touchDownY = 0.f;
+        m_touchMoved = true;
+    }
+    if ((m_outOfShotsPopup && m_outOfShotsPopup->m_isOpen) || m_mode->IsGameOver()) {
+        SetTargetVisibility(false);
+        return;
+    }
+    LevelLayer::onTouchesMoved(touches, event);
+}
+
+void ArcadeLevelLayer::onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event) {
+    if (m_touchRefused) {
+        if (m_menuOpen && !m_exitConfirmOpen) CloseInGameMenu();
+        // The popup that paused play holds the pause until it closes.
+        if (m_paused && !AnyScenePopupOpen()) {
+            if (m_boostMenu) m_boostMenu->setEnabled(true);
+            if (m_menuButton) m_menuButton->setEnabled(true);
+            m_paused = false;
+        }
+        SetTargetVisibility(false);
+        return;
+    }
+    LevelLayer::onTouchesEnded(touches, event);
+}
+
+void ArcadeLevelLayer::EnableAllGameFeatures(bool enable) {
+    if (m_boostMenu) {
+        for (engine::Node* child : m_boostMenu->getChildren()) {
+            child->setVisible(enable);
+            if (auto* item = dynamic_cast<engine::MenuItem*>(child)) item->setEnabled(enable);
+        }
+    }
+    for (engine::ProgressTimer* meter : {m_fireballMeter, m_bombMeter, m_multiColorMeter, m_deathRowMeter}) {
+        if (meter) meter->setVisible(enable);
+    }
+    if (!enable) {
+        for (engine::Sprite* arrow : {m_fireballArrow, m_bombArrow, m_multiColorArrow, m_deathRowArrow}) {
+            if (arrow) arrow->setVisible(false);
+        }
+    }
+    for (auto& [type, item] : m_boostItems) {
+        if (item.shine) item.shine->setVisible(enable);
+    }
+    if (m_menuButton) {
+        m_menuButton->setEnabled(enable);
+        m_menuButton->setVisible(enable);
+    }
+    if (m_boostMenu) m_boostMenu->setEnabled(enable);
+    setKeyboardEnabled(enable);
+}
