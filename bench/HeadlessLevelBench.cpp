@@ -24,7 +24,7 @@ void BM_PlayLevelX10(benchmark::State& state) {
     state.counters["virtual_s_per_real_s"] = benchmark::Counter(virtualSeconds, benchmark::Counter::kIsRate);
     state.counters["won"] = won / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_PlayLevelX10)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlayLevelX10)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

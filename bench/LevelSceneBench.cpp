@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "engine/sdl/SdlCanvas.h"
+#include "engine/sdl/SdlWindow.h"
 #include "levels/LevelCase.h"
 #include "levels/LevelsFactory.h"
 #include "scenes/level/ArcadeLevelLayer.h"
@@ -141,18 +143,15 @@ BENCHMARK(BM_PlayingSceneFrame)->Unit(benchmark::kMicrosecond)->Iterations(20)->
 // died out, started again outside the timing; with 0 the board and the heads-up display alone; with
 // 2 also the boost shots' pictures: an armed fireball's flash and glow, a flying fireball's glow and
 // a landed bomb's sparks (started again like the effects).
-void BM_DrawPlayingSceneFrame(benchmark::State& state) {
-    SceneRun run(true);
-    auto canvas = engine::sdl::SdlCanvas::create(720, 1280, engine::Director::getInstance()->getWinSize());
-    if (!canvas) {
-        state.SkipWithError("no canvas");
-        return;
-    }
-    canvas->renderer().install();
-    canvas->renderer().setFramePassesEnabled(false);
+//
+// `renderer` draws; `waitForPixels` returns once the frame's pixels are there.
+void drawPlayingSceneFrames(benchmark::State& state, SceneRun& run, engine::sdl::SdlRenderer& renderer,
+                            const std::function<void()>& waitForPixels) {
+    renderer.install();
+    renderer.setFramePassesEnabled(false);
     LionTutorialLevelLayer* scene = run.openLargestPlaying();
     const int level = LevelsFactory::getInstance()->GetCurrentLevel();
-    canvas->renderer().setFramePassesEnabled(true);
+    renderer.setFramePassesEnabled(true);
     const engine::Vec2 at = scene->GetCannonPosition() + engine::Vec2(0.f, 300.f);
     // Held here: a finished effect removes itself from the scene.
     std::map<std::string, engine::RefPtr<engine::ParticleSystem>> running;
@@ -182,15 +181,49 @@ void BM_DrawPlayingSceneFrame(benchmark::State& state) {
         restartFinished();
         state.ResumeTiming();
         run.runner->step();
-        benchmark::DoNotOptimize(canvas->pixel(360, 640));
+        waitForPixels();
     }
     state.counters["level"] = level;
     state.counters["effects"] = static_cast<double>(running.size());
     state.counters["boost_pictures"] = static_cast<double>(scene->GetBoostPictures().Showing());
     running.clear();
-    canvas.reset();
+    renderer.uninstall();
+}
+
+void BM_DrawPlayingSceneFrame(benchmark::State& state) {
+    SceneRun run(true);
+    auto canvas = engine::sdl::SdlCanvas::create(720, 1280, engine::Director::getInstance()->getWinSize());
+    if (!canvas) {
+        state.SkipWithError("no canvas");
+        return;
+    }
+    drawPlayingSceneFrames(state, run, canvas->renderer(), [&] { benchmark::DoNotOptimize(canvas->pixel(360, 640)); });
 }
 BENCHMARK(BM_DrawPlayingSceneFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same frames in a 720 x 1280 window, through the renderer SDL gives a window: on a machine
+// without a graphics card (Xvfb) that is Mesa's software OpenGL. Skipped without a display; run it
+// as `xvfb-run -s "-screen 0 1600x1600x24" build/release/LevelSceneBench`.
+void BM_DrawPlayingSceneFrameInWindow(benchmark::State& state) {
+    SceneRun run(true);
+    const engine::Size design = engine::Director::getInstance()->getWinSize();
+    auto window = engine::sdl::SdlWindow::create("LevelSceneBench", design, design);
+    if (!window) {
+        state.SkipWithError("no display");
+        return;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(window->renderer().getRenderer(), &info) == 0) state.SetLabel(info.name);
+    drawPlayingSceneFrames(state, run, window->renderer(), [&] {
+        // Reading a pixel back waits for the drawing; the present shows it, as a window frame does.
+        uint32_t pixel = 0;
+        const SDL_Rect one{360, 640, 1, 1};
+        SDL_RenderReadPixels(window->renderer().getRenderer(), &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+        benchmark::DoNotOptimize(pixel);
+        window->present();
+    });
+}
+BENCHMARK(BM_DrawPlayingSceneFrameInWindow)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Replay in place on the largest level: the old play torn down and the new one built (the scene
 // stays). The board's scroll in between runs outside the timing.

@@ -1,5 +1,10 @@
 #include "engine/DrawRecorder.h"
 
+#include "engine/Label.h"
+#include "engine/LabelAtlas.h"
+#include "engine/LayerColor.h"
+#include "engine/ParticleSystemQuad.h"
+#include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
 
 namespace engine {
@@ -16,6 +21,36 @@ void DrawRecorder::setBackend(DrawBackend* backend) { backendSlot() = backend; }
 
 DrawBackend* DrawRecorder::getBackend() { return backendSlot(); }
 
+DrawKind DrawRecorder::kindOf(Node* node) {
+    const auto known = static_cast<DrawKind>(node->getDrawKind());
+    if (known != DrawKind::Unknown) return known;
+    DrawKind kind = DrawKind::Plain;
+    if (dynamic_cast<CustomDrawable*>(node)) {
+        kind = DrawKind::Custom;
+    } else if (dynamic_cast<Sprite*>(node)) {
+        kind = DrawKind::Sprite;
+    } else if (dynamic_cast<LayerColor*>(node)) {
+        kind = DrawKind::LayerColor;
+    } else if (dynamic_cast<LabelAtlas*>(node)) {
+        kind = DrawKind::LabelAtlas;
+    } else if (dynamic_cast<Label*>(node)) {
+        kind = DrawKind::Label;
+    } else if (dynamic_cast<ProgressTimer*>(node)) {
+        kind = DrawKind::ProgressTimer;
+    } else if (dynamic_cast<ParticleSystemQuad*>(node)) {
+        kind = DrawKind::Particles;
+    }
+    node->setDrawKind(static_cast<uint8_t>(kind));
+    return kind;
+}
+
+std::vector<std::string> DrawRecorder::getSpriteTextures() const {
+    std::vector<std::string> paths;
+    paths.reserve(_spriteTextures.size());
+    for (const RefPtr<Texture2D>& texture : _spriteTextures) paths.push_back(texture->getPath());
+    return paths;
+}
+
 void DrawRecorder::clear() {
     _nodeCount = 0;
     _spriteTextures.clear();
@@ -28,16 +63,17 @@ void DrawRecorder::drawTree(Node* root) {
     if (backend) backend->beginPass(root);
     root->visit([this, backend](Node* node) {
         ++_nodeCount;
-        if (auto* custom = dynamic_cast<CustomDrawable*>(node)) {
+        const DrawKind kind = kindOf(node);
+        if (kind == DrawKind::Custom) {
             const size_t first = _commands.size();
-            custom->draw(*this);
+            dynamic_cast<CustomDrawable*>(node)->draw(*this);
             if (backend) {
                 for (size_t i = first; i < _commands.size(); ++i) backend->drawTriangles(node, _commands[i]);
             }
             return;
         }
-        if (auto* sprite = dynamic_cast<Sprite*>(node)) {
-            if (sprite->getTexture()) _spriteTextures.push_back(sprite->getTexture()->getPath());
+        if (kind == DrawKind::Sprite) {
+            if (Texture2D* texture = static_cast<Sprite*>(node)->getTexture()) _spriteTextures.emplace_back(texture);
         }
         if (backend) backend->drawNode(node);
     });

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "BubbleColourCheck.h"
-#include "LevelSceneTest.h"
+#include "PackSceneTest.h"
 #include "LogCapture.h"
 #include "app/SharedMembers.h"
 #include "board/Ball.h"
@@ -21,27 +21,8 @@
 
 namespace {
 
-class LevelScenePictureTest : public LevelSceneTest {
+class LevelScenePictureTest : public PackSceneTest {
 protected:
-    void SetUp() override {
-        LevelSceneTest::SetUp();
-        // The pack's sheets and pictures in place of the fixture's stand-in frames.
-        engine::SpriteFrameCache::resetInstance();
-        engine::TextureCache::resetInstance();
-        engine::FileUtils::getInstance()->setSearchPaths({BUBBLES_BUILT_ASSETS});
-        // As the loading scene does before a level.
-        LevelLayer::PreloadCaching();
-        ArcadeLevelLayer::PreloadCaching();
-        const engine::Size design = engine::Director::getInstance()->getWinSize();
-        canvas = engine::sdl::SdlCanvas::create(720, 1280, design);
-        ASSERT_TRUE(canvas);
-        canvas->renderer().install();
-    }
-    void TearDown() override {
-        LevelSceneTest::TearDown();
-        canvas.reset();
-    }
-
     // The canvas pixel under a point of the design (y up).
     SDL_Color pixelAt(const engine::Vec2& point) const {
         const engine::Size design = engine::Director::getInstance()->getWinSize();
@@ -64,7 +45,6 @@ protected:
     }
 
     static inline const std::string kStrip = "barline_bg.png";
-    std::unique_ptr<engine::sdl::SdlCanvas> canvas;
 };
 
 TEST_F(LevelScenePictureTest, LevelOneShowsEachBubbleInItsColourAtItsCell) {

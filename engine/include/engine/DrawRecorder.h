@@ -7,6 +7,8 @@
 
 #include "engine/DrawBackend.h"
 #include "engine/Node.h"
+#include "engine/RefPtr.h"
+#include "engine/Texture2D.h"
 #include "engine/TrianglesCommand.h"
 
 namespace engine {
@@ -22,8 +24,13 @@ protected:
     ~CustomDrawable() = default;
 };
 
+// What a node draws as, for the walk and the back-ends: found once per node with dynamic_cast.
+enum class DrawKind : uint8_t { Unknown = 0, Plain, Custom, Sprite, LayerColor, LabelAtlas, Label, ProgressTimer, Particles };
+
 class DrawRecorder {
 public:
+    static DrawKind kindOf(Node* node);
+
     void clear();
     // Draws a node and its visible descendants, in draw order.
     void drawTree(Node* root);
@@ -35,12 +42,13 @@ public:
 
     size_t getNodeCount() const { return _nodeCount; }
     // The texture paths of the sprites drawn, in draw order.
-    const std::vector<std::string>& getSpriteTextures() const { return _spriteTextures; }
+    std::vector<std::string> getSpriteTextures() const;
     const std::vector<TrianglesCommand>& getCommands() const { return _commands; }
 
 private:
     size_t _nodeCount = 0;
-    std::vector<std::string> _spriteTextures;
+    // Held rather than copied as paths: the walk runs every frame, the paths are rarely read.
+    std::vector<RefPtr<Texture2D>> _spriteTextures;
     std::vector<TrianglesCommand> _commands;
 };
 

@@ -149,6 +149,10 @@ public:
     // The draw walk: children below zero, the node itself, then its other children; invisible
     // nodes are skipped with their subtrees.
     virtual void visit(const std::function<void(Node*)>& drawVisitor);
+    // What the draw walk found this node to be (DrawRecorder::kindOf), kept because the walk runs
+    // every frame and a node's type never changes once it is built. 0 until first drawn.
+    uint8_t getDrawKind() const { return _drawKind; }
+    void setDrawKind(uint8_t kind) { _drawKind = kind; }
 
     Node();
     ~Node() override;
@@ -189,6 +193,7 @@ private:
 
     bool _running = false;
     bool _detaching = false;
+    uint8_t _drawKind = 0;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/DrawRecorder.h"
 #include "engine/FileUtils.h"
@@ -134,6 +135,7 @@ SdlRenderer::~SdlRenderer() {
         if (entry.second) SDL_DestroyTexture(entry.second);
     }
     _targetTextures.clear();
+    if (_shot) SDL_DestroyTexture(_shot);
     if (_ttfStarted) TTF_Quit();
 }
 
@@ -174,12 +176,14 @@ void SdlRenderer::beginPass(Node* root) {
     } else {
         pass.height = _designSize.height;
         pass.skipped = !_framePasses;
+        pass.frame = true;
         if (!pass.skipped) {
             flush();
             dropUnusedTargets();
-            SDL_RenderSetClipRect(_renderer, nullptr);
-            SDL_SetRenderDrawColor(_renderer, _clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
-            SDL_RenderClear(_renderer);
+            _keeping = framesCanBeKept();
+            _frame.reset();
+            _frame.clear = _clearColor;
+            if (!_keeping) clearWith(_clearColor);
         }
     }
     _passes.push_back(pass);
@@ -188,6 +192,10 @@ void SdlRenderer::beginPass(Node* root) {
 
 void SdlRenderer::endPass(Node*) {
     flush();
+    if (!_passes.empty() && _passes.back().frame && _keeping) {
+        _keeping = false;
+        issueFrame();
+    }
     if (!_passes.empty()) _passes.pop_back();
     _states.clear();
 }
@@ -195,6 +203,9 @@ void SdlRenderer::endPass(Node*) {
 void SdlRenderer::beginTarget(RenderTexture* target, const Color4F* clear) {
     if (!target || !target->getTexture()) return;
     flush();
+    // The target's pixels change, and a kept frame may show them.
+    stopKeeping();
+    forgetKeptFrames();
     Texture2D* texture = target->getTexture();
     SDL_Texture*& slot = _textures[texture->getPath()];
     if (!slot) {
@@ -241,6 +252,7 @@ void SdlRenderer::dropUnusedTargets() {
         }
         it = _targetTextures.erase(it);
         _batchTexture = nullptr;
+        forgetKeptFrames();
     }
 }
 
@@ -286,12 +298,15 @@ const SdlRenderer::NodeState& SdlRenderer::stateOf(Node* node) {
 
 void SdlRenderer::drawNode(Node* node) {
     if (_passes.empty() || _passes.back().skipped) return;
-    if (auto* sprite = dynamic_cast<Sprite*>(node)) return drawSprite(sprite, stateOf(node));
-    if (auto* layer = dynamic_cast<LayerColor*>(node)) return drawLayerColor(layer, stateOf(node));
-    if (auto* atlas = dynamic_cast<LabelAtlas*>(node)) return drawLabelAtlas(atlas, stateOf(node));
-    if (auto* label = dynamic_cast<Label*>(node)) return drawLabel(label, stateOf(node));
-    if (auto* timer = dynamic_cast<ProgressTimer*>(node)) return drawProgressTimer(timer, stateOf(node));
-    if (auto* particles = dynamic_cast<ParticleSystemQuad*>(node)) return drawParticles(particles, stateOf(node));
+    switch (DrawRecorder::kindOf(node)) {
+    case DrawKind::Sprite: return drawSprite(static_cast<Sprite*>(node), stateOf(node));
+    case DrawKind::LayerColor: return drawLayerColor(static_cast<LayerColor*>(node), stateOf(node));
+    case DrawKind::LabelAtlas: return drawLabelAtlas(static_cast<LabelAtlas*>(node), stateOf(node));
+    case DrawKind::Label: return drawLabel(static_cast<Label*>(node), stateOf(node));
+    case DrawKind::ProgressTimer: return drawProgressTimer(static_cast<ProgressTimer*>(node), stateOf(node));
+    case DrawKind::Particles: return drawParticles(static_cast<ParticleSystemQuad*>(node), stateOf(node));
+    default: return;
+    }
 }
 
 void SdlRenderer::drawSprite(Sprite* sprite, const NodeState& state) {
@@ -531,29 +546,164 @@ void SdlRenderer::quad(const AffineTransform& world, const Vec2 corners[4], cons
 }
 
 void SdlRenderer::flush() {
-    if (_indices.empty()) {
+    if (_indices.empty() || (_batchClipped && (_batchClip.w <= 0 || _batchClip.h <= 0))) {
         _vertices.clear();
+        _indices.clear();
         return;
     }
-    if (_batchClipped) {
-        if (_batchClip.w <= 0 || _batchClip.h <= 0) {
-            _vertices.clear();
-            _indices.clear();
-            return;
-        }
-        SDL_RenderSetClipRect(_renderer, &_batchClip);
+    Batch batch;
+    batch.texture = _batchTexture;
+    batch.blend = _batchBlend;
+    batch.clipped = _batchClipped;
+    batch.clip = _batchClip;
+    batch.vertexCount = _vertices.size();
+    batch.indexCount = _indices.size();
+    if (_keeping) {
+        batch.firstVertex = _frame.vertices.size();
+        batch.firstIndex = _frame.indices.size();
+        _frame.vertices.insert(_frame.vertices.end(), _vertices.begin(), _vertices.end());
+        _frame.indices.insert(_frame.indices.end(), _indices.begin(), _indices.end());
+        _frame.batches.push_back(batch);
     } else {
-        SDL_RenderSetClipRect(_renderer, nullptr);
+        draw(batch, _vertices.data(), _indices.data(), _indices.size());
     }
-    if (_batchTexture) {
-        SDL_SetTextureBlendMode(_batchTexture, _batchBlend);
-    } else {
-        SDL_SetRenderDrawBlendMode(_renderer, _batchBlend);
-    }
-    SDL_RenderGeometry(_renderer, _batchTexture, _vertices.data(), static_cast<int>(_vertices.size()),
-                       _indices.data(), static_cast<int>(_indices.size()));
     _vertices.clear();
     _indices.clear();
+}
+
+void SdlRenderer::draw(const Batch& batch, const SDL_Vertex* vertices, const int* indices, size_t indexCount) {
+    SDL_RenderSetClipRect(_renderer, batch.clipped ? &batch.clip : nullptr);
+    if (batch.texture) {
+        SDL_SetTextureBlendMode(batch.texture, batch.blend);
+    } else {
+        SDL_SetRenderDrawBlendMode(_renderer, batch.blend);
+    }
+    SDL_RenderGeometry(_renderer, batch.texture, vertices, static_cast<int>(batch.vertexCount), indices,
+                       static_cast<int>(indexCount));
+}
+
+void SdlRenderer::clearWith(const SDL_Color& color) {
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
+    SDL_RenderClear(_renderer);
+}
+
+// --- kept frames ---
+
+void SdlRenderer::FrameDrawing::reset() {
+    batches.clear();
+    vertices.clear();
+    indices.clear();
+}
+
+bool SdlRenderer::framesCanBeKept() const {
+    if (!_keepFrames || !SDL_RenderTargetSupported(_renderer)) return false;
+    int outputWide = 0;
+    int outputHigh = 0;
+    if (SDL_GetRendererOutputSize(_renderer, &outputWide, &outputHigh) != 0) return false;
+    // The picture is drawn into a texture at the design size: only where that is the output's.
+    int logicalWide = 0;
+    int logicalHigh = 0;
+    SDL_RenderGetLogicalSize(_renderer, &logicalWide, &logicalHigh);
+    if (logicalWide != 0 && (logicalWide != outputWide || logicalHigh != outputHigh)) return false;
+    return outputWide == static_cast<int>(_designSize.width) && outputHigh == static_cast<int>(_designSize.height);
+}
+
+SdlRenderer::Point SdlRenderer::firstChange() const {
+    const FrameDrawing& now = _frame;
+    const FrameDrawing& last = _lastFrame;
+    const SDL_Color& a = now.clear;
+    const SDL_Color& b = last.clear;
+    if (a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a) return {};
+    const size_t batches = std::min(now.batches.size(), last.batches.size());
+    for (size_t i = 0; i < batches; ++i) {
+        const Batch& x = now.batches[i];
+        const Batch& y = last.batches[i];
+        if (x.texture != y.texture || x.blend != y.blend || x.clipped != y.clipped ||
+            (x.clipped && !sameRect(x.clip, y.clip))) {
+            return {i, 0};
+        }
+        const size_t indices = std::min(x.indexCount, y.indexCount);
+        size_t same = 0;
+        for (; same < indices; ++same) {
+            const int ix = now.indices[x.firstIndex + same];
+            const int iy = last.indices[y.firstIndex + same];
+            if (ix != iy) break;
+            const SDL_Vertex& vx = now.vertices[x.firstVertex + static_cast<size_t>(ix)];
+            const SDL_Vertex& vy = last.vertices[y.firstVertex + static_cast<size_t>(iy)];
+            if (std::memcmp(&vx, &vy, sizeof(SDL_Vertex)) != 0) break;
+        }
+        if (same < x.indexCount || same < y.indexCount) {
+            // Whole quads: the software renderer fills a quad's two triangles as one rectangle.
+            return {i, same - same % 6};
+        }
+    }
+    return {batches, 0};
+}
+
+void SdlRenderer::issue(const FrameDrawing& frame, Point from, Point to) {
+    for (size_t i = from.batch; i < frame.batches.size() && i <= to.batch; ++i) {
+        const Batch& batch = frame.batches[i];
+        const size_t first = i == from.batch ? from.index : 0;
+        const size_t last = i == to.batch ? to.index : batch.indexCount;
+        if (last <= first) continue;
+        draw(batch, &frame.vertices[batch.firstVertex], &frame.indices[batch.firstIndex + first], last - first);
+    }
+}
+
+void SdlRenderer::issueFrame() {
+    const Point end{_frame.batches.size(), 0};
+    const Point change = _lastFrameValid ? firstChange() : Point{};
+    bool useShot = _shotValid && !before(change, _shotAt);
+    // The common start has grown for a while (a board that stopped moving): take a longer picture.
+    if (useShot && before(_shotAt, change)) {
+        if (++_longerStarts >= 3) useShot = false;
+    } else {
+        _longerStarts = 0;
+    }
+    if (!useShot && (change.batch > 0 || change.index > 0)) {
+        if (!_shot) {
+            _shot = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                      static_cast<int>(_designSize.width), static_cast<int>(_designSize.height));
+        }
+        if (_shot && SDL_SetRenderTarget(_renderer, _shot) == 0) {
+            clearWith(_frame.clear);
+            issue(_frame, Point{}, change);
+            SDL_SetRenderTarget(_renderer, nullptr);
+            _shotValid = true;
+            _shotAt = change;
+            _longerStarts = 0;
+            useShot = true;
+        }
+    }
+    if (useShot) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        SDL_SetTextureBlendMode(_shot, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(_renderer, _shot, nullptr, nullptr);
+        issue(_frame, _shotAt, end);
+    } else {
+        _shotValid = false;
+        clearWith(_frame.clear);
+        issue(_frame, Point{}, end);
+    }
+    std::swap(_frame, _lastFrame);
+    _lastFrameValid = true;
+    _frame.reset();
+}
+
+void SdlRenderer::stopKeeping() {
+    if (!_keeping) return;
+    flush();
+    _keeping = false;
+    clearWith(_frame.clear);
+    issue(_frame, Point{}, Point{_frame.batches.size(), 0});
+    _frame.reset();
+    forgetKeptFrames();
+}
+
+void SdlRenderer::forgetKeptFrames() {
+    _shotValid = false;
+    _lastFrameValid = false;
 }
 
 // --- text ---
@@ -594,6 +744,9 @@ SdlRenderer::TextLine SdlRenderer::textLine(TTF_Font* font, const std::string& f
 }
 
 void SdlRenderer::dropTextLines() {
+    // The frame kept so far may draw these lines.
+    stopKeeping();
+    forgetKeptFrames();
     for (auto& entry : _lines) {
         if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
     }

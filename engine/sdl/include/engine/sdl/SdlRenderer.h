@@ -48,6 +48,9 @@ public:
     // nobody will see.
     void setFramePassesEnabled(bool enabled) { _framePasses = enabled; }
     bool isFramePassesEnabled() const { return _framePasses; }
+    // On (the default): where the output is at the design size, the start of a frame that is the
+    // same as the last frame's comes from a picture of it rather than being drawn again.
+    void setKeepFramesEnabled(bool enabled) { _keepFrames = enabled; }
     SDL_Renderer* getRenderer() const { return _renderer; }
 
     // The SDL texture for an engine texture (a render target's, or its image file); null when the
@@ -77,6 +80,7 @@ private:
         Node* root = nullptr;
         float height = 0.f;  // of the surface drawn on, for the y flip
         bool skipped = false;
+        bool frame = false;  // the director's frame, not a render target's
     };
     struct TextLine {
         SDL_Texture* texture = nullptr;
@@ -92,11 +96,53 @@ private:
     void drawProgressTimer(ProgressTimer* timer, const NodeState& state);
     void drawParticles(ParticleSystemQuad* system, const NodeState& state);
 
+    // A frame's drawing, kept until its end so that the part equal to the last frame's can come
+    // from a picture of it (the board and background of a playing scene are drawn once, not every
+    // frame). A point in it is a batch and a count of that batch's indices.
+    struct Batch {
+        SDL_Texture* texture = nullptr;
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        bool clipped = false;
+        SDL_Rect clip{0, 0, 0, 0};
+        size_t firstVertex = 0;
+        size_t vertexCount = 0;
+        size_t firstIndex = 0;
+        size_t indexCount = 0;
+    };
+    struct Point {
+        size_t batch = 0;
+        size_t index = 0;
+    };
+    struct FrameDrawing {
+        SDL_Color clear{0, 0, 0, 255};
+        std::vector<Batch> batches;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        void reset();
+    };
+    // Whether this frame can be kept: drawn at the design size, into a renderer with targets.
+    bool framesCanBeKept() const;
+    // Where this frame first differs from the last one.
+    Point firstChange() const;
+    // Draws the kept frame's batches from `from` up to `to` (to.batch == batches.size() for the end).
+    void issue(const FrameDrawing& frame, Point from, Point to);
+    void issueFrame();
+    // Draws what the frame has kept so far and draws the rest as it comes: for a frame that
+    // draws into a render target or drops textures on its way.
+    void stopKeeping();
+    // A texture changed or went: no earlier picture can be trusted.
+    void forgetKeptFrames();
+    static bool before(const Point& a, const Point& b) {
+        return a.batch < b.batch || (a.batch == b.batch && a.index < b.index);
+    }
+
     // Batching: vertices in node space go through `world` and the y flip.
     void use(SDL_Texture* texture, const BlendFunc& blend, const NodeState& state);
     void vertex(const AffineTransform& world, const Vec2& point, const SDL_Color& color, float u, float v);
     void quad(const AffineTransform& world, const Vec2 corners[4], const float uv[4][2], const SDL_Color& color);
     void flush();
+    void draw(const Batch& batch, const SDL_Vertex* vertices, const int* indices, size_t indexCount);
+    void clearWith(const SDL_Color& color);
 
     TTF_Font* fontFor(const std::string& file, int size);
     TextLine textLine(TTF_Font* font, const std::string& fontKey, const std::string& text);
@@ -108,6 +154,7 @@ private:
     Size _designSize;
     SDL_Color _clearColor{0, 0, 0, 255};
     bool _framePasses = true;
+    bool _keepFrames = true;
     bool _ttfStarted = false;
 
     std::vector<Pass> _passes;
@@ -120,6 +167,16 @@ private:
     SDL_Rect _batchClip{0, 0, 0, 0};
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;
+
+    bool _keeping = false;  // this frame's batches are kept, drawn at its end
+    FrameDrawing _frame;
+    FrameDrawing _lastFrame;
+    bool _lastFrameValid = false;
+    // The picture of the last frames' common start, up to `_shotAt`.
+    SDL_Texture* _shot = nullptr;
+    bool _shotValid = false;
+    Point _shotAt;
+    int _longerStarts = 0;  // frames in a row whose common start went past the picture's
 
     std::unordered_map<std::string, SDL_Texture*> _textures;
     // The engine textures of render targets, held so that their pixels go when nobody else holds them.
