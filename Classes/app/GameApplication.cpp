@@ -59,6 +59,8 @@ bool GameApplication::applicationDidFinishLaunching() {
 }
 
 void GameApplication::applicationDidEnterBackground() {
+    // A backgrounded app may be killed without a word: what frames flushed is made durable first.
+    engine::UserDefault::getInstance()->flush();
     engine::TextureCache::getInstance()->removeUnusedTextures();
     engine::Director::getInstance()->stopAnimation();
     engine::AudioEngine::getInstance()->pauseBackgroundMusic();

@@ -14,6 +14,7 @@
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
 #include "engine/TransitionScene.h"
+#include "engine/UserDefault.h"
 
 namespace engine {
 namespace {
@@ -141,6 +142,8 @@ void Director::mainLoop(float dt) {
     _deltaTime = dt;
     _totalTime += dt;
     ++_frames;
+    // What the frame flushes is written by the store's own thread: no frame waits for the disk.
+    UserDefault::FrameScope storeFrame;
 
     TaskQueue::getInstance().runPending();
     EventDispatcher::getInstance().dispatchQueued();

@@ -18,7 +18,10 @@ namespace {
 using sqlite::prepare;
 using sqlite::Statement;
 
-constexpr const char* kAll = "SELECT key, type, value FROM entries";
+// Rows as (key, type, value, crc); a table from before checksums gives NULL for the crc.
+std::string allRows(sqlite3* db) {
+    return hasChecksums(db) ? "SELECT key, type, value, crc FROM entries" : "SELECT key, type, value, NULL FROM entries";
+}
 constexpr int kMaxDamagedRegions = 1000;
 constexpr int kProbeSteps = 64;  // bits of precision when seeking the end of a damaged region
 
@@ -100,18 +103,21 @@ void writeSoundHeader(std::string& bytes, uint32_t pageSize) {
 
 bool hasRowid(sqlite3* db) { return prepare(db, "SELECT rowid FROM entries LIMIT 0") != nullptr; }
 
-bool readAll(sqlite3* db, const RowSink& sink) { return scan(db, kAll, {}, sink, true, nullptr); }
+bool hasChecksums(sqlite3* db) { return prepare(db, "SELECT crc FROM entries LIMIT 0") != nullptr; }
+
+bool readAll(sqlite3* db, const RowSink& sink) { return scan(db, allRows(db), {}, sink, true, nullptr); }
 
 void readRows(sqlite3* db, const RowSink& sink) {
+    const std::string all = allRows(db);
     if (hasRowid(db)) {
         // Rows in the order written: forwards to the damage, then backwards from the end to it.
-        if (!scan(db, std::string(kAll) + " ORDER BY rowid", {}, sink, true, nullptr))
-            scan(db, std::string(kAll) + " ORDER BY rowid DESC", {}, sink, false, nullptr);
+        if (!scan(db, all + " ORDER BY rowid", {}, sink, true, nullptr))
+            scan(db, all + " ORDER BY rowid DESC", {}, sink, false, nullptr);
         return;
     }
     std::optional<std::string> low, high;
-    if (scan(db, std::string(kAll) + " ORDER BY key", {}, sink, false, &low)) return;
-    scan(db, std::string(kAll) + " ORDER BY key DESC", {}, sink, false, &high);
+    if (scan(db, all + " ORDER BY key", {}, sink, false, &low)) return;
+    scan(db, all + " ORDER BY key DESC", {}, sink, false, &high);
     // Between the first and the last damage: seek the lowest key past each damaged region (a seek
     // into the region fails, one past it reads), then read back down to the damage and on up to the next.
     const std::string top = high ? *high : std::string((low ? low->size() : 0) + 16, '\xff');
@@ -125,10 +131,10 @@ void readRows(sqlite3* db, const RowSink& sink) {
             (seekReads(db, *middle, top) ? reading : failing) = *middle;
         }
         if (reading == top) return;
-        scan(db, std::string(kAll) + " WHERE key < ?1 AND key > ?2 ORDER BY key DESC", {&reading, &from}, sink, false,
+        scan(db, all + " WHERE key < ?1 AND key > ?2 ORDER BY key DESC", {&reading, &from}, sink, false,
              nullptr);
         std::optional<std::string> last;
-        if (scan(db, std::string(kAll) + " WHERE key >= ?1 AND key < ?2 ORDER BY key", {&reading, &top}, sink, false,
+        if (scan(db, all + " WHERE key >= ?1 AND key < ?2 ORDER BY key", {&reading, &top}, sink, false,
                  &last) ||
             !last || *last <= from) {
             return;

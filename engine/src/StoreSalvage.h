@@ -7,12 +7,15 @@
 
 namespace engine::salvage {
 
-// Called with a statement standing on one readable row (key, type, value). `newer`: the row is
+// Called with a statement standing on one readable row (key, type, value, crc). `newer`: the row is
 // newer than any row of its key read before; otherwise a key's first row read is the one to keep.
 using RowSink = std::function<void(sqlite3_stmt* row, bool newer)>;
 
 // Whether "entries" has rows in the order written (a table with a rowid).
 bool hasRowid(sqlite3* db);
+
+// Whether "entries" keeps a checksum in each row (a crc column).
+bool hasChecksums(sqlite3* db);
 
 // Every row of "entries" in one scan; false when an error stopped it.
 bool readAll(sqlite3* db, const RowSink& sink);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "FreshStore.h"
+#include "StoreTestFiles.h"
 #include "TempDir.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -26,6 +27,11 @@
 namespace {
 
 using engine::UserDefault;
+using engine::testing::captureLogs;
+using engine::testing::damagePages;
+using engine::testing::fileBytes;
+using engine::testing::removeStoreFiles;
+using engine::testing::runSql;
 
 class UserDefaultTest : public ::testing::Test {
 protected:
@@ -39,14 +45,6 @@ protected:
 
     engine::testing::FreshStore fresh;
 };
-
-std::vector<engine::LogLine> captureLogs(const std::function<void()>& action) {
-    std::vector<engine::LogLine> lines;
-    auto previous = engine::setLogSink([&](const engine::LogLine& l) { lines.push_back(l); });
-    action();
-    engine::setLogSink(previous);
-    return lines;
-}
 
 TEST_F(UserDefaultTest, MissingKeysReadAsDefaults) {
     EXPECT_FALSE(store()->getBoolForKey("none"));
@@ -180,26 +178,6 @@ TEST_F(UserDefaultTest, NullKeyIsACheckedNoOp) {
     EXPECT_EQ(lines.size(), 2u);
 }
 
-std::string fileBytes(const std::string& path) {
-    if (std::filesystem::is_directory(path)) return "(a folder)";
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Runs SQL on a store file with SQLite itself, as another program (or an older version) would.
-void runSql(const std::string& path, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "") << sql;
-    sqlite3_free(error);
-    sqlite3_close(db);
-}
-
-void removeStoreFiles(const std::string& path) {
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove_all(path + suffix);
-}
-
 TEST_F(UserDefaultTest, FileThatCannotBeWrittenIsLeftUntouchedAndTheStoreLivesInMemory) {
     const struct {
         const char* what;
@@ -282,19 +260,6 @@ TEST_F(UserDefaultTest, TableOfAnotherShapeIsRebuiltKeepingTheNewestValueOfEachK
     }
 }
 
-// Pages of random bytes at these fractions of the file, deterministically.
-void damagePages(const std::string& path, std::initializer_list<double> where) {
-    std::string bytes = fileBytes(path);
-    const size_t page = 4096;
-    ASSERT_GT(bytes.size() / page, 8u);
-    std::mt19937 random(12);
-    for (double fraction : where) {
-        const size_t chosen = static_cast<size_t>(static_cast<double>(bytes.size() / page) * fraction);
-        for (size_t i = chosen * page; i < (chosen + 1) * page; ++i) bytes[i] = static_cast<char>(random());
-    }
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
 TEST_F(UserDefaultTest, DamagedFileIsSalvagedIntoAFreshStoreAndKeptBesideIt) {
     constexpr int kKeys = 600;
     const struct {
@@ -328,6 +293,8 @@ TEST_F(UserDefaultTest, DamagedFileIsSalvagedIntoAFreshStoreAndKeptBesideIt) {
             store()->setStringForKey(("key_" + std::to_string(i)).c_str(), std::to_string(i) + std::string(200, '.'));
         }
         UserDefault::resetInstance();  // a clean close leaves everything in the main file
+        // Salvage alone, as for a store an older version left without a copy beside it.
+        std::filesystem::remove(storePath() + ".backup");
         c.spoil(storePath());
         const std::string damaged = fileBytes(storePath());
 

@@ -23,6 +23,7 @@
 #include "services/RazuzezEvuder.h"
 #include "ui/BasePopUp.h"
 #include "ui/ErrorPopup.h"
+#include "ui/RestoredProgressNotice.h"
 #include "ui/ZerarozIvivirOdevIvod.h"
 
 using engine::Size;
@@ -161,6 +162,7 @@ void LoadingScene::createInnerScene() {
         audio->playBackgroundMusic(SharedFiles::getInstance()->GetMainBackgroundMusic(), true);
     }
     setTouchEnabled(true);
+    RestoredProgressNotice::ShowIfDue(this);
 }
 
 void LoadingScene::playClicked(engine::Ref*) {

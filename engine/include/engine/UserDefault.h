@@ -3,14 +3,20 @@
 // Writes are visible to reads at once; flush() commits every change since the last flush in one
 // transaction, so a crash keeps the last flushed state whole. Closing (resetInstance, process exit)
 // flushes too. A value read under another type than it was stored with reads as the default.
-// A damaged file is salvaged at open into a fresh store and kept beside it; a file that cannot be
-// written is left untouched and the store lives in memory for the run.
+// Each clean flush also leaves a checked copy of the store beside it ("UserDefault.sqlite.backup"),
+// its last good generation, and each row carries a checksum. A damaged file, or one older than
+// its copy, is restored at open from the copy, with every newer value still readable from it; the
+// damaged file is kept beside it. A file that cannot be written is left untouched and the store
+// lives in memory for the run.
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <variant>
 
 struct sqlite3;
@@ -25,6 +31,20 @@ public:
     struct Salvage {
         std::string damagedCopy;    // where the damaged file now lies; empty when it could not be moved
         size_t salvagedValues = 0;  // values read back from it
+        size_t restoredValues = 0;  // values taken from the last good generation
+        // The last good generation was used: progress may have gone back to the last flush before the damage.
+        bool restoredFromBackup = false;
+        std::string why;  // what was wrong with the file
+    };
+
+    // Flushes begun inside a frame (the Director's main loop holds one) leave their file work to
+    // the store's writer thread and return at once, so no frame waits for the disk.
+    class FrameScope {
+    public:
+        FrameScope();
+        ~FrameScope();
+        FrameScope(const FrameScope&) = delete;
+        FrameScope& operator=(const FrameScope&) = delete;
     };
 
     // Opens the store in FileUtils' writable path on first use; a file that cannot be opened or
@@ -53,36 +73,82 @@ public:
     void deleteValueForKey(const char* key);
 
     // Commits all changes since the last flush atomically. On failure they stay pending for the next flush.
-    // When the flush deletes a value, its bytes are gone from the files on disk once it returns.
+    // Outside a frame the commit is durable once it returns; when it deletes a value, the value's
+    // bytes are then gone from the files on disk (the backup included). Inside a frame the commit
+    // is queued in order and lands shortly after; a crash before it keeps the previous commit whole.
     void flush();
+    // Returns once every flush so far is committed and the checked copy beside the store holds it.
+    void settle();
 
     // False while the store lives in memory only: what is written is lost at exit.
     bool isPersistent() const;
     // Set when the file was found damaged at this open.
     const std::optional<Salvage>& getSalvage() const { return _salvage; }
+    // The salvage of this open the first time it is asked for, nothing after: to tell the player once.
+    std::optional<Salvage> takeSalvageNotice();
 
 private:
     using Value = std::variant<bool, int, float, double, std::string>;
+    using Changes = std::map<std::string, std::optional<Value>>;  // nullopt deletes
     struct DatabaseCloser {
         void operator()(sqlite3* db) const;
     };
+    using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
 
     explicit UserDefault(const std::string& path);
     template <typename T>
     T get(const char* key, T defaultValue) const;
     void set(const char* key, Value value);
-    void flushLocked();
+    // Writes the changes in one transaction with the next generation number; false leaves the file as it was.
+    bool commit(const Changes& changes);
+    // Refreshes the checked copy from the committed file; logs a failure, which keeps the previous copy.
+    void keepBackup();
+    // Hands changes to the writer thread; returns its ticket.
+    unsigned long long enqueue(Changes changes);
+    void writerLoop();
+    void startWriter();
+    void stopWriter();
+
     void open(const std::string& path);
     bool openFresh(const std::string& path);
-    void salvage(sqlite3* damaged, const std::string& path);
-    // Puts each row read into the values; `unknown` counts rows of no known type.
-    std::function<void(sqlite3_stmt*, bool newer)> rowKeeper(int* unknown);
+    // Rebuilds the values, into a fresh store, from what the damaged (or stale) file still holds and
+    // from the last good generation, the newer of the two first; the file is kept aside.
+    void restore(Database damaged, const std::string& path, const std::string& why);
+    // Reads the damaged file's readable rows into the values; returns how many.
+    size_t salvageRows(Database damaged, const std::string& path);
+    // Adds the values of the last good generation that the values lack; returns how many, and the
+    // copy's generation in `generation`.
+    size_t readBackup(const std::string& path, long long* generation);
+    // For a store that lives in memory: the last good generation serves the run when the file gave nothing.
+    void serveFromBackup(const std::string& path, const std::string& why);
+    // Puts each row read into the values; `unknown` counts rows of no known type, `failed` rows
+    // whose checksum is wrong or missing (in a table that keeps them: `checked`). `fillOnly` keeps
+    // the values already there.
+    std::function<void(sqlite3_stmt*, bool newer)> rowKeeper(bool checked, bool fillOnly, int* unknown, int* failed);
 
-    mutable std::mutex _mutex;
-    std::unique_ptr<sqlite3, DatabaseCloser> _db;  // null while the store lives in memory only
+    mutable std::mutex _mutex;  // the values and the pending changes
     std::map<std::string, Value, std::less<>> _values;
-    std::map<std::string, std::optional<Value>> _pending;  // unflushed changes; nullopt deletes
+    Changes _pending;  // unflushed changes
     std::optional<Salvage> _salvage;
+    bool _salvageTold = false;
+    bool _persistent = false;  // under _mutex
+
+    // The file side, used by one thread at a time: the opening one, then the writer.
+    Database _db;  // null while the store lives in memory only
+    std::string _path;
+    long long _generation = 0;  // of the last commit; the copy beside the store names its own
+    long long _lineage = 0;     // names the file and its copies; 0 until the first commit stamps it
+
+    std::mutex _queueMutex;
+    std::condition_variable _wake;  // to the writer
+    std::condition_variable _done;  // to those waiting on it
+    std::deque<std::pair<unsigned long long, Changes>> _queue;
+    unsigned long long _queued = 0;     // last ticket handed out
+    unsigned long long _finished = 0;   // last ticket written (or failed)
+    bool _backupDue = false;
+    bool _writing = false;
+    bool _stopping = false;
+    std::thread _writer;
 };
 
 }  // namespace engine

@@ -1,0 +1,13 @@
+#include "ui/RestoredProgressNotice.h"
+
+#include "engine/UserDefault.h"
+#include "ui/ErrorPopup.h"
+
+ErrorPopup* RestoredProgressNotice::ShowIfDue(engine::Node* parent) {
+    if (!parent) return nullptr;
+    const std::optional<engine::UserDefault::Salvage> salvage = engine::UserDefault::getInstance()->takeSalvageNotice();
+    if (!salvage || !salvage->restoredFromBackup) return nullptr;
+    ErrorPopup* popup = ErrorPopup::Create(parent, kTitle, kText, [] {}, false, true);
+    if (popup) popup->Open();
+    return popup;
+}

@@ -1,0 +1,84 @@
+#include "StoreChecksum.h"
+
+#include <zlib.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace engine::checksum {
+namespace {
+
+// Little-endian whatever the machine, so a file moved between machines keeps its checksums.
+void littleEndian(uint64_t bits, unsigned char out[8]) {
+    for (int i = 0; i < 8; ++i) out[i] = static_cast<unsigned char>(bits >> (8 * i));
+}
+
+void entryCrc(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    RowChecksum crc;
+    for (int i = 0; i < argc; ++i) crc.column(argv[i]);
+    sqlite3_result_int64(context, crc.value());
+}
+
+}  // namespace
+
+RowChecksum& RowChecksum::add(unsigned char storageClass, const void* bytes, size_t size) {
+    // Class and length first: ("ab", "c") and ("a", "bc") differ.
+    unsigned char head[9];
+    head[0] = storageClass;
+    littleEndian(size, head + 1);
+    _crc = crc32(_crc, head, sizeof head);
+    if (size > 0) _crc = crc32_z(_crc, static_cast<const Bytef*>(bytes), size);
+    return *this;
+}
+
+RowChecksum& RowChecksum::integer(long long value) {
+    unsigned char bytes[8];
+    littleEndian(static_cast<uint64_t>(value), bytes);
+    return add(SQLITE_INTEGER, bytes, sizeof bytes);
+}
+
+RowChecksum& RowChecksum::real(double value) {
+    if (std::isnan(value)) return null();
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    unsigned char bytes[8];
+    littleEndian(bits, bytes);
+    return add(SQLITE_FLOAT, bytes, sizeof bytes);
+}
+
+RowChecksum& RowChecksum::text(std::string_view value) { return add(SQLITE_TEXT, value.data(), value.size()); }
+
+RowChecksum& RowChecksum::null() { return add(SQLITE_NULL, nullptr, 0); }
+
+RowChecksum& RowChecksum::column(sqlite3_value* value) {
+    switch (sqlite3_value_type(value)) {
+        case SQLITE_INTEGER: return integer(sqlite3_value_int64(value));
+        case SQLITE_FLOAT: return real(sqlite3_value_double(value));
+        case SQLITE_TEXT: {
+            const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            return text(std::string_view(bytes ? bytes : "", static_cast<size_t>(sqlite3_value_bytes(value))));
+        }
+        case SQLITE_BLOB: {
+            const void* bytes = sqlite3_value_blob(value);
+            return add(SQLITE_BLOB, bytes, bytes ? static_cast<size_t>(sqlite3_value_bytes(value)) : 0);
+        }
+        default: return null();
+    }
+}
+
+uint32_t ofRow(sqlite3_stmt* row) {
+    RowChecksum crc;
+    for (int i = 0; i < 3; ++i) crc.column(sqlite3_column_value(row, i));
+    return crc.value();
+}
+
+bool matches(sqlite3_stmt* row) {
+    return sqlite3_column_type(row, 3) == SQLITE_INTEGER && sqlite3_column_int64(row, 3) == ofRow(row);
+}
+
+bool registerFunction(sqlite3* db) {
+    return sqlite3_create_function_v2(db, "entry_crc", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, entryCrc,
+                                      nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+}  // namespace engine::checksum

@@ -1,0 +1,449 @@
+// The store's open: judging an existing file, rebuilding another shape, and restoring a damaged
+// or stale file from its last good generation and what it still holds.
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <system_error>
+
+#include "SqliteStatements.h"
+#include "StoreBackup.h"
+#include "StoreChecksum.h"
+#include "StoreSalvage.h"
+#include "engine/Log.h"
+#include "engine/UserDefault.h"
+
+namespace engine {
+namespace {
+
+using sqlite::execute;
+using sqlite::prepare;
+using sqlite::queryText;
+using sqlite::Statement;
+
+constexpr const char* kTag = "UserDefault";
+
+// Type codes are on disk: never renumber. Code = variant index + 1.
+enum TypeCode : int { kBool = 1, kInteger = 2, kFloat = 3, kDouble = 4, kString = 5 };
+
+double realColumn(sqlite3_stmt* statement, int column) {
+    // SQLite keeps NaN as NULL.
+    if (sqlite3_column_type(statement, column) == SQLITE_NULL) return std::numeric_limits<double>::quiet_NaN();
+    return sqlite3_column_double(statement, column);
+}
+
+template <typename Value>  // UserDefault::Value, which is private
+std::optional<Value> valueFromRow(sqlite3_stmt* statement) {
+    switch (sqlite3_column_int(statement, 1)) {
+        case kBool: return Value(std::in_place_type<bool>, sqlite3_column_int(statement, 2) != 0);
+        case kInteger: return Value(std::in_place_type<int>, sqlite3_column_int(statement, 2));
+        case kFloat: return Value(std::in_place_type<float>, static_cast<float>(realColumn(statement, 2)));
+        case kDouble: return Value(std::in_place_type<double>, realColumn(statement, 2));
+        case kString: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 2));
+            const int size = sqlite3_column_bytes(statement, 2);
+            return Value(std::in_place_type<std::string>, text ? std::string(text, static_cast<size_t>(size)) : "");
+        }
+        default: return std::nullopt;
+    }
+}
+
+constexpr const char* kCreateEntries =
+    "CREATE TABLE IF NOT EXISTS entries(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value, crc INTEGER) "
+    "WITHOUT ROWID";
+
+// What the open makes of an existing file.
+enum class Verdict {
+    Sound,    // usable as it is
+    Reshape,  // writable, but its table must be rebuilt first
+    Damaged,  // salvage what can be read, keep the file aside
+    Refused,  // cannot be written: leave it untouched
+};
+struct Judgement {
+    Verdict verdict;
+    std::string why;
+};
+
+bool isDamage(int code) {
+    code &= 0xff;
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+
+Judgement failure(sqlite3* db, const char* what) {
+    return {isDamage(sqlite3_extended_errcode(db)) ? Verdict::Damaged : Verdict::Refused,
+            std::string(what) + " (" + sqlite3_errmsg(db) + ")"};
+}
+
+std::optional<long long> queryInteger(sqlite3* db, const char* sql) {
+    Statement statement = prepare(db, sql);
+    if (!statement || sqlite3_step(statement.get()) != SQLITE_ROW) return std::nullopt;
+    return sqlite3_column_int64(statement.get(), 0);
+}
+
+// Our table: exactly key (the primary key), type, value and crc, no triggers, every key stored as text.
+Judgement judgeShape(sqlite3* db) {
+    const std::optional<std::string> kind =
+        queryText(db,
+                  "SELECT coalesce((SELECT type FROM sqlite_master WHERE type IN ('table', 'view') AND "
+                  "name = 'entries' COLLATE NOCASE), 'none')");
+    if (!kind) return failure(db, "its schema cannot be read");
+    if (*kind == "none") return {Verdict::Sound, ""};
+    if (*kind == "view") return {Verdict::Reshape, "\"entries\" is a view"};
+    const std::optional<long long> columns = queryInteger(db, "SELECT count(*) FROM pragma_table_info('entries')");
+    const std::optional<long long> fitting =
+        queryInteger(db,
+                     "SELECT count(*) FROM pragma_table_info('entries') WHERE "
+                     "(lower(name) = 'key' AND pk = 1) OR (lower(name) IN ('type', 'value', 'crc') AND pk = 0)");
+    const std::optional<long long> triggers = queryInteger(
+        db, "SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'entries' COLLATE NOCASE");
+    if (!columns || !fitting || !triggers) return failure(db, "its table cannot be read");
+    if (*columns == 3 && *fitting == 3 && !salvage::hasChecksums(db)) {
+        return {Verdict::Reshape, "its values carry no checksums yet"};
+    }
+    if (*columns != 4 || *fitting != 4 || *triggers != 0) return {Verdict::Reshape, "its table has another shape"};
+    const std::optional<long long> otherKeys =
+        queryInteger(db, "SELECT count(*) FROM (SELECT 1 FROM entries WHERE typeof(key) != 'text' LIMIT 1)");
+    if (!otherKeys) return failure(db, "its table cannot be read");
+    if (*otherKeys != 0) return {Verdict::Reshape, "some keys are not stored as text"};
+    return {Verdict::Sound, ""};
+}
+
+// Judges a file without changing it: readable, writable (a write that is rolled back), our shape.
+Judgement judge(sqlite3* db) {
+    const std::optional<std::string> check = queryText(db, "PRAGMA quick_check");
+    if (!check) return failure(db, "it cannot be read");
+    if (*check != "ok") return {Verdict::Damaged, "integrity check failed"};
+    if (sqlite3_db_readonly(db, "main") == 1) return {Verdict::Refused, "it opens read-only"};
+    if (!execute(db, "BEGIN IMMEDIATE")) return failure(db, "it cannot be written");
+    const bool wrote = execute(db, "CREATE TABLE main.write_probe(x)");
+    const Judgement probe = wrote ? Judgement{Verdict::Sound, ""} : failure(db, "it cannot be written");
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return wrote ? judgeShape(db) : probe;
+}
+
+// One table of our shape in place of whatever "entries" was, in one transaction: each key once, as
+// text, with its newest value (the last row written where rows have an order), and its checksum
+// taken of what the new table holds.
+bool rebuild(sqlite3* db) {
+    const std::optional<std::string> kind =
+        queryText(db, "SELECT type FROM sqlite_master WHERE name = 'entries' COLLATE NOCASE");
+    if (!kind) return false;
+    const std::string copy =
+        std::string(
+            "INSERT OR REPLACE INTO entries_rebuilt(key, type, value) SELECT CAST(key AS TEXT), type, value "
+            "FROM entries WHERE key IS NOT NULL AND type IS NOT NULL") +
+        (salvage::hasRowid(db) ? " ORDER BY rowid" : "");
+    const bool done =
+        execute(db, "BEGIN IMMEDIATE") && execute(db, "DROP TABLE IF EXISTS entries_rebuilt") &&
+        execute(db,
+                "CREATE TABLE entries_rebuilt(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value, crc "
+                "INTEGER) WITHOUT ROWID") &&
+        execute(db, copy.c_str()) && execute(db, "UPDATE entries_rebuilt SET crc = entry_crc(key, type, value)") &&
+        execute(db, *kind == "view" ? "DROP VIEW entries" : "DROP TABLE entries") &&
+        execute(db, "ALTER TABLE entries_rebuilt RENAME TO entries") && execute(db, "COMMIT");
+    if (!done) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return done;
+}
+
+// WAL with full syncs: a commit is durable once flush returns, and a crash mid-commit leaves the
+// previous commit intact. Where WAL is unavailable SQLite keeps its rollback journal, equally safe.
+// Secure delete overwrites what is deleted, so an erased secret leaves no trace in the pages.
+bool configure(sqlite3* db) {
+    return queryText(db, "PRAGMA journal_mode=WAL") && execute(db, "PRAGMA synchronous=FULL") &&
+           execute(db, "PRAGMA secure_delete=ON") && execute(db, kCreateEntries);
+}
+
+uint32_t bigEndian(const unsigned char* bytes) {
+    return static_cast<uint32_t>(bytes[0]) << 24 | static_cast<uint32_t>(bytes[1]) << 16 |
+           static_cast<uint32_t>(bytes[2]) << 8 | bytes[3];
+}
+
+// A log that is there and not empty, but whose header is not one SQLite wrote: its magic number,
+// version and the checksum of its first 24 bytes (in the word order the magic names).
+bool logIsUnreadable(const std::string& logPath) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(logPath, error);
+    if (error || size == 0) return false;
+    unsigned char header[32] = {};
+    std::ifstream(logPath, std::ios::binary).read(reinterpret_cast<char*>(header), sizeof header);
+    const uint32_t magic = bigEndian(header);
+    if (size < sizeof header || (magic & ~1u) != 0x377f0682u || bigEndian(header + 4) != 3007000u) return true;
+    const bool bigEndianWords = (magic & 1u) != 0;
+    uint32_t s0 = 0;
+    uint32_t s1 = 0;
+    for (int i = 0; i < 24; i += 8) {
+        uint32_t x0 = bigEndian(header + i);
+        uint32_t x1 = bigEndian(header + i + 4);
+        if (!bigEndianWords) {
+            x0 = __builtin_bswap32(x0);
+            x1 = __builtin_bswap32(x1);
+        }
+        s0 += x0 + s1;
+        s1 += x1 + s0;
+    }
+    return s0 != bigEndian(header + 24) || s1 != bigEndian(header + 28);
+}
+
+// The first of "<path>.damaged", "<path>.damaged-2", ... that is free.
+std::string damagedName(const std::string& path) {
+    std::error_code error;
+    std::string name = path + ".damaged";
+    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(name, error)); ++n) {
+        name = path + ".damaged-" + std::to_string(n);
+    }
+    return name;
+}
+
+// Moves the file and its logs aside; the shared-memory index is rebuilt by whoever opens the copy.
+bool moveAside(const std::string& path, const std::string& copy, std::string* why) {
+    std::error_code error;
+    std::filesystem::rename(path, copy, error);
+    if (error) {
+        *why = error.message();
+        return false;
+    }
+    // A log left at the old name would be replayed into the fresh store: moved, or else removed.
+    for (const char* log : {"-wal", "-journal"}) {
+        if (!std::filesystem::exists(path + log, error)) continue;
+        std::filesystem::rename(path + log, copy + log, error);
+        if (error) std::filesystem::remove(path + log, error);
+    }
+    std::filesystem::remove(path + "-shm", error);
+    return true;
+}
+
+}  // namespace
+
+salvage::RowSink UserDefault::rowKeeper(bool checked, bool fillOnly, int* unknown, int* failed) {
+    return [this, checked, fillOnly, unknown, failed](sqlite3_stmt* row, bool newer) {
+        if (checked && !checksum::matches(row)) {
+            ++*failed;
+            return;
+        }
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+        std::optional<Value> value = valueFromRow<Value>(row);
+        if (!key || !value) {
+            ++*unknown;
+            return;
+        }
+        std::string name(key, static_cast<size_t>(sqlite3_column_bytes(row, 0)));
+        if (newer && !fillOnly) {
+            _values.insert_or_assign(std::move(name), std::move(*value));
+        } else {
+            _values.emplace(std::move(name), std::move(*value));
+        }
+    };
+}
+
+bool UserDefault::openFresh(const std::string& path) {
+    sqlite3* raw = nullptr;
+    const int opened =
+        sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    Database db(raw);  // a failed open still needs closing
+    if (opened != SQLITE_OK || (sqlite3_busy_timeout(db.get(), 2000), !checksum::registerFunction(db.get())) ||
+        !configure(db.get())) {
+        log(LogLevel::Error, kTag, "cannot create %s (%s); keeping values in memory only", path.c_str(),
+            raw ? sqlite3_errmsg(raw) : sqlite3_errstr(opened));
+        return false;
+    }
+    // Named and checkpointed at once, so that the file itself (not only its log) tells its copies apart.
+    const long long lineage = backup::newLineage();
+    const std::string stamp = "PRAGMA application_id = " + std::to_string(lineage);
+    if (execute(db.get(), stamp.c_str()) &&
+        sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK) {
+        _lineage = lineage;
+    }
+    _db = std::move(db);
+    return true;
+}
+
+void UserDefault::open(const std::string& path) {
+    backup::removeLeftovers(path);
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
+        openFresh(path);
+        return;
+    }
+    // SQLite passes over a log it cannot read as if it were empty: the commits in it would go unnoticed.
+    const bool unreadableLog = logIsUnreadable(path + "-wal");
+    sqlite3* raw = nullptr;
+    const int opened = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    Database db(raw);
+    if (opened != SQLITE_OK) {
+        log(LogLevel::Error, kTag, "cannot open %s (%s); keeping values in memory only", path.c_str(),
+            raw ? sqlite3_errmsg(raw) : sqlite3_errstr(opened));
+        serveFromBackup(path, "it cannot be opened");
+        return;
+    }
+    sqlite3_busy_timeout(db.get(), 2000);
+    checksum::registerFunction(db.get());
+
+    // Nothing is changed before the file is judged: the switch to WAL rewrites its header.
+    Judgement judgement = judge(db.get());
+    if (judgement.verdict == Verdict::Reshape) {
+        log(LogLevel::Warning, kTag, "%s: %s; rebuilding it", path.c_str(), judgement.why.c_str());
+        judgement =
+            rebuild(db.get()) ? Judgement{Verdict::Sound, ""} : failure(db.get(), "its table cannot be rebuilt");
+    }
+    int unknown = 0;
+    int failed = 0;
+    const salvage::RowSink keep = rowKeeper(salvage::hasChecksums(db.get()), false, &unknown, &failed);
+    if (judgement.verdict == Verdict::Refused) {
+        // What can be read still serves this run.
+        salvage::readAll(db.get(), keep);
+        log(LogLevel::Error, kTag, "%s is refused: %s; keeping values in memory only, changes are lost at exit",
+            path.c_str(), judgement.why.c_str());
+        if (_values.empty()) serveFromBackup(path, judgement.why);
+        return;
+    }
+    if (judgement.verdict == Verdict::Sound) {
+        if (!configure(db.get())) {
+            judgement = failure(db.get(), "it cannot be set up");
+        } else if (!salvage::readAll(db.get(), keep)) {
+            judgement = failure(db.get(), "its values cannot be read");
+        } else if (failed > 0) {
+            judgement = {Verdict::Damaged, std::to_string(failed) + " values fail their checksums"};
+        } else if (unreadableLog) {
+            judgement = {Verdict::Damaged, "its log is unreadable"};
+        }
+    }
+    if (judgement.verdict == Verdict::Sound) {
+        if (unknown > 0) log(LogLevel::Warning, kTag, "skipped %d entries of unknown type", unknown);
+        const long long generation = backup::generationOf(db.get()).value_or(0);
+        const long long lineage = backup::lineageOf(db.get()).value_or(0);
+        Database copy(backup::openCopy(path));
+        const long long copyGeneration = copy ? backup::generationOf(copy.get()).value_or(-1) : -1;
+        const long long copyLineage = copy ? backup::lineageOf(copy.get()).value_or(0) : 0;
+        const bool ownCopy = lineage != 0 && copyLineage == lineage;
+        const long long copyRows = copy ? backup::rowCount(copy.get()).value_or(-1) : -1;
+        copy.reset();
+        // A file behind its own copy lost commits (a log gone or replaced): the copy is newer.
+        if (ownCopy && copyGeneration > generation) {
+            restore(std::move(db), path,
+                    "it is at generation " + std::to_string(generation) + ", behind its copy at " +
+                        std::to_string(copyGeneration));
+            return;
+        }
+        // Rows gone from a page that still passes the check: its copy of the same commit has more.
+        const long long rows = backup::rowCount(db.get()).value_or(-1);
+        if (ownCopy && copyGeneration == generation && copyRows >= 0 && rows != copyRows) {
+            const std::string why = "it holds " + std::to_string(rows) + " values, its copy of the same generation " +
+                                    std::to_string(copyRows);
+            log(LogLevel::Error, kTag, "%s is damaged: %s; salvaging what can be read", path.c_str(), why.c_str());
+            restore(std::move(db), path, why);
+            return;
+        }
+        _db = std::move(db);
+        _generation = generation;
+        _lineage = lineage;
+        _backupDue = copyGeneration != generation || copyLineage != lineage;
+        return;
+    }
+    if (judgement.verdict == Verdict::Refused) {
+        log(LogLevel::Error, kTag, "%s: %s; keeping values in memory only, changes are lost at exit", path.c_str(),
+            judgement.why.c_str());
+        return;
+    }
+    log(LogLevel::Error, kTag, "%s is damaged: %s; salvaging what can be read", path.c_str(), judgement.why.c_str());
+    restore(std::move(db), path, judgement.why);
+}
+
+size_t UserDefault::salvageRows(Database damaged, const std::string& path) {
+    int unknown = 0;
+    int failed = 0;
+    // A damaged header or schema page hides everything else: nothing checks what SQLite reads.
+    execute(damaged.get(), "PRAGMA writable_schema=ON");
+    if (prepare(damaged.get(), "SELECT key, type, value FROM entries")) {
+        salvage::readRows(damaged.get(), rowKeeper(salvage::hasChecksums(damaged.get()), false, &unknown, &failed));
+        damaged.reset();
+    } else {
+        damaged.reset();
+        // An unreadable header: read a copy with a sound one.
+        const std::string copy = path + ".salvaging";
+        if (salvage::copyWithSoundHeader(path, copy)) {
+            sqlite3* raw = nullptr;
+            if (sqlite3_open_v2(copy.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+                execute(raw, "PRAGMA writable_schema=ON");
+                salvage::readRows(raw, rowKeeper(salvage::hasChecksums(raw), false, &unknown, &failed));
+            }
+            sqlite3_close_v2(raw);
+            std::error_code error;
+            std::filesystem::remove(copy, error);
+        }
+    }
+    if (unknown > 0 || failed > 0) {
+        log(LogLevel::Warning, kTag, "skipped %d damaged or unknown entries and %d failing their checksums", unknown,
+            failed);
+    }
+    return _values.size();
+}
+
+size_t UserDefault::readBackup(const std::string& path, long long* generation) {
+    *generation = 0;
+    Database copy(backup::openCopy(path));
+    if (!copy) return 0;
+    const size_t before = _values.size();
+    int unknown = 0;
+    int failed = 0;
+    if (queryText(copy.get(), "PRAGMA quick_check") == "ok") {
+        salvage::readAll(copy.get(), rowKeeper(true, true, &unknown, &failed));
+    } else {
+        execute(copy.get(), "PRAGMA writable_schema=ON");
+        salvage::readRows(copy.get(), rowKeeper(true, true, &unknown, &failed));
+    }
+    *generation = backup::generationOf(copy.get()).value_or(0);
+    if (unknown > 0 || failed > 0) {
+        log(LogLevel::Warning, kTag, "the last good copy is damaged too: %d entries skipped", unknown + failed);
+    }
+    return _values.size() - before;
+}
+
+void UserDefault::serveFromBackup(const std::string& path, const std::string& why) {
+    long long generation = 0;
+    const size_t restored = readBackup(path, &generation);
+    if (restored == 0) return;
+    _salvage = Salvage{"", 0, restored, true, why};
+    log(LogLevel::Error, kTag, "%zu values restored from the last good copy of %s for this run", restored,
+        path.c_str());
+}
+
+void UserDefault::restore(Database damaged, const std::string& path, const std::string& why) {
+    _values.clear();
+    // A file behind its own copy holds only older values; otherwise what it still holds is the newer.
+    const long long generation = backup::generationOf(damaged.get()).value_or(-1);
+    const long long lineage = backup::lineageOf(damaged.get()).value_or(0);
+    Database copy(backup::openCopy(path));
+    const bool copyIsNewer = copy && lineage != 0 && backup::lineageOf(copy.get()) == lineage &&
+                             backup::generationOf(copy.get()).value_or(-1) > generation;
+    copy.reset();
+    const size_t salvaged = copyIsNewer ? 0 : salvageRows(std::move(damaged), path);
+    damaged.reset();
+    long long copyGeneration = 0;
+    const size_t restored = readBackup(path, &copyGeneration);
+    _salvage = Salvage{damagedName(path), salvaged, restored, restored > 0, why};
+    std::string whyNot;
+    if (!moveAside(path, _salvage->damagedCopy, &whyNot)) {
+        log(LogLevel::Error, kTag,
+            "cannot move the damaged %s aside (%s); keeping the %zu values read from it in memory only", path.c_str(),
+            whyNot.c_str(), _values.size());
+        _salvage->damagedCopy.clear();
+        return;
+    }
+    if (!openFresh(path)) return;
+    _generation = std::max(_generation, copyGeneration);
+    Changes all;
+    for (const auto& [key, value] : _values) all.emplace(key, value);
+    if (!commit(all)) {
+        for (auto& change : all) _pending.insert(std::move(change));
+    }
+    _backupDue = true;
+    log(LogLevel::Error, kTag,
+        "%zu values salvaged from the damaged store and %zu restored from its last good copy into a fresh one; the "
+        "damaged file is kept as %s",
+        salvaged, restored, _salvage->damagedCopy.c_str());
+}
+
+}  // namespace engine
