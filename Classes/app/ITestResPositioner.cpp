@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "app/SharedMembers.h"
+#include "board/BoardGeometry.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "services/AdmobHelper.h"
@@ -13,8 +14,7 @@ const engine::Vec2 kCentre(0.5f, 0.5f);
 const engine::Vec2 kMidTop(0.5f, 1.f);
 const engine::Vec2 kMidBottom(0.5f, 0.f);
 
-// A bubble row is 0.85 diameters high; the board keeps these gaps, in diameters, below its rows.
-constexpr float kRowHeight = 0.85f;
+// The board keeps these gaps, in diameters, below its rows.
 constexpr float kCannonGap = 0.5f;
 constexpr float kBottomGap = 0.8f;
 constexpr int kMinLevelRows = 8;
@@ -101,7 +101,7 @@ double ITestResPositioner::GetBallWidth(engine::Node* cannon) const {
     const float cannonY = cannon->getPositionY();
     const auto fit = [&](int rows) {
         return static_cast<float>((static_cast<double>(visibleHeight) - cannonY) /
-                                  (rows * static_cast<double>(kRowHeight) + kCannonGap + kBottomGap));
+                                  (rows * static_cast<double>(BoardGeometry::kRowPitch) + kCannonGap + kBottomGap));
     };
 
     int& rows = shared->m_screenRows;
@@ -117,7 +117,7 @@ double ITestResPositioner::GetBallWidth(engine::Node* cannon) const {
         ++rows;
     }
     cannon->setPositionY(static_cast<float>(
-        visibleHeight - (rows + static_cast<double>(kCannonGap) + kBottomGap) * width * kRowHeight));
+        visibleHeight - (rows + static_cast<double>(kCannonGap) + kBottomGap) * width * BoardGeometry::kRowPitch));
     return width;
 }
 

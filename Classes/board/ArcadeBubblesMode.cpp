@@ -11,6 +11,7 @@
 #include "app/SharedMembers.h"
 #include "board/ArcadeBubblesModeProtocol.h"
 #include "board/Ball.h"
+#include "board/BoardGeometry.h"
 #include "board/BallRopeManager.h"
 #include "board/BaseBubblesModeProtocol.h"
 #include "board/Boost.h"
@@ -32,17 +33,8 @@
 #include "engine/SpriteFrameCache.h"
 
 namespace {
-// The level record's limit and goal types.
-constexpr int kLimitShots = 0;
-constexpr int kLimitTime = 1;
-constexpr int kGoalScore = 0;
-constexpr int kGoalClear = 1;
-constexpr int kGoalIce = 2;
-constexpr int kGoalColor = 3;
-constexpr int kGoalDolls = 4;
 constexpr float kPerPoint = 0.0012f;
 
-bool isMatchable(int color) { return color >= 1 && color <= 8; }
 
 const char* boostFrame(BoostTypes type) {
     switch (type) {
@@ -101,20 +93,20 @@ int ArcadeBubblesMode::CheckWinLocal() {
     const int firstRows = CheckIfLowInitRows().first;
     bool met = false;
     switch (m_level->m_goalType) {
-        case kGoalScore: {
+        case GoalScore: {
             bool limitUsed = false;
-            if (m_level->m_limitType == kLimitShots) limitUsed = m_currentMoves <= 0;
-            if (m_level->m_limitType == kLimitTime) limitUsed = m_currentTime >= m_level->m_timeLimit;
+            if (m_level->m_limitType == LimitShots) limitUsed = m_currentMoves <= 0;
+            if (m_level->m_limitType == LimitTime) limitUsed = m_currentTime >= m_level->m_timeLimit;
             met = RemainingColors() <= 2 || (m_score >= m_level->GetReachScore() && limitUsed);
             break;
         }
-        case kGoalClear:
+        case GoalClear:
             met = firstRows == 0;
             break;
-        case kGoalIce:
+        case GoalIce:
             met = m_protocol->GetIcedBalls().empty();
             break;
-        case kGoalColor: {
+        case GoalColor: {
             const int target = m_level->m_targetColor;
             int n = m_protocol->GetTotalBubbles(target);
             if (m_protocol->GetMyBall()->GetColor() == target) --n;
@@ -122,7 +114,7 @@ int ArcadeBubblesMode::CheckWinLocal() {
             met = n <= 0;
             break;
         }
-        case kGoalDolls:
+        case GoalDolls:
             met = m_protocol->GetDollsBubbleManager()->getAllDolls() == 0;
             break;
         default:
@@ -145,10 +137,10 @@ bool ArcadeBubblesMode::CheckGameEnd(bool act) {
         return true;
     }
     EOnGameEndReason reason;
-    if (m_level->m_limitType == kLimitShots) {
+    if (m_level->m_limitType == LimitShots) {
         if (m_currentMoves > 0) return false;
         reason = EOnGameEndOutOfShots;
-    } else if (m_level->m_limitType == kLimitTime) {
+    } else if (m_level->m_limitType == LimitTime) {
         if (m_currentTime < m_level->m_timeLimit) return false;
         reason = EOnGameEndOutOfTime;
     } else {
@@ -166,7 +158,7 @@ bool ArcadeBubblesMode::CheckGameEnd(bool act) {
 // --- the turn cycle -------------------------------------------------------------------------------
 
 void ArcadeBubblesMode::OnBallPathAnimationFinished() {
-    if (m_level->m_limitType == kLimitShots && m_currentBoost != BoostArmageddon) SetCurrentMoves(m_currentMoves - 1);
+    if (m_level->m_limitType == LimitShots && m_currentBoost != BoostArmageddon) SetCurrentMoves(m_currentMoves - 1);
     if (m_currentBoost == BoostNone) {
         m_burstSeq = m_toRemove.size() < 3 ? 0 : m_burstSeq + 1;
         m_protocol->DrawBurstSequence(m_burstSeq);
@@ -411,12 +403,9 @@ void ArcadeBubblesMode::SniperFingerUp() {
     }
     SetIfTouched(true);
     BubblesNode* bubbles = m_protocol->GetBubblesNode();
-    const engine::Vec2 p = bubbles->convertToNodeSpace(shared->m_touchPoint);
-    const int row = static_cast<int>(std::floor((shared->m_boardTopY - p.y) / (0.85 * d) + 0.5));
-    const int col = row % 2 == 0 ? static_cast<int>(std::floor((p.x - shared->m_boardLeftX) / d + 0.5))
-                                 : static_cast<int>(std::floor((p.x - shared->m_boardLeftX) / d));
-    Ball* b = m_protocol->GetBubbleAtIndex(row, col, false);
-    if (!b || !isMatchable(b->GetColor())) {
+    const BoardGeometry::Cell cell = BoardGeometry::NearestCell(bubbles->convertToNodeSpace(shared->m_touchPoint));
+    Ball* b = m_protocol->GetBubbleAtIndex(cell.row, cell.col, false);
+    if (!b || !IsMatchableColor(b->GetColor())) {
         SetIfTouched(false);
         m_protocol->SetTargetVisibility(false);
         return;
@@ -458,7 +447,7 @@ void ArcadeBubblesMode::SwitchCannon(const std::string& image) {
 }
 
 void ArcadeBubblesMode::FireBallFingerUp() {
-    if (m_ifTouched || m_gameOver || std::fabs(m_protocol->GetCannonRotation()) >= 65.f) {
+    if (m_ifTouched || m_gameOver || !BoardGeometry::WithinAim(m_protocol->GetCannonRotation())) {
         m_protocol->SetTargetVisibility(false);
         return;
     }
@@ -470,33 +459,24 @@ void ArcadeBubblesMode::FireBallFingerUp() {
     BubblesNode* bubbles = m_protocol->GetBubblesNode();
     Ball* boost = m_protocol->GetBoostBall();
     TrackableSprite* boostSprite = boost->GetSprite();
-    const engine::Vec2 world = boostSprite->getParent() ? boostSprite->getParent()->convertToWorldSpace(boostSprite->getPosition())
-                                                        : boostSprite->getPosition();
-    const engine::Vec2 start = bubbles->convertToNodeSpace(world);
+    const engine::Vec2 start = BoardGeometry::ShotStart(bubbles, boostSprite, boostSprite->getPosition());
     std::vector<engine::Vec2> path{start};
-    m_algorithm.CreateDeltas(m_protocol->GetCannonRotation(), start);
     m_shieldedHit.clear();
     m_toRemove.clear();
     m_removeIndex = 0;
-    const double limitY = bubbles->convertToNodeSpace(engine::Vec2(0.f, static_cast<float>(shared->m_boardTopY))).y + d / 2;
+    // It burns every bubble it passes, so it takes the trace's steps but not its rest or bounces;
+    // only a black hole stops it on the board.
     Ball* hole = nullptr;
-    for (int steps = 0; steps < BubblesAlgorithm::kMaxSteps; ++steps) {
-        const float y = static_cast<float>(shared->m_pathPoint.y - shared->m_pathStepY);
-        const float x = static_cast<float>(shared->m_pathPoint.x + shared->m_pathStepX);
-        shared->m_pathPoint = engine::Vec2(x, y);
-        const int row = static_cast<int>((shared->m_boardTopY - (y + d / 2)) / (0.85 * d) + 0.5);
-        const int col = row % 2 != 0 ? static_cast<int>((x - shared->m_boardLeftX - d / 2) / d + 0.5)
-                                     : static_cast<int>((x - shared->m_boardLeftX) / d + 0.5);
-        if (Ball* b = m_protocol->GetBubbleAtIndex(row, col, false)) {
-            if (isMatchable(b->GetColor()) && std::find(m_toRemove.begin(), m_toRemove.end(), b) == m_toRemove.end()) {
-                m_toRemove.push_back(b);
-                path.push_back(shared->m_pathPoint);
-            } else if (b->GetColor() == ColorAbsorber) {
-                hole = b;
-            }
+    m_algorithm.PassThrough(m_protocol, m_protocol->GetCannonRotation(), start, [&](const engine::Vec2& point, Ball* b) {
+        if (!b) return true;
+        if (IsMatchableColor(b->GetColor()) && std::find(m_toRemove.begin(), m_toRemove.end(), b) == m_toRemove.end()) {
+            m_toRemove.push_back(b);
+            path.push_back(point);
+        } else if (b->GetColor() == ColorAbsorber) {
+            hole = b;
         }
-        if (!(y < limitY && x >= shared->m_boardLeftX - d / 3 && x <= shared->m_boardRightX + d / 3 && !hole)) break;
-    }
+        return !hole;
+    });
     path.push_back(shared->m_pathPoint);
 
     boostSprite->setVisible(false);
@@ -552,7 +532,7 @@ bool ArcadeBubblesMode::armaggedon() {
     const auto& store = m_protocol->GetBubbles();
     int eligible = 0;
     for (const auto& [row, cols] : store) {
-        for (const auto& [col, b] : cols) eligible += b && isMatchable(b->GetColor()) ? 1 : 0;
+        for (const auto& [col, b] : cols) eligible += b && IsMatchableColor(b->GetColor()) ? 1 : 0;
     }
     k = std::min(k, eligible);
     if (k <= 0) return false;
@@ -570,7 +550,7 @@ bool ArcadeBubblesMode::armaggedon() {
         auto cell = row->second.begin();
         std::advance(cell, lrand48() % static_cast<long>(row->second.size()));
         Ball* b = cell->second;
-        if (b && isMatchable(b->GetColor()) && std::find(m_toRemove.begin(), m_toRemove.end(), b) == m_toRemove.end()) {
+        if (b && IsMatchableColor(b->GetColor()) && std::find(m_toRemove.begin(), m_toRemove.end(), b) == m_toRemove.end()) {
             m_toRemove.push_back(b);
         }
     }
@@ -779,13 +759,13 @@ bool ArcadeBubblesMode::AddRandomMine(const std::function<void()>& done, const e
     if (!sprite) sprite = engine::Sprite::create();
     sprite->setScale(static_cast<float>(Diameter() / 35));
     DollsBubbleManager* dolls = m_protocol->GetDollsBubbleManager();
-    auto test = [dolls](Ball* b) { return isMatchable(b->GetColor()) && !b->GetIsBomb() && !(dolls && dolls->isDoll(b)); };
+    auto test = [dolls](Ball* b) { return IsMatchableColor(b->GetColor()) && !b->GetIsBomb() && !(dolls && dolls->isDoll(b)); };
     auto landing = [this, playSound, gain](Ball* b) {
         if (playSound && !m_mineSoundPlayed && IsSoundOn()) {
             engine::AudioEngine::getInstance()->playEffect(SharedFiles::getInstance()->GetMineApearSound(), false, 1.f, 0.f, gain);
             m_mineSoundPlayed = true;
         }
-        if (b->GetColor() != 0) b->SetIsBomb(true);
+        if (b->GetColor() != ColorEmpty) b->SetIsBomb(true);
         m_protocol->RunParticles(SharedFiles::getInstance()->GetStarsMagicParticle(), b->GetSprite()->getPosition(), true, 0);
     };
     return AddRandomBubble(landing, test, sprite, done, from);
@@ -797,11 +777,11 @@ bool ArcadeBubblesMode::AddRandomColor(int color, const std::function<void()>& d
     sprite->setScale(m_protocol->GetMyBall()->GetSprite()->getScale());
     TurnBubbleManager* turns = m_protocol->GetTurnBubbleManager();
     auto test = [color, turns](Ball* b) {
-        return isMatchable(b->GetColor()) && b->GetColor() != color && !(turns && turns->GetTurnBubbles().count(b->GetUID()) != 0);
+        return IsMatchableColor(b->GetColor()) && b->GetColor() != color && !(turns && turns->GetTurnBubbles().count(b->GetUID()) != 0);
     };
     auto paint = [this, color, playSound](Ball* b) {
         if (playSound) PlaySound(SharedFiles::getInstance()->GetMineApearSound());
-        if (b->GetColor() == 0) return;
+        if (b->GetColor() == ColorEmpty) return;
         b->SetColor(color);
         b->SetSecondaryColor(0);
         b->SetIceLevel(0);
@@ -827,8 +807,8 @@ void ArcadeBubblesMode::AdditionalExplodeEffect(Ball* ball) {
 // --- the win sequence -----------------------------------------------------------------------------
 
 int ArcadeBubblesMode::Remaining() const {
-    if (m_level->m_limitType == kLimitShots) return m_currentMoves;
-    if (m_level->m_limitType == kLimitTime) return (m_level->m_timeLimit - m_currentTime) / 5;
+    if (m_level->m_limitType == LimitShots) return m_currentMoves;
+    if (m_level->m_limitType == LimitTime) return (m_level->m_timeLimit - m_currentTime) / 5;
     return 0;
 }
 
@@ -860,7 +840,7 @@ void ArcadeBubblesMode::OnWin(const int& step) {
             for (int threshold : {star1, m_level->GetStar2Score(), m_level->GetStar3Score()}) {
                 if (m_score >= threshold) remaining += 5;
             }
-            m_protocol->WinArmature(m_level->m_goalType == kGoalIce ? 1 : 0);
+            m_protocol->WinArmature(m_level->m_goalType == GoalIce ? 1 : 0);
             m_protocol->DrawGoodJob(remaining);
             m_arcadeProtocol->EnableAllGameFeatures(false);
             OnWin(WinStepWaitForBanner);
@@ -935,9 +915,9 @@ void ArcadeBubblesMode::OnWin(const int& step) {
             MoveRowDown(8);
             break;
         case WinStepMines: {
-            if (m_level->m_limitType == kLimitShots) {
+            if (m_level->m_limitType == LimitShots) {
                 SetCurrentMoves(std::max(0, remaining > 5 ? m_currentMoves - 5 : m_currentMoves - 1));
-            } else if (m_level->m_limitType == kLimitTime) {
+            } else if (m_level->m_limitType == LimitTime) {
                 SetCurrentTime(std::min(m_level->m_timeLimit, m_currentTime + (remaining > 5 ? 25 : 5)));
             }
             if (remaining <= 0) {
@@ -963,7 +943,7 @@ void ArcadeBubblesMode::popRows(const std::function<void()>& then, bool scoreFal
     std::vector<Ball*> left;
     for (const auto& [row, cols] : m_protocol->GetBubbles()) {
         for (const auto& [col, b] : cols) {
-            if (b && b->GetColor() != 0) left.push_back(b);
+            if (b && b->GetColor() != ColorEmpty) left.push_back(b);
         }
     }
     const int n = static_cast<int>(left.size());
@@ -998,7 +978,7 @@ void ArcadeBubblesMode::popRows(const std::function<void()>& then, bool scoreFal
 
 bool ArcadeBubblesMode::ShotRandomBall(const std::function<void()>& then) {
     int m;
-    if (m_level->m_limitType == kLimitTime) {
+    if (m_level->m_limitType == LimitTime) {
         // A timed level spends five seconds per bonus shot, so that its bonus phase runs out.
         m = Remaining();
         SetCurrentTime(std::min(m_level->m_timeLimit, m_currentTime + 5));
@@ -1040,7 +1020,7 @@ bool ArcadeBubblesMode::ShotRandomBall(const std::function<void()>& then) {
         f->runScoreAnimation(points);
         AddScore(points);
         // The copy goes back to the pool when its burst has played out (at once when it has no colour).
-        if (f->GetColor() == 0) {
+        if (f->GetColor() == ColorEmpty) {
             f->GetSprite()->SetUsePhysics(false);
             protocol->ReleaseBallToFall(f);
         }

@@ -477,7 +477,7 @@ void Ball::copyVisualFrom(Ball* other, const bool& redraw) {
     SetIsHint(other->GetIsHint());
     SetShield(other->GetShield());
     if (!redraw) return;
-    if (other->GetColor() > 0) {
+    if (other->GetColor() > ColorEmpty) {
         updateSprite();
         return;
     }

@@ -4,6 +4,7 @@
 // attached to a board (SetBoard) keeps that board's registries in step through its setters.
 #include <string>
 
+#include "board/BoardCodes.h"
 #include "engine/Color.h"
 #include "engine/Geometry.h"
 #include "engine/Ref.h"
@@ -15,23 +16,6 @@
 class b2World;
 class b2Body;
 class BoardProtocol;
-
-// Colour codes; held as int everywhere.
-enum BallColor {
-    ColorEmpty = 0,
-    ColorDarkBlue = 1,
-    ColorPink = 2,
-    ColorLightBlue = 3,
-    ColorYellow = 4,
-    ColorGreen = 5,
-    ColorRed = 6,
-    ColorDark = 7,
-    ColorMulti = 8,
-    ColorDiamond = 9,
-    ColorAvatar = 10,
-    ColorGift = 11,
-    ColorAbsorber = 12,
-};
 
 class Ball : public engine::Ref {
 public:

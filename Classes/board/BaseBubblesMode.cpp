@@ -13,6 +13,7 @@
 #include "board/BallRope.h"
 #include "board/BallRopeManager.h"
 #include "board/BaseBubblesModeProtocol.h"
+#include "board/BoardGeometry.h"
 #include "board/BubblesNode.h"
 #include "board/DollsBubbleManager.h"
 #include "board/LevelInitializer.h"
@@ -46,7 +47,6 @@ constexpr int kColumns = 11;
 // A row of the falling test's flat copy: the columns and an empty cell at each end.
 constexpr int kFlatWidth = kColumns + 2;
 
-bool isMatchable(int color) { return color >= 1 && color <= 8; }
 
 bool sort_by_row(const Ball* a, const Ball* b) { return a->GetRow() < b->GetRow(); }
 
@@ -116,7 +116,7 @@ int BaseBubblesMode::OnFingerUpInner(Ball* ball, int x, int y, const BallCallbac
     const bool busy = ShotBusy(ball);
     const engine::Vec2 startWorld =
         x >= 0 && y >= 0 ? engine::Vec2(static_cast<float>(x), static_cast<float>(y)) : ball->GetSprite()->getPosition();
-    if (m_ifTouched || m_gameOver || busy || std::fabs(m_protocol->GetCannonRotation()) >= 65.f) {
+    if (m_ifTouched || m_gameOver || busy || !BoardGeometry::WithinAim(m_protocol->GetCannonRotation())) {
         m_protocol->SetTargetVisibility(false);
         return 0;
     }
@@ -125,15 +125,14 @@ int BaseBubblesMode::OnFingerUpInner(Ball* ball, int x, int y, const BallCallbac
 
     // The trace, in the bubbles node's space.
     engine::Node* bubbles = m_protocol->GetBubblesNode();
-    const engine::Vec2 start = bubbles->convertToNodeSpace(
-        ball->GetSprite()->getParent() ? ball->GetSprite()->getParent()->convertToWorldSpace(startWorld) : startWorld);
+    const engine::Vec2 start = BoardGeometry::ShotStart(bubbles, ball->GetSprite(), startWorld);
     const BubblesAlgorithm::Path trace = m_algorithm.TraceShot(m_protocol, m_protocol->GetCannonRotation(), start);
     const std::vector<engine::Vec2>& path = trace.points;
     const int row = trace.row;
     const int col = trace.col;
 
     Ball* landing = m_protocol->GetBubbleAtIndex(row, col, true);
-    if (landing->GetColor() != 0) {
+    if (landing->GetColor() != ColorEmpty) {
         m_ifTouched = false;
         m_protocol->SetTargetVisibility(false);
         return 0;
@@ -320,9 +319,9 @@ std::pair<int, int> BaseBubblesMode::CheckIfLowInitRows() {
         bool any = false;
         bool plain = false;
         for (const auto& [col, ball] : row->second) {
-            if (!ball || ball->GetColor() == 0) continue;
+            if (!ball || ball->GetColor() == ColorEmpty) continue;
             any = true;
-            if (ball->GetColor() >= 1 && ball->GetColor() <= 6) plain = true;
+            if (IsPlayableColor(ball->GetColor())) plain = true;
         }
         if (!any) break;
         counts.second = r + 1;
@@ -415,7 +414,7 @@ std::vector<Ball*> BaseBubblesMode::InnerRemoveCalc(int row, int col, int radius
     if (Ball* self = m_protocol->GetBubbleAtIndex(row, col, false)) out.push_back(self);
     for (const auto& [r, c] : GetCloseBubblesIndices(row, col, radius)) {
         Ball* ball = m_protocol->GetBubbleAtIndex(r, c, false);
-        if (ball && isMatchable(ball->GetColor())) out.push_back(ball);
+        if (ball && IsMatchableColor(ball->GetColor())) out.push_back(ball);
     }
     return out;
 }
@@ -425,7 +424,7 @@ std::vector<Ball*> BaseBubblesMode::InnerRemoveCalcDeathRow(int row, int col, in
     if (Ball* self = m_protocol->GetBubbleAtIndex(row, col, false)) out.push_back(self);
     for (const auto& [r, c] : GetRowBubblesIndices(row, radius)) {
         Ball* ball = m_protocol->GetBubbleAtIndex(r, c, false);
-        if (ball && isMatchable(ball->GetColor())) out.push_back(ball);
+        if (ball && IsMatchableColor(ball->GetColor())) out.push_back(ball);
     }
     return out;
 }
@@ -440,7 +439,7 @@ std::vector<Ball*> BaseBubblesMode::Neighbours(int row, int col) {
 
 void BaseBubblesMode::RecoilNeighbours(int row, int col, const engine::Vec2& from, bool skipRemoved) {
     for (Ball* near : Neighbours(row, col)) {
-        if (near->GetColor() == 0) continue;
+        if (near->GetColor() == ColorEmpty) continue;
         if (skipRemoved && std::find(m_toRemove.begin(), m_toRemove.end(), near) != m_toRemove.end()) continue;
         near->runRecoilAnimation(from);
     }
@@ -552,7 +551,7 @@ std::string BaseBubblesMode::RemoveBalls(bool, bool noLabel) {
     const int k = m_removeIndex;
     Ball* ball = m_toRemove.at(static_cast<size_t>(k));
     const bool last = k + 1 == static_cast<int>(m_toRemove.size());
-    if (ball->GetColor() == 0) {
+    if (ball->GetColor() == ColorEmpty) {
         if (!last) {
             OnExplode1BallRemoved();
         } else {
@@ -588,7 +587,7 @@ std::string BaseBubblesMode::RemoveBalls(bool, bool noLabel) {
 
 int BaseBubblesMode::RemoveBall(Ball* ball, engine::FiniteTimeAction* first, engine::FiniteTimeAction* second,
                                 const std::function<void()>& middle, const std::function<void()>& end, bool direct) {
-    if (ball->GetColor() == 0) return 0;
+    if (ball->GetColor() == ColorEmpty) return 0;
     const int row = ball->GetRow();
     const int col = ball->GetColumn();
     int code = RemovePopped;
@@ -667,7 +666,7 @@ int BaseBubblesMode::RemoveBall(Ball* ball, engine::FiniteTimeAction* first, eng
         ball->SetIsSnow(false);
         std::vector<Ball*> candidates;
         for (Ball* near : Neighbours(row, col)) {
-            if (!isMatchable(near->GetColor()) || near->GetIsSnow()) continue;
+            if (!IsMatchableColor(near->GetColor()) || near->GetIsSnow()) continue;
             if (std::find(m_toRemove.begin(), m_toRemove.end(), near) != m_toRemove.end()) continue;
             DollsBubbleManager* dolls = m_protocol->GetDollsBubbleManager();
             if (dolls && dolls->isDoll(near)) continue;
@@ -777,7 +776,7 @@ void BaseBubblesMode::AnimateBabyFall(const engine::Vec2&, Ball*, const char*) {
 bool BaseBubblesMode::RemoveAdditionalCalc(int row, int col) {
     if (!m_floodHolds.empty()) return FloodFlat(row, col);
     Ball* ball = m_protocol->GetBubbleAtIndex(row, col, false);
-    if (!ball || ball->GetColor() == 0 || ball->m_reached) return false;
+    if (!ball || ball->GetColor() == ColorEmpty || ball->m_reached) return false;
     ball->m_reached = true;
     const int d = row % 2 != 0 ? col + 1 : col - 1;
     RemoveAdditionalCalc(row - 1, col);
@@ -836,7 +835,7 @@ std::vector<Ball*> BaseBubblesMode::FindFalling(const std::vector<Ball*>& gone) 
             if (!flat) continue;
             const size_t i = static_cast<size_t>((row + 1) * kFlatWidth + col + 1);
             m_floodGrid[i] = ball;
-            m_floodHolds[i] = ball->GetColor() != 0 && !left ? 1 : 0;
+            m_floodHolds[i] = ball->GetColor() != ColorEmpty && !left ? 1 : 0;
         }
     }
     auto top = store.find(0);
@@ -857,7 +856,7 @@ std::vector<Ball*> BaseBubblesMode::FindFalling(const std::vector<Ball*>& gone) 
     } else {
         for (const auto& [row, cols] : store) {
             for (const auto& [col, ball] : cols) {
-                if (ball && ball->GetColor() != 0 && !ball->m_reached) falling.push_back(ball);
+                if (ball && ball->GetColor() != ColorEmpty && !ball->m_reached) falling.push_back(ball);
             }
         }
     }
@@ -956,16 +955,16 @@ bool BaseBubblesMode::SlideUp(Ball* ball, const std::vector<Ball*>& falling) {
     bool found = false;
     for (int r = row - 1; r >= 0 && !found; --r) {
         Ball* above = m_protocol->GetBubbleAtIndex(r, col, false);
-        if (!above || above->GetColor() == 0 || std::find(falling.begin(), falling.end(), above) != falling.end()) {
+        if (!above || above->GetColor() == ColorEmpty || std::find(falling.begin(), falling.end(), above) != falling.end()) {
             continue;
         }
         found = true;
         Ball* below = m_protocol->GetBubbleAtIndex(r + 1, col, false);
-        if (below && below != ball && below->GetColor() == 0) target = below;
+        if (below && below != ball && below->GetColor() == ColorEmpty) target = below;
     }
     if (!found) {
         Ball* top = m_protocol->GetBubbleAtIndex(0, col, false);
-        if (top && top->GetColor() == 0) target = top;
+        if (top && top->GetColor() == ColorEmpty) target = top;
     }
     // With nowhere to stick to the bubble falls as any other: left in place it would float unheld.
     if (!target) return false;
@@ -1074,7 +1073,7 @@ bool BaseBubblesMode::CanSpread(int type, int row, int col) {
     Ball* ball = m_protocol->GetBubbleAtIndex(row, col, false);
     if (!ball) return false;
     const int own = ball->GetSpreadingType();
-    return (own == 0 || own == type) && ball->GetColor() >= 1 && ball->GetColor() <= 6 && !ball->GetIsSnow();
+    return (own == 0 || own == type) && IsPlayableColor(ball->GetColor()) && !ball->GetIsSnow();
 }
 
 void BaseBubblesMode::SpreadSeeds() {
@@ -1146,7 +1145,7 @@ void BaseBubblesMode::GameIsOver() {
                                           engine::MoveTo::create(0.04f, engine::Vec2(at.x + quarter, at.y))}),
                 8);
             sprite->runAction(engine::Sequence::create({shake, engine::CallFunc::create([ball] {
-                                                            if (ball->GetColor() == 0) return;
+                                                            if (ball->GetColor() == ColorEmpty) return;
                                                             ball->GetSprite()->SetUsePhysics(true);
                                                             if (b2Body* body = ball->GetBody()) {
                                                                 body->SetAwake(true);

@@ -60,5 +60,9 @@ public:
 protected:
     // Starts the board with empty registries.
     BaseBubblesModeProtocol();
+    // What ReleaseBallToFall does to the bubble whatever the scene's pool: it is static again,
+    // damped as the cannon bubble, hidden with its underlay and cleared. The scene then marks it
+    // free in its pool.
+    void ParkSpareBall(Ball* spare);
     ~BaseBubblesModeProtocol() = default;
 };

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/SharedMembers.h"
 #include "board/Ball.h"
+#include "board/BoardGeometry.h"
 #include "board/DollsBubbleManager.h"
 #include "board/RandomLevelInitializer.h"
 #include "board/TurnBubbleManager.h"
@@ -104,14 +104,7 @@ Ball* BoardProtocol::GetBubbleAtIndex(int row, int col, bool create) {
     return create ? createBallAt(row, col) : nullptr;
 }
 
-engine::Vec2 BoardProtocol::GetBallPosAt(int row, int col) const {
-    const SharedMembers* shared = SharedMembers::getInstance();
-    const double d = shared->m_ballDiameter;
-    double x = col * d + shared->m_boardLeftX;
-    if (row % 2 != 0) x += d * 0.5;
-    const double y = shared->m_boardTopY - row * (d * static_cast<double>(0.85f));
-    return engine::Vec2(static_cast<float>(x), static_cast<float>(y));
-}
+engine::Vec2 BoardProtocol::GetBallPosAt(int row, int col) const { return BoardGeometry::CellCentre(row, col); }
 
 void BoardProtocol::initColors() { m_colorCensus.clear(); }
 

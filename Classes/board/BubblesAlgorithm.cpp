@@ -4,18 +4,18 @@
 
 #include "app/SharedMembers.h"
 #include "board/Ball.h"
+#include "board/BoardGeometry.h"
 #include "board/BoardProtocol.h"
 #include "board/BubblesNode.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kRowFactor = static_cast<double>(0.85f);
 constexpr double kContactFactor = static_cast<double>(0.7f);
 
 bool occupied(BoardProtocol* board, int row, int col) {
     Ball* ball = board->GetBubbleAtIndex(row, col, false);
-    return ball && ball->GetColor() > 0;
+    return ball && ball->GetColor() > ColorEmpty;
 }
 
 // What a trace needs to know of the cell it is passing: whether it is taken, and where the
@@ -38,7 +38,7 @@ struct CellProbe {
         for (int k = left; k <= left + 1; ++k) {
             if (k < 0 || k >= columns) continue;
             Ball* ball = board->GetBubbleAtIndex(r - 1, k, false);
-            if (ball && ball->GetColor() > 0) above[aboveCount++] = ball->GetSprite()->getPosition();
+            if (ball && ball->GetColor() > ColorEmpty) above[aboveCount++] = ball->GetSprite()->getPosition();
         }
     }
 
@@ -75,6 +75,24 @@ BubblesAlgorithm::Path BubblesAlgorithm::TraceShot(BoardProtocol* board, double 
     path.row = static_cast<int>(shared->m_landingCell.x);
     path.col = static_cast<int>(shared->m_landingCell.y);
     return path;
+}
+
+void BubblesAlgorithm::PassThrough(BoardProtocol* board, double angle, const engine::Vec2& start,
+                                   const std::function<bool(const engine::Vec2&, Ball*)>& visit) const {
+    SharedMembers* shared = SharedMembers::getInstance();
+    const double d = shared->m_ballDiameter;
+    const engine::Node* bubbles = board->GetBubblesNode();
+    const engine::Vec2 top(0.f, static_cast<float>(shared->m_boardTopY));
+    const double limitY = (bubbles ? bubbles->convertToNodeSpace(top) : top).y + d / 2;
+    CreateDeltas(angle, start);
+    for (int step = 0; step < kMaxSteps; ++step) {
+        const float y = static_cast<float>(shared->m_pathPoint.y - shared->m_pathStepY);
+        const float x = static_cast<float>(shared->m_pathPoint.x + shared->m_pathStepX);
+        shared->m_pathPoint = engine::Vec2(x, y);
+        const BoardGeometry::Cell cell = BoardGeometry::ShotCell(x, y);
+        if (!visit(shared->m_pathPoint, board->GetBubbleAtIndex(cell.row, cell.col, false))) return;
+        if (!(y < limitY && x >= shared->m_boardLeftX - d / 3 && x <= shared->m_boardRightX + d / 3)) return;
+    }
 }
 
 void BubblesAlgorithm::CreateDeltas(double angle, const engine::Vec2& start) const {
@@ -135,10 +153,9 @@ engine::Vec2 BubblesAlgorithm::CalculateMove(BoardProtocol* board) const {
             return engine::Vec2(x, y);
         }
 
-        const int rawRow = static_cast<int>(std::trunc((shared->m_boardTopY - (y + d / 2)) / (kRowFactor * d) + 0.5));
-        const int row = rawRow < 0 ? 0 : rawRow;
-        const double h = rawRow % 2 != 0 ? d / 2 : 0.0;
-        int col = static_cast<int>(std::trunc((x - shared->m_boardLeftX - h) / d + 0.5));
+        const BoardGeometry::Cell cell = BoardGeometry::ShotCell(x, y);
+        const int row = cell.row < 0 ? 0 : cell.row;
+        int col = cell.col;
         if (col < 0) col = 0;
         if (col >= columns) col = columns - 1;
 

@@ -2,10 +2,12 @@
 // Traces the straight, wall-bouncing path of a shot through the board and finds the free cell in
 // which it comes to rest. It holds nothing: the working values live in SharedMembers, so that
 // the rules engine, the boosts and the aim guide share one trace.
+#include <functional>
 #include <vector>
 
 #include "engine/Geometry.h"
 
+class Ball;
 class BoardProtocol;
 
 class BubblesAlgorithm {
@@ -25,6 +27,15 @@ public:
     // the one trace the rules engine, the aim guide, the headless player and the benchmark use;
     // it leaves the working values in SharedMembers as the firing step expects.
     Path TraceShot(BoardProtocol* board, double angle, const engine::Vec2& start) const;
+
+    // Steps a shot that goes through the bubbles instead of resting on them (the fireball) from
+    // start at a cannon rotation, straight on, without bounces: after each step it calls `visit`
+    // with the point and the bubble in the point's cell (null where there is none), and stops when
+    // `visit` returns false, when the point leaves the board (half a diameter above the ceiling,
+    // a third of a diameter beyond a wall) or after kMaxSteps. SharedMembers' point is left at the
+    // last step.
+    void PassThrough(BoardProtocol* board, double angle, const engine::Vec2& start,
+                     const std::function<bool(const engine::Vec2& point, Ball* ball)>& visit) const;
 
     // Sets the step for a cannon rotation in degrees (0 up, positive to the right) and the start.
     void CreateDeltas(double angle, const engine::Vec2& start) const;

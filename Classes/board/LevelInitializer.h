@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "board/BoardCodes.h"
 #include "board/BoostTypes.h"
 
 class BoardProtocol;
@@ -38,7 +39,8 @@ public:
     std::vector<BoostTypes> GetActiveBoosts() const;
     std::vector<BoostTypes> GetActivePreBoosts(int level) const;
 
-    int m_limitType = 2;
+    // ELimitType and EGoalType codes.
+    int m_limitType = LimitNone;
     int m_shots = 0;
     int m_timeLimit = 0;
     int m_reachScore = 0;
@@ -61,5 +63,5 @@ public:
     std::vector<BoostTypes> m_lanterns;
     int m_reserved3 = 0;
     int m_rows = 0;
-    int m_goalType = 1;
+    int m_goalType = GoalClear;
 };

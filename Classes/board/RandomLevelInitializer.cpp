@@ -122,7 +122,7 @@ void RandomLevelInitializer::fillCells(BoardProtocol* board, int& made) const {
 void RandomLevelInitializer::pickSecondColors(BoardProtocol* board, int picks) const {
     for (int i = 0; i < picks; ++i) {
         Ball* ball = randomCellBall(board);
-        if (!ball || ball->GetSecondaryColor() != 0) continue;
+        if (!ball || ball->GetSecondaryColor() != ColorEmpty) continue;
         const int own = ball->GetColor();
         // A list that holds no other colour than the bubble's own would redraw for ever.
         const bool other = std::any_of(m_colors.begin(), m_colors.end(), [own](int v) { return v + 1 != own; });
@@ -158,7 +158,7 @@ void RandomLevelInitializer::SetLevel(BoardProtocol* board) {
 
     for (const auto& [level, cell] : m_iceCells) {
         Ball* ball = ballAt(board, cell);
-        if (ball && ball->GetColor() >= 1 && ball->GetColor() <= 8) ball->SetIceLevel(level);
+        if (ball && IsMatchableColor(ball->GetColor())) ball->SetIceLevel(level);
     }
 
     for (const auto& [count, cell] : m_shieldCells) {

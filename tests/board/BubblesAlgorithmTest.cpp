@@ -6,6 +6,7 @@
 #include "BoardTest.h"
 #include "app/SharedMembers.h"
 #include "board/Ball.h"
+#include "board/BoardGeometry.h"
 #include "board/BubblesAlgorithm.h"
 
 namespace {
@@ -32,11 +33,8 @@ protected:
 
     // The cell a point lies in, by the board's rows and columns.
     std::pair<int, int> cellOf(const engine::Vec2& p) const {
-        const int raw = static_cast<int>(std::trunc((shared->m_boardTopY - (p.y + d / 2)) / (0.85f * d) + 0.5));
-        const double h = raw % 2 != 0 ? d / 2 : 0.0;
-        int col = static_cast<int>(std::trunc((p.x - shared->m_boardLeftX - h) / d + 0.5));
-        col = std::min(std::max(col, 0), shared->m_columns - 1);
-        return {std::max(raw, 0), col};
+        const BoardGeometry::Cell cell = BoardGeometry::ShotCell(p.x, p.y);
+        return {std::max(cell.row, 0), std::min(std::max(cell.col, 0), shared->m_columns - 1)};
     }
     std::pair<int, int> landing() const {
         return {static_cast<int>(shared->m_landingCell.x), static_cast<int>(shared->m_landingCell.y)};
@@ -171,6 +169,31 @@ TEST_F(BubblesAlgorithmTest, TraceWithoutMovementStopsAtTheStepBound) {
     shared->m_pathCol = 2;
     algorithm.CalculateMove(&scene());
     EXPECT_EQ(landing(), cellOf(shared->m_pathPoint));
+}
+
+TEST_F(BubblesAlgorithmTest, PassingThroughMeetsEveryBubbleOnTheWayUntilTold) {
+    trace(0);
+    const int col = landing().second;
+    Ball* low = put(4, col, 2);
+    Ball* high = put(2, col, 5);
+    const engine::Vec2 start =
+        scene().GetBubblesNode()->convertToNodeSpace(scene().GetMyBall()->GetSprite()->getPosition());
+    std::vector<Ball*> met;
+    algorithm.PassThrough(&scene(), 0, start, [&](const engine::Vec2&, Ball* ball) {
+        if (ball && (met.empty() || met.back() != ball)) met.push_back(ball);
+        return true;
+    });
+    EXPECT_EQ(met, (std::vector<Ball*>{low, high}));
+    // Unstopped, it leaves above the ceiling row.
+    EXPECT_GE(shared->m_pathPoint.y, shared->m_boardTopY + d / 2);
+
+    met.clear();
+    algorithm.PassThrough(&scene(), 0, start, [&](const engine::Vec2&, Ball* ball) {
+        if (ball) met.push_back(ball);
+        return ball == nullptr;
+    });
+    EXPECT_EQ(met, std::vector<Ball*>{low});
+    EXPECT_EQ(cellOf(shared->m_pathPoint), std::make_pair(4, col));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "board/Ball.h"
 #include "board/ArcadeBubblesMode.h"
 #include "board/BaseBubblesMode.h"
+#include "board/BoardGeometry.h"
 #include "engine/DelayTime.h"
 #include "engine/CallFunc.h"
 #include "engine/Director.h"
@@ -28,11 +29,7 @@ FakeLevelScene::FakeLevelScene() : m_world(std::make_unique<b2World>(b2Vec2(0.f,
     shared->m_columns = 11;
     shared->m_screenRows = 17;
     shared->m_ballDiameter = IPositioner::getInstance()->GetBallWidth(m_cannon.get());
-    const double d = shared->m_ballDiameter;
-    const double m = (window.width - (shared->m_columns + 0.5) * d) / 2;
-    shared->m_boardLeftX = static_cast<float>(m + d / 2);
-    shared->m_boardRightX = static_cast<float>(window.width - m - d / 2);
-    shared->m_boardTopY = window.height - 1.7 * d - d / 30;
+    BoardGeometry::PlaceBoard(window.width, window.height);
     shared->m_ballToBoardRows = 8;
     m_cannonPosition = m_cannon->getPosition();
 
@@ -182,14 +179,7 @@ void FakeLevelScene::AllocBallsToFall(int count, std::vector<Ball*>& out) {
 }
 
 void FakeLevelScene::ReleaseBallToFall(Ball* spare) {
-    if (b2Body* body = spare->GetBody()) {
-        body->SetType(b2_staticBody);
-        if (m_myBall && m_myBall->GetBody()) body->SetLinearDamping(m_myBall->GetBody()->GetLinearDamping());
-    }
-    spare->GetSprite()->SetUsePhysics(false);
-    spare->GetSprite()->setVisible(false);
-    spare->GetUnderlaySprite()->setVisible(false);
-    spare->setNone(true, true);
+    ParkSpareBall(spare);
     for (SPoolEntry& entry : m_fallPool) {
         if (entry.ball == spare) entry.inUse = false;
     }
@@ -215,11 +205,8 @@ engine::Node* FakeLevelScene::RunExplosionParticles(const std::string& file, con
 }
 
 void FakeLevelScene::SetCannonRotation(const float& degrees) {
-    float value = degrees;
-    if (std::fabs(value) > 65.f) {
-        value = value > 0 ? 65.f : -65.f;
-        SetTargetVisibility(false);
-    }
+    const float value = BoardGeometry::ClampAim(degrees);
+    if (value != degrees) SetTargetVisibility(false);
     m_cannonRotation = value;
     m_cannon->setRotation(value);
 }
@@ -247,10 +234,7 @@ void FakeLevelScene::SwitchCannon(const std::string& image, const std::function<
 }
 
 void FakeLevelScene::MoveBoard(int row, const std::function<void()>& then) {
-    const SharedMembers* shared = SharedMembers::getInstance();
-    const double d = shared->m_ballDiameter;
-    const float target = static_cast<float>(std::max(0.0, (row - shared->m_ballToBoardRows) * static_cast<double>(0.85f) * d));
-    const engine::Vec2 to(0.f, target);
+    const engine::Vec2 to(0.f, BoardGeometry::ScrollFor(row));
     ++m_boardMoves;
     // As the level scene: no scroll, nothing to wait for, so nothing is locked for it.
     if (m_bubblesNode->getPosition().distanceSquared(to) < std::ldexp(1.f, -46)) {
@@ -260,8 +244,7 @@ void FakeLevelScene::MoveBoard(int row, const std::function<void()>& then) {
     }
     const bool locked = true;
     if (m_mode) m_mode->SetIfTouched(locked);
-    const double g = std::fabs(target - m_bubblesNode->getPositionY()) / d;
-    const float duration = static_cast<float>(g <= 5 ? g * 0.2 : g * 0.1);
+    const float duration = BoardGeometry::ScrollTime(m_bubblesNode->getPositionY(), to.y);
     std::function<void()> done = then;
     BaseBubblesMode* mode = m_mode;
     m_bubblesNode->runAction(engine::Sequence::create({engine::MoveTo::create(duration, to), engine::CallFunc::create([this, done, mode] {

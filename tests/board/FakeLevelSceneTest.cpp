@@ -17,7 +17,7 @@ TEST_F(FakeLevelSceneTest, GeometryOfTheWindow) {
     const double m = (720 - 11.5 * d) / 2;
     EXPECT_FLOAT_EQ(shared->m_boardLeftX, static_cast<float>(m + d / 2));
     EXPECT_FLOAT_EQ(shared->m_boardRightX, static_cast<float>(720 - m - d / 2));
-    EXPECT_DOUBLE_EQ(shared->m_boardTopY, 1280 - 1.7 * d - d / 30);
+    EXPECT_DOUBLE_EQ(shared->m_boardTopY, 1280 - 1.7f * d - d / 30);
     EXPECT_EQ(shared->m_columns, 11);
     EXPECT_EQ(shared->m_ballToBoardRows, 8);
 }

@@ -10,14 +10,13 @@
 #include "board/Ball.h"
 #include "board/BaseBubblesMode.h"
 #include "board/BaseBubblesModeProtocol.h"
+#include "board/BoardGeometry.h"
 #include "board/BubblesAlgorithm.h"
 #include "board/BubblesNode.h"
 
 namespace {
 constexpr float kFrame = 1.f / 60.f;
 constexpr float kTurnLimit = 30.f;
-// A release at this rotation or beyond is refused by the game.
-constexpr float kReach = 65.f;
 constexpr int kStrongAngles = 121;
 }  // namespace
 
@@ -33,13 +32,12 @@ engine::Vec2 HeadlessPlayer::touchFor(float rotation) const {
 
 bool HeadlessPlayer::traceLanding(int& row, int& col) {
     TrackableSprite* sprite = m_board.GetMyBall()->GetSprite();
-    const engine::Vec2 world = sprite->getParent()->convertToWorldSpace(sprite->getPosition());
-    const engine::Vec2 start = m_board.GetBubblesNode()->convertToNodeSpace(world);
+    const engine::Vec2 start = BoardGeometry::ShotStart(m_board.GetBubblesNode(), sprite, sprite->getPosition());
     const BubblesAlgorithm::Path trace = BubblesAlgorithm().TraceShot(&m_board, m_board.GetCannonRotation(), start);
     row = trace.row;
     col = trace.col;
     Ball* there = m_board.GetBubbleAtIndex(row, col, false);
-    return !there || there->GetColor() == 0;
+    return !there || there->GetColor() == ColorEmpty;
 }
 
 bool HeadlessPlayer::endReported() const { return m_scene.GameEnds().size() > m_endsSeen; }
@@ -88,7 +86,7 @@ bool HeadlessPlayer::aimStrong(int color, float& best, long& value) {
     long bestValue = -1;
     for (int i = 0; i < kStrongAngles; ++i) {
         // Evenly within the reach, its refused ends left out.
-        const float degrees = -kReach + 2.f * kReach * static_cast<float>(i + 1) / (kStrongAngles + 1);
+        const float degrees = -BoardGeometry::kAimLimit + 2.f * BoardGeometry::kAimLimit * static_cast<float>(i + 1) / (kStrongAngles + 1);
         shared->m_touchPoint = touchFor(degrees);
         m_mode.OnFingerMove();
         int row = 0;
@@ -120,7 +118,7 @@ bool HeadlessPlayer::aimStrongOrSwap(float& best) {
     const bool aimed = aimStrong(color, best, value);
     Ball* next = m_board.GetNextBall();
     const int nextColor = next ? next->GetColor() : 0;
-    if (nextColor < 1 || nextColor > 6 || nextColor == color) return aimed;
+    if (!IsPlayableColor(nextColor) || nextColor == color) return aimed;
     float other = 0.f;
     long otherValue = -1;
     if (!aimStrong(nextColor, other, otherValue) || otherValue <= value) return aimed;

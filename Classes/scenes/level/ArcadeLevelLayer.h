@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "board/ArcadeBubblesModeProtocol.h"
+#include "board/BoardGeometry.h"
 #include "board/BoostTypes.h"
 #include "board/GiftsManager.h"
 #include "board/ICountChanged.h"
@@ -52,7 +53,7 @@ public:
     static constexpr int kStar3OverlayTag = 111;
     static constexpr int kPlusLanternTag = 151;
     static constexpr int kSwitchMarkerTag = 222223;
-    static constexpr float kAimLimit = 65.f;
+    static constexpr float kAimLimit = BoardGeometry::kAimLimit;
 
     struct SInnerBoostStruct {
         Boost* counter = nullptr;

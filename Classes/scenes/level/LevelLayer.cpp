@@ -13,6 +13,7 @@
 #include "board/Ball.h"
 #include "board/BallRopeManager.h"
 #include "board/BaseBubblesMode.h"
+#include "board/BoardGeometry.h"
 #include "board/BubblesNode.h"
 #include "board/DollsBubbleManager.h"
 #include "board/TurnBubbleManager.h"
@@ -353,10 +354,7 @@ void LevelLayer::setScene() {
     m_cannon->setVisible(false);
     const double D = IPositioner::getInstance()->GetBallWidth(m_cannon);
     shared->m_ballDiameter = D;
-    const float m = (W - static_cast<float>(D * (shared->m_columns + 0.5))) * 0.5f;
-    shared->m_boardRightX = static_cast<float>((W - m) - D / 2);
-    shared->m_boardTopY = H - 1.7f * D - D / 30;
-    shared->m_boardLeftX = static_cast<float>(m + D / 2);
+    BoardGeometry::PlaceBoard(W, H);
 
     setTextureFormat(engine::PixelFormat::RGBA8888);
     m_background = engine::Sprite::create(SharedFiles::getInstance()->GetLevelsTopImage());
@@ -527,13 +525,9 @@ void LevelLayer::PreloadCaching() {
 // --- board callbacks -------------------------------------------------------------------------------
 
 Ball* LevelLayer::createBallAt(int row, int col) {
-    const SharedMembers* shared = SharedMembers::getInstance();
-    const double D = shared->m_ballDiameter;
-    double x = col * D + shared->m_boardLeftX;
-    if (row % 2 != 0) x += D / 2;
-    const double y = shared->m_boardTopY - row * (0.85f * D);
-    auto* ball = new Ball(m_world.get(), static_cast<float>(x), static_cast<float>(y), static_cast<float>(D),
-                          static_cast<float>(D), 0, col, row);
+    const float D = static_cast<float>(SharedMembers::getInstance()->m_ballDiameter);
+    const engine::Vec2 at = GetBallPosAt(row, col);
+    auto* ball = new Ball(m_world.get(), at.x, at.y, D, D, 0, col, row);
     m_madeBalls.push_back(ball);
     ball->SetColor(0);
     ball->SetSecondaryColor(0);
@@ -561,14 +555,7 @@ void LevelLayer::AllocBallsToFall(int count, std::vector<Ball*>& out) {
 }
 
 void LevelLayer::ReleaseBallToFall(Ball* spare) {
-    if (b2Body* body = spare->GetBody()) {
-        body->SetType(b2_staticBody);
-        if (m_myBall && m_myBall->GetBody()) body->SetLinearDamping(m_myBall->GetBody()->GetLinearDamping());
-    }
-    spare->GetSprite()->SetUsePhysics(false);
-    spare->GetSprite()->setVisible(false);
-    spare->GetUnderlaySprite()->setVisible(false);
-    spare->setNone(true, true);
+    ParkSpareBall(spare);
     m_fallBallPool[spare] = false;
 }
 
@@ -611,10 +598,7 @@ engine::Node* LevelLayer::RunExplosionParticles(const std::string& file, const e
 }
 
 void LevelLayer::MoveBoard(int row, const std::function<void()>& then) {
-    const SharedMembers* shared = SharedMembers::getInstance();
-    const double D = shared->m_ballDiameter;
-    float y = static_cast<float>((row - shared->m_ballToBoardRows) * 0.85f * D);
-    if (y < 0.f) y = 0.f;
+    const float y = BoardGeometry::ScrollFor(row);
     const engine::Vec2 target(0.f, y);
     if (m_bubblesNode->getPosition().distanceSquared(target) < std::ldexp(1.f, -46)) {
         // No scroll: nothing to wait for, so nothing is locked for it.
@@ -623,8 +607,7 @@ void LevelLayer::MoveBoard(int row, const std::function<void()>& then) {
         return;
     }
     m_rulesEngine->SetIfTouched(true);
-    const double rows = std::fabs(target.y - m_bubblesNode->getPositionY()) / D;
-    const float time = static_cast<float>(rows <= 5 ? rows * 0.2 : rows * 0.1);
+    const float time = BoardGeometry::ScrollTime(m_bubblesNode->getPositionY(), target.y);
     const std::function<void()> done = then;
     m_bubblesNode->runAction(engine::Sequence::create({engine::MoveTo::create(time, target), engine::CallFunc::create([done] {
                                                            if (done) done();

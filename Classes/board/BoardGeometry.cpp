@@ -1,0 +1,69 @@
+#include "board/BoardGeometry.h"
+
+#include <cmath>
+
+#include "app/SharedMembers.h"
+#include "engine/Node.h"
+
+void BoardGeometry::PlaceBoard(float width, float height) {
+    SharedMembers* shared = SharedMembers::getInstance();
+    const double d = shared->m_ballDiameter;
+    // The row of cells and the half-cell shift of odd rows, centred in the width.
+    const float margin = (width - static_cast<float>(d * (shared->m_columns + 0.5))) * 0.5f;
+    shared->m_boardRightX = static_cast<float>((width - margin) - d / 2);
+    shared->m_boardTopY = height - 1.7f * d - d / 30;
+    shared->m_boardLeftX = static_cast<float>(margin + d / 2);
+}
+
+float BoardGeometry::ScrollFor(int row) {
+    const SharedMembers* shared = SharedMembers::getInstance();
+    const float y = static_cast<float>((row - shared->m_ballToBoardRows) * kRowPitch * shared->m_ballDiameter);
+    return y < 0.f ? 0.f : y;
+}
+
+float BoardGeometry::ScrollTime(float fromY, float toY) {
+    const double rows = std::fabs(toY - fromY) / SharedMembers::getInstance()->m_ballDiameter;
+    return static_cast<float>(rows <= 5 ? rows * 0.2 : rows * 0.1);
+}
+
+engine::Vec2 BoardGeometry::CellCentre(int row, int col) {
+    const SharedMembers* shared = SharedMembers::getInstance();
+    const double d = shared->m_ballDiameter;
+    double x = col * d + shared->m_boardLeftX;
+    if (row % 2 != 0) x += d * 0.5;
+    const double y = shared->m_boardTopY - row * (d * static_cast<double>(kRowPitch));
+    return engine::Vec2(static_cast<float>(x), static_cast<float>(y));
+}
+
+BoardGeometry::Cell BoardGeometry::NearestCell(const engine::Vec2& p) {
+    const SharedMembers* shared = SharedMembers::getInstance();
+    const double d = shared->m_ballDiameter;
+    Cell cell;
+    cell.row = static_cast<int>(std::floor((shared->m_boardTopY - p.y) / (static_cast<double>(kRowPitch) * d) + 0.5));
+    // An odd row's centres sit half a diameter right, so its nearest centre is the floor.
+    cell.col = cell.row % 2 == 0 ? static_cast<int>(std::floor((p.x - shared->m_boardLeftX) / d + 0.5))
+                                 : static_cast<int>(std::floor((p.x - shared->m_boardLeftX) / d));
+    return cell;
+}
+
+BoardGeometry::Cell BoardGeometry::ShotCell(float x, float y) {
+    const SharedMembers* shared = SharedMembers::getInstance();
+    const double d = shared->m_ballDiameter;
+    Cell cell;
+    cell.row = static_cast<int>(std::trunc((shared->m_boardTopY - (y + d / 2)) / (static_cast<double>(kRowPitch) * d) + 0.5));
+    const double offset = cell.row % 2 != 0 ? d / 2 : 0.0;
+    cell.col = static_cast<int>(std::trunc((x - shared->m_boardLeftX - offset) / d + 0.5));
+    return cell;
+}
+
+bool BoardGeometry::WithinAim(float rotation) { return std::fabs(rotation) < kAimLimit; }
+
+float BoardGeometry::ClampAim(float rotation) {
+    if (std::fabs(rotation) <= kAimLimit) return rotation;
+    return rotation > 0 ? kAimLimit : -kAimLimit;
+}
+
+engine::Vec2 BoardGeometry::ShotStart(const engine::Node* bubbles, const engine::Node* sprite, const engine::Vec2& at) {
+    const engine::Node* parent = sprite ? sprite->getParent() : nullptr;
+    return bubbles->convertToNodeSpace(parent ? parent->convertToWorldSpace(at) : at);
+}
