@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "FreshStore.h"
-#include "HeadlessPlayer.h"
+#include "player/HeadlessPlayer.h"
 #include "board/ArcadeBubblesMode.h"
 #include "board/BoardProtocol.h"
 #include "board/LevelInitializer.h"

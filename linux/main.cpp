@@ -19,7 +19,7 @@
 #include <sys/stat.h>
 #include <typeinfo>
 
-#include "HeadlessPlayer.h"
+#include "player/HeadlessPlayer.h"
 #include "app/NativeAppInit.h"
 #include "board/ArcadeBubblesMode.h"
 #include "board/LevelInitializer.h"

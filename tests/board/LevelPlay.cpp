@@ -1,7 +1,7 @@
 #include "LevelPlay.h"
 
 #include "FakeLevelScene.h"
-#include "HeadlessPlayer.h"
+#include "player/HeadlessPlayer.h"
 #include "board/ArcadeBubblesMode.h"
 #include "board/BallRopeManager.h"
 #include "board/BoardProtocol.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "HeadlessPlayer.h"
+#include "player/HeadlessPlayer.h"
 #include "board/EOnGameEndReason.h"
 
 class LevelInitializer;

@@ -10,7 +10,7 @@
 #include <set>
 
 #include "GameTest.h"
-#include "board/HeadlessPlayer.h"
+#include "player/HeadlessPlayer.h"
 #include "app/FBUserDefault.h"
 #include "app/GameApplication.h"
 #include "board/ArcadeBubblesMode.h"

@@ -2,7 +2,7 @@
 // drag to aim, release to fire, with the real rules engine, Box2D and the effects on the virtual clock.
 #include <gtest/gtest.h>
 
-#include "board/HeadlessPlayer.h"
+#include "player/HeadlessPlayer.h"
 #include "LevelSceneTest.h"
 #include "board/ArcadeBubblesMode.h"
 #include "board/Ball.h"

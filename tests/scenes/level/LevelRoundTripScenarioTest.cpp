@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "board/HeadlessPlayer.h"
+#include "player/HeadlessPlayer.h"
 #include "LevelSceneTest.h"
 #include "app/FBUserDefault.h"
 #include "app/GameApplication.h"

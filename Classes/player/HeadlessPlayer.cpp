@@ -1,4 +1,4 @@
-#include "HeadlessPlayer.h"
+#include "player/HeadlessPlayer.h"
 
 #include <cmath>
 #include <map>

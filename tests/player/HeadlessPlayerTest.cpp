@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "BoardTest.h"
-#include "LevelPlay.h"
+#include "board/BoardTest.h"
+#include "board/LevelPlay.h"
 #include "board/RandomLevelInitializer.h"
 #include "levels/LevelX10.h"
 
