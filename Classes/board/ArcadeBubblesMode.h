@@ -135,9 +135,21 @@ private:
     // What is left for the bonus phase: shots, or seconds in fives.
     int Remaining() const;
     void ExplodeWinBomb(Ball* bomb);
+    // The rule steps of the win sequence that OnWin hands on to: the score floor and the banner,
+    // the next bomb, and the mines flown from the counter.
+    void WinStart(int remaining);
+    void WinNextBomb(int step);
+    void WinMines(int remaining);
+    // What the win sequence shows: a pause on a node before the next step (it goes with the
+    // node), and the magic-time banner, once a level.
+    void WinPause(engine::Node* on, float seconds, const std::function<void()>& then);
+    void ShowMagicTimeOnce();
     // Fires the boost bubble from `from` (scene space) as a normal shot.
     void ShootBoostBubble(const engine::Vec2& from, int color, const BallCallback& landed = BallCallback());
     bool Arm(BoostTypes type, bool free, const char* cannonImage);
+    // A random cell of the store, a row drawn and then a cell of it (two draws): null when the
+    // row drawn holds no cell. The store must not be empty.
+    Ball* DrawStoreCell() const;
 
     // The armed boost has been fired; it can fire again only after the turn has disarmed it.
     bool m_boostFired = false;

@@ -192,6 +192,23 @@ protected:
     // A layer of the bubble breaks into pieces that fly off and fade.
     void Shatter(Ball* ball, engine::Sprite* layer, int across, int down, float scale);
     void RecoilNeighbours(int row, int col, const engine::Vec2& from, bool skipRemoved);
+    // A removal's steps.
+    static constexpr float kRemovalDelay = 0.105f;
+    // The layer a removal takes off the bubble, taken off (the snow stays for PassSnowOn); the
+    // outcome, RemovePopped when nothing covers it.
+    int PeelLayer(Ball* ball);
+    // A pop's rules: the board's registries and managers forget the bubble and it is cleared.
+    // Returns its former colour.
+    int PopBall(Ball* ball, const engine::Vec2& at);
+    // The knocked-off snow falls on up to two neighbours that may carry it.
+    void PassSnowOn(Ball* ball, int row, int col);
+    // What a removal shows: the spark and flame of a bomb, the sight of a lost layer (the
+    // first step of its sequence), and the sequence itself on the bubble's sprite.
+    engine::FiniteTimeAction* BombBurstAnimation(Ball* ball, const engine::Vec2& at);
+    engine::FiniteTimeAction* LayerLostAnimation(Ball* ball, int code, const engine::Vec2& at);
+    void PlayRemoval(Ball* ball, engine::FiniteTimeAction* first, engine::FiniteTimeAction* second,
+                     const std::function<void()>& middle, const std::function<void()>& end);
+
 private:
     // The swirl of a popped bomb in its former colour, at `at` in the bubbles node's space.
     void RunBombGalaxy(const engine::Vec2& at, int color);
