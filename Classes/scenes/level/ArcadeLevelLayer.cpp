@@ -71,17 +71,13 @@ ArcadeLevelLayer::~ArcadeLevelLayer() {
         m_goalPopup = nullptr;
     }
     // The rules engine points at the record and the counters: it goes first.
-    if (m_rulesEngine) {
-        m_rulesEngine->release();
-        m_rulesEngine = nullptr;
-        m_mode = nullptr;
-    }
-    if (m_ropeManager) m_ropeManager->m_mode = nullptr;
-    delete m_level;
+    ReleaseRulesEngine();
+    m_mode = nullptr;
     m_level = nullptr;
+    m_play.reset();
     m_boostItems.clear();
-    for (auto& [type, counter] : m_counters) delete counter;
     m_counters.clear();
+    m_counterStore.clear();
     Wallet::getInstance()->RemoveDelegate(this);
     VideoAds::getInstance()->RemoveObserver(this);
 }
@@ -90,7 +86,7 @@ bool ArcadeLevelLayer::init(const SExtraArcadePowerups& powerups) {
     if (!LevelLayer::init()) return false;
     setKeyboardEnabled(true);
     m_powerups = powerups;
-    m_goalFinalRefresh = false;
+    m_play->m_goalFinalRefresh = false;
     char name[32];
     std::snprintf(name, sizeof name, "Boost %d 1", 2);
     m_gifts.AddGift(1, name);
@@ -125,8 +121,7 @@ BaseBubblesMode* ArcadeLevelLayer::GetMode() {
     addChild(strip, 2);
     engine::Texture2D::setDefaultAlphaPixelFormat(engine::PixelFormat::RGBA4444);
 
-    m_level = LevelsFactory::getInstance()->GetSelectedLevel();
-    SharedMembers::getInstance()->m_levelRows = m_level ? m_level->m_rows : 0;
+    NewPlay();
     const std::vector<BoostTypes> active =
         m_level ? m_level->GetActiveBoosts() : std::vector<BoostTypes>{BoostFireball, BoostBomb};
     const engine::Rect base = m_cannonBase->getBoundingBox();
@@ -150,10 +145,7 @@ BaseBubblesMode* ArcadeLevelLayer::GetMode() {
     CreateInGameMenu(static_cast<float>(1.5 * D / 300), 0.f);
     // The multicolour and death-row counters keep their stored counts; the scene owns them too.
     for (BoostTypes type : {BoostFireball, BoostBomb, BoostMulticolor, BoostDeathRow}) {
-        if (m_counters.count(type)) continue;
-        auto* counter = new Boost(type, this, Boost::KeyFor(type));
-        counter->Load();
-        m_counters[type] = counter;
+        if (!m_counters.count(type)) AddCounter(type);
     }
     SetTarget(nullptr, m_level);
     m_mode = new ArcadeBubblesMode(this, this, m_level, m_counters);
@@ -235,6 +227,24 @@ bool ArcadeLevelLayer::SwapBubbles() { return m_mode && m_mode->swap(); }
 
 void ArcadeLevelLayer::newGameButtonClicked(engine::Ref*) {
     if (m_boardMoving) return;
+    StopPlay();
+    // The board and its rules engine go before the play whose record they point at.
+    DropBoard(false);
+    m_mode = nullptr;
+    NewPlay();
+    RemakeBoard();
+    ResetStarBar();
+    SetTarget(nullptr, m_level);
+    StartRules();
+    ScrollBoardIn();
+    PlaceStarMarkers();
+    m_startLock = true;
+    CreateGoalPopup();
+    ReturnLanterns();
+    ReportLevelStarted(LevelsFactory::getInstance()->GetCurrentLevel());
+}
+
+void ArcadeLevelLayer::StopPlay() {
     // Nothing of the old play may run on: its flights, pops, timers and waiters reach the engine,
     // the managers and the bubbles that go now.
     // An armed boost that was not fired goes back to its stock.
@@ -247,77 +257,35 @@ void ArcadeLevelLayer::newGameButtonClicked(engine::Ref*) {
     // The cannon comes back as the regular one without drawing colours: the old board is going.
     ResetCannonBalls();
     EnableAllGameFeatures(true);
-    m_fireballCharged = m_bombCharged = m_multiColorCharged = m_deathRowCharged = false;
-    for (engine::ProgressTimer* meter : {m_fireballMeter, m_bombMeter, m_multiColorMeter, m_deathRowMeter}) {
-        if (meter) meter->setPercentage(0.f);
-    }
-    for (BoostTypes type : {BoostBomb, BoostFireball, BoostMulticolor, BoostDeathRow}) LanternUpCommon(type, false);
-    for (engine::Sprite* arrow : {m_fireballArrow, m_bombArrow, m_multiColorArrow, m_deathRowArrow}) {
-        if (arrow) arrow->setVisible(false);
-    }
+    PutLanternsOut();
     AdmobHelper::getInstance()->loadFullScreenAdPopup();
     // The new play starts from 0 without writing it over the stored stocks.
     m_resettingStocks = true;
     for (auto& [type, counter] : m_counters) counter->SetCount(0);
     m_resettingStocks = false;
+}
 
-    m_rulesEngine->release();
-    m_rulesEngine = nullptr;
-    m_mode = nullptr;
-    m_ropeManager.reset();
-    m_countdownManager.reset();
-    m_dollsManager.reset();
-    ReleaseBoardBalls(false);
-    delete m_level;
-    m_level = LevelsFactory::getInstance()->GetSelectedLevel();
+void ArcadeLevelLayer::NewPlay() {
+    m_level = nullptr;
+    m_play.reset();
+    m_play = std::make_unique<ArcadeLevelPlay>(LevelsFactory::getInstance()->GetSelectedLevel());
+    m_level = m_play->m_level.get();
     SharedMembers::getInstance()->m_levelRows = m_level ? m_level->m_rows : 0;
+}
 
-    for (engine::Node* node : {static_cast<engine::Node*>(m_bubblesNode), static_cast<engine::Node*>(m_fallBubblesNode),
-                               m_dollsManagerNode, m_dollsNode, static_cast<engine::Node*>(m_tieBatch),
-                               static_cast<engine::Node*>(m_ropeBatch), static_cast<engine::Node*>(m_explosionsNode),
-                               m_countdownNode}) {
-        node->removeFromParentAndCleanup(true);
-    }
-    makeBoardNodes();
-    attachBoardNodes();
-    const engine::Size win = window();
-    const SharedMembers* shared = SharedMembers::getInstance();
-    addTrailAndBeam();
-    engine::Texture2D::setDefaultAlphaPixelFormat(engine::PixelFormat::RGBA4444);
-    makeFallPool();
-    m_cannon->setLocalZOrder(0);
-
-    m_starBar->stopAllActions();
-    m_starBar->setPercentage(0.f);
-    for (int tag : {kStar1OverlayTag, kStar2OverlayTag, kStar3OverlayTag}) {
-        if (engine::Node* full = getChildByTag(tag)) full->setVisible(false);
-    }
-    // Nothing of the play before counts for this one.
-    m_earnedStars = 0;
-    m_levelWon = false;
-    m_endReason = EOnGameEndWon;
-    m_resultRequested = false;
-    m_failureBannerDone = false;
-    m_outcome = EOutcome::None;
-    m_gameEnds.clear();
-    m_goalFinalRefresh = false;
-    SetTarget(nullptr, m_level);
-
+void ArcadeLevelLayer::StartRules() {
     m_mode = new ArcadeBubblesMode(this, this, m_level, m_counters);
     m_rulesEngine = m_mode;
     m_mode->SetIfTouched(true);
     m_ropeManager->m_mode = m_mode;
     initColors();
     ScoreAdded(0, 0);
-    if (m_movesLabel && m_level) {
-        // A time level shows its seconds and waits, as at its first start.
-        const bool timed = m_level->m_limitType == 1;
-        m_movesLabel->setString(std::to_string(timed ? m_level->m_timeLimit : m_level->m_shots));
-        if (timed) m_paused = true;
-    }
+    ResetMovesCounter();
     LoadBalls();
     m_mode->AfterBubblesLoaded();
+}
 
+void ArcadeLevelLayer::ScrollBoardIn() {
     placeBoard(-engine::Director::getInstance()->getVisibleSize().height);
     BoardProtocol* board = this;
     m_nextBall->SetColor(board->GetNewColor());
@@ -327,19 +295,9 @@ void ArcadeLevelLayer::newGameButtonClicked(engine::Ref*) {
     m_mode->NewTurn();
     m_mode->SetIfTouched(true);
     m_boardMoving = true;
-    MoveBoard(shared->m_levelRows, [this] {
+    MoveBoard(SharedMembers::getInstance()->m_levelRows, [this] {
         const bool unlocked = false;
         m_mode->SetIfTouched(unlocked);
     });
     setTouchEnabled(true);
-    PlaceStarMarkers();
-    m_startLock = true;
-    CreateGoalPopup();
-    if (m_bombItem) m_bombItem->setPosition(engine::Vec2(m_cannonBase->getBoundingBox().getMinX() / 2, m_lanternY));
-    if (m_fireballItem) {
-        m_fireballItem->setPosition(
-            engine::Vec2((m_cannonBase->getBoundingBox().getMaxX() + win.width) / 2, m_lanternY));
-    }
-    m_videosWatched = 0;
-    ReportLevelStarted(LevelsFactory::getInstance()->GetCurrentLevel());
 }

@@ -16,9 +16,10 @@
 #include "board/ICountChanged.h"
 #include "board/PlayedLevelScene.h"
 #include "engine/Menu.h"
-#include "engine/LayerColor.h"
 #include "engine/ProgressTimer.h"
+#include "scenes/level/ArcadeLevelPlay.h"
 #include "scenes/level/BoostShotPictures.h"
+#include "scenes/level/InGameMenu.h"
 #include "engine/ui/Widget.h"
 #include "services/ECoinsPurchaseStatus.h"
 #include "ui/PurchaseBoostPopup.h"
@@ -82,10 +83,10 @@ public:
     // The multicolour and death-row lanterns have no button: they light without anything shown.
     void MultiColorLantern() override;
     void DeathRowLantern() override;
-    bool HasFireballLantern() override { return m_fireballCharged; }
-    bool HasBombLantern() override { return m_bombCharged; }
-    bool HasMultiColorLantern() override { return m_multiColorCharged; }
-    bool HasDeathRowLantern() override { return m_deathRowCharged; }
+    bool HasFireballLantern() override { return m_play->m_fireballCharged; }
+    bool HasBombLantern() override { return m_play->m_bombCharged; }
+    bool HasMultiColorLantern() override { return m_play->m_multiColorCharged; }
+    bool HasDeathRowLantern() override { return m_play->m_deathRowCharged; }
     void OnCountChanged(Boost* boost, int count) override;
     int GravityPercent() const override;
     void VideoAdCompleted(const char* zone, bool skipped) override;
@@ -133,7 +134,7 @@ public:
     BoostShotPictures& GetBoostPictures() { return m_boostPictures; }
 
     // --- the played level, as a player sees it ---
-    const std::vector<std::pair<bool, EOnGameEndReason>>& GameEnds() const override { return m_gameEnds; }
+    const std::vector<std::pair<bool, EOnGameEndReason>>& GameEnds() const override { return m_play->m_gameEnds; }
     // The same play goes on with more shots (or seconds), while the loss is still pending. A loss
     // this scene has shown already (it shows one at once: there is no out-of-shots offer yet)
     // stays lost.
@@ -167,8 +168,8 @@ public:
     LevelResultPopup* GetResultPopup() const { return m_resultPopup.get(); }
     BasePopUp* GetRatingPopup() const { return m_ratingPopup; }
     BasePopUp* GetStarterPackPopup() const { return m_starterPackPopup; }
-    bool IsLevelWon() const { return m_levelWon; }
-    EOnGameEndReason GetEndReason() const { return m_endReason; }
+    bool IsLevelWon() const { return m_play->m_levelWon; }
+    EOnGameEndReason GetEndReason() const { return m_play->m_endReason; }
 
     void SetTarget(engine::Node* ignored, LevelInitializer* level);
     // The three star markers (and their full overlays) at the record's thresholds on the bar.
@@ -253,7 +254,7 @@ public:
     BasePopUp* GetGoalPopup() const { return m_goalPopup.get(); }
     const std::map<BoostTypes, SInnerBoostStruct>& GetBoostItems() const { return m_boostItems; }
     Boost* GetBoostCounter(BoostTypes type) const;
-    int GetEarnedStars() const { return m_earnedStars; }
+    int GetEarnedStars() const { return m_play->m_earnedStars; }
     int GetDollsLeft() const { return m_dollsLeft; }
     bool IsPaused() const { return m_paused; }
     bool IsTouchRefused() const { return m_touchRefused; }
@@ -261,20 +262,19 @@ public:
     PurchaseBoostPopup* GetBoostPurchasePopup() const { return m_boostPurchasePopup.get(); }
     BasePopUp* GetOutOfShotsPopup() const { return m_outOfShotsPopup; }
     BasePopUp* GetExitPopup() const { return m_exitPopup; }
-    bool IsMenuOpen() const { return m_menuOpen; }
-    engine::Menu* GetGameMenu() const { return m_gameMenu; }
-    ZerarozIvivirOdevIvod* GetMenuButton() const { return m_menuButton; }
+    bool IsMenuOpen() const { return m_inGameMenu.IsOpen(); }
+    engine::Menu* GetGameMenu() const { return m_inGameMenu.GetMenu(); }
+    ZerarozIvivirOdevIvod* GetMenuButton() const { return m_inGameMenu.GetButton(); }
     ZerarozIvivirOdevIvod* GetBoostButton(BoostTypes type) const;
     engine::ProgressTimer* GetMeter(BoostTypes type) const;
     engine::Sprite* GetArrow(BoostTypes type) const;
     engine::Label* GetCoinsLabel() const { return m_coinsLabel; }
-    int GetVideosWatched() const { return m_videosWatched; }
+    int GetVideosWatched() const { return m_play->m_videosWatched; }
     const GiftsManager& GetGifts() const { return m_gifts; }
     ZerarozIvivirOdevIvod* GetMenuItem(int index) const;
     bool HasCountdownShown() const { return m_countdownShown; }
-    // The outcome reported by the rules engine: none yet, won or lost.
-    enum class EOutcome { None, Won, Lost };
-    EOutcome GetOutcome() const { return m_outcome; }
+    using EOutcome = ArcadeLevelPlay::EOutcome;
+    EOutcome GetOutcome() const { return m_play->m_outcome; }
     const engine::Color3B& GetAimColor() const { return m_aimColor; }
 
     ArcadeLevelLayer();
@@ -294,26 +294,27 @@ protected:
     bool beyondThreshold(const engine::Vec2& at) const;
     // The boost counters that the rules engine holds, by type (owned by the scene).
     std::map<BoostTypes, Boost*> m_counters;
+    std::vector<std::unique_ptr<Boost>> m_counterStore;
     BoostShotPictures m_boostPictures;
+    InGameMenu m_inGameMenu;
 
-    int m_videosWatched = 0;
     bool m_touchRefused = false;
     bool m_twoColorsShown = false;
     bool m_countdownShown = false;
     engine::Menu* m_boostMenu = nullptr;
     bool m_paused = false;
     bool m_exitConfirmOpen = false;
+    // The current play, never null; a restart drops it and makes the next.
+    std::unique_ptr<ArcadeLevelPlay> m_play = std::make_unique<ArcadeLevelPlay>(nullptr);
+    // The current play's record (owned by the play).
     LevelInitializer* m_level = nullptr;
     ArcadeBubblesMode* m_mode = nullptr;
     engine::RefPtr<BasePopUp> m_goalPopup;
     std::map<BoostTypes, SInnerBoostStruct> m_boostItems;
     engine::RefPtr<PurchaseBoostPopup> m_boostPurchasePopup;
-    ZerarozIvivirOdevIvod* m_menuButton = nullptr;
-    bool m_goalFinalRefresh = false;
     int m_dollsLeft = -1;
     GiftsManager m_gifts;
     int m_hudScore = 0;
-    int m_earnedStars = 0;
     int m_movesLeft = 0;
     int m_timeLeft = 0;
     engine::LabelAtlas* m_movesLabel = nullptr;
@@ -323,7 +324,6 @@ protected:
     engine::ProgressTimer* m_multiColorMeter = nullptr;
     engine::ProgressTimer* m_deathRowMeter = nullptr;
     SExtraArcadePowerups m_powerups;
-    bool m_menuOpen = false;
     BasePopUp* m_outOfShotsPopup = nullptr;
     BasePopUp* m_exitPopup = nullptr;
     engine::Sprite* m_star1Marker = nullptr;
@@ -334,10 +334,6 @@ protected:
     ZerarozIvivirOdevIvod* m_bombItem = nullptr;
     ZerarozIvivirOdevIvod* m_multiColorItem = nullptr;
     ZerarozIvivirOdevIvod* m_deathRowItem = nullptr;
-    bool m_fireballCharged = false;
-    bool m_bombCharged = false;
-    bool m_multiColorCharged = false;
-    bool m_deathRowCharged = false;
     engine::Sprite* m_fireballArrow = nullptr;
     engine::Sprite* m_bombArrow = nullptr;
     engine::Sprite* m_multiColorArrow = nullptr;
@@ -345,13 +341,6 @@ protected:
     float m_boostItemScale = 1.f;
     engine::Color3B m_aimColor = engine::Color3B(0, 0, 0);
     int m_friendsLevel = -1;
-    EOutcome m_outcome = EOutcome::None;
-    std::vector<std::pair<bool, EOnGameEndReason>> m_gameEnds;
-    bool m_levelWon = false;
-    EOnGameEndReason m_endReason = EOnGameEndWon;
-    // Once per play: the result follows one end, and the failure banner's end or a win asks for it.
-    bool m_resultRequested = false;
-    bool m_failureBannerDone = false;
     bool m_leaving = false;
     engine::RefPtr<LevelResultPopup> m_resultPopup;
     // Owner slots: each empties when its popup has closed.
@@ -359,15 +348,6 @@ protected:
     BasePopUp* m_starterPackPopup = nullptr;
     engine::MenuItem* m_lastBoostItem = nullptr;
     engine::Label* m_coinsLabel = nullptr;
-    ZerarozIvivirOdevIvod* m_soundItem = nullptr;
-    ZerarozIvivirOdevIvod* m_musicItem = nullptr;
-    ZerarozIvivirOdevIvod* m_infoItem = nullptr;
-    ZerarozIvivirOdevIvod* m_exitItem = nullptr;
-    ZerarozIvivirOdevIvod* m_replayItem = nullptr;
-    engine::Menu* m_gameMenu = nullptr;
-    engine::Sprite* m_menuPanel = nullptr;
-    engine::LayerColor* m_menuDim = nullptr;
-    std::vector<engine::Vec2> m_menuPoints;
     engine::ui::Widget* m_quitButton = nullptr;
     engine::ui::Widget* m_resumeButton = nullptr;
     // The layout whose "lion_point" InfoAnim plays: the level goal's.
@@ -388,6 +368,21 @@ private:
     void BuildStarBar();
     // The interstitial's timer, the start reports and the first level's tutorial event.
     void ReportLevelEntered();
+    // Drops the current play and makes one of the current level (the rules engine must be gone).
+    void NewPlay();
+    // A counter of the stored stock of `type`, owned by the scene, read, and given to the rules engine.
+    Boost* AddCounter(BoostTypes type);
+    // The steps of a restart, in order, around the base scene's DropBoard and RemakeBoard: the old
+    // play's timers, pictures, lanterns and counters stop; the new play's rules engine fills the
+    // new board, which scrolls in.
+    void StopPlay();
+    void ResetStarBar();
+    void StartRules();
+    void ResetMovesCounter();
+    void ScrollBoardIn();
+    void PutLanternsOut();
+    // The fireball and bomb lanterns back at their places beside the platform.
+    void ReturnLanterns();
     void CreatePostlevelPopup();
     void makeBoostButton(BoostTypes type, float u, std::vector<engine::MenuItem*>& items);
     void HideBoostBar();

@@ -157,10 +157,17 @@ engine::Sprite* ArcadeLevelLayer::GetArrow(BoostTypes type) const {
     }
 }
 
+Boost* ArcadeLevelLayer::AddCounter(BoostTypes type) {
+    m_counterStore.push_back(std::make_unique<Boost>(type, this, Boost::KeyFor(type)));
+    Boost* counter = m_counterStore.back().get();
+    counter->Load();
+    m_counters[type] = counter;
+    return counter;
+}
+
 void ArcadeLevelLayer::makeBoostButton(BoostTypes type, float u, std::vector<engine::MenuItem*>& items) {
     engine::Sprite* picture = engine::Sprite::create(buttonImage(type));
-    auto* counter = new Boost(type, this, Boost::KeyFor(type));
-    counter->Load();
+    Boost* counter = AddCounter(type);
     const float w = picture->getContentSize().width;
     m_boostItemScale = w > 0.f ? (u / 2.5f) * 2.f * 0.6f / w : 1.f;
     ZerarozIvivirOdevIvod* button = ZerarozIvivirOdevIvod::menuWithSprites(
@@ -195,7 +202,6 @@ void ArcadeLevelLayer::makeBoostButton(BoostTypes type, float u, std::vector<eng
         default: m_deathRowItem = button; m_deathRowMeter = meter; break;
     }
     m_boostItems[type] = SInnerBoostStruct{counter, shine, button, -0.07f};
-    m_counters[type] = counter;
     button->setCascadeOpacityEnabled(true);
 }
 
@@ -257,10 +263,10 @@ void ArcadeLevelLayer::OnBoostClicked(engine::Ref* sender, bool fromCode) {
                 arrow->setVisible(false);
             }
             switch (type) {
-                case BoostBomb: m_bombCharged = false; break;
-                case BoostFireball: m_fireballCharged = false; break;
-                case BoostMulticolor: m_multiColorCharged = false; break;
-                default: m_deathRowCharged = false; break;
+                case BoostBomb: m_play->m_bombCharged = false; break;
+                case BoostFireball: m_play->m_fireballCharged = false; break;
+                case BoostMulticolor: m_play->m_multiColorCharged = false; break;
+                default: m_play->m_deathRowCharged = false; break;
             }
             if (engine::ProgressTimer* meter = GetMeter(type)) {
                 meter->stopAllActions();
@@ -390,6 +396,22 @@ void ArcadeLevelLayer::OpenBoostUnlockPopupInLevel(const BoostTypes& type, std::
     popup->Open();
 }
 
+void ArcadeLevelLayer::PutLanternsOut() {
+    for (engine::ProgressTimer* meter : {m_fireballMeter, m_bombMeter, m_multiColorMeter, m_deathRowMeter}) {
+        if (meter) meter->setPercentage(0.f);
+    }
+    for (BoostTypes type : {BoostBomb, BoostFireball, BoostMulticolor, BoostDeathRow}) LanternUpCommon(type, false);
+    for (engine::Sprite* arrow : {m_fireballArrow, m_bombArrow, m_multiColorArrow, m_deathRowArrow}) {
+        if (arrow) arrow->setVisible(false);
+    }
+}
+
+void ArcadeLevelLayer::ReturnLanterns() {
+    const engine::Rect base = m_cannonBase->getBoundingBox();
+    if (m_bombItem) m_bombItem->setPosition(engine::Vec2(base.getMinX() / 2, m_lanternY));
+    if (m_fireballItem) m_fireballItem->setPosition(engine::Vec2((base.getMaxX() + window().width) / 2, m_lanternY));
+}
+
 void ArcadeLevelLayer::ShowCharge(BoostTypes type, bool charged, int count, int threshold) {
     engine::ProgressTimer* meter = GetMeter(type);
     // A lit lantern's meter stays full.
@@ -399,17 +421,17 @@ void ArcadeLevelLayer::ShowCharge(BoostTypes type, bool charged, int count, int 
 }
 
 void ArcadeLevelLayer::DrawBurstSequence(int count) {
-    ShowCharge(BoostFireball, m_fireballCharged, count, SharedConstants::getInstance()->BurstSeqToFireball());
+    ShowCharge(BoostFireball, m_play->m_fireballCharged, count, SharedConstants::getInstance()->BurstSeqToFireball());
     LevelLayer::DrawBurstSequence(count);
 }
 
 void ArcadeLevelLayer::DrawMultiColorSequence(int count) {
-    ShowCharge(BoostMulticolor, m_multiColorCharged, count, SharedConstants::getInstance()->BurstSeqToMultiColor());
+    ShowCharge(BoostMulticolor, m_play->m_multiColorCharged, count, SharedConstants::getInstance()->BurstSeqToMultiColor());
     LevelLayer::DrawMultiColorSequence(count);
 }
 
 void ArcadeLevelLayer::DrawDeathRowSequence(int count) {
-    ShowCharge(BoostDeathRow, m_deathRowCharged, count, SharedConstants::getInstance()->BurstSeqToDeathRow());
+    ShowCharge(BoostDeathRow, m_play->m_deathRowCharged, count, SharedConstants::getInstance()->BurstSeqToDeathRow());
     LevelLayer::DrawDeathRowSequence(count);
 }
 
@@ -421,18 +443,18 @@ void ArcadeLevelLayer::LightLantern(BoostTypes type, bool& charged) {
     if (arrow && !engine::UserDefault::getInstance()->getBoolForKey(lanternKey(type), false)) arrow->setVisible(true);
 }
 
-void ArcadeLevelLayer::FireballLantern() { LightLantern(BoostFireball, m_fireballCharged); }
+void ArcadeLevelLayer::FireballLantern() { LightLantern(BoostFireball, m_play->m_fireballCharged); }
 
 void ArcadeLevelLayer::BombLantern() {
-    if (!m_bombItem || m_bombCharged) return;
+    if (!m_bombItem || m_play->m_bombCharged) return;
     m_bombMeter->stopAllActions();
     m_bombMeter->runAction(engine::ProgressTo::create(0.25f, 100.f));
-    LightLantern(BoostBomb, m_bombCharged);
+    LightLantern(BoostBomb, m_play->m_bombCharged);
 }
 
-void ArcadeLevelLayer::MultiColorLantern() { LightLantern(BoostMulticolor, m_multiColorCharged); }
+void ArcadeLevelLayer::MultiColorLantern() { LightLantern(BoostMulticolor, m_play->m_multiColorCharged); }
 
-void ArcadeLevelLayer::DeathRowLantern() { LightLantern(BoostDeathRow, m_deathRowCharged); }
+void ArcadeLevelLayer::DeathRowLantern() { LightLantern(BoostDeathRow, m_play->m_deathRowCharged); }
 
 void ArcadeLevelLayer::LanternUpCommon(const BoostTypes& type, bool up) {
     auto it = m_boostItems.find(type);

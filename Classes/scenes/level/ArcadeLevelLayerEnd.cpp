@@ -37,12 +37,12 @@
 #include "ui/ZerarozIvivirOdevIvod.h"
 
 void ArcadeLevelLayer::OnGameEnd(bool won, EOnGameEndReason reason) {
-    m_gameEnds.emplace_back(won, reason);
-    if (m_outcome != EOutcome::None) return;
+    m_play->m_gameEnds.emplace_back(won, reason);
+    if (m_play->m_outcome != EOutcome::None) return;
     // A win counts only once the score has reached the first star.
     const bool counted = won && m_level && m_hudScore >= m_level->GetStar1Score();
-    m_outcome = counted ? EOutcome::Won : EOutcome::Lost;
-    m_levelWon = counted;
+    m_play->m_outcome = counted ? EOutcome::Won : EOutcome::Lost;
+    m_play->m_levelWon = counted;
     const char* category = counted ? "Won" : "Lost";
     Analytics::getInstance()->trackEvent(category, "Stats", "Moves", m_movesLeft);
     Analytics::getInstance()->trackEvent(category, "Stats", "Score", m_mode ? m_mode->GetScore() : 0);
@@ -51,7 +51,7 @@ void ArcadeLevelLayer::OnGameEnd(bool won, EOnGameEndReason reason) {
         return;
     }
     ClosedOpenedPopups();
-    m_endReason = reason;
+    m_play->m_endReason = reason;
     // A plain loss has no offer; every other loss first offers more shots, and declining them
     // leads to PurchaseEndPopupClosed.
     if (reason == EOnGameEndLost) {
@@ -64,7 +64,7 @@ void ArcadeLevelLayer::OnGameEnd(bool won, EOnGameEndReason reason) {
 void ArcadeLevelLayer::ShowLevelFailed(EOnGameEndReason) {
     if (m_mode && !m_mode->IsGameOver()) m_mode->GameIsOver();
     m_paused = true;
-    if (m_menuButton) m_menuButton->setEnabled(false);
+    m_inGameMenu.SetButtonEnabled(false);
     if (m_boostMenu) m_boostMenu->setEnabled(false);
     setTouchEnabled(false);
     const engine::Size win = window();
@@ -80,7 +80,7 @@ void ArcadeLevelLayer::ShowLevelFailed(EOnGameEndReason) {
              m_paused = false;
          }),
          engine::DelayTime::create(2.f), engine::CallFunc::create([this] {
-             m_failureBannerDone = true;
+             m_play->m_failureBannerDone = true;
              OnGameOverAnimEnd();
          }),
          engine::RemoveSelf::create()}));
@@ -103,9 +103,9 @@ void ArcadeLevelLayer::RunWinAnimations() {
 void ArcadeLevelLayer::OnGameOverAnimEnd() {
     // The rules engine's game-over shake ends here too, before the failure banner: the result
     // follows the banner, once.
-    if (m_outcome == EOutcome::None || m_resultRequested) return;
-    if (m_outcome == EOutcome::Lost && !m_failureBannerDone) return;
-    m_resultRequested = true;
+    if (m_play->m_outcome == EOutcome::None || m_play->m_resultRequested) return;
+    if (m_play->m_outcome == EOutcome::Lost && !m_play->m_failureBannerDone) return;
+    m_play->m_resultRequested = true;
     std::weak_ptr<bool> alive = m_alive;
     AdmobHelper::getInstance()->showFullScreenAdPopup([this, alive] {
         if (alive.lock()) openGameEndPopup();
@@ -114,7 +114,7 @@ void ArcadeLevelLayer::OnGameOverAnimEnd() {
 
 void ArcadeLevelLayer::openGameEndPopup() {
     const int level = LevelsFactory::getInstance()->GetCurrentLevel();
-    if (!m_levelWon || !RatingPopup::IsDue(level) || m_ratingPopup) {
+    if (!m_play->m_levelWon || !RatingPopup::IsDue(level) || m_ratingPopup) {
         gameEndPopup();
         return;
     }
@@ -156,16 +156,16 @@ void ArcadeLevelLayer::gameEndPopup() {
     result.star1 = m_level->GetStar1Score();
     result.star2 = m_level->GetStar2Score();
     result.star3 = m_level->GetStar3Score();
-    result.won = m_levelWon;
+    result.won = m_play->m_levelWon;
     Analytics* analytics = Analytics::getInstance();
     engine::RefPtr<engine::Dictionary> event = engine::Dictionary::create();
     event->setObject(JsonNumber::create(level), "Level_Number");
-    if (m_levelWon) {
+    if (m_play->m_levelWon) {
         const int stars = LevelResults::StarsFor(score, *m_level);
         // What is kept is never fewer stars than the popup is about to show.
-        m_earnedStars = std::max(m_earnedStars, stars);
+        m_play->m_earnedStars = std::max(m_play->m_earnedStars, stars);
         bool first = false;
-        if (LevelResults::SaveWin(level - 1, score, m_earnedStars, &first) && first) {
+        if (LevelResults::SaveWin(level - 1, score, m_play->m_earnedStars, &first) && first) {
             engine::RefPtr<engine::Dictionary> up = engine::Dictionary::create();
             up->setObject(engine::String::create("a"), "character");
             up->setObject(JsonNumber::create(level - 1), "level");
@@ -189,7 +189,7 @@ void ArcadeLevelLayer::gameEndPopup() {
         result.dollsSaved = m_level->m_targetCount - m_dollsManager->getAllDolls();
     }
     m_resultPopup->Show(result);
-    sendAnalytics(m_levelWon, -1);
+    sendAnalytics(m_play->m_levelWon, -1);
 }
 
 void ArcadeLevelLayer::ReplayAfterPopupClosed() {
@@ -210,7 +210,7 @@ void ArcadeLevelLayer::NextAfterPopupClosed() {
 }
 
 void ArcadeLevelLayer::StarterPackClicked(const std::function<void()>& continuation) {
-    if (m_starterPackPopup || !StarterPackOffer::CountResult(m_levelWon)) {
+    if (m_starterPackPopup || !StarterPackOffer::CountResult(m_play->m_levelWon)) {
         continuation();
         return;
     }
@@ -238,7 +238,7 @@ void ArcadeLevelLayer::PopupClosed() {
     if (m_leaving) return;
     m_leaving = true;
     RazuzezEvuder::getInstance()->SetRunningSceneEnabled(true);
-    ChangeToLevelsMap(m_levelWon, m_endReason);
+    ChangeToLevelsMap(m_play->m_levelWon, m_play->m_endReason);
 }
 
 void ArcadeLevelLayer::ChangeToLevelsMap(bool won, EOnGameEndReason reason) {
@@ -248,12 +248,12 @@ void ArcadeLevelLayer::ChangeToLevelsMap(bool won, EOnGameEndReason reason) {
 
 void ArcadeLevelLayer::GoToLevelsMap(bool won, EOnGameEndReason reason) {
     engine::AudioEngine::getInstance()->stopAllEffects();
-    m_levelWon = won;
-    m_endReason = reason;
+    m_play->m_levelWon = won;
+    m_play->m_endReason = reason;
     if (won && m_mode && m_level) {
         const int index = LevelsFactory::getInstance()->GetCurrentLevel() - 1;
         const int score = m_mode->GetScore();
-        if (index >= 0) LevelResults::SaveWin(index, score, std::max(m_earnedStars, LevelResults::StarsFor(score, *m_level)));
+        if (index >= 0) LevelResults::SaveWin(index, score, std::max(m_play->m_earnedStars, LevelResults::StarsFor(score, *m_level)));
     }
     ShowLevelsMap();
 }

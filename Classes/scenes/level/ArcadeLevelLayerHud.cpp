@@ -127,6 +127,22 @@ engine::Sprite* ArcadeLevelLayer::GetStarMarker(int star) const {
     return star == 1 ? m_star1Marker : star == 2 ? m_star2Marker : m_star3Marker;
 }
 
+void ArcadeLevelLayer::ResetStarBar() {
+    m_starBar->stopAllActions();
+    m_starBar->setPercentage(0.f);
+    for (int tag : {kStar1OverlayTag, kStar2OverlayTag, kStar3OverlayTag}) {
+        if (engine::Node* full = getChildByTag(tag)) full->setVisible(false);
+    }
+}
+
+void ArcadeLevelLayer::ResetMovesCounter() {
+    if (!m_movesLabel || !m_level) return;
+    // A time level shows its seconds and waits, as at its first start.
+    const bool timed = m_level->m_limitType == 1;
+    m_movesLabel->setString(std::to_string(timed ? m_level->m_timeLimit : m_level->m_shots));
+    if (timed) m_paused = true;
+}
+
 void ArcadeLevelLayer::PlaceStarMarkers() {
     const float A = m_barPosition.x - m_barWidth / 2;
     const float B = m_barPosition.x + m_barWidth / 2;
@@ -161,7 +177,7 @@ void ArcadeLevelLayer::ScoreAdded(int added, int total) {
     const engine::Size win = window();
     const double D = diameter();
     if (star > 0) {
-        m_earnedStars = star;
+        m_play->m_earnedStars = star;
         if (SharedMembers::getInstance()->GetIfSound()) {
             engine::AudioEngine::getInstance()->playEffect(SharedFiles::getInstance()->GetStarSound(star));
         }
@@ -229,8 +245,8 @@ void ArcadeLevelLayer::UpdateTarget() {
     if (!m_level || !m_mode) return;
     if (!m_mode->IsGameOver()) {
         updateTargetInner();
-    } else if (!m_goalFinalRefresh) {
-        m_goalFinalRefresh = true;
+    } else if (!m_play->m_goalFinalRefresh) {
+        m_play->m_goalFinalRefresh = true;
         updateTargetInner();
     }
 }
@@ -289,7 +305,7 @@ void ArcadeLevelLayer::onTouchesBegan(const std::vector<engine::Touch*>& touches
         m_touchMoved = true;
     }
     auto open = [](BasePopUp* popup) { return popup && popup->m_isOpen; };
-    if ((m_menuOpen && !m_exitConfirmOpen) || open(m_exitPopup) || open(m_boostPurchasePopup.get()) ||
+    if ((m_inGameMenu.IsOpen() && !m_exitConfirmOpen) || open(m_exitPopup) || open(m_boostPurchasePopup.get()) ||
         open(m_outOfShotsPopup) || m_paused || m_boardMoving || m_startLock || !m_mode || m_mode->IsGameOver()) {
         m_touchRefused = true;
         return;
@@ -314,11 +330,11 @@ void ArcadeLevelLayer::onTouchesMoved(const std::vector<engine::Touch*>& touches
 
 void ArcadeLevelLayer::onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event) {
     if (m_touchRefused) {
-        if (m_menuOpen && !m_exitConfirmOpen) CloseInGameMenu();
+        if (m_inGameMenu.IsOpen() && !m_exitConfirmOpen) CloseInGameMenu();
         // The popup that paused play holds the pause until it closes.
         if (m_paused && !AnyScenePopupOpen()) {
             if (m_boostMenu) m_boostMenu->setEnabled(true);
-            if (m_menuButton) m_menuButton->setEnabled(true);
+            m_inGameMenu.SetButtonEnabled(true);
             m_paused = false;
         }
         SetTargetVisibility(false);
@@ -345,10 +361,7 @@ void ArcadeLevelLayer::EnableAllGameFeatures(bool enable) {
     for (auto& [type, item] : m_boostItems) {
         if (item.shine) item.shine->setVisible(enable);
     }
-    if (m_menuButton) {
-        m_menuButton->setEnabled(enable);
-        m_menuButton->setVisible(enable);
-    }
+    m_inGameMenu.ShowButton(enable);
     if (m_boostMenu) m_boostMenu->setEnabled(enable);
     setKeyboardEnabled(enable);
 }

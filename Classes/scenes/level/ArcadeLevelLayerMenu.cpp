@@ -36,7 +36,7 @@ void ArcadeLevelLayer::CreateGoalPopup() {
         [this] {
             // The preset close (Back while it is open): play goes on.
             if (m_boostMenu) m_boostMenu->setEnabled(true);
-            if (m_menuButton) m_menuButton->setEnabled(true);
+            m_inGameMenu.SetButtonEnabled(true);
             m_paused = false;
         },
         nullptr, false, false, false);
@@ -67,141 +67,42 @@ void ArcadeLevelLayer::OpenStartPopup() {
                                         })}));
 }
 
-ZerarozIvivirOdevIvod* ArcadeLevelLayer::GetMenuItem(int index) const {
-    const ZerarozIvivirOdevIvod* items[] = {m_soundItem, m_musicItem, m_infoItem, m_exitItem, m_replayItem};
-    return index >= 0 && index < 5 ? const_cast<ZerarozIvivirOdevIvod*>(items[index]) : nullptr;
-}
+ZerarozIvivirOdevIvod* ArcadeLevelLayer::GetMenuItem(int index) const { return m_inGameMenu.GetItem(index); }
 
 void ArcadeLevelLayer::CreateInGameMenu(float s, float) {
-    m_menuOpen = false;
-    const engine::Size win = window();
-    const double D = diameter();
-    engine::Sprite* picture = engine::Sprite::create("menu_btn.png");
-    const engine::Size size = picture->getContentSize();
-    m_menuButton = ZerarozIvivirOdevIvod::menuWithSprites(
-        picture, engine::Sprite::create("menu_btn.png"), size.width > 0 ? static_cast<float>(1.2 * D / size.width) : 1.f,
-        size.height > 0 ? static_cast<float>(0.84 * D / size.height) : 1.f,
-        [this](engine::Ref* sender) { OpenInGameMenu(sender); }, false);
-    m_menuButton->setAnchorPoint(engine::Vec2(0.5f, 1.f));
-    m_menuButton->setPosition(engine::Vec2(static_cast<float>(0.75 * D), win.height));
-    // The settings items show sprite frames, the other three image files.
-    auto item = [s](const std::string& image, bool inSheet, const engine::MenuCallback& callback) {
-        // A sheet that could not be read leaves the picture file.
-        const bool frame = inSheet && engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(image);
-        ZerarozIvivirOdevIvod* made =
-            frame ? ZerarozIvivirOdevIvod::menuWithFileImageFrames(image, image, s, s, callback, true)
-                  : ZerarozIvivirOdevIvod::menuWithSprites(engine::Sprite::create(image), engine::Sprite::create(image),
-                                                           s, s, callback, true);
-        made->setBigPulse(true);
-        return made;
-    };
-    // The settings items are frames of these sheets.
-    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    frames->addSpriteFramesWithFile(SharedFiles::getInstance()->GetInGameSoundPlist());
-    frames->addSpriteFramesWithFile(SharedFiles::getInstance()->GetInGameMusicPlist());
-    const SharedMembers* shared = SharedMembers::getInstance();
-    m_soundItem = item(shared->GetIfSound() ? "sound_on.png" : "sound_off.png", true, [this](engine::Ref* sender) { SoundOnOff(sender); });
-    m_musicItem = item(shared->GetIfMusic() ? "music_on.png" : "music_off.png", true, [this](engine::Ref* sender) { MusicOnOff(sender); });
-    m_infoItem = item("menu_info.png", false, [this](engine::Ref* sender) { ShowInfo(sender); });
-    m_exitItem = item("menu_back.png", false, [this](engine::Ref* sender) { ExitGameMenu(sender); });
-    m_replayItem = item("menu_replay.png", false, [this](engine::Ref* sender) { ReplayGameMenu(sender); });
-    m_gameMenu = engine::Menu::createWithArray({m_menuButton, m_soundItem, m_musicItem, m_infoItem, m_exitItem, m_replayItem});
-    m_gameMenu->setPosition(engine::Vec2(0.f, 0.f));
-    m_gameMenu->setAnchorPoint(engine::Vec2(0.f, 0.f));
-
-    const engine::Rect b = m_menuButton->getBoundingBox();
-    m_menuPanel = engine::Sprite::create("menuop_bg.png");
-    const engine::Size panel = m_menuPanel->getContentSize();
-    if (panel.width > 0.f) m_menuPanel->setScaleX(b.size.width / panel.width);
-    if (panel.height > 0.f) m_menuPanel->setScaleY(6.f * b.size.height / panel.height);
-    m_menuPanel->setAnchorPoint(engine::Vec2(0.5f, 0.f));
-    const float ph = m_menuPanel->getBoundingBox().size.height;
-    const engine::Vec2 panelAt(-m_menuButton->getPositionX(), win.height - b.size.height - ph);
-    m_menuPanel->setPosition(panelAt);
-    m_menuPoints.clear();
-    int i = 1;
-    for (ZerarozIvivirOdevIvod* entry : {m_soundItem, m_musicItem, m_infoItem, m_exitItem, m_replayItem}) {
-        const engine::Vec2 at(panelAt.x, panelAt.y + static_cast<float>(i++) * ph / 6.f);
-        entry->setPosition(at);
-        m_menuPoints.push_back(at);
-    }
-    m_menuDim = engine::LayerColor::create(engine::Color4B(0, 0, 0, 170));
-    m_menuDim->setOpacity(0);
-    addChild(m_menuDim, 50);
-    addChild(m_menuPanel, 50);
-    addChild(m_gameMenu, 50);
-    m_menuButton->setEnabled(true);
-    for (ZerarozIvivirOdevIvod* entry : {m_soundItem, m_musicItem, m_infoItem, m_exitItem, m_replayItem}) {
-        entry->setEnabled(false);
-    }
+    InGameMenu::SHandlers handlers;
+    handlers.button = [this](engine::Ref* sender) { OpenInGameMenu(sender); };
+    handlers.items[InGameMenu::Sound] = [this](engine::Ref* sender) { SoundOnOff(sender); };
+    handlers.items[InGameMenu::Music] = [this](engine::Ref* sender) { MusicOnOff(sender); };
+    handlers.items[InGameMenu::Info] = [this](engine::Ref* sender) { ShowInfo(sender); };
+    handlers.items[InGameMenu::Exit] = [this](engine::Ref* sender) { ExitGameMenu(sender); };
+    handlers.items[InGameMenu::Replay] = [this](engine::Ref* sender) { ReplayGameMenu(sender); };
+    m_inGameMenu.Create(this, s, handlers);
 }
 
 void ArcadeLevelLayer::OpenInGameMenu(engine::Ref*) {
-    if (m_menuOpen || !m_gameMenu) return;
-    const ZerarozIvivirOdevIvod* items[] = {m_soundItem, m_musicItem, m_infoItem, m_exitItem, m_replayItem};
-    m_menuPanel->stopAllActions();
-    m_menuDim->stopAllActions();
-    m_menuDim->runAction(engine::FadeTo::create(0.2f, 90));
-    m_menuOpen = true;
-    m_menuButton->setEnabled(false);
-    const float x = m_menuButton->getPositionX();
-    m_menuPanel->runAction(engine::EaseSineOut::create(
-        engine::MoveTo::create(0.1f, engine::Vec2(x, m_menuPanel->getPositionY()))));
-    for (size_t i = 0; i < 5; ++i) {
-        auto* entry = const_cast<ZerarozIvivirOdevIvod*>(items[i]);
-        entry->stopAllActions();
-        entry->setEnabled(true);
-        entry->runAction(engine::EaseSineOut::create(engine::MoveTo::create(0.1f, engine::Vec2(x, m_menuPoints[i].y))));
-    }
+    if (!m_inGameMenu.Open()) return;
     if (m_boostMenu) m_boostMenu->setEnabled(false);
     m_paused = true;
 }
 
 void ArcadeLevelLayer::CloseInGameMenu() {
-    if (!m_menuOpen || !m_gameMenu) return;
-    const ZerarozIvivirOdevIvod* items[] = {m_soundItem, m_musicItem, m_infoItem, m_exitItem, m_replayItem};
-    m_menuPanel->stopAllActions();
-    m_menuDim->stopAllActions();
-    m_menuDim->runAction(engine::FadeTo::create(0.2f, 0));
-    m_menuOpen = false;
-    m_menuPanel->runAction(engine::EaseSineOut::create(engine::MoveTo::create(
-        0.1f, engine::Vec2(-m_menuButton->getPositionX(), m_menuPanel->getPositionY()))));
-    for (size_t i = 0; i < 5; ++i) {
-        auto* entry = const_cast<ZerarozIvivirOdevIvod*>(items[i]);
-        entry->stopAllActions();
-        entry->setEnabled(false);
-        entry->runAction(engine::EaseSineOut::create(engine::MoveTo::create(0.1f, m_menuPoints[i])));
-    }
-    m_menuButton->setEnabled(true);
+    if (!m_inGameMenu.Close()) return;
     if (m_boostMenu) m_boostMenu->setEnabled(true);
     m_paused = false;
 }
 
-void ArcadeLevelLayer::SettleInGameMenu() {
-    if (!m_gameMenu) return;
-    const bool open = m_menuOpen;
-    const float x = open ? m_menuButton->getPositionX() : -m_menuButton->getPositionX();
-    m_menuPanel->setPosition(engine::Vec2(x, m_menuPanel->getPositionY()));
-    const ZerarozIvivirOdevIvod* items[] = {m_soundItem, m_musicItem, m_infoItem, m_exitItem, m_replayItem};
-    for (size_t i = 0; i < 5; ++i) {
-        const_cast<ZerarozIvivirOdevIvod*>(items[i])->setPosition(
-            open ? engine::Vec2(x, m_menuPoints[i].y) : m_menuPoints[i]);
-    }
-    m_menuDim->setOpacity(open ? 90 : 0);
-}
+void ArcadeLevelLayer::SettleInGameMenu() { m_inGameMenu.Settle(); }
 
 void ArcadeLevelLayer::ShowSetting(ZerarozIvivirOdevIvod* item, const char* frame) {
-    // Without its sheet the item keeps the picture it has.
-    if (!item || !engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame)) return;
-    item->changeImageFrames(frame, frame, item->getBaseScaleX(), item->getBaseScaleX(), true);
+    InGameMenu::ShowSetting(item, frame);
 }
 
 void ArcadeLevelLayer::SoundOnOff(engine::Ref*) {
     SharedMembers* shared = SharedMembers::getInstance();
     const bool on = !shared->GetIfSound();
     shared->SetIfSound(on);
-    const char* frame = on ? "sound_on.png" : "sound_off.png";
-    ShowSetting(m_soundItem, frame);
+    m_inGameMenu.ShowSound(on);
 }
 
 void ArcadeLevelLayer::MusicOnOff(engine::Ref*) {
@@ -213,8 +114,7 @@ void ArcadeLevelLayer::MusicOnOff(engine::Ref*) {
         engine::AudioEngine::getInstance()->pauseBackgroundMusic();
     }
     shared->SetIfMusic(on);
-    const char* frame = on ? "music_on.png" : "music_off.png";
-    ShowSetting(m_musicItem, frame);
+    m_inGameMenu.ShowMusic(on);
 }
 
 void ArcadeLevelLayer::ShowInfo(engine::Ref*) { CreateGoalPopup(); }
@@ -264,10 +164,10 @@ void ArcadeLevelLayer::YesButtonClicked(engine::Ref*, engine::ui::TouchEventType
 
 void ArcadeLevelLayer::NoButtonClicked(engine::Ref*, engine::ui::TouchEventType event) {
     if (event != engine::ui::TouchEventType::Ended || !m_exitPopup) return;
-    if (m_menuButton) m_menuButton->setEnabled(true);
+    m_inGameMenu.SetButtonEnabled(true);
     if (m_boostMenu) m_boostMenu->setEnabled(true);
     m_exitConfirmOpen = false;
-    if (!m_menuOpen) m_paused = false;
+    if (!m_inGameMenu.IsOpen()) m_paused = false;
     m_exitPopup->Close([this] { ClosePopUpClosed(); });
 }
 
@@ -295,7 +195,7 @@ void ArcadeLevelLayer::ClosedOpenedPopups() {
 void ArcadeLevelLayer::onKeyReleased(engine::KeyCode key, engine::Event* event) {
     switch (key) {
         case engine::KeyCode::Back:
-            if (m_menuOpen) {
+            if (m_inGameMenu.IsOpen()) {
                 CloseInGameMenu();
             } else {
                 ExitGameMenu(this);
@@ -303,7 +203,7 @@ void ArcadeLevelLayer::onKeyReleased(engine::KeyCode key, engine::Event* event) 
             return;
         case engine::KeyCode::Menu:
             if (m_exitConfirmOpen) return;
-            if (m_menuOpen) {
+            if (m_inGameMenu.IsOpen()) {
                 CloseInGameMenu();
             } else {
                 OpenInGameMenu(this);

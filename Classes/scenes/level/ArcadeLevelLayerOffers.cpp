@@ -241,7 +241,7 @@ void ArcadeLevelLayer::ShowPurchaseEndPopup(EOnGameEndReason reason) {
     }
     engine::ui::Widget* watch = offer->getChildByName("watch_ads_ico");
     engine::ui::Widget* watchText = offer->getChildByName("watch_ads_txt");
-    const bool video = VideoAds::getInstance()->canShow() && m_videosWatched < 3;
+    const bool video = VideoAds::getInstance()->canShow() && m_play->m_videosWatched < 3;
     if (watch) {
         if (video) {
             watch->addTouchEventListener(
@@ -251,7 +251,7 @@ void ArcadeLevelLayer::ShowPurchaseEndPopup(EOnGameEndReason reason) {
         watch->setVisible(video);
     }
     if (watchText) watchText->setVisible(video);
-    if (m_menuButton) m_menuButton->setEnabled(false);
+    m_inGameMenu.SetButtonEnabled(false);
     m_paused = true;
     CloseInGameMenu();
     // The menu's close lets go of the pause: the offer holds it.
@@ -331,7 +331,7 @@ void ArcadeLevelLayer::VideoAdCompleted(const char* zone, bool skipped) {
     // A video that ends after the offer has gone gives nothing.
     if (!isOpen(m_outOfShotsPopup) || m_outOfShotsPopup->isClosing()) return;
     if (!skipped) {
-        ++m_videosWatched;
+        ++m_play->m_videosWatched;
         AddMovesOrTime(3, 5);
         return;
     }
@@ -354,7 +354,7 @@ void ArcadeLevelLayer::AddMovesOrTime(int moves, int seconds) {
         m_mode->SetCurrentTime(m_level->m_timeLimit);
         m_level->m_timeLimit += seconds;
     }
-    m_outcome = EOutcome::None;
+    m_play->m_outcome = EOutcome::None;
     m_mode->ResumePlay();
     if (isOpen(m_outOfShotsPopup)) m_outOfShotsPopup->Close([this] { MovesAddedPopupClosed(); });
 }
@@ -362,7 +362,7 @@ void ArcadeLevelLayer::AddMovesOrTime(int moves, int seconds) {
 void ArcadeLevelLayer::MovesAddedPopupClosed() {
     MoveCoinsBar(false);
     m_paused = false;
-    if (m_menuButton) m_menuButton->setEnabled(true);
+    m_inGameMenu.SetButtonEnabled(true);
     if (m_boostMenu) m_boostMenu->setEnabled(true);
 }
 

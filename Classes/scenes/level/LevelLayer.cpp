@@ -109,18 +109,41 @@ LevelLayer::~LevelLayer() {
     InAppPurchases::getInstance()->RemoveObserver(this);
     StopPendingCallbacks(true);
     m_switchWaiters.clear();
-    // The rules engine goes before the bubbles it points at; ropes hold bodies of the world.
+    DropBoard(true);
+    // Every body is gone by now, whoever still holds a bubble.
+    m_world.reset();
+}
+
+void LevelLayer::ReleaseRulesEngine() {
     if (m_rulesEngine) {
         m_rulesEngine->release();
         m_rulesEngine = nullptr;
     }
     if (m_ropeManager) m_ropeManager->m_mode = nullptr;
+}
+
+void LevelLayer::DropBoard(bool withCannonBalls) {
+    // The rules engine goes before the bubbles it points at; ropes hold bodies of the world.
+    ReleaseRulesEngine();
     m_ropeManager.reset();
     m_countdownManager.reset();
     m_dollsManager.reset();
-    ReleaseBoardBalls(true);
-    // Every body is gone by now, whoever still holds a bubble.
-    m_world.reset();
+    ReleaseBoardBalls(withCannonBalls);
+}
+
+void LevelLayer::RemakeBoard() {
+    for (engine::Node* node : {static_cast<engine::Node*>(m_bubblesNode), static_cast<engine::Node*>(m_fallBubblesNode),
+                               m_dollsManagerNode, m_dollsNode, static_cast<engine::Node*>(m_tieBatch),
+                               static_cast<engine::Node*>(m_ropeBatch), static_cast<engine::Node*>(m_explosionsNode),
+                               m_countdownNode}) {
+        node->removeFromParentAndCleanup(true);
+    }
+    makeBoardNodes();
+    attachBoardNodes();
+    addTrailAndBeam();
+    setTextureFormat(engine::PixelFormat::RGBA4444);
+    makeFallPool();
+    m_cannon->setLocalZOrder(0);
 }
 
 void LevelLayer::cleanup() {

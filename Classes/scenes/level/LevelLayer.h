@@ -156,6 +156,15 @@ protected:
     // and the falling pool; the bubbles' sprites leave their batches. The cannon bubbles stay
     // unless `withCannonBalls`.
     void ReleaseBoardBalls(bool withCannonBalls);
+    // Lets go of the rules engine (the rope manager forgets it): it goes before anything it points
+    // at, the bubbles, the managers or a derived scene's level record.
+    void ReleaseRulesEngine();
+    // The board of a play goes: the rules engine, then the managers, then the bubbles (as
+    // ReleaseBoardBalls). Its nodes stay in the tree until RemakeBoard.
+    void DropBoard(bool withCannonBalls);
+    // A dropped board's nodes leave the tree and new ones take their places, with the managers over
+    // them, the trail, the beam and the falling pool.
+    void RemakeBoard();
     // Makes a bubble in the physics world, kept by the scene until ReleaseBoardBalls or destruction.
     Ball* makeBall(float x, float y, float size, int color);
     // The board nodes, managers and followers of a new board (at the build and at a restart).
