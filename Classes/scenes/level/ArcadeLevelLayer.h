@@ -20,6 +20,7 @@
 #include "scenes/level/ArcadeLevelPlay.h"
 #include "scenes/level/BoostShotPictures.h"
 #include "scenes/level/InGameMenu.h"
+#include "scenes/level/StarBar.h"
 #include "engine/ui/Widget.h"
 #include "services/ECoinsPurchaseStatus.h"
 #include "ui/PurchaseBoostPopup.h"
@@ -248,7 +249,7 @@ public:
     ArcadeBubblesMode* GetArcadeMode() const { return m_mode; }
     LevelInitializer* GetLevel() const { return m_level; }
     engine::LabelAtlas* GetMovesLabel() const { return m_movesLabel; }
-    engine::ProgressTimer* GetStarBar() const { return m_starBar; }
+    engine::ProgressTimer* GetStarBar() const { return m_stars.GetFill(); }
     engine::Sprite* GetStarMarker(int star) const;
     engine::Menu* GetBoostMenu() const { return m_boostMenu; }
     BasePopUp* GetGoalPopup() const { return m_goalPopup.get(); }
@@ -297,6 +298,7 @@ protected:
     std::vector<std::unique_ptr<Boost>> m_counterStore;
     BoostShotPictures m_boostPictures;
     InGameMenu m_inGameMenu;
+    StarBar m_stars;
 
     bool m_touchRefused = false;
     bool m_twoColorsShown = false;
@@ -318,7 +320,6 @@ protected:
     int m_movesLeft = 0;
     int m_timeLeft = 0;
     engine::LabelAtlas* m_movesLabel = nullptr;
-    engine::ProgressTimer* m_starBar = nullptr;
     engine::ProgressTimer* m_fireballMeter = nullptr;
     engine::ProgressTimer* m_bombMeter = nullptr;
     engine::ProgressTimer* m_multiColorMeter = nullptr;
@@ -326,9 +327,6 @@ protected:
     SExtraArcadePowerups m_powerups;
     BasePopUp* m_outOfShotsPopup = nullptr;
     BasePopUp* m_exitPopup = nullptr;
-    engine::Sprite* m_star1Marker = nullptr;
-    engine::Sprite* m_star2Marker = nullptr;
-    engine::Sprite* m_star3Marker = nullptr;
     float m_lanternY = 0.f;
     ZerarozIvivirOdevIvod* m_fireballItem = nullptr;
     ZerarozIvivirOdevIvod* m_bombItem = nullptr;
@@ -407,8 +405,4 @@ private:
     void LaunchPowerups(int count, const std::function<bool(const Flight&)>& launch);
     // Leaves for a new map scene, sliding it in from the right.
     void ShowLevelsMap();
-    // The bar's geometry: its position and scale, fixed by a measuring sprite.
-    engine::Vec2 m_barPosition;
-    float m_barScale = 1.f;
-    float m_barWidth = 0.f;
 };

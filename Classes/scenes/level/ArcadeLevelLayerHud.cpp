@@ -40,11 +40,9 @@ constexpr int kCounterDigitHeight = 70;
 constexpr double kCounterHeight = 0.7;
 constexpr double kCounterBackdropWidth = 1.3;
 
-// The star bar at the top: at most a third of the window wide and this many diameters high, its
-// centre a third of its width right of the middle and this far below the top; the score beside it,
-// this high, after a gap of this many of the bar picture's points.
-constexpr double kStarBarHeight = 0.8;
-constexpr double kStarBarBelowTop = 0.4;
+// The star bar's z order; the score beside it, this many ball diameters high, after a gap of this
+// many of the bar picture's points.
+constexpr int kStarBarZ = 2;
 constexpr double kScoreHeight = 0.65;
 constexpr float kScoreGap = 20.f;
 
@@ -76,64 +74,17 @@ void ArcadeLevelLayer::BuildMovesCounter() {
 }
 
 void ArcadeLevelLayer::BuildStarBar() {
-    const engine::Size win = window();
-    const float W = win.width;
-    const float H = win.height;
-    const double D = diameter();
-    // A measuring sprite fixes the bar's geometry.
-    engine::Sprite* measure = engine::Sprite::create(SharedFiles::getInstance()->GetFullBarImage());
-    const float byWidth = scaleToWidth(measure, W / 3.0);
-    const float byHeight = scaleToHeight(measure, kStarBarHeight * D);
-    m_barScale = byHeight > byWidth ? byWidth : byHeight;
-    measure->setScale(m_barScale);
-    m_barWidth = measure->getContentSize().width * m_barScale;
-    m_barPosition = engine::Vec2(W / 2 + m_barWidth / 3, static_cast<float>(H - kStarBarBelowTop * D));
-    measure->setPosition(m_barPosition);
-    m_starBar = engine::ProgressTimer::create(engine::Sprite::create(SharedFiles::getInstance()->GetFullBarImage()));
-    m_starBar->setType(engine::ProgressTimer::Type::Bar);
-    m_starBar->setBarChangeRate(engine::Vec2(1.f, 0.f));
-    m_starBar->setMidpoint(engine::Vec2(0.f, 0.f));
-    m_starBar->setPercentage(0.f);
-    m_starBar->setPosition(m_barPosition);
-    m_starBar->setScale(m_barScale);
-    engine::Sprite* empty = engine::Sprite::create(SharedFiles::getInstance()->GetEmptyBarImage());
-    empty->setPosition(m_barPosition);
-    empty->setScale(m_barScale);
-    addChild(empty, 2);
-    addChild(m_starBar, 2);
-    const SharedFiles* files = SharedFiles::getInstance();
-    m_star3Marker = engine::Sprite::create(files->GetStar3BarImage());
-    m_star2Marker = engine::Sprite::create(files->GetStar2BarImage());
-    m_star1Marker = engine::Sprite::create(files->GetStar1BarImage());
-    const int tags[] = {kStar3OverlayTag, kStar2OverlayTag, kStar1OverlayTag};
-    int i = 0;
-    for (engine::Sprite* marker : {m_star3Marker, m_star2Marker, m_star1Marker}) {
-        marker->setScale(m_barScale);
-        addChild(marker, 2);
-        engine::Sprite* full = engine::Sprite::create("star_bar_full.png");
-        full->setScale(m_barScale);
-        full->setVisible(false);
-        addChild(full, 2, tags[i++]);
-    }
+    m_stars.Create(this, kStarBarZ, {kStar1OverlayTag, kStar2OverlayTag, kStar3OverlayTag});
     PlaceStarMarkers();
-
-    m_scoreLabel->setScale(scaleToHeight(m_scoreLabel, kScoreHeight * D));
+    m_scoreLabel->setScale(scaleToHeight(m_scoreLabel, kScoreHeight * diameter()));
     m_scoreLabel->setAnchorPoint(engine::Vec2(0.f, 0.5f));
     m_scoreLabel->setPosition(
-        engine::Vec2(measure->getBoundingBox().getMaxX() + kScoreGap * m_barScale, m_barPosition.y));
+        engine::Vec2(m_stars.GetPictureRight() + kScoreGap * m_stars.GetScale(), m_stars.GetPosition().y));
 }
 
-engine::Sprite* ArcadeLevelLayer::GetStarMarker(int star) const {
-    return star == 1 ? m_star1Marker : star == 2 ? m_star2Marker : m_star3Marker;
-}
+engine::Sprite* ArcadeLevelLayer::GetStarMarker(int star) const { return m_stars.GetMarker(star); }
 
-void ArcadeLevelLayer::ResetStarBar() {
-    m_starBar->stopAllActions();
-    m_starBar->setPercentage(0.f);
-    for (int tag : {kStar1OverlayTag, kStar2OverlayTag, kStar3OverlayTag}) {
-        if (engine::Node* full = getChildByTag(tag)) full->setVisible(false);
-    }
-}
+void ArcadeLevelLayer::ResetStarBar() { m_stars.Reset(); }
 
 void ArcadeLevelLayer::ResetMovesCounter() {
     if (!m_movesLabel || !m_level) return;
@@ -143,24 +94,7 @@ void ArcadeLevelLayer::ResetMovesCounter() {
     if (timed) m_paused = true;
 }
 
-void ArcadeLevelLayer::PlaceStarMarkers() {
-    const float A = m_barPosition.x - m_barWidth / 2;
-    const float B = m_barPosition.x + m_barWidth / 2;
-    const double star1 = m_level ? m_level->GetStar1Score() : 0;
-    const double star2 = m_level ? m_level->GetStar2Score() : 0;
-    const double star3 = m_level ? m_level->GetStar3Score() : 0;
-    // Without a third threshold the lower markers sit with the third.
-    // A marker beyond the third (thresholds out of order) sits with it, on the bar.
-    const double f1 = star3 > 0 ? std::clamp(0.8 * star1 / star3, 0.0, 0.8) : 0.8;
-    const double f2 = star3 > 0 ? std::clamp(0.8 * star2 / star3, 0.0, 0.8) : 0.8;
-    const int tags[] = {kStar1OverlayTag, kStar2OverlayTag, kStar3OverlayTag};
-    const double fractions[] = {f1, f2, 0.8};
-    for (int star = 1; star <= 3; ++star) {
-        const engine::Vec2 at(static_cast<float>(A + (B - A) * fractions[star - 1]), m_barPosition.y);
-        GetStarMarker(star)->setPosition(at);
-        if (engine::Node* full = getChildByTag(tags[star - 1])) full->setPosition(at);
-    }
-}
+void ArcadeLevelLayer::PlaceStarMarkers() { m_stars.PlaceMarkers(m_level); }
 
 void ArcadeLevelLayer::ScoreAdded(int added, int total) {
     LevelLayer::ScoreAdded(added, total);
@@ -189,27 +123,16 @@ void ArcadeLevelLayer::ScoreAdded(int added, int total) {
         const float big = scaleToWidth(flying, 6 * D);
         flying->runAction(engine::Sequence::create(
             {engine::ScaleTo::create(0.3f, big), engine::ScaleTo::create(0.3f, 0.f), engine::Hide::create()}));
-        const engine::Vec2 barEnd(m_barPosition.x + m_barWidth / 2, m_barPosition.y);
-        flying->runAction(engine::Sequence::create({engine::DelayTime::create(0.3f), engine::MoveTo::create(0.3f, barEnd),
+        flying->runAction(engine::Sequence::create({engine::DelayTime::create(0.3f),
+                                                    engine::MoveTo::create(0.3f, m_stars.GetEnd()),
                                                     engine::CallFunc::create([this, star] { ShowEarnedStarMarkers(star); }),
                                                     engine::RemoveSelf::create()}));
-        RunParticles(SharedFiles::getInstance()->GetStarsMagicParticle(), m_barPosition, false, 0);
+        RunParticles(SharedFiles::getInstance()->GetStarsMagicParticle(), m_stars.GetPosition(), false, 0);
     }
-    // With no third threshold the bar is full at any score.
-    float p = star3 > 0 ? static_cast<float>(total * 0.8 / star3 * 100) : 100.f;
-    if (p > 100.f) p = 100.f;
-    const float q = m_starBar->getPercentage();
-    if (p != q) {
-        m_starBar->stopAllActions();
-        m_starBar->runAction(engine::ProgressTo::create((p - q) * 0.03f, p));
-    }
+    m_stars.Fill(total, star3);
 }
 
-void ArcadeLevelLayer::ShowEarnedStarMarkers(int stars) {
-    for (int tag = kStar1OverlayTag; tag <= 108 + stars; ++tag) {
-        if (engine::Node* full = getChildByTag(tag)) full->setVisible(true);
-    }
-}
+void ArcadeLevelLayer::ShowEarnedStarMarkers(int stars) { m_stars.ShowEarned(stars); }
 
 void ArcadeLevelLayer::MovesChanged(int moves) {
     if (!m_movesLabel) return;

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <set>
 
-#include "app/ABTests.h"
 #include "app/IPositioner.h"
 #include "app/SharedFiles.h"
 #include "app/SharedMembers.h"
@@ -46,17 +45,13 @@
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
 #include "engine/Touch.h"
-#include "engine/ui/Widget.h"
 #include "scenes/frontend/LevelsMapLayer.h"
-#include "scenes/level/BoostAnimations.h"
 #include "services/AdmobHelper.h"
 #include "services/InAppPurchases.h"
 #include "ui/BasePopUp.h"
 #include "ui/TrackableSprite.h"
 
 namespace {
-
-const char* const kRegularCannon = "cannon_reg.png";
 
 double diameter() { return SharedMembers::getInstance()->m_ballDiameter; }
 
@@ -306,52 +301,6 @@ void LevelLayer::PulseAimDot(engine::Sprite* dot) {
         engine::Sequence::create({engine::ScaleTo::create(0.3f, 1.2f * s), engine::ScaleTo::create(0.3f, 0.8f * s)})));
 }
 
-void LevelLayer::SetBoostArmatures(engine::Armature* dragon, engine::Armature* sniper, engine::Node* sniperNode) {
-    m_dragonArmature = dragon;
-    m_sniperArmature = sniper;
-    m_sniperNode = sniperNode;
-}
-
-void LevelLayer::DragonFireballAnimation(bool showing, const std::function<void()>& done) {
-    BoostAnimations::Dragon(m_dragonArmature.get(), showing, m_cannon ? m_cannon->getPosition() : engine::Vec2(), done);
-}
-
-void LevelLayer::SniperAnimation(bool showing, const std::function<void()>& done) {
-    BoostAnimations::Sniper(m_sniperArmature.get(), m_sniperNode.get(), showing,
-                            m_cannon ? m_cannon->getPosition() : engine::Vec2(), done);
-}
-
-void LevelLayer::preBoostClicked(engine::Ref* sender, int touchEvent) {
-    auto* node = dynamic_cast<engine::Node*>(sender);
-    if (!node || touchEvent != static_cast<int>(engine::ui::TouchEventType::Ended)) return;
-    if (node->getTag() == BoostAnimations::kSuperAimTag && !m_superAimOn) {
-        m_superAimOn = true;
-        BoostAnimations::SuperAim(m_aimDots);
-    } else if (node->getTag() == BoostAnimations::kSuperSwapTag) {
-        superSwapActive();
-    }
-}
-
-void LevelLayer::superSwapActive() {
-    if (m_superSwapOn || !m_nextBall || !m_cannonBallsNode) return;
-    m_superSwapOn = true;
-    const double D = diameter();
-    const engine::Vec2 home = m_nextBall->GetSprite()->getPosition();
-    engine::Sprite* second = engine::Sprite::create("super_swap_cannon.png");
-    second->setScale(scaleToHeight(second, 1.5 * D));
-    second->setPosition(home);
-    addChild(second, 3);
-    const engine::Vec2 aside(static_cast<float>(0.45 * D), 0.f);
-    m_nextBallHome = home - aside;
-    m_nextBall->GetSprite()->setPosition(m_nextBallHome);
-    m_afterNextBall = makeBall(home.x + aside.x, home.y, static_cast<float>(0.7 * D), 0);
-    BoardProtocol* board = this;
-    m_afterNextBall->SetColor(board->GetNewColor());
-    m_afterNextBall->updateSprite();
-    m_cannonBallsNode->addBubble(m_afterNextBall);
-    m_afterNextBallHome = m_afterNextBall->GetSprite()->getPosition();
-}
-
 void LevelLayer::setScene() {
     SharedMembers* shared = SharedMembers::getInstance();
     m_touchDownY = 0.f;
@@ -396,7 +345,7 @@ void LevelLayer::setScene() {
                                            static_cast<float>(cannonAt.y - 210 * m_cannonBaseScale)));
     m_cannonBase->setVisible(false);
     m_cannon->setScale(scaleToHeight(m_cannon, 3 * D));
-    m_cannonImage = kRegularCannon;
+    m_cannonImage = kRegularCannonImage;
     addChild(m_cannon, 2);
 
     setTextureFormat(engine::PixelFormat::RGBA4444);
@@ -714,74 +663,6 @@ void LevelLayer::SetTargetVisibility(const bool& visible) {
 
 void LevelLayer::SwitchEyesight(const std::string& image) {
     if (m_target) m_target->setTexture(image);
-}
-
-// --- cannon ----------------------------------------------------------------------------------------
-
-float LevelLayer::GetCannonRotation() const {
-    if (ABTests::getInstance()->AimingMethod() != 0) return m_aimRotation;
-    return m_cannon ? m_cannon->getRotation() : 0.f;
-}
-
-void LevelLayer::SetCannonRotation(const float& degrees) {
-    if (m_cannon) m_cannon->setRotation(degrees);
-}
-
-void LevelLayer::SwitchCannon(const std::string& image, const std::function<void()>& then) {
-    const engine::Vec2 offset(0.f, -(m_cannonPosition.y + m_cannon->getBoundingBox().size.height));
-    RunParticles(SharedFiles::getInstance()->GetCannonChangeParticle(), m_cannon->getPosition(), false, 0);
-    RunParticles(SharedFiles::getInstance()->GetStarsMagicParticle(), m_cannon->getPosition(), false, 0);
-    m_switchWaiters.push_back(then);
-    const engine::Vec2 h = m_myBallHome;
-    auto out = [h, offset] {
-        return engine::Sequence::create({engine::MoveTo::create(0.2f, h + offset), engine::DelayTime::create(0.1f),
-                                         engine::Hide::create(), engine::MoveTo::create(0.2f, h)});
-    };
-    auto in = [this, h, offset] {
-        return engine::Sequence::create({engine::MoveTo::create(0.2f, h + offset), engine::DelayTime::create(0.1f),
-                                         engine::Show::create(), engine::MoveTo::create(0.2f, h),
-                                         engine::CallFunc::create([this] {
-                                             // Every switch this one took over is done now too.
-                                             std::vector<std::function<void()>> waiters;
-                                             waiters.swap(m_switchWaiters);
-                                             for (const auto& waiter : waiters) {
-                                                 if (waiter) waiter();
-                                             }
-                                         })});
-    };
-    for (Ball* ball : {m_nextBall, m_myBall, m_boostBall}) ball->GetSprite()->stopAllActions();
-    if (image == kRegularCannon) {
-        for (Ball* ball : {m_myBall, m_nextBall}) {
-            if (GetTotalBubbles(ball->GetColor()) == 0) {
-                BoardProtocol* board = this;
-                ball->SetColor(board->GetNewColor());
-                ball->updateSprite();
-            }
-        }
-        Ball* next = m_nextBall;
-        m_nextBall->GetSprite()->runAction(engine::Sequence::create(
-            {engine::DelayTime::create(0.4f), engine::CallFunc::create([next] { next->runScaleAnimation(0.f, 0.1f); })}));
-        m_myBall->GetSprite()->runAction(in());
-        m_boostBall->GetSprite()->runAction(out());
-    } else {
-        m_nextBall->GetSprite()->runAction(engine::ScaleTo::create(0.15f, 0.01f));
-        m_myBall->GetSprite()->runAction(out());
-        m_boostBall->GetSprite()->runAction(in());
-        m_boostBall->GetSprite()->setVisible(false);
-    }
-    m_cannonImage = image;
-}
-
-void LevelLayer::ResetCannonBalls() {
-    for (Ball* ball : {m_nextBall, m_myBall, m_boostBall}) ball->GetSprite()->stopAllActions();
-    m_switchWaiters.clear();
-    m_myBall->GetSprite()->setPosition(m_myBallHome);
-    m_myBall->GetSprite()->setVisible(true);
-    m_boostBall->GetSprite()->setPosition(m_myBallHome);
-    m_boostBall->GetSprite()->setVisible(false);
-    m_nextBall->GetSprite()->setPosition(m_nextBallHome);
-    m_nextBall->GetSprite()->setScale(static_cast<float>(m_nextBall->GetBaseScale()));
-    m_cannonImage = kRegularCannon;
 }
 
 // --- engine hooks ----------------------------------------------------------------------------------

@@ -37,6 +37,7 @@ public:
     static constexpr int kAimDots = 50;
     static constexpr int kFallPoolSize = 30;
     static constexpr float kPhysicsInterval = 1.f / 60.f;
+    static constexpr const char* kRegularCannonImage = "cannon_reg.png";
 
     static LevelLayer* create();
     static engine::Scene* createScene();
@@ -144,10 +145,11 @@ public:
     LevelLayer();
     ~LevelLayer() override;
 
-protected:
     // Scale that gives `node` that width or height (1 for a node without one: pictures may be missing).
     static float scaleToWidth(engine::Node* node, double width);
     static float scaleToHeight(engine::Node* node, double height);
+
+protected:
     // Stops every action and timer that may still call into the rules engine, the managers or the
     // bubbles: the whole node tree under the layer and every bubble's sprites. The layer's own
     // physics step is kept unless `everything`.
