@@ -209,8 +209,8 @@ def picture(name, kind, w, h, text=""):
 # Open level buttons take one colour per world frame (level_buttons00 ... level_buttons70).
 WORLD_COLOURS = [(240, 90, 70), (250, 170, 40), (90, 190, 70), (40, 170, 220), (150, 90, 220), (240, 90, 170),
                  (30, 190, 170), (230, 200, 40)]
-# The trail's path goes through the map's button places; they are read from the map's code, their one home.
-MAP_CODE = os.path.join(ROOT, "Classes", "scenes", "frontend", "LevelsMapLayer.cpp")
+# The trail's path goes through the map's button places; the game compiles them in from the same file.
+MAP_PLACES = os.path.join(ROOT, "data", "map", "button_places.txt")
 
 
 def lighter(rgb):
@@ -331,15 +331,24 @@ def draw_logo(pen, name, w, h, text, fonts):
 
 
 def map_places():
-    """The button centres of one piece, in its picture's pixels (y down), from the map's code."""
-    with open(MAP_CODE, encoding="utf-8") as f:
-        code = f.read()
-    table = re.search(r"kPlaces\[[^]]*\]\[2\] = \{(.*?)\};", code, re.S)
-    units = re.search(r"kButtonWidthUnits = ([\d.]+)f", code)
-    if not table or not units:
-        sys.exit("make_assets.py: the map's button places are not in " + MAP_CODE)
-    half = float(units.group(1)) * 1.5 / 2  # buttons are 1.5 times the units wide, placed by their corner
-    return [(float(x) + half, float(y) + half) for x, y in re.findall(r"\{\s*(\d+),\s*(\d+)\}", table.group(1))]
+    """The button centres of one piece, in its picture's pixels (y down), from the map's data file."""
+    width, corners = None, []
+    with open(MAP_PLACES, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            words = line.split("#", 1)[0].split()
+            try:
+                if words and words[0] == "button" and len(words) == 3 and width is None:
+                    width = float(words[1]) * float(words[2])
+                elif words and words[0] == "place" and len(words) == 3:
+                    corners.append((float(words[1]), float(words[2])))
+                elif words:
+                    raise ValueError
+            except ValueError:
+                sys.exit(f"make_assets.py: {MAP_PLACES}:{number}: not a button or place line: {line.strip()}")
+    if width is None or not corners:
+        sys.exit(f"make_assets.py: {MAP_PLACES} wants one button line and at least one place line")
+    half = width / 2  # buttons are placed by their top-left corner
+    return [(x + half, y + half) for x, y in corners]
 
 
 def draw_trail(pen, name, w, h, text, fonts):

@@ -2,6 +2,14 @@
 // The level map: a vertical strip of map pieces, one band of level buttons over each, in a scroll
 // view, with the hat and aura on the next level, coins ahead, the top menu, the pre-level popup and
 // the exit popup. Made by createScene, built by the scene's setScene hook.
+//
+// Its sources, one a section: LevelsMapLayer.cpp (creation, the build, entering and leaving),
+// ...Buttons (level buttons, lock rule, stars, opening a world), ...Decorations (aura, hat, stars
+// progress, coins on the map), ...Scrolling (bands in view, menu hiding), ...TopMenu (top menu,
+// connection indicators), ...Social (login, server results, friends on the map), ...Prelevel (the
+// pre-level popup, entering a level, popup bookkeeping), ...Purchases (coin shop, starter pack) and
+// ...Popups (gift, daily bonus, goal, video, exit). The button places come from
+// data/map/button_places.txt.
 #include <functional>
 #include <map>
 #include <memory>
@@ -218,7 +226,7 @@ public:
     engine::Node* getMapContainer() const { return m_mapContainer; }
     BasePopUp* getPrelevelPopup() const { return m_prelevelPopup.get(); }
     BasePopUp* getExitPopup() const { return m_exitPopup; }
-    LevelInitializer* getSelectedLevel() const { return m_selectedLevel; }
+    LevelInitializer* getSelectedLevel() const { return m_selectedLevel.get(); }
     bool isMenuHidden() const { return m_menuHidden; }
     bool isPopupOpen() const { return m_popupOpen; }
     int getLastOpenMap() const { return m_lastOpenMap; }
@@ -239,8 +247,21 @@ private:
     void setUpHatWithBear(float scale, int greatest);
     void updateStarsProgress(int stars, int world);
     void updateCoinsOnMap(int greatest);
+    // The build's steps, in the order setScene takes them.
+    void addBackground();
+    // Sets the map's scale, piece height, band count and container size from "map_trail.png"; the
+    // picture's size.
+    engine::Size measurePieces();
     void FillLevelsPlaceDictionary(float f);
+    void addScrollView();
+    // The star batch and one band a piece, each with its button menu.
+    void addBands();
+    void addMapPieces(const engine::Size& pieceSize);
+    // The animation layers and the star batch, with the map items handed to their bands.
+    void addMapItems();
     void distributeMapItems();
+    void addRateButton();
+    void startTimers();
     void slideMenus(bool hide);
     // Scrolling, band menus and top menus together.
     void setMapTouch(bool on);
@@ -311,7 +332,8 @@ private:
     float m_buttonWidth = 0.f;
     engine::Sprite* m_hat = nullptr;
     engine::Node* m_mapContainer = nullptr;
-    LevelInitializer* m_selectedLevel = nullptr;
+    // The level object of the level chosen last, from the catalogue factory.
+    std::unique_ptr<LevelInitializer> m_selectedLevel;
     // By 0-based world: the number of levels up to its end, and the last band of the opened worlds.
     std::map<int, float> m_worldEndLevels;
     std::map<int, int> m_worldLastMap;

@@ -1,0 +1,137 @@
+// The level map's decorations: the aura on the next level, the hat, the stars progress and the coins on the
+// map.
+#include "scenes/frontend/LevelsMapLayer.h"
+
+#include <algorithm>
+
+#include "app/FBUserDefault.h"
+#include "app/SharedFiles.h"
+#include "app/SharedMembers.h"
+#include "engine/CallFunc.h"
+#include "engine/DelayTime.h"
+#include "engine/FadeTo.h"
+#include "engine/Log.h"
+#include "engine/MoveBy.h"
+#include "engine/RepeatForever.h"
+#include "engine/ScaleTo.h"
+#include "engine/Sequence.h"
+#include "engine/Spawn.h"
+#include "levels/LevelsFactory.h"
+#include "scenes/frontend/MapScreen.h"
+#include "services/Achievements.h"
+#include "ui/ZerarozIvivirOdevIvod.h"
+
+using engine::Vec2;
+using map_screen::kLogTag;
+using map_screen::visibleSize;
+using map_screen::setFormat;
+
+void LevelsMapLayer::setLevelAura() { setLevelAura(LevelsFactory::getInstance()->GetGreatestLevel()); }
+
+void LevelsMapLayer::setLevelAura(int g) {
+    if (m_aura) {
+        m_aura->stopAllActions();
+    } else {
+        setFormat(engine::PixelFormat::RGBA8888);
+        m_aura = engine::Sprite::create("level_burron_aura.png");
+        setFormat(engine::PixelFormat::RGBA4444);
+        if (!m_aura) return;
+        m_mapContainer->addChild(m_aura.get(), 0);
+    }
+    if (g >= static_cast<int>(m_levelButtons.size()) || !m_levelButtons[g]) return;
+    auto* button = static_cast<ZerarozIvivirOdevIvod*>(m_levelButtons[g]);
+    m_aura->setPosition(button->getPosition());
+    m_aura->setOpacity(255);
+    m_aura->setScaleX(button->getScaleX());
+    m_aura->setScaleY(button->getScaleY());
+    const double sx = button->getScaleX();
+    const double bx = button->getBaseScaleX();
+    const float grow = static_cast<float>(sx / (1.25 * bx));
+    const float rest = static_cast<float>(1.25 * bx / sx);
+    const float target = 1.8f * button->getScaleX();
+    engine::Sprite* aura = m_aura.get();
+    engine::RefPtr<ZerarozIvivirOdevIvod> held(button);
+    aura->runAction(engine::RepeatForever::create(engine::Sequence::create({
+        engine::Spawn::create({engine::ScaleTo::create(grow, target), engine::FadeTo::create(grow, 0)}),
+        engine::DelayTime::create(rest),
+        engine::CallFunc::create([aura, held] {
+            aura->setScaleX(held->getScaleX());
+            aura->setScaleY(held->getScaleY());
+            aura->setOpacity(255);
+        }),
+    })));
+}
+
+void LevelsMapLayer::setUpHatWithBear(float scale) {
+    setUpHatWithBear(scale, LevelsFactory::getInstance()->GetGreatestLevel());
+}
+
+void LevelsMapLayer::setUpHatWithBear(float scale, int greatest) {
+    if (!m_hat) {
+        m_hat = engine::Sprite::create(SharedFiles::getInstance()->GetBearInHatImage());
+        if (!m_hat) return;
+        m_hat->setScale(scale);
+        m_mapContainer->addChild(m_hat, 1001);
+        m_hat->runAction(engine::RepeatForever::create(engine::Sequence::create({
+            engine::MoveBy::create(0.4f, Vec2(0, -3)),
+            engine::MoveBy::create(0.4f, Vec2(0, 3)),
+            engine::MoveBy::create(0.4f, Vec2(0, 3)),
+            engine::MoveBy::create(0.4f, Vec2(0, -3)),
+        })));
+    }
+    SetHatPos(greatest);
+    const float vh = visibleSize().height;
+    const float top = m_mapContainer->getBoundingBox().size.height;
+    const float offset = std::max(std::min(vh / 2.f - m_hat->getPositionY(), 0.f), vh - top);
+    m_scrollView->setContentOffset(Vec2(0, offset));
+}
+
+Vec2 LevelsMapLayer::GetHatPos(int index) const {
+    const int p = index / kLevelsPerPiece;
+    const Vec2& place = m_levelPlaces[index % kLevelsPerPiece];
+    const float top = m_mapContainer->getBoundingBox().size.height;
+    return Vec2(place.x + m_buttonWidth / 2.f,
+                top - (m_bandCount - p - 1) * m_pieceHeight - place.y + m_buttonWidth / 2.f);
+}
+
+void LevelsMapLayer::SetHatPos(int index) {
+    if (m_hat) m_hat->setPosition(GetHatPos(index));
+}
+
+void LevelsMapLayer::updateStarsProgress(int stars) {
+    updateStarsProgress(stars, LevelsFactory::getInstance()->GetLastOpenedWorld());
+}
+
+void LevelsMapLayer::updateStarsProgress(int stars, int world) {
+    const int last = SharedMembers::getInstance()->m_lastStarsCount;
+    if (last != -1) Achievements::getInstance()->publishToltalStars(last, stars, world);
+    engine::log(engine::LogLevel::Info, kLogTag, "last stars count %d", last);
+}
+
+void LevelsMapLayer::updateCoinsOnMap() { updateCoinsOnMap(LevelsFactory::getInstance()->GetGreatestLevel()); }
+
+void LevelsMapLayer::updateCoinsOnMap(int greatest) {
+    setFormat(engine::PixelFormat::RGBA8888);
+    int last = FBUserDefault::getInstance()->getIntegerForKey("last_level_found_coins", 0);
+    last = std::max(last, greatest - 1);
+    const float width = visibleSize().width;
+    for (const auto& [index, count] : m_coinsOnMap) {
+        (void)count;
+        if (index <= last || m_coinSprites.count(index)) continue;
+        engine::Sprite* coin = engine::Sprite::create("coin-particle.png");
+        if (!coin) continue;
+        coin->setScale(width / (15.f * coin->getContentSize().width));
+        coin->setPosition(GetHatPos(index));
+        coin->setBlendFunc(engine::BlendFunc::alphaNonPremultiplied());
+        m_coinSprites[index] = coin;
+        const float h = coin->getBoundingBox().size.height;
+        coin->runAction(engine::RepeatForever::create(engine::Sequence::create({
+            engine::MoveBy::create(0.5f, Vec2(0, -h / 2.f)),
+            engine::DelayTime::create(0.1f),
+            engine::MoveBy::create(0.4f, Vec2(0, h / 2.f)),
+            engine::DelayTime::create(0.1f),
+        })));
+        m_mapContainer->addChild(coin, 999);
+    }
+    setFormat(engine::PixelFormat::RGBA4444);
+}

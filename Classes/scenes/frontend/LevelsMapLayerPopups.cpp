@@ -1,0 +1,425 @@
+// The level map's other popups: the gift, the daily bonus, the level's goal, the rewarded video and the
+// exit popup.
+#include "scenes/frontend/LevelsMapLayer.h"
+
+#include <algorithm>
+
+#include "app/FBUserDefault.h"
+#include "app/SharedFiles.h"
+#include "app/SharedMembers.h"
+#include "board/LevelInitializer.h"
+#include "effects/circ_stars.h"
+#include "engine/AudioEngine.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/RepeatForever.h"
+#include "engine/RotateBy.h"
+#include "engine/ScaleBy.h"
+#include "engine/Sequence.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Helper.h"
+#include "engine/ui/ImageView.h"
+#include "levels/LevelsFactory.h"
+#include "scenes/frontend/MapScreen.h"
+#include "services/Achievements.h"
+#include "services/AdmobHelper.h"
+#include "services/Analytics.h"
+#include "services/EAchievementType.h"
+#include "services/GooglePlayServices.h"
+#include "services/RazuzezEvuder.h"
+#include "services/Ulvaris.h"
+#include "services/VideoAds.h"
+#include "services/Wallet.h"
+#include "ui/BasePopUp.h"
+#include "ui/ErrorPopup.h"
+#include "ui/WidgetUtils.h"
+
+using engine::Vec2;
+using engine::ui::TouchEventType;
+using map_screen::kLogTag;
+using map_screen::setFormat;
+using map_screen::formatted;
+
+// --- The gift popup ---
+
+namespace {
+
+constexpr int kCoinsGift = BoostDeathRow;
+
+// The line the gift popup shows, publishing the unlock achievement of the boosts that have one.
+std::string giftText(int kind, int ticketIndex, int ticketCount, int coins) {
+    if (ticketIndex >= 0) {
+        if (ticketCount == 1) return "You earned a ticket\nfor the next episode";
+        if (ticketCount >= 2) return formatted("You earned %d tickets\nfor the next episode", ticketCount);
+        return "";
+    }
+    if (kind == kCoinsGift) return formatted("You found %d coins", coins);
+    if (coins >= 1) return formatted("You earned %d coins", coins);
+    Achievements* achievements = Achievements::getInstance();
+    switch (kind) {
+        case BoostBomb: return "Explosive Cotton Candy!";
+        case BoostFireball:
+            achievements->publishAchievement(ACH_UNLOCK_FIREBALL);
+            return "Dragon's fire bubble!";
+        case BoostSniper:
+            achievements->publishAchievement(ACH_UNLOCK_SNIPER);
+            return "Super soap bubble!";
+        case BoostMagicBubbles:
+            achievements->publishAchievement(ACH_UNLOCK_MAGIC_BUBBLE);
+            return "Magic Rovudiv!";
+        case BoostRainbow:
+            achievements->publishAchievement(ACH_UNLOCK_RAINBOW_BUBBLE);
+            return "Rainbow Rovudiv!";
+        default: return "";
+    }
+}
+
+// Shows nothing but what is added next: the layout's picture and any child but its renderer go.
+void clearPicture(engine::ui::ImageView* image) {
+    image->removeTexture();
+    std::vector<engine::Node*> children(image->getChildren().begin(), image->getChildren().end());
+    for (engine::Node* child : children) {
+        if (child != image->getVirtualRenderer()) child->removeFromParentAndCleanup(true);
+    }
+}
+
+// The picture at the holder's centre, as tall as `height`.
+engine::Sprite* addPicture(engine::Node* holder, engine::Sprite* picture, float height, int z) {
+    if (!picture || picture->getContentSize().height <= 0.f) return nullptr;
+    picture->setScale(height / picture->getContentSize().height);
+    const engine::Size size = holder->getContentSize();
+    picture->setPosition(Vec2(size.width / 2.f, size.height / 2.f));
+    holder->addChild(picture, z);
+    return picture;
+}
+
+// The boost's picture nudged a little left and up, as the boost bar shows it.
+void nudge(engine::Sprite* picture) {
+    if (!picture) return;
+    const engine::Size box = picture->getBoundingBox().size;
+    picture->setPosition(picture->getPosition() + Vec2(-0.015f * box.width, 0.03f * box.height));
+}
+
+void replaceTitle(engine::ui::ImageView* title, const char* file) {
+    clearPicture(title);
+    const engine::Size size = title->getContentSize();
+    engine::Sprite* sprite = engine::Sprite::create(file);
+    sprite->setPosition(Vec2(size.width / 2.f, size.height / 2.f));
+    title->addChild(sprite, 1);
+}
+
+void addMagicComposition(engine::Node* holder, float h) {
+    addPicture(holder, engine::Sprite::create("boost_bg.png"), h, 1);
+    engine::Sprite* red = addPicture(holder, engine::Sprite::createWithSpriteFrameName("red.png"), 0.6f * h, 2);
+    if (!red) return;
+    engine::Sprite* aura = engine::Sprite::create(SharedFiles::getInstance()->GetBubbleAuraImage());
+    aura->setPosition(red->getPosition());
+    aura->setScale(0.9f * red->getScaleX());
+    aura->setOpacity(180);
+    aura->runAction(engine::RepeatForever::create(engine::RotateBy::create(0.000005f, 1.f)));
+    engine::ScaleBy* grow = engine::ScaleBy::create(1.f, 1.1f);
+    aura->runAction(engine::RepeatForever::create(engine::Sequence::create({grow, grow->reverse()})));
+    holder->addChild(aura, 3);
+    if (circ_stars* stars = circ_stars::createGenerated()) {
+        const float w = red->getBoundingBox().size.width;
+        stars->setStartSize(w / 5.f);
+        stars->setEndSize(w / 5.f);
+        stars->setStartRadius(0.3f * w);
+        stars->setEndRadius(0.3f * w);
+        stars->setDuration(-1.f);
+        stars->setPosition(red->getPosition());
+        holder->addChild(stars, 3);
+    }
+}
+
+}  // namespace
+
+void LevelsMapLayer::OpenBoostUnlockPopup(const PopupGift& gift, std::function<void()> continuation, int ticketIndex,
+                                          int ticketCount, int coins) {
+    setFormat(engine::PixelFormat::RGBA8888);
+    BasePopUp* popup = BasePopUp::CreateCentral(
+        this, kGiftLayout, "play_btn",
+        [this, continuation = std::move(continuation)] {
+            PopupClosed();
+            if (continuation) continuation();
+        },
+        nullptr, false, true, false);
+    setFormat(engine::PixelFormat::RGBA4444);
+    if (!popup) return;
+    if (auto* play = dynamic_cast<engine::ui::Button*>(popup->getChildByName("play_btn"))) {
+        play->setIdlePulseEnabled(true);
+        play->setCloseButton(false);
+    }
+    if (engine::ui::Widget* shine = popup->getChildByName("boost_shine")) {
+        shine->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.f, 20.f)));
+    }
+    addChild(popup, BasePopUp::kPopupZOrder);
+
+    const int kind = gift.kind;
+    const std::string text = giftText(kind, ticketIndex, ticketCount, coins);
+    utils::SetWidgetText(popup->getChildByName("text_front"), text);
+    utils::SetWidgetText(popup->getChildByName("text_back"), text);
+
+    auto* holder = dynamic_cast<engine::ui::ImageView*>(popup->getChildByName("boost_img"));
+    auto* title = dynamic_cast<engine::ui::ImageView*>(popup->getChildByName("Image_8"));
+    if (holder) {
+        clearPicture(holder);
+        const float h = holder->getContentSize().height;
+        if (ticketIndex >= 0) {
+            if (title) replaceTitle(title, "popop_ticketearned_title.png");
+            const std::string frame = formatted("endworld_tickets%d0.png", 0);
+            if (engine::SpriteFrameCache::getInstance()->findSpriteFrame(frame)) {
+                addPicture(holder, engine::Sprite::createWithSpriteFrameName(frame), h, 2);
+            }
+        } else if (coins >= 1 && kind == kCoinsGift) {
+            if (title) {
+                clearPicture(title);
+                title->setVisible(false);
+            }
+            addPicture(holder, engine::Sprite::create("CoinsPrezent.png"), 1.5f * h, 2);
+        } else if (coins >= 1) {
+            if (title) replaceTitle(title, "popop_quest_title.png");
+            addPicture(holder, engine::Sprite::create("popup_quest_bear.png"), 1.5f * h, 2);
+        } else if (kind == BoostMagicBubbles) {
+            addMagicComposition(holder, h);
+        } else if (kind == BoostRainbow) {
+            engine::Sprite* boost = addPicture(holder, engine::Sprite::create(BoostImage(BoostRainbow)), h, 2);
+            if (boost) boost->setScale(0.7f * boost->getScale());
+            addPicture(holder, engine::Sprite::create("boost_bg.png"), h, 1);
+        } else if (kind == kCoinsGift) {
+            nudge(addPicture(holder, engine::Sprite::create("boost_multicolor.png"), h, 2));
+        } else if (*BoostImage(static_cast<BoostTypes>(kind)) != '\0') {
+            nudge(addPicture(holder, engine::Sprite::create(BoostImage(static_cast<BoostTypes>(kind))), h, 2));
+        } else {
+            // Kinds 8 to 11 and those outside the boosts have no picture: the holder stays empty.
+            engine::log(engine::LogLevel::Warning, kLogTag, "gift kind %d has no picture", kind);
+        }
+    }
+    if (SharedMembers::getInstance()->GetIfSound()) {
+        engine::AudioEngine::getInstance()->playEffect(SharedFiles::getInstance()->GetBoostUnlockedSound(), false, 1.f,
+                                                       0.f, 1.f);
+    }
+    popup->Open(static_cast<BasePopUp::OpenedSelector>(&LevelsMapLayer::LevelPopupOpened));
+}
+
+// --- The daily bonus ---
+
+namespace {
+
+struct DailyPrize {
+    int amount;
+    // Null: the layout's icon stays.
+    const char* icon;
+};
+
+// Place 1 to 9 of the nine-day cycle k (0 the first).
+DailyPrize dailyPrize(int cycle, int place) {
+    if (cycle == 0) {
+        if (place <= 4) return {place + 5, nullptr};
+        if (place <= 6) return {9, "prize4_ico.png"};
+        return {12, "prize5_ico.png"};
+    }
+    if (place <= 3) return {3 * cycle + 10, "prize6_ico.png"};
+    if (place <= 6) return {3 * cycle + 11, "prize7_ico.png"};
+    return {3 * cycle + 12, "prize8_ico.png"};
+}
+
+}  // namespace
+
+void LevelsMapLayer::DailyPopupOpen(engine::Ref*) {
+    const auto opened = static_cast<BasePopUp::OpenedSelector>(&LevelsMapLayer::LevelPopupOpened);
+    if (m_dailyPopup) {
+        m_dailyPopup->Open(opened);
+        return;
+    }
+    setFormat(engine::PixelFormat::RGBA8888);
+    BasePopUp* popup = BasePopUp::CreateHorizontal(
+        this, kDailyLayout, "x_btn", [this] { PopupClosed(); }, &m_dailyPopup, false, false);
+    setFormat(engine::PixelFormat::RGBA4444);
+    if (!popup) return;
+    m_dailyPopup = popup;
+    addChild(popup, BasePopUp::kPopupZOrder);
+
+    FBUserDefault* store = FBUserDefault::getInstance();
+    // A day below the first (a damaged store) starts the cycle again rather than paying nothing.
+    const int day = std::max(1, store->getIntegerForKey("daily_day", 1));
+    const int cycle = (day - 1) / 9;
+    const int today = (day - 1) % 9 + 1;
+    for (int i = 1; i <= 9; ++i) {
+        auto* prize = dynamic_cast<engine::ui::Button*>(popup->getChildByName(formatted("prize%d", i)));
+        if (!prize) continue;
+        prize->setTouchEnabled(false);
+        prize->setIdlePulseEnabled(false);
+        utils::SetWidgetText(engine::ui::Helper::seekWidgetByName(prize, "day_font"), std::to_string(9 * cycle + i));
+        const DailyPrize value = dailyPrize(cycle, i);
+        if (value.icon) {
+            auto* icon = dynamic_cast<engine::ui::ImageView*>(engine::ui::Helper::seekWidgetByName(prize, "prize_icon"));
+            if (icon) icon->loadTexture(value.icon);
+        }
+        utils::SetWidgetText(engine::ui::Helper::seekWidgetByName(prize, "prize_amount_font"),
+                             std::to_string(value.amount));
+        if (i < today) prize->setBright(false);
+        if (i != today) continue;
+        // The day moves on before the coins are counted, so that a crash between the two never
+        // pays the same day twice.
+        store->setIntegerForKey("daily_time", static_cast<int>(engine::Clock::now().seconds));
+        store->setIntegerForKey("daily_day", day + 1);
+        FlushUserDefaults();
+        Wallet::getInstance()->FoundCoins(value.amount, "Daily");
+        FlushUserDefaults();
+        prize->setFocused(true);
+    }
+    popup->Open(opened);
+}
+
+void LevelsMapLayer::QuestsPressed(engine::Ref*, TouchEventType type) {
+    if (type == TouchEventType::Ended) Ulvaris::getInstance()->ReportCustomClickedCallToAction("GooglePlayServices", "Quests");
+}
+
+// --- The level's goal over the pre-level popup ---
+
+void LevelsMapLayer::InfoClicked(engine::Ref*, TouchEventType type) {
+    if (type != TouchEventType::Ended || getChildByTag(kInfoPopupTag)) return;
+    setFormat(engine::PixelFormat::RGB5A1);
+    BasePopUp* popup = BasePopUp::CreateVertical(
+        this, kInfoLayout, "close_button", [this] { SecondaryPopUpClosed(); }, nullptr, false, true, false);
+    if (!popup) {
+        setFormat(engine::PixelFormat::RGBA4444);
+        return;
+    }
+    popup->setTag(kInfoPopupTag);
+    SetInfoPopup(popup);
+    addChild(popup, BasePopUp::kPopupZOrder);
+    setFormat(engine::PixelFormat::RGBA4444);
+    popup->OpenSecondary(static_cast<BasePopUp::OpenedSelector>(&LevelsMapLayer::SecondaryPopUpOpened));
+    const std::string action = formatted("info_%d", LevelsFactory::getInstance()->GetCurrentLevel());
+    Analytics::getInstance()->trackEvent("clicked", action.c_str(), "");
+}
+
+void LevelsMapLayer::SetInfoPopup(BasePopUp* popup) {
+    // The goal is that of the level chosen on the map; without one the layout stays as it is.
+    if (!popup || !m_selectedLevel) return;
+    const LevelInitializer& level = *m_selectedLevel;
+    auto* title = dynamic_cast<engine::ui::ImageView*>(popup->getChildByName("title_img"));
+    auto* middle = dynamic_cast<engine::ui::ImageView*>(popup->getChildByName("middle_img"));
+    engine::ui::Widget* target = popup->getChildByName("target_score");
+    engine::ui::Widget* top = popup->getChildByName("text_top");
+    engine::ui::Widget* bottom = popup->getChildByName("text_bottom");
+    auto show = [](engine::ui::Widget* widget, bool visible) {
+        if (widget) widget->setVisible(visible);
+    };
+    auto picture = [](engine::ui::ImageView* image, const char* file) {
+        if (image) image->loadTexture(file);
+    };
+    switch (level.m_goalType) {
+        case 0:
+            show(middle, false);
+            show(target, true);
+            picture(title, "score_mission.png");
+            if (engine::ui::Widget* score = popup->getChildByName("score_text")) {
+                score->setVisible(true);
+                utils::SetWidgetText(score, std::to_string(level.GetReachScore()));
+            }
+            if (level.m_limitType == 1) {
+                utils::SetWidgetText(top, "Reach the target score");
+                utils::SetWidgetText(bottom, "in limited time");
+            } else if (level.m_limitType == 0) {
+                utils::SetWidgetText(top, "Reach the target score with");
+                utils::SetWidgetText(bottom, "limited number of shots");
+            }
+            break;
+        case 1:
+        case 2:
+            show(middle, true);
+            show(target, false);
+            picture(middle, level.m_goalType == 1 ? "clear_image.png" : "unwrap_image.png");
+            picture(title, level.m_goalType == 1 ? "clearscreen_mission.png" : "unwrap_mission.png");
+            utils::SetWidgetText(top, level.m_goalType == 1 ? "Clear all bubbles from screen" : "Unwrap all bubbles");
+            utils::SetWidgetText(bottom, " ");
+            break;
+        case 3:
+        case 4:
+            show(middle, true);
+            show(target, false);
+            if (level.m_targetColor != 10) break;
+            if (middle) {
+                middle->loadTexture("target_dropdolls.png");
+                middle->setScaleX(2.f * middle->getScaleX());
+                middle->setScaleY(2.f * middle->getScaleY());
+            }
+            picture(title, "dolls_mission.png");
+            utils::SetWidgetText(top, "Drop all captured dolls");
+            utils::SetWidgetText(bottom, " ");
+            break;
+        default: break;
+    }
+}
+
+// --- The rewarded-video offer ---
+
+void LevelsMapLayer::ShowVideoClicked(engine::Ref*, TouchEventType type) {
+    if (type != TouchEventType::Ended) return;
+    Ulvaris::getInstance()->ReportCustomClickedCallToAction("MapLayerGetMoreLives", "RewardedAd");
+    if (RazuzezEvuder::getInstance()->buHasInternetConnection()) {
+        VideoAds::getInstance()->AddObserver(this);
+        VideoAds::getInstance()->Show(kRewardedVideoZone);
+        return;
+    }
+    ErrorPopup* error =
+        ErrorPopup::Create(this, "Failed to show video", "No internet connection", [this] { PopupClosed(); }, false, true);
+    if (error) error->Open(static_cast<BasePopUp::OpenedSelector>(&LevelsMapLayer::LevelPopupOpened));
+}
+
+void LevelsMapLayer::VideoAdCompleted(const char*, bool) {
+    // The offer grants nothing: the map only stops listening.
+    VideoAds::getInstance()->RemoveObserver(this);
+}
+
+// --- The exit popup ---
+
+void LevelsMapLayer::onKeyReleased(engine::KeyCode key, engine::Event*) {
+    if (key != engine::KeyCode::Back) return;
+    if (!m_exitPopup) {
+        setFormat(engine::PixelFormat::RGBA8888);
+        m_exitPopup = BasePopUp::CreateHorizontal(
+            this, kExitLayout, "x_btn", [this] { PopupClosed(); }, &m_exitPopup, false, false);
+        if (!m_exitPopup) return;
+        addChild(m_exitPopup, BasePopUp::kPopupZOrder);
+        using Handler = void (LevelsMapLayer::*)(engine::Ref*, TouchEventType);
+        const std::pair<const char*, Handler> buttons[] = {
+            {"stay_btn", &LevelsMapLayer::noButtonClicked},
+            {"exit_btn", &LevelsMapLayer::yesButtonClicked},
+            {"rateus_btn", &LevelsMapLayer::rateUsNow},
+            {"moregames_btn", &LevelsMapLayer::moregamesButtonClicked},
+        };
+        for (const auto& [name, handler] : buttons) {
+            auto* button = dynamic_cast<engine::ui::Button*>(m_exitPopup->getChildByName(name));
+            if (!button) continue;
+            button->setTouchEnabled(true);
+            button->setIdlePulseEnabled(true);
+            Handler h = handler;
+            button->addTouchEventListener([this, h](engine::Ref* sender, TouchEventType type) { (this->*h)(sender, type); });
+        }
+    }
+    m_exitPopup->Open(static_cast<BasePopUp::OpenedSelector>(&LevelsMapLayer::LevelPopupOpened));
+}
+
+void LevelsMapLayer::noButtonClicked(engine::Ref*, TouchEventType type) {
+    if (type == TouchEventType::Ended && m_exitPopup) m_exitPopup->CloseWithPresetCallback();
+}
+
+void LevelsMapLayer::yesButtonClicked(engine::Ref*, TouchEventType type) {
+    if (type == TouchEventType::Ended) engine::Director::getInstance()->end();
+}
+
+void LevelsMapLayer::rateUsNow(engine::Ref*, TouchEventType type) {
+    if (type == TouchEventType::Ended) RazuzezEvuder::getInstance()->rateUsClicked();
+}
+
+void LevelsMapLayer::moregamesButtonClicked(engine::Ref*, TouchEventType type) {
+    if (type != TouchEventType::Ended) return;
+    // The promotion screen that returns to a new map arrives with the cross-promotion screens.
+    AdmobHelper::getInstance()->moreGamesClicked();
+}
