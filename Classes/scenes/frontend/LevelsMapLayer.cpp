@@ -13,6 +13,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/ui/UILayer.h"
 #include "levels/LevelCase.h"
+#include "levels/LevelsFactory.h"
 #include "scenes/frontend/FriendsScoresPanel.h"
 #include "scenes/frontend/LazyNodeMap.h"
 #include "scenes/frontend/MapScreen.h"
@@ -22,7 +23,6 @@
 #include "services/RazuzezEvuder.h"
 #include "services/VideoAds.h"
 #include "services/Wallet.h"
-#include "ui/ZerarozIvivirOdevIvod.h"
 
 using engine::Rect;
 using engine::Size;
@@ -206,25 +206,7 @@ void LevelsMapLayer::addMapItems() {
 }
 
 void LevelsMapLayer::addRateButton() {
-    const Size window = winSize();
-    m_rateButton = ZerarozIvivirOdevIvod::menuWithSprites(
-        engine::Sprite::create("pop_ups_rate_us.png"), engine::Sprite::create("pop_ups_rate_us.png"), 1.f, 1.f,
-        [this](engine::Ref*) { rateUsNow(nullptr, TouchEventType::Ended); }, false);
-    if (!m_rateButton) return;
-    const float scale = 0.2f * window.width / m_rateButton->getContentSize().width;
-    m_rateButton->setScale(scale);
-    const Size box = m_rateButton->getBoundingBox().size;
-    m_rateButtonShownPos = Vec2(window.width - box.width / 1.85f, window.height - box.height / 1.65f);
-    m_rateButtonHiddenPos = Vec2(window.width + 0.5f * box.width, window.height + 0.5f * box.height);
-    m_rateButton->setPosition(m_rateButtonShownPos);
-    engine::Menu* rateMenu = engine::Menu::create(m_rateButton);
-    rateMenu->setAnchorPoint(Vec2(0, 0));
-    rateMenu->setPosition(Vec2(0, 0));
-    addChild(rateMenu, 110);
-    if (!RazuzezEvuder::getInstance()->buHasInternetConnection()) {
-        m_rateButton->setEnabled(false);
-        m_rateButton->setVisible(false);
-    }
+    m_topMenu.BuildRateButton(this, [this](engine::Ref*) { rateUsNow(nullptr, TouchEventType::Ended); });
 }
 
 void LevelsMapLayer::startTimers() {
@@ -276,6 +258,36 @@ void LevelsMapLayer::updateBackgroundMusic(float) {
     if (SharedMembers::getInstance()->GetIfMusic() && !audio->isBackgroundMusicPlaying()) {
         audio->playBackgroundMusic(SharedFiles::getInstance()->GetMainBackgroundNoMelodyMusic(), true);
     }
+}
+
+// --- The top menu and connection indicators (MapTopMenu) ---
+
+void LevelsMapLayer::CreateTopMenu() {
+    MapTopMenu::Hooks hooks;
+    hooks.openShop = [this] { openCoinsPopup(); };
+    hooks.settings = [this](engine::Ref* sender) { openSettingsMenuButtonClicked(sender); };
+    hooks.social = [this](engine::Ref* sender) { connectFcebookButtonClicked(sender); };
+    hooks.gameServices = [](engine::Ref*) {};
+    hooks.starterPack = [this](engine::Ref* sender) { StarterPackClicked(sender); };
+    hooks.loggedIn = [this] { setFacebookVisibility(false); };
+    m_topMenu.Build(this, hooks, LevelsFactory::getInstance()->GetGreatestLevel() == 0);
+}
+
+void LevelsMapLayer::setUpConnectionIndicators(float mapScale) {
+    if (m_topMenu.BuildIndicators(this, mapScale)) updateNetworkConnection(0.f);
+}
+
+void LevelsMapLayer::updateNetworkConnection(float) {
+    const bool online = RazuzezEvuder::getInstance()->buHasInternetConnection();
+    m_topMenu.ShowOffline(!online);
+    if (!online) DecreasePendingRequests(true);
+}
+
+void LevelsMapLayer::EnableTopMenu(bool enabled) { m_topMenu.Enable(enabled); }
+
+void LevelsMapLayer::OnCoinsCountChanged(Wallet*, const int& count) {
+    engine::log(engine::LogLevel::Info, kLogTag, "Coins count changed: %d", count);
+    m_topMenu.ShowCoins(count);
 }
 
 // --- Entering and leaving ---

@@ -3,13 +3,13 @@
 // view, with the hat and aura on the next level, coins ahead, the top menu, the pre-level popup and
 // the exit popup. Made by createScene, built by the scene's setScene hook.
 //
-// Its sources, one a section: LevelsMapLayer.cpp (creation, the build, entering and leaving),
-// ...Buttons (level buttons, lock rule, stars, opening a world), ...Decorations (aura, hat, stars
-// progress, coins on the map), ...Scrolling (bands in view, menu hiding), ...TopMenu (top menu,
-// connection indicators), ...Social (login, server results, friends on the map), ...Prelevel (the
-// pre-level popup, entering a level, popup bookkeeping), ...Purchases (coin shop, starter pack) and
-// ...Popups (gift, daily bonus, goal, video, exit). The button places come from
-// data/map/button_places.txt.
+// Its sources, one a section: LevelsMapLayer.cpp (creation, the build, entering and leaving, the
+// top menu's forwards), ...Buttons (level buttons, lock rule, stars, opening a world), ...Decorations
+// (aura, hat, stars progress, coins on the map), ...Scrolling (bands in view, menu hiding), ...Social
+// (login, server results, friends on the map), ...Prelevel (the pre-level popup, entering a level,
+// popup bookkeeping), ...Purchases (coin shop, starter pack) and ...Popups (gift, daily bonus, goal,
+// video, exit). MapTopMenu builds and holds the buttons over the map's edges. The button places come
+// from data/map/button_places.txt.
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,6 +28,7 @@
 #include "engine/ui/TableView.h"
 #include "scenes/frontend/WelcomeScreen.h"
 #include "scenes/frontend/CoinsPopup.h"
+#include "scenes/frontend/MapTopMenu.h"
 #include "scenes/frontend/PopupGift.h"
 #include "services/ICoinsCountChanged.h"
 #include "services/ITransactionObserver.h"
@@ -103,7 +104,7 @@ public:
     void TransactionStatusChanged(const int& product, const ETransactionStatus& status) override;
     CoinsPopup* getCoinShop() const { return m_coinShop.get(); }
     BasePopUp* getStarterPackPopup() const { return m_starterPackPopup; }
-    ZerarozIvivirOdevIvod* getStarterPackButton() const { return m_starterPackButton; }
+    ZerarozIvivirOdevIvod* getStarterPackButton() const { return m_topMenu.GetStarterPackButton(); }
 
     // Social login and the game server's copy of the player's results.
     void ReloadFb();
@@ -227,13 +228,13 @@ public:
     BasePopUp* getPrelevelPopup() const { return m_prelevelPopup.get(); }
     BasePopUp* getExitPopup() const { return m_exitPopup; }
     LevelInitializer* getSelectedLevel() const { return m_selectedLevel.get(); }
-    bool isMenuHidden() const { return m_menuHidden; }
+    bool isMenuHidden() const { return m_topMenu.IsHidden(); }
     bool isPopupOpen() const { return m_popupOpen; }
     int getLastOpenMap() const { return m_lastOpenMap; }
-    engine::Menu* getCoinsMenu() const { return m_coinsMenu; }
-    engine::Sprite* getOfflineIndicator() const { return m_offlineIndicator; }
-    ZerarozIvivirOdevIvod* getSocialButton() const { return m_socialButton; }
-    ZerarozIvivirOdevIvod* getRateButton() const { return m_rateButton; }
+    engine::Menu* getCoinsMenu() const { return m_topMenu.GetCoinsMenu(); }
+    engine::Sprite* getOfflineIndicator() const { return m_topMenu.GetOfflineIndicator(); }
+    ZerarozIvivirOdevIvod* getSocialButton() const { return m_topMenu.GetSocialButton(); }
+    ZerarozIvivirOdevIvod* getRateButton() const { return m_topMenu.GetRateButton(); }
 
 protected:
     void ReenterAfterReset() override { onEnterTransitionDidFinish(); }
@@ -262,7 +263,6 @@ private:
     void distributeMapItems();
     void addRateButton();
     void startTimers();
-    void slideMenus(bool hide);
     // Scrolling, band menus and top menus together.
     void setMapTouch(bool on);
     engine::Rect viewRect() const;
@@ -277,16 +277,10 @@ private:
     void placeFriendAvatars(int band);
 
     BuiltCallback m_onBuilt;
-    float m_topMenuWidth = 0.f;
-    bool m_menuHidden = false;
+    // The coin bar, the side buttons, the starter pack, the rate button and the connection signs.
+    MapTopMenu m_topMenu;
     bool m_menuHiddenByScroll = true;
     bool m_popupOpen = false;
-    engine::Menu* m_coinsMenu = nullptr;
-    engine::Menu* m_settingsMenu = nullptr;
-    engine::Menu* m_socialMenu = nullptr;
-    engine::Menu* m_gameServicesMenu = nullptr;
-    engine::Menu* m_starterPackMenu = nullptr;
-    std::vector<engine::Menu*> m_topMenus;
     bool m_sceneBuilt = false;
     int m_worldStars = 0;
     float m_mapScale = 1.f;
@@ -297,11 +291,6 @@ private:
     unsigned m_builtResultsGeneration = 0;
     int m_builtGreatest = 0;
     int m_builtWorld = 0;
-    engine::Vec2 m_rateButtonShownPos;
-    engine::Vec2 m_rateButtonHiddenPos;
-    engine::Vec2 m_starterPackShownPos;
-    engine::Vec2 m_starterPackHiddenPos;
-    ZerarozIvivirOdevIvod* m_rateButton = nullptr;
     engine::SpriteBatchNode* m_starBatch = nullptr;
     engine::RefPtr<engine::Sprite> m_aura;
     engine::Sprite* m_backgroundSprite = nullptr;
@@ -340,16 +329,6 @@ private:
     // The index of the first level of the world opened last on this map; -1 before any.
     int m_worldStartLevel = -1;
     long m_lastScrollTime = 0;
-    ZerarozIvivirOdevIvod* m_coinIconButton = nullptr;
-    ZerarozIvivirOdevIvod* m_coinPlusButton = nullptr;
-    ZerarozIvivirOdevIvod* m_coinBarButton = nullptr;
-    ZerarozIvivirOdevIvod* m_socialButton = nullptr;
-    ZerarozIvivirOdevIvod* m_gameServicesButton = nullptr;
-    ZerarozIvivirOdevIvod* m_starterPackButton = nullptr;
-    engine::LabelAtlas* m_coinsLabel = nullptr;
-    engine::LabelAtlas* m_coinsShadowLabel = nullptr;
-    engine::Sprite* m_pendingIndicator = nullptr;
-    engine::Sprite* m_offlineIndicator = nullptr;
     int m_pendingRequests = 0;
     BasePopUp* m_gameServicesPopup = nullptr;
     BasePopUp* m_starterPackPopup = nullptr;

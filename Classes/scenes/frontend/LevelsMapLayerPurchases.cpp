@@ -9,7 +9,6 @@
 #include "ui/BasePopUp.h"
 #include "ui/ErrorPopup.h"
 #include "ui/WidgetUtils.h"
-#include "ui/ZerarozIvivirOdevIvod.h"
 
 using engine::ui::TouchEventType;
 using map_screen::kLogTag;
@@ -109,10 +108,7 @@ void LevelsMapLayer::TransactionStatusChanged(const int& product, const ETransac
             // A restored result has been granted like a completed one: the offer must not keep spinning.
             engine::log(engine::LogLevel::Info, kLogTag, "Transaction: Complete %d", product);
             if (!open) break;
-            if (m_starterPackButton) {
-                m_starterPackButton->setEnabled(false);
-                m_starterPackButton->setVisible(false);
-            }
+            m_topMenu.HideStarterPack();
             offer->CloseWithPresetCallback();
             break;
     }

@@ -2,11 +2,9 @@
 #include "scenes/frontend/LevelsMapLayer.h"
 
 #include "engine/Clock.h"
-#include "engine/MoveTo.h"
 #include "engine/Touch.h"
 #include "scenes/frontend/ILazyNode.h"
 #include "scenes/frontend/MapScreen.h"
-#include "ui/ZerarozIvivirOdevIvod.h"
 
 using engine::Rect;
 using engine::Size;
@@ -81,34 +79,6 @@ void LevelsMapLayer::update(float dt) {
     }
 }
 
-void LevelsMapLayer::HideMenu() {
-    if (!m_menuHidden) slideMenus(true);
-}
+void LevelsMapLayer::HideMenu() { m_topMenu.Slide(true); }
 
-void LevelsMapLayer::ShowMenu() {
-    if (m_menuHidden) slideMenus(false);
-}
-
-void LevelsMapLayer::slideMenus(bool hide) {
-    if (!m_coinsMenu) return;
-    const std::initializer_list<engine::Node*> moving = {m_coinsMenu,       m_socialMenu,         m_settingsMenu,
-                                                         m_rateButton,      m_gameServicesMenu,   m_starterPackButton};
-    if (m_coinsMenu->getNumberOfRunningActions() > 0) {
-        for (engine::Node* node : moving) {
-            if (node) node->stopAllActions();
-        }
-    }
-    m_menuHidden = hide;
-    const float w = hide ? m_topMenuWidth : 0.f;
-    const Vec2 targets[] = {Vec2(-w, 0),
-                            Vec2(-w, 0),
-                            Vec2(-w, -w),  // the settings menu slides out diagonally
-                            hide ? m_rateButtonHiddenPos : m_rateButtonShownPos,
-                            Vec2(-w, 0),
-                            hide ? m_starterPackHiddenPos : m_starterPackShownPos};
-    size_t i = 0;
-    for (engine::Node* node : moving) {
-        if (node) node->runAction(engine::MoveTo::create(0.1f, targets[i]));
-        ++i;
-    }
-}
+void LevelsMapLayer::ShowMenu() { m_topMenu.Slide(false); }

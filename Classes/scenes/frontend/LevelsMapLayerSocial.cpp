@@ -6,10 +6,7 @@
 
 #include "app/FBUserDefault.h"
 #include "app/SharedFiles.h"
-#include "engine/FadeTo.h"
 #include "engine/MenuItem.h"
-#include "engine/RepeatForever.h"
-#include "engine/Sequence.h"
 #include "levels/LevelCase.h"
 #include "levels/LevelsFactory.h"
 #include "scenes/frontend/MapScreen.h"
@@ -20,7 +17,6 @@
 #include "ui/BasePopUp.h"
 #include "ui/ErrorPopup.h"
 #include "ui/WebSprite.h"
-#include "ui/ZerarozIvivirOdevIvod.h"
 
 using engine::Rect;
 using engine::Size;
@@ -98,20 +94,14 @@ void LevelsMapLayer::ServerUpdateAnswered(const buUpdateData&, const fbEErrorCod
 }
 
 void LevelsMapLayer::IncreasePendingRequests() {
-    if (m_pendingRequests == 0 && m_pendingIndicator) {
-        m_pendingIndicator->runAction(engine::RepeatForever::create(
-            engine::Sequence::create({engine::FadeTo::create(0.5f, 255), engine::FadeTo::create(0.5f, 0)})));
-    }
+    if (m_pendingRequests == 0) m_topMenu.BlinkPending(true);
     ++m_pendingRequests;
 }
 
 void LevelsMapLayer::DecreasePendingRequests(bool reset) {
     m_pendingRequests = reset ? 0 : m_pendingRequests - 1;
     if (m_pendingRequests > 0) return;
-    if (m_pendingIndicator) {
-        m_pendingIndicator->stopAllActions();
-        m_pendingIndicator->setOpacity(0);
-    }
+    m_topMenu.BlinkPending(false);
     m_pendingRequests = 0;
 }
 
@@ -143,12 +133,10 @@ void LevelsMapLayer::InviteFriendsClicked(engine::Ref*, TouchEventType type) {
 }
 
 void LevelsMapLayer::setFacebookVisibility(bool visible) {
-    if (!m_socialButton) return;
-    m_socialButton->setEnabled(visible);
-    m_socialButton->runAction(engine::FadeTo::create(0.5f, visible ? 255 : 0));
+    m_topMenu.FadeSocial(visible);
 }
 
-bool LevelsMapLayer::getFacebookVisibility() { return !m_socialButton || m_socialButton->isEnabled(); }
+bool LevelsMapLayer::getFacebookVisibility() { return m_topMenu.IsSocialEnabled(); }
 
 // --- Friends on the map ---
 
