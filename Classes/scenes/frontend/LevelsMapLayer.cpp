@@ -55,9 +55,8 @@ LevelsMapLayer* LevelsMapLayer::create(const BuiltCallback& callback) {
 }
 
 bool LevelsMapLayer::init() {
-    if (!WelcomeScreen::init()) return false;
-    m_friendsLoaded = false;
-    return true;
+    // The friends on the map start unloaded (MapFriends).
+    return WelcomeScreen::init();
 }
 
 void LevelsMapLayer::PreloadCache() {

@@ -28,6 +28,7 @@
 #include "engine/ui/TableView.h"
 #include "scenes/frontend/WelcomeScreen.h"
 #include "scenes/frontend/CoinsPopup.h"
+#include "scenes/frontend/MapFriends.h"
 #include "scenes/frontend/MapTopMenu.h"
 #include "scenes/frontend/PopupGift.h"
 #include "services/ICoinsCountChanged.h"
@@ -122,13 +123,13 @@ public:
 
     // Friends on the map: each friend who plays stands beside the button of the level the game
     // server reports for them (limited to the map's buttons), at most three pictures a button.
-    static constexpr int kAvatarTagOffset = 9001;
-    static constexpr int kAvatarsPerButton = 3;
+    static constexpr int kAvatarTagOffset = MapFriends::kAvatarTagOffset;
+    static constexpr int kAvatarsPerButton = MapFriends::kAvatarsPerButton;
     void LoadFriendsLevels();
     // The reply of the refresh `refresh`: dropped unless it answers the map's latest refresh.
     static void FriendsLevelsLoaded(const std::vector<buSFriendsLevels>& friends, unsigned refresh);
-    const std::map<int, std::vector<buSFriendsLevels>>& getFriendsByLevel() const { return m_friendsByLevel; }
-    bool areFriendsLoaded() const { return m_friendsLoaded; }
+    const std::map<int, std::vector<buSFriendsLevels>>& getFriendsByLevel() const { return m_friends.ByLevel(); }
+    bool areFriendsLoaded() const { return m_friends.IsLoaded(); }
     // The player's own picture in a frame on the hat while logged in; the hat's own image otherwise.
     void LoadUserPicture();
 
@@ -294,10 +295,8 @@ private:
     engine::SpriteBatchNode* m_starBatch = nullptr;
     engine::RefPtr<engine::Sprite> m_aura;
     engine::Sprite* m_backgroundSprite = nullptr;
-    bool m_friendsLoaded = false;
-    // Key: a button's tag (its level number); the friends shown there, in the server's order.
-    std::map<int, std::vector<buSFriendsLevels>> m_friendsByLevel;
-    unsigned m_friendsRefresh = 0;
+    // The friends beside the buttons, from the latest refresh's reply.
+    MapFriends m_friends;
     std::vector<engine::Rect> m_bandRects;
     std::vector<std::pair<engine::Node*, int>> m_mapItems;
     std::vector<engine::RefPtr<engine::Node>> m_bands;

@@ -48,7 +48,7 @@ void LevelsMapLayer::scrollViewDidScroll(engine::ui::ScrollView* view) {
     const int pieces = static_cast<int>(m_mapPieces.size());
     for (int k = 0; k < static_cast<int>(m_bands.size()); ++k) {
         if (!isBandVisible(k)) continue;
-        if (m_friendsLoaded && !m_friendsByLevel.empty()) placeFriendAvatars(k);
+        if (m_friends.HasAny()) placeFriendAvatars(k);
         if (!m_bands[k]->getParent()) m_mapContainer->addChild(m_bands[k].get(), m_bands[k]->getLocalZOrder());
         if (k < pieces && !m_mapPieces[k]->isLoaded()) m_mapPieces[k]->forceLoad();
         for (int i = k - kNeighbourPieces; i <= k + kNeighbourPieces; ++i) {

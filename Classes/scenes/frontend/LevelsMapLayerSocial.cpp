@@ -2,11 +2,8 @@
 // player's picture.
 #include "scenes/frontend/LevelsMapLayer.h"
 
-#include <algorithm>
-
 #include "app/FBUserDefault.h"
 #include "app/SharedFiles.h"
-#include "engine/MenuItem.h"
 #include "levels/LevelCase.h"
 #include "levels/LevelsFactory.h"
 #include "scenes/frontend/MapScreen.h"
@@ -18,21 +15,10 @@
 #include "ui/ErrorPopup.h"
 #include "ui/WebSprite.h"
 
-using engine::Rect;
 using engine::Size;
 using engine::Vec2;
 using engine::ui::TouchEventType;
 using map_screen::visibleSize;
-
-namespace {
-
-Rect unite(const Rect& a, const Rect& b) {
-    const float x = std::min(a.getMinX(), b.getMinX());
-    const float y = std::min(a.getMinY(), b.getMinY());
-    return Rect(x, y, std::max(a.getMaxX(), b.getMaxX()) - x, std::max(a.getMaxY(), b.getMaxY()) - y);
-}
-
-}  // namespace
 
 void LevelsMapLayer::FacebookReload() {
     RazuzezEvuder::getInstance()->fbIsLoggedIn(
@@ -141,19 +127,7 @@ bool LevelsMapLayer::getFacebookVisibility() { return m_topMenu.IsSocialEnabled(
 // --- Friends on the map ---
 
 void LevelsMapLayer::LoadFriendsLevels() {
-    m_friendsByLevel.clear();
-    // Numbered across maps: a reply that outlives its map never passes for a later map's own.
-    static unsigned refreshes = 0;
-    const unsigned refresh = m_friendsRefresh = ++refreshes;
-    for (auto& band : m_bands) {
-        engine::Node* menu = band->getChildByTag(kBandMenuTag);
-        if (!menu) continue;
-        std::vector<int> groups;
-        for (engine::Node* button : menu->getChildren()) groups.push_back(button->getTag() + kAvatarTagOffset);
-        for (int tag : groups) {
-            if (engine::Node* group = menu->getChildByTag(tag)) group->removeFromParentAndCleanup(true);
-        }
-    }
+    const unsigned refresh = m_friends.StartRefresh(m_bands, kBandMenuTag);
     RazuzezEvuder::getInstance()->fbIsLoggedIn([refresh](const fbELoginStatus& status) {
         if (status != fbLoggedIn) return;
         RazuzezEvuder::getInstance()->buGetFriendsLevels(
@@ -163,54 +137,12 @@ void LevelsMapLayer::LoadFriendsLevels() {
 
 void LevelsMapLayer::FriendsLevelsLoaded(const std::vector<buSFriendsLevels>& friends, unsigned refresh) {
     LevelsMapLayer* map = Running();
-    // A reply for an earlier refresh would show friends twice, or those of a player who has left.
-    if (!map || friends.empty() || refresh != map->m_friendsRefresh) return;
-    map->m_friendsLoaded = true;
-    const int n = LevelCase::getInstance()->GetGreatestLevel();
-    for (const buSFriendsLevels& entry : friends) {
-        const int level = std::min(std::max(entry.level, 1), n - 2);
-        map->m_friendsByLevel[level + 2].push_back({entry.fbid, level});
-    }
+    if (!map || !map->m_friends.Take(friends, refresh, LevelCase::getInstance()->GetGreatestLevel())) return;
     map->scrollViewDidScroll(nullptr);
 }
 
 void LevelsMapLayer::placeFriendAvatars(int band) {
-    engine::Node* menu = m_bands[band]->getChildByTag(kBandMenuTag);
-    if (!menu || !m_hat) return;
-    const float hatWidth = m_hat->getBoundingBox().size.width;
-    if (hatWidth <= 0.f) return;
-    const std::vector<engine::Node*> buttons = menu->getChildren();
-    for (engine::Node* button : buttons) {
-        const int tag = button->getTag();
-        if (menu->getChildByTag(tag + kAvatarTagOffset)) continue;
-        const auto found = m_friendsByLevel.find(tag);
-        if (found == m_friendsByLevel.end() || found->second.empty()) continue;
-        const std::vector<buSFriendsLevels>& friends = found->second;
-        engine::MenuItem* group = engine::MenuItem::create();
-        menu->addChild(group, 2, tag + kAvatarTagOffset);
-        const Vec2 at = button->getPosition();
-        const Size box = button->getBoundingBox().size;
-        group->setPosition(Vec2(at.x + 0.23f * box.width, at.y + 15.f - 0.5f * box.height));
-        Rect groupBox;
-        for (size_t i = 0; i < friends.size() && i < static_cast<size_t>(kAvatarsPerButton); ++i) {
-            engine::Sprite* frame = engine::Sprite::create(SharedFiles::getInstance()->GetFacebookFrameImage());
-            if (!frame) continue;
-            frame->setScale(visibleSize().width / hatWidth / 21.f);
-            const Size framed = frame->getBoundingBox().size;
-            const float k = static_cast<float>(i);
-            frame->setPosition(Vec2(0.1f * k * framed.width, -framed.height / 2.8f - 0.02f * k * framed.height));
-            if (WebSprite* picture = WebSprite::createWithFriendId(friends[i].fbid, framed.width * 0.75f / 50.f / 4.3f,
-                                                                    framed.height * 0.75f / 50.f / 5.67f, nullptr)) {
-                const Size content = frame->getContentSize();
-                picture->setPosition(Vec2(0.5f * content.width, 0.7f * content.height));
-                frame->addChild(picture, -1);
-            }
-            group->addChild(frame, 1);
-            groupBox = group->getChildrenCount() == 1 ? frame->getBoundingBox() : unite(groupBox, frame->getBoundingBox());
-        }
-        group->setContentSize(Size(groupBox.size.width * (group->getChildrenCount() * 0.33f), groupBox.size.height * 0.4f));
-        group->setScale(button->getScale());
-    }
+    if (m_hat) m_friends.Place(m_bands[band]->getChildByTag(kBandMenuTag), m_hat->getBoundingBox().size.width);
 }
 
 void LevelsMapLayer::LoadUserPicture() {
