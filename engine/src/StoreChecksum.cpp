@@ -21,13 +21,28 @@ void entryCrc(sqlite3_context* context, int argc, sqlite3_value** argv) {
 
 }  // namespace
 
+void RowChecksum::append(const void* bytes, size_t size) {
+    if (_used + size > sizeof _buffer) {
+        _crc = crc32_z(_crc, _buffer, _used);
+        _used = 0;
+        if (size > sizeof _buffer) {
+            _crc = crc32_z(_crc, static_cast<const Bytef*>(bytes), size);
+            return;
+        }
+    }
+    if (size > 0) std::memcpy(_buffer + _used, bytes, size);
+    _used += size;
+}
+
+uint32_t RowChecksum::value() const { return static_cast<uint32_t>(crc32_z(_crc, _buffer, _used)); }
+
 RowChecksum& RowChecksum::add(unsigned char storageClass, const void* bytes, size_t size) {
     // Class and length first: ("ab", "c") and ("a", "bc") differ.
     unsigned char head[9];
     head[0] = storageClass;
     littleEndian(size, head + 1);
-    _crc = crc32(_crc, head, sizeof head);
-    if (size > 0) _crc = crc32_z(_crc, static_cast<const Bytef*>(bytes), size);
+    append(head, sizeof head);
+    append(bytes, size);
     return *this;
 }
 

@@ -17,11 +17,15 @@ public:
     RowChecksum& text(std::string_view value);
     RowChecksum& null();
     RowChecksum& column(sqlite3_value* value);
-    uint32_t value() const { return _crc; }
+    uint32_t value() const;
 
 private:
     RowChecksum& add(unsigned char storageClass, const void* bytes, size_t size);
+    void append(const void* bytes, size_t size);
+    // Rows are short: their bytes are gathered and summed in one call.
     unsigned long _crc = 0;
+    unsigned char _buffer[256];
+    size_t _used = 0;
 };
 
 // The checksum of a row read back: key, type and value in columns 0, 1 and 2.

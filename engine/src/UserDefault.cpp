@@ -47,6 +47,14 @@ bool bindValue(sqlite3_stmt* statement, int column, const Value& value, checksum
         value) == SQLITE_OK;
 }
 
+constexpr int kRowsPerUpsert = 64;
+
+std::string upsertSql(int rows) {
+    std::string sql = "INSERT OR REPLACE INTO entries(key, type, value, crc) VALUES(?, ?, ?, ?)";
+    for (int row = 1; row < rows; ++row) sql += ", (?, ?, ?, ?)";
+    return sql;
+}
+
 bool bindKey(sqlite3_stmt* statement, const std::string& key) { return sqlite::bindText(statement, 1, key); }
 
 // Runs a bound statement once and readies it for the next row.
@@ -90,18 +98,51 @@ T UserDefault::get(const char* key, T defaultValue) const {
     if (!key) return defaultValue;
     std::lock_guard<std::mutex> lock(_mutex);
     const auto found = _values.find(key);
-    if (found == _values.end()) return defaultValue;
-    const T* value = std::get_if<T>(&found->second);
+    if (found == _values.end() || !found->second.value) return defaultValue;
+    const T* value = std::get_if<T>(&*found->second.value);
     return value ? *value : defaultValue;
+}
+
+UserDefault::Values::iterator UserDefault::entryFor(std::string_view key) {
+    const auto slot = _values.lower_bound(key);
+    if (slot != _values.end() && slot->first == key) return slot;
+    return _values.emplace_hint(slot, std::string(key), Entry{});
+}
+
+void UserDefault::markDirty(Values::iterator entry) {
+    if (entry->second.dirty) return;
+    entry->second.dirty = true;
+    _dirty.push_back(entry);
 }
 
 void UserDefault::set(const char* key, Value value) {
     ENGINE_CHECK(key != nullptr, "UserDefault write with a null key");
     if (!key) return;
     std::lock_guard<std::mutex> lock(_mutex);
-    auto [slot, inserted] = _values.try_emplace(key, value);
-    if (!inserted) slot->second = value;
-    if (_persistent) _pending.insert_or_assign(slot->first, std::move(value));
+    const auto entry = entryFor(key);
+    entry->second.value = std::move(value);
+    if (_persistent) markDirty(entry);
+}
+
+UserDefault::Changes UserDefault::takeChanges() {
+    Changes changes;
+    changes.reserve(_dirty.size());
+    const auto take = [&](Values::iterator entry) {
+        changes.emplace_back(entry->first, entry->second.value);
+        entry->second.dirty = false;
+        return entry->second.value ? std::next(entry) : _values.erase(entry);
+    };
+    if (_dirty.size() > _values.size() / 8) {
+        // Most of the store changed: its own order is the key order.
+        for (auto entry = _values.begin(); entry != _values.end();) {
+            entry = entry->second.dirty ? take(entry) : std::next(entry);
+        }
+    } else {
+        std::sort(_dirty.begin(), _dirty.end(), [](const auto& a, const auto& b) { return a->first < b->first; });
+        for (const Values::iterator entry : _dirty) take(entry);
+    }
+    _dirty.clear();
+    return changes;
 }
 
 bool UserDefault::getBoolForKey(const char* key, bool defaultValue) const { return get(key, defaultValue); }
@@ -125,13 +166,21 @@ void UserDefault::setStringForKey(const char* key, const std::string& value) {
 bool UserDefault::hasKey(const char* key) const {
     if (!key) return false;
     std::lock_guard<std::mutex> lock(_mutex);
-    return _values.count(key) > 0;
+    const auto found = _values.find(key);
+    return found != _values.end() && found->second.value;
 }
 
 void UserDefault::deleteValueForKey(const char* key) {
     if (!key) return;
     std::lock_guard<std::mutex> lock(_mutex);
-    if (_values.erase(key) > 0 && _persistent) _pending[key] = std::nullopt;
+    const auto found = _values.find(key);
+    if (found == _values.end() || !found->second.value) return;
+    if (!_persistent) {
+        _values.erase(found);
+        return;
+    }
+    found->second.value.reset();  // kept until the flush takes the deletion
+    markDirty(found);
 }
 
 bool UserDefault::isPersistent() const {
@@ -152,11 +201,7 @@ void UserDefault::flush() {
         // Taken and queued under one lock, so that commits land in the order of the changes.
         std::lock_guard<std::mutex> lock(_mutex);
         if (!_persistent) return;
-        if (!_pending.empty()) {
-            Changes changes;
-            changes.swap(_pending);
-            ticket = enqueue(std::move(changes));
-        }
+        if (!_dirty.empty()) ticket = enqueue(takeChanges());
     }
     if (frameDepth > 0) return;
     std::unique_lock<std::mutex> lock(_queueMutex);
@@ -205,17 +250,19 @@ void UserDefault::writerLoop() {
                 std::any_of(changes.begin(), changes.end(), [](const auto& change) { return !change.second; });
             if (written && deletes) keepBackup();
             if (!written) {
-                // Back with the changes still waiting, never over a newer one.
+                // Its keys wait for the next flush, which writes what they hold then: never older.
                 std::lock_guard<std::mutex> values(_mutex);
-                std::lock_guard<std::mutex> queue(_queueMutex);
-                Changes& later = _queue.empty() ? _pending : _queue.front().second;
-                for (auto& change : changes) later.emplace(change.first, std::move(change.second));
+                for (const auto& change : changes) markDirty(entryFor(change.first));
             }
             lock.lock();
             _writing = false;
             _finished = ticket;
             if (written) _backupDue = !deletes;
             _done.notify_all();
+            // Freed once the flush waiting for it has gone on.
+            lock.unlock();
+            Changes().swap(changes);
+            lock.lock();
             continue;
         }
         if (_backupDue) {
@@ -248,7 +295,9 @@ bool UserDefault::commit(const Changes& changes) {
         log(LogLevel::Error, kTag, "flush failed (%s); changes kept for the next flush", sqlite3_errmsg(db));
         return false;
     }
-    Statement upsert = prepare(db, "INSERT OR REPLACE INTO entries(key, type, value, crc) VALUES(?1, ?2, ?3, ?4)");
+    // Rows go in many to a statement, which saves most of a statement's own cost per row.
+    Statement upsertMany = prepare(db, upsertSql(kRowsPerUpsert).c_str());
+    Statement upsert = prepare(db, upsertSql(1).c_str());
     Statement remove = prepare(db, "DELETE FROM entries WHERE key = ?1");
     const long long generation = _generation + 1;
     // The generation tells an older file from its newer copy at the next open.
@@ -256,23 +305,42 @@ bool UserDefault::commit(const Changes& changes) {
     // The lineage tells a file's own copy from one another file left; any number but 0 will do.
     const long long lineage = _lineage != 0 ? _lineage : backup::newLineage();
     if (lineage != _lineage) stamp += "; PRAGMA application_id = " + std::to_string(lineage);
-    bool written = upsert && remove && execute(db, stamp.c_str());
+    bool written = upsertMany && upsert && remove && execute(db, stamp.c_str());
+    // A row's parameters from `first`: key, type, value, checksum.
+    const auto bindRow = [](sqlite3_stmt* statement, int first, const std::string& key, const Value& value) {
+        const int type = static_cast<int>(value.index()) + 1;
+        checksum::RowChecksum crc;
+        crc.text(key).integer(type);
+        return sqlite::bindText(statement, first, key) && sqlite3_bind_int(statement, first + 1, type) == SQLITE_OK &&
+               bindValue(statement, first + 2, value, &crc) &&
+               sqlite3_bind_int64(statement, first + 3, crc.value()) == SQLITE_OK;
+    };
+    // Each key is in the changes once, so their order does not matter: deletions first, then the
+    // rows in full statements, and the few left over one by one.
     bool deletes = false;
+    size_t upserts = 0;
     for (auto change = changes.begin(); written && change != changes.end(); ++change) {
-        const std::string& key = change->first;
-        const std::optional<Value>& value = change->second;
-        if (value) {
-            const int type = static_cast<int>(value->index()) + 1;
-            checksum::RowChecksum crc;
-            crc.text(key).integer(type);
-            written = bindKey(upsert.get(), key) && sqlite3_bind_int(upsert.get(), 2, type) == SQLITE_OK &&
-                      bindValue(upsert.get(), 3, *value, &crc) &&
-                      sqlite3_bind_int64(upsert.get(), 4, crc.value()) == SQLITE_OK && stepOnce(upsert.get());
-        } else {
-            deletes = true;
-            written = bindKey(remove.get(), key) && stepOnce(remove.get());
+        if (change->second) {
+            ++upserts;
+            continue;
         }
+        deletes = true;
+        written = bindKey(remove.get(), change->first) && stepOnce(remove.get());
     }
+    const size_t inFullStatements = upserts - upserts % kRowsPerUpsert;
+    size_t row = 0;
+    for (auto change = changes.begin(); written && change != changes.end(); ++change) {
+        if (!change->second) continue;
+        if (row < inFullStatements) {
+            const int slot = static_cast<int>(row % kRowsPerUpsert);
+            written = bindRow(upsertMany.get(), 4 * slot + 1, change->first, *change->second) &&
+                      (slot + 1 < kRowsPerUpsert || stepOnce(upsertMany.get()));
+        } else {
+            written = bindRow(upsert.get(), 1, change->first, *change->second) && stepOnce(upsert.get());
+        }
+        ++row;
+    }
+    upsertMany.reset();
     upsert.reset();
     remove.reset();
     if (written && execute(db, "COMMIT")) {

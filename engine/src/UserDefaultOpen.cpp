@@ -231,9 +231,9 @@ salvage::RowSink UserDefault::rowKeeper(bool checked, bool fillOnly, int* unknow
         }
         std::string name(key, static_cast<size_t>(sqlite3_column_bytes(row, 0)));
         if (newer && !fillOnly) {
-            _values.insert_or_assign(std::move(name), std::move(*value));
+            _values.insert_or_assign(std::move(name), Entry{std::move(*value), false});
         } else {
-            _values.emplace(std::move(name), std::move(*value));
+            _values.emplace(std::move(name), Entry{std::move(*value), false});
         }
     };
 }
@@ -434,10 +434,11 @@ void UserDefault::restore(Database damaged, const std::string& path, const std::
     }
     if (!openFresh(path)) return;
     _generation = std::max(_generation, copyGeneration);
-    Changes all;
-    for (const auto& [key, value] : _values) all.emplace(key, value);
+    for (auto entry = _values.begin(); entry != _values.end(); ++entry) markDirty(entry);
+    const Changes all = takeChanges();
+    // Left to the next flush when it fails.
     if (!commit(all)) {
-        for (auto& change : all) _pending.insert(std::move(change));
+        for (auto entry = _values.begin(); entry != _values.end(); ++entry) markDirty(entry);
     }
     _backupDue = true;
     log(LogLevel::Error, kTag,

@@ -16,8 +16,10 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -89,7 +91,12 @@ public:
 
 private:
     using Value = std::variant<bool, int, float, double, std::string>;
-    using Changes = std::map<std::string, std::optional<Value>>;  // nullopt deletes
+    using Changes = std::vector<std::pair<std::string, std::optional<Value>>>;  // in key order; nullopt deletes
+    struct Entry {
+        std::optional<Value> value;  // nullopt: deleted, until a flush takes the deletion
+        bool dirty = false;          // changed since the last flush
+    };
+    using Values = std::map<std::string, Entry, std::less<>>;
     struct DatabaseCloser {
         void operator()(sqlite3* db) const;
     };
@@ -99,6 +106,11 @@ private:
     template <typename T>
     T get(const char* key, T defaultValue) const;
     void set(const char* key, Value value);
+    // The entry of a key, made (as a deletion) when there is none.
+    Values::iterator entryFor(std::string_view key);
+    void markDirty(Values::iterator entry);
+    // The changes since the last flush, in key order; the entries are clean after.
+    Changes takeChanges();
     // Writes the changes in one transaction with the next generation number; false leaves the file as it was.
     bool commit(const Changes& changes);
     // Refreshes the checked copy from the committed file; logs a failure, which keeps the previous copy.
@@ -127,8 +139,8 @@ private:
     std::function<void(sqlite3_stmt*, bool newer)> rowKeeper(bool checked, bool fillOnly, int* unknown, int* failed);
 
     mutable std::mutex _mutex;  // the values and the pending changes
-    std::map<std::string, Value, std::less<>> _values;
-    Changes _pending;  // unflushed changes
+    Values _values;
+    std::vector<Values::iterator> _dirty;  // the entries changed since the last flush
     std::optional<Salvage> _salvage;
     bool _salvageTold = false;
     bool _persistent = false;  // under _mutex
