@@ -9,7 +9,8 @@ class ErrorPopup;
 class RestoredProgressNotice {
 public:
     static constexpr const char* kTitle = "Progress restored";
-    static constexpr const char* kText = "Your saved game was damaged. Your progress was restored from its last backup.";
+    // One line of the popup: no longer than its other texts.
+    static constexpr const char* kText = "Loaded from the last good backup";
 
     // Opens the notice on `parent` when the store was restored at this launch and the player has not
     // been told yet; null otherwise.
