@@ -398,35 +398,41 @@ void PrintTo(const KillPoint& p, std::ostream* out) {
     *out << p.delayMicros << " us after flush " << p.flushesStarted << " began";
 }
 
-class UserDefaultCrashTest : public UserDefaultTest, public ::testing::WithParamInterface<KillPoint> {};
+class UserDefaultCrashTest : public UserDefaultTest, public ::testing::WithParamInterface<KillPoint> {
+protected:
+    // A child writes batch after batch, each flushed, and is killed at the kill point.
+    void killDuringFlushes() {
+        UserDefault::resetInstance();  // no connection may cross the fork
+        int channel[2];
+        ASSERT_EQ(pipe(channel), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(channel[0]);
+            UserDefault* s = UserDefault::getInstance();
+            writeBatch(s, 1);
+            s->flush();  // commit A
+            for (int batch = 2; batch < 10000; ++batch) {
+                writeBatch(s, batch);
+                if (write(channel[1], "f", 1) != 1) _exit(2);
+                s->flush();
+            }
+            _exit(3);  // never reached while the parent works
+        }
+        close(channel[1]);
+        char byte = 0;
+        for (int seen = 0; seen < GetParam().flushesStarted; ++seen) ASSERT_EQ(read(channel[0], &byte, 1), 1);
+        usleep(static_cast<useconds_t>(GetParam().delayMicros));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        close(channel[0]);
+        ASSERT_TRUE(WIFSIGNALED(status));
+    }
+};
 
 TEST_P(UserDefaultCrashTest, KillDuringFlushKeepsALastCompleteCommit) {
-    UserDefault::resetInstance();  // no connection may cross the fork
-    int channel[2];
-    ASSERT_EQ(pipe(channel), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(channel[0]);
-        UserDefault* s = UserDefault::getInstance();
-        writeBatch(s, 1);
-        s->flush();  // commit A
-        for (int batch = 2; batch < 10000; ++batch) {
-            writeBatch(s, batch);
-            if (write(channel[1], "f", 1) != 1) _exit(2);
-            s->flush();
-        }
-        _exit(3);  // never reached while the parent works
-    }
-    close(channel[1]);
-    char byte = 0;
-    for (int seen = 0; seen < GetParam().flushesStarted; ++seen) ASSERT_EQ(read(channel[0], &byte, 1), 1);
-    usleep(static_cast<useconds_t>(GetParam().delayMicros));
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    close(channel[0]);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    killDuringFlushes();
 
     std::vector<engine::LogLine> lines = captureLogs([&] { store(); });
     for (const auto& line : lines) EXPECT_NE(line.level, engine::LogLevel::Error) << line.message;
@@ -438,6 +444,36 @@ TEST_P(UserDefaultCrashTest, KillDuringFlushKeepsALastCompleteCommit) {
         if (store()->getStringForKey(("text_" + std::to_string(i)).c_str()) != batchText(marker)) ++inconsistent;
     }
     EXPECT_EQ(inconsistent, 0) << "marker " << marker;
+}
+
+// Random bytes after the kill as well, in the file or the log that holds most of the last commits:
+// the copy beside it and what they still hold bring back every key, each with a value a complete
+// commit wrote.
+TEST_P(UserDefaultCrashTest, KillDuringFlushThenDamageBringsBackEveryKeyFromCommits) {
+    killDuringFlushes();
+    const std::string log = storePath() + "-wal";
+    const bool inTheLog =
+        std::filesystem::exists(log) && std::filesystem::file_size(log) > std::filesystem::file_size(storePath());
+    // Killed before the writer made the first copy, the damaged file is all there is.
+    const bool copied = std::filesystem::exists(storePath() + ".backup");
+    damagePages(inTheLog ? log : storePath(), {0.5});
+
+    captureLogs([&] { store(); });
+    int missing = 0;
+    int uncommitted = 0;
+    for (int i = 0; i < kBatchKeys; ++i) {
+        const int batch = store()->getIntegerForKey(("key_" + std::to_string(i)).c_str(), -1);
+        if (batch == -1) ++missing;
+        if (batch == 0 || batch < -1) ++uncommitted;
+        const std::string text = store()->getStringForKey(("text_" + std::to_string(i)).c_str(), "");
+        if (text.empty()) ++missing;
+        const int textBatch = std::atoi(text.c_str());
+        if (!text.empty() && (textBatch < 1 || text != batchText(textBatch))) ++uncommitted;
+    }
+    EXPECT_EQ(uncommitted, 0);
+    if (!copied) return;
+    EXPECT_EQ(missing, 0);
+    EXPECT_GE(store()->getIntegerForKey("batch"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(KillPoints, UserDefaultCrashTest,
