@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -161,30 +162,71 @@ uint32_t bigEndian(const unsigned char* bytes) {
            static_cast<uint32_t>(bytes[2]) << 8 | bytes[3];
 }
 
-// A log that is there and not empty, but whose header is not one SQLite wrote: its magic number,
-// version and the checksum of its first 24 bytes (in the word order the magic names).
-bool logIsUnreadable(const std::string& logPath) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(logPath, error);
-    if (error || size == 0) return false;
-    unsigned char header[32] = {};
-    std::ifstream(logPath, std::ios::binary).read(reinterpret_cast<char*>(header), sizeof header);
-    const uint32_t magic = bigEndian(header);
-    if (size < sizeof header || (magic & ~1u) != 0x377f0682u || bigEndian(header + 4) != 3007000u) return true;
-    const bool bigEndianWords = (magic & 1u) != 0;
-    uint32_t s0 = 0;
-    uint32_t s1 = 0;
-    for (int i = 0; i < 24; i += 8) {
-        uint32_t x0 = bigEndian(header + i);
-        uint32_t x1 = bigEndian(header + i + 4);
+// SQLite's running checksum of a log: pairs of 32-bit words, in the word order the magic names.
+void logChecksum(const unsigned char* bytes, size_t size, bool bigEndianWords, uint32_t* s0, uint32_t* s1) {
+    for (size_t i = 0; i + 8 <= size; i += 8) {
+        uint32_t x0 = bigEndian(bytes + i);
+        uint32_t x1 = bigEndian(bytes + i + 4);
         if (!bigEndianWords) {
             x0 = __builtin_bswap32(x0);
             x1 = __builtin_bswap32(x1);
         }
-        s0 += x0 + s1;
-        s1 += x1 + s0;
+        *s0 += x0 + *s1;
+        *s1 += x1 + *s0;
     }
-    return s0 != bigEndian(header + 24) || s1 != bigEndian(header + 28);
+}
+
+// A log that is there and not empty, but that SQLite cannot read as it was written: a header that
+// is not one SQLite wrote (its magic number, version and checksum), or a frame that fails its
+// checksum with sound frames of the same log after it, up to a commit: SQLite stops at the first
+// bad frame, and the commits after it would be lost unnoticed. (A crash tears only the last frames.)
+bool logIsUnreadable(const std::string& logPath) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(logPath, error);
+    if (error || size == 0) return false;
+    std::string bytes(static_cast<size_t>(size), '\0');
+    std::ifstream(logPath, std::ios::binary).read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    constexpr size_t kHeader = 32;
+    constexpr size_t kFrameHeader = 24;
+    if (size < kHeader) return true;
+    const uint32_t magic = bigEndian(data);
+    if ((magic & ~1u) != 0x377f0682u || bigEndian(data + 4) != 3007000u) return true;
+    const bool bigEndianWords = (magic & 1u) != 0;
+    uint32_t s0 = 0;
+    uint32_t s1 = 0;
+    logChecksum(data, 24, bigEndianWords, &s0, &s1);
+    if (s0 != bigEndian(data + 24) || s1 != bigEndian(data + 28)) return true;
+    const uint32_t pageSize = bigEndian(data + 8);
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return true;
+    const size_t frameSize = kFrameHeader + pageSize;
+    // Whether the frame at `at` is of this log and sums right from the running checksum given.
+    const auto sound = [&](size_t at, uint32_t a, uint32_t b) {
+        const unsigned char* frame = data + at;
+        if (std::memcmp(frame + 8, data + 16, 8) != 0) return false;
+        logChecksum(frame, 8, bigEndianWords, &a, &b);
+        logChecksum(frame + kFrameHeader, pageSize, bigEndianWords, &a, &b);
+        return a == bigEndian(frame + 16) && b == bigEndian(frame + 20);
+    };
+    size_t at = kHeader;
+    while (at + frameSize <= size && sound(at, s0, s1)) {
+        s0 = bigEndian(data + at + 16);
+        s1 = bigEndian(data + at + 20);
+        at += frameSize;
+    }
+    // Past the first bad frame: a frame that sums right from the checksum its predecessor keeps
+    // goes on the same log, and one that ends a commit means commits after the damage.
+    bool onTheLog = false;
+    for (size_t next = at + frameSize; next + frameSize <= size; next += frameSize) {
+        const unsigned char* before = data + next - frameSize;
+        if (!sound(next, bigEndian(before + 16), bigEndian(before + 20))) {
+            if (onTheLog) return false;
+            continue;
+        }
+        onTheLog = true;
+        if (bigEndian(data + next + 4) != 0) return true;
+    }
+    return false;
 }
 
 // The first of "<path>.damaged", "<path>.damaged-2", ... that is free.

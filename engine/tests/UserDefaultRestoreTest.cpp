@@ -86,13 +86,16 @@ protected:
     engine::testing::FreshStore fresh;
 };
 
-// The last commits live in the log only: the process is killed after its flush, with the copy kept.
+// The last commits live in the log only: the process is killed after its flushes, with the copy kept.
 void killedAfterFlushing() {
     UserDefault::resetInstance();
     std::fflush(nullptr);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        // Two commits of it, one after the other in the log.
+        writeProgress(UserDefault::getInstance());
+        UserDefault::getInstance()->flush();
         writeProgress(UserDefault::getInstance());
         UserDefault::getInstance()->settle();
         kill(getpid(), SIGKILL);
@@ -153,6 +156,14 @@ const Damage kDamages[] = {
          std::string garbage(size, '\0');
          for (char& byte : garbage) byte = static_cast<char>(random());
          writeBytes(p + "-wal", garbage);
+     },
+     true},
+    {"RandomBytesInTheMiddleOfTheLog", "random bytes in the log, before its last commit", 0, 1,
+     [](const std::string& p, int) {
+         std::filesystem::remove(p);
+         std::filesystem::remove(p + ".backup");
+         killedAfterFlushing();
+         damagePages(p + "-wal", {0.25});
      },
      true},
     {"FolderInPlaceOfTheFile", "a folder in place of the file", 0, 1,
