@@ -232,10 +232,14 @@ void ArcadeLevelLayer::newGameButtonClicked(engine::Ref*) {
     DropBoard(false);
     m_mode = nullptr;
     NewPlay();
+    // The win's pause belongs to the play that ended: the new one takes its first tap.
+    m_paused = false;
     RemakeBoard();
     ResetStarBar();
     SetTarget(nullptr, m_level);
     StartRules();
+    // The clock follows the new level's limit, not the old one's.
+    if (m_level && m_level->m_limitType == 1) schedule(&ArcadeLevelLayer::levelTime, 1.f);
     ScrollBoardIn();
     PlaceStarMarkers();
     m_startLock = true;
@@ -253,7 +257,6 @@ void ArcadeLevelLayer::StopPlay() {
     m_boostPictures.Clear();
     SettleInGameMenu();
     schedule(&ArcadeLevelLayer::updateTarget, 0.25f);
-    if (m_level && m_level->m_limitType == 1) schedule(&ArcadeLevelLayer::levelTime, 1.f);
     // The cannon comes back as the regular one without drawing colours: the old board is going.
     ResetCannonBalls();
     EnableAllGameFeatures(true);

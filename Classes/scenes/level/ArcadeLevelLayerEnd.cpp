@@ -63,6 +63,8 @@ void ArcadeLevelLayer::OnGameEnd(bool won, EOnGameEndReason reason) {
 
 void ArcadeLevelLayer::ShowLevelFailed(EOnGameEndReason) {
     if (m_mode && !m_mode->IsGameOver()) m_mode->GameIsOver();
+    // The menu's close gives play back, so it goes before the pause.
+    CloseInGameMenu();
     m_paused = true;
     m_inGameMenu.SetButtonEnabled(false);
     if (m_boostMenu) m_boostMenu->setEnabled(false);
@@ -96,6 +98,9 @@ void ArcadeLevelLayer::RunWinAnimations() {
     addChild(banner, 100);
     banner->runAction(engine::Sequence::create(
         {engine::FadeTo::create(0.5f, 255), engine::DelayTime::create(3.f), engine::RemoveSelf::create()}));
+    // Nothing the player opened stays over the win; closing the menu gives play back, so the pause
+    // comes after.
+    ClosedOpenedPopups();
     if (m_boostMenu) m_boostMenu->setEnabled(false);
     m_paused = true;
 }

@@ -366,7 +366,10 @@ void ArcadeLevelLayer::MovesAddedPopupClosed() {
     if (m_boostMenu) m_boostMenu->setEnabled(true);
 }
 
-void ArcadeLevelLayer::PurchaseFailedClosed() {}
+void ArcadeLevelLayer::PurchaseFailedClosed() {
+    // The offer's buttons were locked for the purchase that failed: it goes as its own close does.
+    if (isOpen(m_starterPackPopup) && !m_starterPackPopup->isClosing()) m_starterPackPopup->CloseWithPresetCallback();
+}
 
 void ArcadeLevelLayer::PurchaseEndPopupClosed(EOnGameEndReason reason) {
     Ulvaris::getInstance()->ReportCustomClickedCallToAction(kMoreShotsSource, "EndLevel");

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/UserDefault.h"
+#include "engine/ui/Button.h"
 #include "services/RazuzezEvuder.h"
 
 namespace {
@@ -62,4 +63,13 @@ void RatingPopup::NoThankYouClicked(engine::Ref*, TouchEventType type) {
 
 void RatingPopup::Laterclicked(engine::Ref*, TouchEventType type) {
     if (answers(type)) CloseWithPresetCallback();
+}
+
+void RatingPopup::userChooseStars(engine::Ref* sender, TouchEventType) {
+    auto* chosen = dynamic_cast<engine::Node*>(sender);
+    if (!chosen) return;
+    // The stars up to the touched one show, the rest hide.
+    for (int tag = kFirstStarTag; tag <= kLastStarTag; ++tag) {
+        if (engine::Node* star = getChildByTag(tag)) star->setVisible(tag <= chosen->getTag());
+    }
 }

@@ -12,6 +12,9 @@ public:
     static constexpr const char* kLayout = "rate_us.json";
     static constexpr const char* kRatedKey = "rated";
     static constexpr int kZOrder = 140;
+    // The prompt's five stars, in order.
+    static constexpr int kFirstStarTag = 10001;
+    static constexpr int kLastStarTag = 10005;
 
     // Whether a win of this level asks for a rating first.
     static bool IsDue(int level);
@@ -21,6 +24,8 @@ public:
     void SelectedRating(engine::Ref* sender, engine::ui::TouchEventType type);
     void NoThankYouClicked(engine::Ref* sender, engine::ui::TouchEventType type);
     void Laterclicked(engine::Ref* sender, engine::ui::TouchEventType type);
+    // Shows the stars up to the touched one (a star of the prompt) and hides the others.
+    void userChooseStars(engine::Ref* sender, engine::ui::TouchEventType type);
 
 private:
     bool setUp(engine::Node* parent, const Callback& continuation, BasePopUp** ownerSlot);

@@ -388,4 +388,121 @@ TEST_F(LevelEndTest, ShareOfflineShowsTheErrorOverTheResult) {
     EXPECT_EQ(popup().getPosition(), at);
 }
 
+// After a win, the play that Replay or Next starts takes its very first tap as a shot: nothing of
+// the win's pause is carried over.
+TEST_F(LevelEndTest, TheFirstTapAfterAWinShoots) {
+    using Handler = void (LevelResultPopup::*)(engine::Ref*, engine::ui::TouchEventType);
+    struct Case {
+        const char* button;
+        Handler tap;
+    };
+    for (const Case& c : {Case{"replay_btn", &LevelResultPopup::ReplayLevelClicked},
+                          Case{"next_btn", &LevelResultPopup::NextLevelClicked}}) {
+        SCOPED_TRACE(c.button);
+        TearDown();
+        SetUp();
+        play(1);
+        // The win sequence's banner, then its end.
+        scene->RunWinAnimations();
+        endWith(star(3), true);
+        advance(4.f);
+        ASSERT_TRUE(popupOpen());
+        (popup().*c.tap)(popup().getChildByName(c.button), engine::ui::TouchEventType::Ended);
+        advance(0.5f);
+        ASSERT_TRUE(waitForInput());
+        runner.touchDown(aimPoint(5.f));
+        runner.step();
+        EXPECT_FALSE(scene->IsTouchRefused());
+        runner.touchUp(aimPoint(5.f));
+        runner.step(3);
+        EXPECT_TRUE(mode().GetIfTouched()) << "the first tap fired";
+    }
+}
+
+// A scene whose level 2 is a 45 s level and whose level 1 keeps its shots, for every record a
+// restart makes (the record's first score report comes before its HUD is reset).
+class MixedLimitsScene : public LionTutorialLevelLayer {
+public:
+    BaseBubblesMode* GetMode() override {
+        BaseBubblesMode* made = ArcadeLevelLayer::GetMode();
+        limit();
+        return made;
+    }
+    void ScoreAdded(int points, int total) override {
+        limit();
+        LionTutorialLevelLayer::ScoreAdded(points, total);
+    }
+
+private:
+    void limit() {
+        if (!m_level || LevelsFactory::getInstance()->GetCurrentLevel() != 2) return;
+        m_level->m_limitType = 1;
+        m_level->m_timeLimit = 45;
+    }
+};
+
+// A restart runs the clock by the limit of the level it starts: shots then time gets a clock, time
+// then shots none (a stray clock would count time on a shots level).
+TEST_F(LevelEndTest, TheRestartClockFollowsTheNewLevel) {
+    struct Case {
+        int from;
+        int to;
+        bool ticks;
+    };
+    for (const Case& c : {Case{1, 2, true}, Case{2, 1, false}, Case{2, 2, true}}) {
+        SCOPED_TRACE(std::to_string(c.from) + " then " + std::to_string(c.to));
+        TearDown();
+        SetUp();
+        srand48(7);
+        LevelsFactory::getInstance()->SetCurrentLevel(c.from);
+        auto* layer = engine::createObject<MixedLimitsScene>(SExtraArcadePowerups{});
+        engine::Scene* shown = engine::Scene::create();
+        shown->addChild(layer);
+        scene = layer;
+        shown->setScene();
+        engine::Director::getInstance()->runWithScene(shown);
+        runner.step();
+        ASSERT_TRUE(waitForInput());
+        ASSERT_EQ(scene->GetLevel()->m_limitType == 1, c.from == 2);
+        LevelsFactory::getInstance()->SetCurrentLevel(c.to);
+        scene->newGameButtonClicked(nullptr);
+        ASSERT_TRUE(waitForInput());
+        ASSERT_EQ(scene->GetLevel()->m_limitType == 1, c.to == 2);
+        // A time level's clock waits for the first tap.
+        runner.touchDown(aimPoint(5.f));
+        runner.step();
+        runner.touchUp(aimPoint(5.f));
+        runner.step();
+        const int before = mode().GetCurrentTime();
+        advance(3.5f);
+        EXPECT_EQ(mode().GetCurrentTime() - before >= 3, c.ticks) << mode().GetCurrentTime() - before;
+        if (!c.ticks) {
+            EXPECT_EQ(mode().GetCurrentTime(), 0);
+        }
+    }
+}
+
+// The menu open as the play ends, won or lost, closes with it; the end keeps play paused and the
+// boost bar off.
+TEST_F(LevelEndTest, TheEndClosesTheInGameMenu) {
+    struct Case {
+        const char* name;
+        std::function<void(ArcadeLevelLayer&)> end;
+    };
+    for (const Case& c : {Case{"win", [](ArcadeLevelLayer& s) { s.RunWinAnimations(); }},
+                          Case{"loss", [](ArcadeLevelLayer& s) { s.ShowLevelFailed(EOnGameEndLost); }}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        play(1);
+        scene->OpenInGameMenu(nullptr);
+        advance(0.5f);
+        ASSERT_TRUE(scene->IsMenuOpen());
+        c.end(*scene);
+        EXPECT_FALSE(scene->IsMenuOpen());
+        EXPECT_TRUE(scene->IsPaused());
+        EXPECT_FALSE(scene->GetBoostMenu()->isEnabled());
+    }
+}
+
 }  // namespace

@@ -2,10 +2,13 @@
 // end, and opens the result popup once.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "LevelSceneTest.h"
 #include "board/ArcadeBubblesMode.h"
 #include "board/LevelInitializer.h"
 #include "engine/UserDefault.h"
+#include "engine/ui/Widget.h"
 #include "scenes/level/LevelResultPopup.h"
 #include "scenes/level/RatingPopup.h"
 
@@ -80,6 +83,31 @@ TEST_F(RatingPopupTest, EachAnswerActsOnceOnTouchEnd) {
         EXPECT_EQ(engine::UserDefault::getInstance()->getBoolForKey(RatingPopup::kRatedKey, false), c.rated);
         EXPECT_TRUE(resultOpen());
     }
+}
+
+// Touching one of the prompt's five stars shows it and those before it, and hides the rest; a
+// second touch lower down hides again.
+TEST_F(RatingPopupTest, ChoosingAStarShowsTheStarsUpToIt) {
+    win(10);
+    RatingPopup* shown = prompt();
+    ASSERT_NE(shown, nullptr);
+    std::vector<engine::ui::Widget*> stars;
+    for (int tag = RatingPopup::kFirstStarTag; tag <= RatingPopup::kLastStarTag; ++tag) {
+        engine::ui::Widget* star = engine::ui::Widget::create();
+        star->setTag(tag);
+        shown->getRootWidget()->addChild(star);
+        stars.push_back(star);
+    }
+    struct Case {
+        int touched;
+        int visible;
+    };
+    for (const Case& c : {Case{3, 3}, Case{5, 5}, Case{1, 1}}) {
+        SCOPED_TRACE(c.touched);
+        shown->userChooseStars(stars[c.touched - 1], engine::ui::TouchEventType::Ended);
+        for (int n = 1; n <= 5; ++n) EXPECT_EQ(stars[n - 1]->isVisible(), n <= c.visible) << n;
+    }
+    EXPECT_FALSE(shown->isClosing()) << "choosing is not an answer";
 }
 
 }  // namespace

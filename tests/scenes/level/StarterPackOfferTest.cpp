@@ -18,6 +18,7 @@
 #include "scenes/level/StarterPackOffer.h"
 #include "services/HostJavaBridge.h"
 #include "services/InAppPurchases.h"
+#include "ui/ErrorPopup.h"
 
 namespace {
 
@@ -195,6 +196,34 @@ TEST_F(StarterPackSceneTest, TheStoresAnswerClosesTheOfferOrGivesItsButtonsBack)
         EXPECT_TRUE(offer->getCloseButton()->isTouchEnabled());
         EXPECT_FALSE(scene->IsBoardMoving()) << "no replay before the offer closes";
     }
+}
+
+// A purchase the store reports failed shows the error; once the error is closed the offer goes as
+// its close button would, so the replay it held starts.
+TEST_F(StarterPackSceneTest, AFailedPurchaseClosesTheOfferAfterItsError) {
+    endAndOpenResult(false);
+    java->answer("plinkora/JubravaActivity", "HasInternetConnection", JavaResult(true));
+    scene->GetResultPopup()->ReplayLevelClicked(nullptr, engine::ui::TouchEventType::Ended);
+    advance(0.5f);
+    auto* offer = static_cast<StarterPackOffer*>(scene->GetStarterPackPopup());
+    ASSERT_NE(offer, nullptr);
+    offer->BuyClicked(offer->getChildByName("buy_btn"), engine::ui::TouchEventType::Ended);
+    ASSERT_FALSE(offer->getCloseButton()->isTouchEnabled());
+    scene->TransactionStatusChanged(StarterPackOffer::kProduct, TransactionFailed);
+    ErrorPopup* error = nullptr;
+    for (engine::Node* parent : {static_cast<engine::Node*>(scene), scene->getParent()}) {
+        for (engine::Node* child : parent->getChildren()) {
+            if (auto* shown = dynamic_cast<ErrorPopup*>(child)) error = shown;
+        }
+    }
+    ASSERT_NE(error, nullptr);
+    advance(0.5f);
+    EXPECT_TRUE(offer->m_isOpen) << "the offer waits under the error";
+    EXPECT_FALSE(scene->IsBoardMoving());
+    error->CloseWithPresetCallback();
+    advance(1.f);
+    EXPECT_EQ(scene->GetStarterPackPopup(), nullptr);
+    EXPECT_TRUE(scene->IsBoardMoving() || waitForInput()) << "the replay started";
 }
 
 }  // namespace
