@@ -158,7 +158,9 @@ class Planner:
         first, last = data["levels"]
         self.second = second
         self.levels = list(range(first, last + 1))
-        self.given = set(data.get("given", []))
+        # Levels kept from the data file as they stand: given cell for cell, or described in words and
+        # drawn so before the range was planned; the planner gives them no figures and draws nothing.
+        self.given = set(data.get("given", [])) | set(levels_of(data.get("described", [])))
         self.rng = rng
         self.tables = {}
         self.sets = {}
@@ -434,7 +436,8 @@ class Planner:
         """Star thresholds: the fixed triples, then a third threshold drawn for each other level
         (unused, ending in the digits its group allows) and the first two from it: the second is
         0.7 of it rounded to the nearest, down, or away from 0.7 ("away": up when it ends in 6,
-        else down), the first a quarter of the second."""
+        else down), the first a quarter of the second; last the `stated` triples, in place of their
+        levels' draws."""
         stars = self.table("stars")
         for triple, members in step.get("groups", []):
             for n in levels_of(members):
@@ -469,6 +472,9 @@ class Planner:
                     s3 -= 1
             taken.add(s3)
             stars[n] = _triple(s3, how)
+        # Triples a level states that replace its draw, made after the draws so that the levels after
+        # it draw as before.
+        stars.update({n: tuple(t) for n, t in step.get("stated", {}).items()})
 
     def finish(self):
         """The figures of each level not given, with the range's shared values and level rules."""

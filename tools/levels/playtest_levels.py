@@ -2,6 +2,7 @@
 """Playtests the designed levels of FIRST-LAST and redesigns those that are rarely won.
 
     tools/levels/playtest_levels.py FIRST LAST [FIRST LAST ...] [--jobs 4] [--attempts 12] [--build build/release] [--second] [--replay] [--past N]
+    tools/levels/playtest_levels.py FIRST LAST [FIRST LAST ...] --judge [--jobs 4] [--second] [--replay]
 
 A designed level (one its plan does not give cell for cell, drawn ones included) must be won by
 the headless player's strong policy in at least WINS of SEEDS seeds, without extra shots. The tool
@@ -16,7 +17,13 @@ Levels the plan lists as "tied" (their layout is shared with another design) or 
 by hand to their words) are played and recorded, never redesigned: a drawn level that fails is
 marked open and drawn again by hand within its words. `--replay` plays every designed level again
 whatever its record (after a change to the headless player, whose play the records hold). Last it
-writes each range's record and prints what failed before and after."""
+writes each range's record and prints what failed before and after.
+
+The designer's seeds only screen its layouts: a level is judged with `--judge` on seeds JUDGE_FROM
+on, which the designer never plays, every level on all SEEDS of them, never stopped early. That
+record (data/levels/winrates/judged/) is the one the catalogue's win-rate test holds to WINS wins.
+A level that the plan's "exception" entry names (its words fix a layout that no play wins) is marked
+so in both records and held to no rate."""
 import argparse
 import ast
 import os
@@ -34,8 +41,13 @@ import planner  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(HERE))
 RATES = os.path.join(ROOT, "data", "levels", "winrates")
+# The records that judge a level: played on seeds the designer never used, all of them.
+JUDGED = os.path.join(RATES, "judged")
 SEEDS = 50
 WINS = 10
+# The designer screens its layouts on seeds 1..SEEDS; a level is judged on JUDGE_FROM..JUDGE_FROM + SEEDS - 1.
+JUDGE_FROM = 1001
+MARKS = ("tied", "open", "exception")
 
 
 class PlaytestError(Exception):
@@ -50,7 +62,7 @@ def rates_path(first, last, folder=RATES, second=False):
 
 def read_rates(path):
     """Level -> (wins, played, digest, mark) of a record file ({} when there is none); the mark is
-    "tied", "open" or ""."""
+    "tied", "open", "exception" or ""."""
     rates = {}
     if not os.path.exists(path):
         return rates
@@ -59,26 +71,39 @@ def read_rates(path):
             words = line.split("#", 1)[0].split()
             if not words:
                 continue
-            if (len(words) not in (4, 5) or not all(w.isdigit() for w in words[:3]) or words[4:] not in ([], ["tied"], ["open"])
+            if (len(words) not in (4, 5) or not all(w.isdigit() for w in words[:3]) or words[4:] not in ([], *([m] for m in MARKS))
                     or int(words[1]) > int(words[2]) or int(words[0]) in rates):
-                raise PlaytestError("%s:%d: expected 'level wins played digest [tied|open]', once a level" % (path, number))
+                raise PlaytestError("%s:%d: expected 'level wins played digest [tied|open|exception]', once a level" % (path, number))
             rates[int(words[0])] = (int(words[1]), int(words[2]), words[3], words[4] if len(words) == 5 else "")
     return rates
 
 
-def write_rates(path, first, last, rates, second=False):
-    lines = ["# Levels %d-%d%s as the strong headless player won them: seeds 1-%d, no extra shots, a level"
-             % (first, last, ", the second design," if second else "", SEEDS),
-             "# stopped once it had %d wins or could no longer reach them. Written by" % WINS,
+def write_rates(path, first, last, rates, second=False, judged=False):
+    if judged:
+        played = ["# Levels %d-%d%s as the strong headless player won them on seeds %d-%d, which the designer"
+                  % (first, last, ", the second design," if second else "", JUDGE_FROM, JUDGE_FROM + SEEDS - 1),
+                  "# never uses: every level played on all %d, no extra shots. Written by" % SEEDS]
+    else:
+        played = ["# Levels %d-%d%s as the strong headless player won them: seeds 1-%d, no extra shots, a level"
+                  % (first, last, ", the second design," if second else "", SEEDS),
+                  "# stopped once it had %d wins or could no longer reach them. Written by" % WINS]
+    lines = played + [
              "# tools/levels/playtest_levels.py; the digest is the level's data (levelfile.digest).",
              "# level wins played digest [tied: its layout is shared with another design, never redesigned;",
-             "#                           open: won fewer than %d times after the redesigns tried]" % WINS]
+             "#                           open: won fewer than %d times after the redesigns tried;" % WINS,
+             "#                           exception: the one level whose words fix a layout that is not won]"]
     for level in sorted(rates):
         wins, played, digest, mark = rates[level]
         lines.append(("%d %d %d %s %s" % (level, wins, played, digest, mark)).rstrip())
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
         f.write("\n".join(lines) + "\n")
+
+
+def exceptions(first, last, second=False):
+    """The levels of a range's plan whose words fix a layout that no play wins (its "exception"
+    entry: level -> why), held to no win rate."""
+    return set(planner.read_plan(first, last, second).get("exception", {}))
 
 
 def designed_levels(first, last, second=False):
@@ -88,7 +113,8 @@ def designed_levels(first, last, second=False):
     read = planner.read_plan(first, last, second)
     given = set(planner.levels_of(read.get("given", [])))
     tied = set(planner.levels_of(read.get("tied", [])))
-    drawn = set(planner.levels_of(read.get("drawn", [])))
+    # Levels described in words and drawn so before their range was planned are kept as drawn ones.
+    drawn = set(planner.levels_of(read.get("drawn", []))) | set(planner.levels_of(read.get("described", [])))
     return [n for n in range(first, last + 1) if n not in given], tied, drawn
 
 
@@ -161,13 +187,14 @@ def rebuild(build):
     run(["cmake", "--build", build, "--target", "WinRateSurvey", "-j4"], "building the survey")
 
 
-def survey(build, levels, jobs, second=False):
-    """Level -> (wins, played) for the strong player, stopped early; the second design is the
-    level factory's group 0."""
+def survey(build, levels, jobs, second=False, judge=False, rare=WINS):
+    """Level -> (wins, played) for the strong player on the designer's seeds, stopped early, or with
+    `judge` on the judging seeds, all of them played; the second design is the level factory's group 0."""
     if not levels:
         return {}
-    command = [os.path.join(build, "WinRateSurvey"), str(min(levels)), str(max(levels)), str(SEEDS), str(jobs), str(WINS),
-               "--early", "--table", "--levels", ",".join(map(str, levels)), "--group", "0" if second else "-1"]
+    command = [os.path.join(build, "WinRateSurvey"), str(min(levels)), str(max(levels)), str(SEEDS), str(jobs), str(rare),
+               "--table", "--levels", ",".join(map(str, levels)), "--group", "0" if second else "-1"]
+    command += ["--seeds-from", str(JUDGE_FROM)] if judge else ["--early"]
     out = {}
     for line in run(command, "the survey").splitlines():
         level, wins, played = map(int, line.split())
@@ -194,10 +221,12 @@ class Range:
     def __init__(self, first, last, within, second=False):
         self.first, self.last, self.second = first, last, second
         levels, self.tied, self.drawn = designed_levels(first, last, second)
+        self.exceptions = exceptions(first, last, second)
         self.all = levels
         self.levels = [n for n in levels if any(lo <= n <= hi for lo, hi in within)]
         self.path = rates_path(first, last, second=second)
         self.rates = read_rates(self.path)
+        self.judged = read_rates(rates_path(first, last, JUDGED, second))
         self.attempts = redesign_attempts(first, last, second)
         self.tried = redesign_attempts(first, last, second, "tried")
 
@@ -222,20 +251,31 @@ class Range:
 
     def kept(self, level):
         """Never redesigned by the tool."""
-        return level in self.tied or level in self.drawn
+        return level in self.tied or level in self.drawn or level in self.exceptions
 
     def mark(self, level, wins):
+        if level in self.exceptions:
+            return "exception"
         return "tied" if level in self.tied else "open" if wins < WINS else ""
 
-    def failing(self):
-        return sorted(n for n in self.levels if self.rates[n][0] < WINS)
+    def failing(self, judged=False, digests=None):
+        """The levels won too rarely on the designer's seeds, and with `judged` those of current data
+        (`digests`) won too rarely on the judging seeds as well."""
+        rare = {n for n in self.levels if self.rates[n][0] < WINS}
+        if judged:
+            rare |= {n for n in self.levels if n in self.judged and self.judged[n][0] < WINS
+                     and self.judged[n][2] == digests[n] and n not in self.exceptions}
+        return sorted(rare)
 
 
 def playtest(first, last, build, jobs, max_attempts, log=print, more=(), second=False, replay=False,
-             past=design_levels.WINNABLE_FROM):
+             past=design_levels.WINNABLE_FROM, judged=False, target=WINS):
     """Plays, redesigns and records the ranges of plans that meet FIRST-LAST (and each span of
     `more`; of the second design with `second`), all ranges in each round; returns per range
-    (first, last): (failing at first, failing at the end, redesigns spent per level)."""
+    (first, last): (failing at first, failing at the end, redesigns spent per level). With `judged`
+    the levels that their judged record finds too rarely won are redesigned too; a redesign passes
+    once it has `target` wins on the designer's seeds (a margin over WINS, since those seeds are
+    not the ones that judge)."""
     within = [(first, last)] + list(more)
     chosen = sorted({span for lo, hi in within for span in ranges_of(lo, hi, second)})
     spans = [Range(a, b, within, second) for a, b in chosen]
@@ -254,7 +294,7 @@ def playtest(first, last, build, jobs, max_attempts, log=print, more=(), second=
     results = survey(build, todo, jobs, second)
     for span in spans:
         span.record(results, digests)
-    before = {(span.first, span.last): span.failing() for span in spans}
+    before = {(span.first, span.last): span.failing(judged, digests) for span in spans}
     owner = {n: span for span in spans for n in span.levels}
     # Level -> attempt -> (wins, played, digest) of every layout tried in this run.
     tried = {n: {owner[n].attempts.get(n, 0): owner[n].rates[n][:3]} for failing in before.values() for n in failing}
@@ -271,13 +311,13 @@ def playtest(first, last, build, jobs, max_attempts, log=print, more=(), second=
             span.redesign()
         rebuild(build)
         digests = {n: d for span in spans for n, d in span.digests().items()}
-        results = survey(build, left, jobs, second)
+        results = survey(build, left, jobs, second, rare=target)
         for span in spans:
             span.record(results, digests)
         for n in left:
             tried[n][owner[n].attempts[n]] = owner[n].rates[n][:3]
             log("  level %d, redesign %d: won %d of %d" % (n, owner[n].attempts[n], *results[n]))
-        left = [n for n in left if owner[n].rates[n][0] < WINS and spent[n] < max_attempts]
+        left = [n for n in left if owner[n].rates[n][0] < target and spent[n] < max_attempts]
     # A level that never passed keeps the layout won most often; the highest attempt played is noted.
     changed = set()
     for n in tried:
@@ -305,7 +345,38 @@ def playtest(first, last, build, jobs, max_attempts, log=print, more=(), second=
             span.rates[n] = span.rates[n][:3] + (span.mark(n, span.rates[n][0]),)
         span.record({}, {})
         key = (span.first, span.last)
-        summary[key] = (before[key], span.failing(), {n: spent[n] for n in span.levels if n in spent})
+        summary[key] = (before[key], span.failing(judged, span.digests()), {n: spent[n] for n in span.levels if n in spent})
+    return summary
+
+
+def judge(first, last, build, jobs, log=print, more=(), second=False, replay=False):
+    """Plays every designed level of the ranges of plans that meet FIRST-LAST (and each span of
+    `more`) whose judged record is missing or stale on the judging seeds, all of them, and writes
+    each range's judged record (data/levels/winrates/judged); returns per range (first, last) the
+    levels won fewer than WINS times, the stated exceptions aside."""
+    within = [(first, last)] + list(more)
+    chosen = sorted({span for lo, hi in within for span in ranges_of(lo, hi, second)})
+    spans = [Range(a, b, within, second) for a, b in chosen]
+    generate_levels.replace(generate_levels.render(generate_levels.read_levels()), generate_levels.OUT)
+    run(["cmake", "--build", build, "--target", "WinRateSurvey", "-j4"], "building the survey")
+    todo, digests, judged = [], {}, {}
+    for span in spans:
+        digests.update(span.digests())
+        judged[span] = read_rates(rates_path(span.first, span.last, JUDGED, second))
+        mine = [n for n in span.levels if replay or n not in judged[span] or judged[span][n][2] != digests[n]]
+        log("levels %d-%d: %d designed, %d to judge" % (span.first, span.last, len(span.levels), len(mine)))
+        todo += mine
+    results = survey(build, todo, jobs, second, judge=True)
+    summary = {}
+    for span in spans:
+        record = judged[span]
+        for level, (wins, played) in results.items():
+            if level in span.all:
+                record[level] = (wins, played, digests[level], span.mark(level, wins))
+        write_rates(rates_path(span.first, span.last, JUDGED, second), span.first, span.last,
+                    {n: record[n] for n in span.all if n in record}, second, judged=True)
+        summary[(span.first, span.last)] = sorted(n for n in span.levels if n in record and record[n][0] < WINS
+                                                  and n not in span.exceptions)
     return summary
 
 
@@ -319,15 +390,32 @@ def main():
     parser.add_argument("--build", default=os.path.join(ROOT, "build", "release"), help="the release build folder")
     parser.add_argument("--second", action="store_true", help="the second design of levels 1-100 (level group 0)")
     parser.add_argument("--replay", action="store_true", help="play every designed level again, current records too")
+    parser.add_argument("--judged-failures", action="store_true",
+                        help="redesign the levels that their judged record finds too rarely won as well")
+    parser.add_argument("--target", type=int, default=WINS,
+                        help="wins on the designer's seeds at which a redesign passes (at least %d)" % WINS)
+    parser.add_argument("--judge", action="store_true",
+                        help="play the designed levels on the judging seeds, all of them, into data/levels/winrates/judged")
     parser.add_argument("--past", type=int, default=design_levels.WINNABLE_FROM,
                         help="new redesign attempts are numbered past this (design_levels.EDGES_FROM for the dark strips)")
     args = parser.parse_args()
     if len(args.more) % 2:
         parser.error("FIRST and LAST come in pairs")
     more = list(zip(args.more[::2], args.more[1::2]))
+    if args.judge:
+        try:
+            failing = judge(args.first, args.last, args.build, max(1, args.jobs), more=more, second=args.second,
+                            replay=args.replay)
+        except (PlaytestError, planner.PlanError, levelfile.LevelError) as error:
+            sys.exit("error: %s" % error)
+        for (a, b), levels in sorted(failing.items()):
+            print("levels %d-%d%s: won fewer than %d of %d on the judging seeds: %s"
+                  % (a, b, ", second design" if args.second else "", WINS, SEEDS, levels or "none"))
+        return
     try:
         summary = playtest(args.first, args.last, args.build, max(1, args.jobs), max(0, args.attempts), more=more,
-                           second=args.second, replay=args.replay, past=args.past)
+                           second=args.second, replay=args.replay, past=args.past, judged=args.judged_failures,
+                           target=max(WINS, args.target))
     except (PlaytestError, planner.PlanError, levelfile.LevelError) as error:
         sys.exit("error: %s" % error)
     for (a, b), (failing, still, spent) in sorted(summary.items()):

@@ -299,6 +299,16 @@ class GeneratorTest(unittest.TestCase):
         self.assertIn("table->SetSecondDesign(1, make<PuzzleElementNew_Level_00001_00>);", table)
         self.assertIn("{1, 2, false},\n        {1, 2, true},", files["CatalogueLevels.h"])
 
+    def test_the_constructors_of_levels_1074_to_1215_and_the_second_design_call_no_addboost(self):
+        # Their constructors run the record's steps alone (header values, colours, cells, overlays);
+        # the generator writes one addBoost a boost of the data, so their data lists none.
+        levels, _ = generate_levels.read_levels()
+        calling = sorted((second, n) for (second, n), level in levels.items()
+                         if (second or 1074 <= n <= 1215) and level.header["boosts"])
+        self.assertEqual(calling, [])
+        self.assertGreater(sum(1 for (second, n) in levels if second or 1074 <= n <= 1215), 200)
+        self.assertEqual(levels[(False, 1073)].header["boosts"], [1, 2, 1], "the levels before keep theirs")
+
     def test_files_that_break_the_folder_rules_are_refused(self):
         cases = [
             ("a file named otherwise", "levels-1-2.txt", FIXTURE, "levels-1-2.txt: a data file is named"),
@@ -362,6 +372,9 @@ class DesignerTest(unittest.TestCase):
         for name in sorted(n for n in os.listdir(planner.PLANS) if n.endswith(".plan")):
             first, last, second = levelfile.file_range(name[:-len(".plan")] + ".txt")
             read = planner.read_plan(first, last, second)
+            with open(planner.plan_path(first, last, second), encoding="utf-8") as f:
+                # A key written twice would read as its last entry alone.
+                self.assertLessEqual(f.read().count('"repairs":'), 1, name)
             kept = set(planner.levels_of(read.get("drawn", []))) | set(planner.levels_of(read.get("tied", [])))
             kept |= set(read["plan"].get("rules", {}))
             for level, why in read.get("repairs", {}).items():
@@ -699,13 +712,43 @@ class PlaytestTest(unittest.TestCase):
                 self.assertEqual(sorted(n for n in designed if rates[n][3] == "tied"), sorted(tied), "tied levels")
                 self.assertEqual([n for n in designed if rates[n][3] == "open" and rates[n][0] >= playtest_levels.WINS], [],
                                  "levels won often enough marked open")
+                self.assertEqual(sorted(n for n in designed if rates[n][3] == "exception"),
+                                 sorted(playtest_levels.exceptions(first, last, second)), "exceptions")
+
+    def test_a_judged_record_holds_every_play_of_the_judging_seeds_on_current_data(self):
+        # Played with --judge on seeds the designer never uses, all of them; a judged level whose data
+        # changed since is judged again. Only the stated exception is marked so.
+        judged_any = False
+        for name in sorted(n for n in os.listdir(planner.PLANS) if n.endswith(".plan")):
+            first, last, second = levelfile.file_range(name[:-len(".plan")] + ".txt")
+            path = playtest_levels.rates_path(first, last, playtest_levels.JUDGED, second)
+            if not os.path.exists(path):
+                continue
+            judged_any = True
+            with self.subTest(name):
+                designed, tied, _ = playtest_levels.designed_levels(first, last, second)
+                rates = playtest_levels.read_rates(path)
+                digests = {level.number: levelfile.digest(level)
+                           for level in levelfile.read(design_levels.data_path(first, last, second))}
+                self.assertEqual(sorted(set(rates) - set(designed)), [], "judged levels that are not designed")
+                self.assertEqual([n for n in rates if rates[n][1] != playtest_levels.SEEDS], [], "levels judged on fewer plays")
+                self.assertEqual([n for n in rates if rates[n][2] != digests[n]], [], "judged records of other data")
+                exceptions = playtest_levels.exceptions(first, last, second)
+                self.assertEqual(sorted(n for n in rates if rates[n][3] == "exception"), sorted(exceptions & set(rates)))
+                self.assertEqual([n for n in rates if rates[n][3] == "open" and rates[n][0] >= playtest_levels.WINS], [])
+        self.assertTrue(judged_any)
+        self.assertGreater(playtest_levels.JUDGE_FROM, playtest_levels.SEEDS, "the judging seeds are not the designer's")
 
     def test_records_read_back_and_damaged_lines_are_refused(self):
-        rates = {5: (10, 12, "00ff", ""), 7: (3, 50, "abcd", "tied"), 8: (2, 50, "0a0a", "open")}
+        rates = {5: (10, 12, "00ff", ""), 7: (3, 50, "abcd", "tied"), 8: (2, 50, "0a0a", "open"), 9: (0, 50, "0b0b", "exception")}
         with tempfile.TemporaryDirectory() as folder:
             path = os.path.join(folder, "levels-00005-00008.txt")
             playtest_levels.write_rates(path, 5, 8, rates)
             self.assertEqual(playtest_levels.read_rates(path), rates)
+            playtest_levels.write_rates(path, 5, 8, rates, judged=True)
+            self.assertEqual(playtest_levels.read_rates(path), rates)
+            with open(path, encoding="utf-8") as f:
+                self.assertIn("seeds 1001-1050", f.read())
             self.assertEqual(playtest_levels.read_rates(os.path.join(folder, "none.txt")), {})
             for line in ("5 10 12", "5 ten 12 00ff", "5 10 12 00ff kept", "5 10 12 00ff tied more", "5 13 12 00ff",
                          "4 10 12 00ff"):

@@ -25,9 +25,6 @@ PuzzleElementNew_Level_00001_00::PuzzleElementNew_Level_00001_00() {
     addColor(0);
     addColor(4);
     addColor(5);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(0, 0, 0);
     setColorAt(0, 1, 0);
     setColorAt(0, 2, 0);

@@ -25,9 +25,6 @@ PuzzleElementNew_Level_00005_00::PuzzleElementNew_Level_00005_00() {
     addColor(0);
     addColor(4);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(6, 2, 1);
     setColorAt(6, 3, 1);
     setColorAt(6, 4, 1);

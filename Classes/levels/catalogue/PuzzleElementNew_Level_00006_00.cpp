@@ -27,9 +27,6 @@ PuzzleElementNew_Level_00006_00::PuzzleElementNew_Level_00006_00() {
     addColor(1);
     addColor(5);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(7, 0, 2);
     setColorAt(7, 1, 2);
     setColorAt(7, 2, 2);

@@ -25,9 +25,6 @@ PuzzleElementNew_Level_00008_00::PuzzleElementNew_Level_00008_00() {
     addColor(4);
     addColor(2);
     addColor(1);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(6, 5, 0);
     setColorAt(6, 4, 1);
     setColorAt(6, 5, 1);

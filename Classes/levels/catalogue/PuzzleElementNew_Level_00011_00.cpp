@@ -25,9 +25,6 @@ PuzzleElementNew_Level_00011_00::PuzzleElementNew_Level_00011_00() {
     addColor(4);
     addColor(2);
     addColor(1);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(3, 0, 0);
     setColorAt(4, 1, 0);
     setColorAt(6, 2, 0);

@@ -26,9 +26,6 @@ PuzzleElementNew_Level_00012_00::PuzzleElementNew_Level_00012_00() {
     addColor(1);
     addColor(5);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(3, 0, 0);
     setColorAt(4, 1, 0);
     setColorAt(5, 2, 0);

@@ -24,9 +24,6 @@ PuzzleElementNew_Level_00013_00::PuzzleElementNew_Level_00013_00() {
     m_reserved2 = 0;
     addColor(4);
     addColor(2);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(6, 2, 0);
     setColorAt(4, 5, 0);
     setColorAt(6, 8, 0);

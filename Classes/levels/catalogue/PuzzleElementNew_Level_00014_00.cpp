@@ -26,9 +26,6 @@ PuzzleElementNew_Level_00014_00::PuzzleElementNew_Level_00014_00() {
     addColor(4);
     addColor(1);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(4, 0, 0);
     setColorAt(4, 1, 0);
     setColorAt(4, 2, 0);

@@ -28,9 +28,6 @@ PuzzleElementNew_Level_00020_00::PuzzleElementNew_Level_00020_00() {
     addColor(1);
     addColor(5);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(4, 2, 0);
     setColorAt(1, 3, 0);
     setColorAt(4, 4, 0);

@@ -25,9 +25,6 @@ PuzzleElementNew_Level_00021_00::PuzzleElementNew_Level_00021_00() {
     addColor(4);
     addColor(1);
     addColor(5);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(5, 2, 0);
     setColorAt(2, 3, 0);
     setColorAt(5, 4, 0);

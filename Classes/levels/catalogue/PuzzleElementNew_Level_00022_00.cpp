@@ -26,9 +26,6 @@ PuzzleElementNew_Level_00022_00::PuzzleElementNew_Level_00022_00() {
     addColor(1);
     addColor(5);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(1, 0, 0);
     setColorAt(1, 1, 0);
     setColorAt(1, 2, 0);
@@ -110,8 +107,8 @@ PuzzleElementNew_Level_00022_00::PuzzleElementNew_Level_00022_00() {
     setColorAt(1, 10, 15);
     setIceLevelAt(1, 2, 0);
     setIceLevelAt(1, 8, 0);
-    setIceLevelAt(1, 1, 3);
-    setIceLevelAt(1, 9, 3);
+    setIceLevelAt(1, 0, 3);
+    setIceLevelAt(1, 10, 3);
     setIceLevelAt(1, 0, 6);
     setIceLevelAt(1, 10, 6);
     setIceLevelAt(1, 0, 13);

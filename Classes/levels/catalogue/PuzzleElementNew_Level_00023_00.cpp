@@ -26,9 +26,6 @@ PuzzleElementNew_Level_00023_00::PuzzleElementNew_Level_00023_00() {
     addColor(2);
     addColor(1);
     addColor(5);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(6, 5, 2);
     setColorAt(6, 5, 3);
     setColorAt(6, 4, 4);

@@ -25,9 +25,6 @@ PuzzleElementNew_Level_00025_00::PuzzleElementNew_Level_00025_00() {
     addColor(0);
     addColor(2);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(5, 3, 0);
     setColorAt(2, 4, 0);
     setColorAt(2, 5, 0);

@@ -25,9 +25,6 @@ PuzzleElementNew_Level_00026_00::PuzzleElementNew_Level_00026_00() {
     addColor(4);
     addColor(1);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(7, 0, 5);
     setColorAt(7, 1, 5);
     setColorAt(7, 2, 5);

@@ -24,9 +24,6 @@ PuzzleElementNew_Level_00028_00::PuzzleElementNew_Level_00028_00() {
     m_reserved2 = 0;
     addColor(0);
     addColor(4);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(6, 0, 0);
     setColorAt(6, 1, 0);
     setColorAt(6, 2, 0);

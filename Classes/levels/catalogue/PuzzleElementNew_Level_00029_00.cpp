@@ -26,9 +26,6 @@ PuzzleElementNew_Level_00029_00::PuzzleElementNew_Level_00029_00() {
     addColor(2);
     addColor(1);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(6, 3, 0);
     setColorAt(4, 4, 0);
     setColorAt(1, 5, 0);

@@ -25,9 +25,6 @@ PuzzleElementNew_Level_00030_00::PuzzleElementNew_Level_00030_00() {
     addColor(4);
     addColor(2);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(7, 2, 0);
     setColorAt(7, 3, 0);
     setColorAt(7, 4, 0);

@@ -25,9 +25,6 @@ PuzzleElementNew_Level_00033_00::PuzzleElementNew_Level_00033_00() {
     addColor(4);
     addColor(2);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(7, 5, 3);
     setColorAt(7, 4, 4);
     setColorAt(7, 5, 4);

@@ -25,9 +25,6 @@ PuzzleElementNew_Level_00035_00::PuzzleElementNew_Level_00035_00() {
     addColor(4);
     addColor(1);
     addColor(5);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(6, 5, 4);
     setColorAt(6, 2, 5);
     setColorAt(6, 5, 5);

@@ -27,9 +27,6 @@ PuzzleElementNew_Level_00039_00::PuzzleElementNew_Level_00039_00() {
     addColor(1);
     addColor(5);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(6, 5, 0);
     setColorAt(6, 5, 1);
     setColorAt(6, 4, 2);

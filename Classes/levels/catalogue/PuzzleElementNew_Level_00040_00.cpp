@@ -25,9 +25,6 @@ PuzzleElementNew_Level_00040_00::PuzzleElementNew_Level_00040_00() {
     addColor(0);
     addColor(2);
     addColor(5);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(6, 1, 0);
     setColorAt(6, 5, 0);
     setColorAt(6, 4, 1);

@@ -25,9 +25,6 @@ PuzzleElementNew_Level_00041_00::PuzzleElementNew_Level_00041_00() {
     addColor(0);
     addColor(4);
     addColor(2);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(0, 2, 0);
     setColorAt(0, 3, 0);
     setColorAt(0, 4, 0);

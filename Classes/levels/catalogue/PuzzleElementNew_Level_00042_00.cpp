@@ -28,9 +28,6 @@ PuzzleElementNew_Level_00042_00::PuzzleElementNew_Level_00042_00() {
     addColor(1);
     addColor(5);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(0, 1, 0);
     setColorAt(0, 2, 0);
     setColorAt(0, 3, 0);

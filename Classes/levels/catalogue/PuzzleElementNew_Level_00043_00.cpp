@@ -25,9 +25,6 @@ PuzzleElementNew_Level_00043_00::PuzzleElementNew_Level_00043_00() {
     addColor(1);
     addColor(5);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(0, 4, 0);
     setColorAt(0, 6, 0);
     setColorAt(0, 4, 2);

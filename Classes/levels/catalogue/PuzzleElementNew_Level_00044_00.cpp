@@ -26,9 +26,6 @@ PuzzleElementNew_Level_00044_00::PuzzleElementNew_Level_00044_00() {
     addColor(2);
     addColor(5);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(0, 0, 0);
     setColorAt(0, 6, 0);
     setColorAt(0, 7, 0);

@@ -25,9 +25,6 @@ PuzzleElementNew_Level_00045_00::PuzzleElementNew_Level_00045_00() {
     addColor(0);
     addColor(2);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(4, 0, 0);
     setColorAt(4, 1, 0);
     setColorAt(4, 2, 0);

@@ -25,9 +25,6 @@ PuzzleElementNew_Level_00048_00::PuzzleElementNew_Level_00048_00() {
     addColor(2);
     addColor(1);
     addColor(5);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(6, 1, 0);
     setColorAt(4, 2, 0);
     setColorAt(3, 3, 0);

@@ -26,9 +26,6 @@ PuzzleElementNew_Level_00055_00::PuzzleElementNew_Level_00055_00() {
     addColor(4);
     addColor(5);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(7, 0, 0);
     setColorAt(7, 1, 0);
     setColorAt(7, 2, 0);

@@ -25,9 +25,6 @@ PuzzleElementNew_Level_00057_00::PuzzleElementNew_Level_00057_00() {
     addColor(4);
     addColor(2);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(6, 2, 4);
     setColorAt(6, 3, 4);
     setColorAt(6, 4, 4);

@@ -26,9 +26,6 @@ PuzzleElementNew_Level_00058_00::PuzzleElementNew_Level_00058_00() {
     addColor(2);
     addColor(1);
     addColor(5);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(6, 3, 0);
     setColorAt(5, 4, 0);
     setColorAt(5, 5, 0);

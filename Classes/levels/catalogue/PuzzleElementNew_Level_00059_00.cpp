@@ -25,9 +25,6 @@ PuzzleElementNew_Level_00059_00::PuzzleElementNew_Level_00059_00() {
     addColor(1);
     addColor(5);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(1, 0, 0);
     setColorAt(1, 1, 0);
     setColorAt(1, 2, 0);

@@ -28,9 +28,6 @@ PuzzleElementNew_Level_00064_00::PuzzleElementNew_Level_00064_00() {
     addColor(1);
     addColor(5);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(1, 0, 0);
     setColorAt(2, 1, 0);
     setColorAt(2, 2, 0);
@@ -143,24 +140,24 @@ PuzzleElementNew_Level_00064_00::PuzzleElementNew_Level_00064_00() {
     setColorAt(7, 8, 14);
     setColorAt(0, 9, 14);
     setColorAt(0, 10, 14);
+    setColorAt(0, 0, 16);
     setColorAt(0, 1, 16);
+    setColorAt(0, 2, 16);
     setColorAt(0, 3, 16);
     setColorAt(0, 7, 16);
+    setColorAt(0, 8, 16);
     setColorAt(0, 9, 16);
+    setColorAt(0, 10, 16);
     setColorAt(0, 0, 17);
     setColorAt(0, 1, 17);
+    setColorAt(0, 2, 17);
     setColorAt(0, 3, 17);
+    setColorAt(0, 4, 17);
+    setColorAt(0, 6, 17);
     setColorAt(0, 7, 17);
+    setColorAt(0, 8, 17);
     setColorAt(0, 9, 17);
     setColorAt(0, 10, 17);
-    setColorAt(0, 0, 18);
-    setColorAt(0, 1, 18);
-    setColorAt(0, 2, 18);
-    setColorAt(0, 3, 18);
-    setColorAt(0, 7, 18);
-    setColorAt(0, 8, 18);
-    setColorAt(0, 9, 18);
-    setColorAt(0, 10, 18);
 }
 
 PuzzleElementNew_Level_00064_00::~PuzzleElementNew_Level_00064_00() = default;

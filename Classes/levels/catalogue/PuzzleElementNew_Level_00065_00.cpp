@@ -25,9 +25,6 @@ PuzzleElementNew_Level_00065_00::PuzzleElementNew_Level_00065_00() {
     addColor(2);
     addColor(5);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(5, 1, 0);
     setColorAt(5, 2, 0);
     setColorAt(2, 3, 0);

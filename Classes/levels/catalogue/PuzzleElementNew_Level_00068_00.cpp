@@ -25,9 +25,6 @@ PuzzleElementNew_Level_00068_00::PuzzleElementNew_Level_00068_00() {
     addColor(4);
     addColor(1);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(2, 0, 0);
     setColorAt(9, 1, 0);
     setColorAt(9, 2, 0);

@@ -25,9 +25,6 @@ PuzzleElementNew_Level_00069_00::PuzzleElementNew_Level_00069_00() {
     addColor(1);
     addColor(5);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(6, 5, 2);
     setColorAt(6, 5, 3);
     setColorAt(0, 0, 4);

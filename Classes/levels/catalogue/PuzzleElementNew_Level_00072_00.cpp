@@ -25,9 +25,6 @@ PuzzleElementNew_Level_00072_00::PuzzleElementNew_Level_00072_00() {
     addColor(0);
     addColor(4);
     addColor(2);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(9, 1, 1);
     setColorAt(9, 9, 1);
     setColorAt(9, 4, 2);

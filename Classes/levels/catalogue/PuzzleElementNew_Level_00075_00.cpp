@@ -25,9 +25,6 @@ PuzzleElementNew_Level_00075_00::PuzzleElementNew_Level_00075_00() {
     addColor(0);
     addColor(4);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(7, 0, 1);
     setColorAt(7, 10, 1);
     setColorAt(6, 1, 2);

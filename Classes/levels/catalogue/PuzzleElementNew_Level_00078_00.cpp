@@ -26,9 +26,6 @@ PuzzleElementNew_Level_00078_00::PuzzleElementNew_Level_00078_00() {
     addColor(4);
     addColor(5);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(4, 0, 2);
     setColorAt(4, 1, 2);
     setColorAt(4, 2, 2);

@@ -25,9 +25,6 @@ PuzzleElementNew_Level_00082_00::PuzzleElementNew_Level_00082_00() {
     addColor(4);
     addColor(1);
     addColor(5);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(9, 0, 0);
     setColorAt(2, 1, 0);
     setColorAt(2, 2, 0);

@@ -26,9 +26,6 @@ PuzzleElementNew_Level_00084_00::PuzzleElementNew_Level_00084_00() {
     addColor(4);
     addColor(2);
     addColor(1);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(7, 2, 1);
     setColorAt(7, 3, 1);
     setColorAt(7, 4, 1);

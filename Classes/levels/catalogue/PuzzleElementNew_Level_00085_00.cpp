@@ -25,9 +25,6 @@ PuzzleElementNew_Level_00085_00::PuzzleElementNew_Level_00085_00() {
     addColor(4);
     addColor(2);
     addColor(5);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(1, 0, 0);
     setColorAt(1, 1, 0);
     setColorAt(9, 2, 0);

@@ -27,9 +27,6 @@ PuzzleElementNew_Level_00086_00::PuzzleElementNew_Level_00086_00() {
     addColor(1);
     addColor(5);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(9, 1, 1);
     setColorAt(9, 9, 1);
     setColorAt(9, 5, 2);

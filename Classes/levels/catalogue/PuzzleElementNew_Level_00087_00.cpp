@@ -25,9 +25,6 @@ PuzzleElementNew_Level_00087_00::PuzzleElementNew_Level_00087_00() {
     addColor(4);
     addColor(2);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(4, 0, 0);
     setColorAt(5, 1, 0);
     setColorAt(5, 2, 0);

@@ -27,9 +27,6 @@ PuzzleElementNew_Level_00091_00::PuzzleElementNew_Level_00091_00() {
     addColor(2);
     addColor(1);
     addColor(5);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(9, 1, 0);
     setColorAt(4, 3, 0);
     setColorAt(9, 4, 0);

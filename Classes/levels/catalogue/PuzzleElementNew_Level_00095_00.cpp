@@ -26,9 +26,6 @@ PuzzleElementNew_Level_00095_00::PuzzleElementNew_Level_00095_00() {
     addColor(4);
     addColor(2);
     addColor(5);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(6, 0, 0);
     setColorAt(6, 1, 0);
     setColorAt(7, 2, 0);

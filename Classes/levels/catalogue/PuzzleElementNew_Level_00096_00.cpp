@@ -28,9 +28,6 @@ PuzzleElementNew_Level_00096_00::PuzzleElementNew_Level_00096_00() {
     addColor(1);
     addColor(5);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(6, 0, 0);
     setColorAt(6, 1, 0);
     setColorAt(6, 2, 0);

@@ -27,9 +27,6 @@ PuzzleElementNew_Level_00098_00::PuzzleElementNew_Level_00098_00() {
     addColor(2);
     addColor(1);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(2, 1, 0);
     setColorAt(1, 2, 0);
     setColorAt(2, 3, 0);

@@ -25,9 +25,6 @@ PuzzleElementNew_Level_00099_00::PuzzleElementNew_Level_00099_00() {
     addColor(0);
     addColor(1);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(7, 0, 0);
     setColorAt(7, 1, 0);
     setColorAt(7, 2, 0);

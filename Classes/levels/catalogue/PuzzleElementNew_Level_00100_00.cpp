@@ -26,9 +26,6 @@ PuzzleElementNew_Level_00100_00::PuzzleElementNew_Level_00100_00() {
     addColor(2);
     addColor(1);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(6, 0, 1);
     setColorAt(6, 1, 1);
     setColorAt(6, 4, 1);

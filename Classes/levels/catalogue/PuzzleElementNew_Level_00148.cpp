@@ -17,9 +17,9 @@ PuzzleElementNew_Level_00148::PuzzleElementNew_Level_00148() {
     m_targetColor = 0;
     m_slimePercent = 25;
     m_twoColorPercent = 100;
-    SetStar1Score(315);
-    SetStar2Score(1262);
-    SetStar3Score(1803);
+    SetStar1Score(387);
+    SetStar2Score(1551);
+    SetStar3Score(2215);
     m_reserved1 = 0;
     m_reserved2 = 0;
     addColor(4);

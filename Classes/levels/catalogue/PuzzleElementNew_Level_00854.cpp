@@ -43,7 +43,7 @@ PuzzleElementNew_Level_00854::PuzzleElementNew_Level_00854() {
     setColorAt(5, 0, 1);
     setColorAt(5, 1, 1);
     setColorAt(5, 2, 1);
-    setColorAt(5, 8, 1);
+    setColorAt(6, 8, 1);
     setColorAt(5, 9, 1);
     setColorAt(0, 10, 1);
     setColorAt(5, 0, 2);
@@ -66,7 +66,7 @@ PuzzleElementNew_Level_00854::PuzzleElementNew_Level_00854() {
     setColorAt(5, 10, 6);
     setColorAt(5, 0, 7);
     setColorAt(0, 10, 7);
-    setColorAt(2, 0, 8);
+    setColorAt(5, 0, 8);
     setColorAt(2, 1, 8);
     setColorAt(12, 2, 8);
     setColorAt(12, 8, 8);
@@ -92,7 +92,7 @@ PuzzleElementNew_Level_00854::PuzzleElementNew_Level_00854() {
     setColorAt(0, 10, 11);
     setColorAt(2, 0, 12);
     setColorAt(1, 1, 12);
-    setColorAt(1, 2, 12);
+    setColorAt(2, 2, 12);
     setColorAt(6, 3, 12);
     setColorAt(6, 7, 12);
     setColorAt(1, 8, 12);

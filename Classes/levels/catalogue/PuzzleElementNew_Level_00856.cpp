@@ -96,17 +96,17 @@ PuzzleElementNew_Level_00856::PuzzleElementNew_Level_00856() {
     setIceLevelAt(1, 10, 14);
     setSpreadingSeed(1, 0, 7);
     setSpreadingSeed(1, 1, 7);
-    setSpreadingSeed(1, 8, 7);
     setSpreadingSeed(1, 9, 7);
     setSpreadingSeed(1, 10, 7);
     setSpreadingSeed(1, 0, 8);
+    setSpreadingSeed(1, 1, 8);
     setSpreadingSeed(1, 5, 8);
+    setSpreadingSeed(1, 8, 8);
+    setSpreadingSeed(1, 9, 8);
     setSpreadingSeed(1, 10, 8);
     setSpreadingSeed(1, 0, 9);
-    setSpreadingSeed(1, 4, 9);
     setSpreadingSeed(1, 5, 9);
     setSpreadingSeed(1, 6, 9);
-    setSpreadingSeed(1, 8, 9);
     setSpreadingSeed(1, 10, 9);
 }
 

@@ -120,7 +120,7 @@ PuzzleElementNew_Level_00871::PuzzleElementNew_Level_00871() {
     setColorAt(3, 7, 11);
     setColorAt(4, 8, 11);
     setColorAt(1, 10, 11);
-    setColorAt(6, 1, 12);
+    setColorAt(1, 1, 12);
     setColorAt(1, 2, 12);
     setColorAt(3, 3, 12);
     setColorAt(3, 4, 12);

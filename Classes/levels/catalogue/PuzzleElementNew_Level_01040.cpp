@@ -75,19 +75,19 @@ PuzzleElementNew_Level_01040::PuzzleElementNew_Level_01040() {
     setColorAt(0, 9, 11);
     setColorAt(7, 10, 11);
     setSpreadingSeed(1, 3, 0);
-    setSpreadingSeed(1, 7, 0);
+    setSpreadingSeed(1, 6, 0);
     setSpreadingSeed(1, 1, 4);
     setSpreadingSeed(1, 4, 4);
     setSpreadingSeed(1, 6, 4);
     setSpreadingSeed(1, 9, 4);
     setSpreadingSeed(1, 3, 5);
-    setSpreadingSeed(1, 7, 5);
+    setSpreadingSeed(1, 6, 5);
     setSpreadingSeed(1, 3, 6);
-    setSpreadingSeed(1, 7, 6);
+    setSpreadingSeed(1, 6, 6);
     setSpreadingSeed(1, 5, 7);
     setSpreadingSeed(1, 3, 8);
     setSpreadingSeed(1, 5, 8);
-    setSpreadingSeed(1, 7, 8);
+    setSpreadingSeed(1, 6, 8);
 }
 
 PuzzleElementNew_Level_01040::~PuzzleElementNew_Level_01040() = default;

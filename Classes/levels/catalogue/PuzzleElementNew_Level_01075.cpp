@@ -26,9 +26,6 @@ PuzzleElementNew_Level_01075::PuzzleElementNew_Level_01075() {
     addColor(4);
     addColor(2);
     addColor(5);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(2, 5, 2);
     setColorAt(2, 4, 3);
     setColorAt(2, 5, 3);

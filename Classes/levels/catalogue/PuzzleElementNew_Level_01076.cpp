@@ -25,9 +25,6 @@ PuzzleElementNew_Level_01076::PuzzleElementNew_Level_01076() {
     addColor(2);
     addColor(1);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(5, 4, 0);
     setColorAt(5, 5, 0);
     setColorAt(5, 6, 0);

@@ -25,9 +25,6 @@ PuzzleElementNew_Level_01077::PuzzleElementNew_Level_01077() {
     addColor(4);
     addColor(1);
     addColor(5);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(6, 3, 0);
     setColorAt(5, 4, 0);
     setColorAt(7, 5, 0);

@@ -27,9 +27,6 @@ PuzzleElementNew_Level_01078::PuzzleElementNew_Level_01078() {
     addColor(1);
     addColor(5);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(6, 5, 3);
     setColorAt(5, 2, 4);
     setColorAt(6, 3, 4);

@@ -27,9 +27,6 @@ PuzzleElementNew_Level_01081::PuzzleElementNew_Level_01081() {
     addColor(1);
     addColor(5);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(0, 2, 1);
     setColorAt(0, 5, 1);
     setColorAt(0, 8, 1);

@@ -27,9 +27,6 @@ PuzzleElementNew_Level_01083::PuzzleElementNew_Level_01083() {
     addColor(1);
     addColor(5);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(9, 0, 0);
     setColorAt(9, 5, 0);
     setColorAt(9, 10, 0);

@@ -24,9 +24,6 @@ PuzzleElementNew_Level_01085::PuzzleElementNew_Level_01085() {
     m_reserved2 = 0;
     addColor(0);
     addColor(2);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(2, 2, 0);
     setColorAt(2, 3, 0);
     setColorAt(2, 4, 0);

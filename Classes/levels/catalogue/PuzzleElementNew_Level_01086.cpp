@@ -26,9 +26,6 @@ PuzzleElementNew_Level_01086::PuzzleElementNew_Level_01086() {
     addColor(4);
     addColor(2);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(5, 2, 4);
     setColorAt(5, 4, 4);
     setColorAt(5, 5, 4);

@@ -25,9 +25,6 @@ PuzzleElementNew_Level_01087::PuzzleElementNew_Level_01087() {
     addColor(4);
     addColor(2);
     addColor(1);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(4, 2, 0);
     setColorAt(4, 3, 0);
     setColorAt(4, 4, 0);

@@ -28,9 +28,6 @@ PuzzleElementNew_Level_01088::PuzzleElementNew_Level_01088() {
     addColor(1);
     addColor(5);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(1, 0, 0);
     setColorAt(1, 1, 0);
     setColorAt(1, 2, 0);

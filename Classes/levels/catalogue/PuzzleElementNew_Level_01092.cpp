@@ -28,9 +28,6 @@ PuzzleElementNew_Level_01092::PuzzleElementNew_Level_01092() {
     addColor(1);
     addColor(5);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(3, 1, 0);
     setColorAt(1, 2, 0);
     setColorAt(4, 3, 0);

@@ -27,9 +27,6 @@ PuzzleElementNew_Level_01093::PuzzleElementNew_Level_01093() {
     addColor(1);
     addColor(5);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(6, 5, 2);
     setColorAt(9, 3, 3);
     setColorAt(6, 4, 3);

@@ -24,9 +24,6 @@ PuzzleElementNew_Level_01097::PuzzleElementNew_Level_01097() {
     m_reserved2 = 0;
     addColor(4);
     addColor(5);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(2, 8, 1);
     setColorAt(1, 5, 2);
     setColorAt(1, 6, 2);

@@ -26,9 +26,6 @@ PuzzleElementNew_Level_01100::PuzzleElementNew_Level_01100() {
     addColor(2);
     addColor(5);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(7, 0, 0);
     setColorAt(7, 1, 0);
     setColorAt(7, 2, 0);

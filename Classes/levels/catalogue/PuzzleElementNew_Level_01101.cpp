@@ -26,9 +26,6 @@ PuzzleElementNew_Level_01101::PuzzleElementNew_Level_01101() {
     addColor(4);
     addColor(1);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(6, 5, 1);
     setColorAt(6, 5, 2);
     setColorAt(6, 3, 3);

@@ -26,9 +26,6 @@ PuzzleElementNew_Level_01104::PuzzleElementNew_Level_01104() {
     addColor(2);
     addColor(1);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(3, 0, 0);
     setColorAt(7, 1, 0);
     setColorAt(7, 2, 0);

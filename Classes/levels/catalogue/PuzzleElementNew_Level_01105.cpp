@@ -25,9 +25,6 @@ PuzzleElementNew_Level_01105::PuzzleElementNew_Level_01105() {
     addColor(0);
     addColor(4);
     addColor(5);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(4, 0, 0);
     setColorAt(4, 1, 0);
     setColorAt(4, 2, 0);

@@ -26,9 +26,6 @@ PuzzleElementNew_Level_01107::PuzzleElementNew_Level_01107() {
     addColor(2);
     addColor(1);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(4, 4, 0);
     setColorAt(3, 5, 0);
     setColorAt(4, 6, 0);

@@ -24,9 +24,6 @@ PuzzleElementNew_Level_01109::PuzzleElementNew_Level_01109() {
     m_reserved2 = 0;
     addColor(2);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(2, 1, 0);
     setColorAt(2, 2, 0);
     setColorAt(2, 3, 0);

@@ -24,9 +24,6 @@ PuzzleElementNew_Level_01110::PuzzleElementNew_Level_01110() {
     m_reserved2 = 0;
     addColor(4);
     addColor(1);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(9, 0, 0);
     setColorAt(1, 1, 0);
     setColorAt(1, 2, 0);

@@ -25,9 +25,6 @@ PuzzleElementNew_Level_01111::PuzzleElementNew_Level_01111() {
     addColor(0);
     addColor(5);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(6, 4, 0);
     setColorAt(4, 5, 0);
     setColorAt(6, 6, 0);

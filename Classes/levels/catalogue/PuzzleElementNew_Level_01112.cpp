@@ -26,9 +26,6 @@ PuzzleElementNew_Level_01112::PuzzleElementNew_Level_01112() {
     addColor(4);
     addColor(5);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(3, 5, 1);
     setColorAt(3, 6, 1);
     setColorAt(3, 1, 2);

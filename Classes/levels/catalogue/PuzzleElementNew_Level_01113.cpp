@@ -24,9 +24,6 @@ PuzzleElementNew_Level_01113::PuzzleElementNew_Level_01113() {
     m_reserved2 = 0;
     addColor(4);
     addColor(1);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(6, 0, 1);
     setColorAt(6, 1, 1);
     setColorAt(6, 2, 1);

@@ -24,9 +24,6 @@ PuzzleElementNew_Level_01114::PuzzleElementNew_Level_01114() {
     m_reserved2 = 0;
     addColor(0);
     addColor(1);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(3, 0, 0);
     setColorAt(3, 1, 0);
     setColorAt(3, 2, 0);

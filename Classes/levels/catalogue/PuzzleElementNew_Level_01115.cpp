@@ -26,9 +26,6 @@ PuzzleElementNew_Level_01115::PuzzleElementNew_Level_01115() {
     addColor(4);
     addColor(2);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(9, 2, 0);
     setColorAt(9, 8, 0);
     setColorAt(5, 0, 2);

@@ -26,9 +26,6 @@ PuzzleElementNew_Level_01116::PuzzleElementNew_Level_01116() {
     addColor(2);
     addColor(1);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(2, 0, 0);
     setColorAt(2, 1, 0);
     setColorAt(9, 2, 0);

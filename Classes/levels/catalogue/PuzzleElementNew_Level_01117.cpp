@@ -26,9 +26,6 @@ PuzzleElementNew_Level_01117::PuzzleElementNew_Level_01117() {
     addColor(4);
     addColor(2);
     addColor(5);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(5, 1, 0);
     setColorAt(1, 2, 0);
     setColorAt(5, 3, 0);

@@ -26,9 +26,6 @@ PuzzleElementNew_Level_01118::PuzzleElementNew_Level_01118() {
     addColor(2);
     addColor(1);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(5, 1, 0);
     setColorAt(4, 2, 0);
     setColorAt(3, 3, 0);

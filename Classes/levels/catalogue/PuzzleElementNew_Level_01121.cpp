@@ -26,9 +26,6 @@ PuzzleElementNew_Level_01121::PuzzleElementNew_Level_01121() {
     addColor(2);
     addColor(5);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(6, 1, 0);
     setColorAt(4, 2, 0);
     setColorAt(3, 3, 0);

@@ -27,9 +27,6 @@ PuzzleElementNew_Level_01126::PuzzleElementNew_Level_01126() {
     addColor(1);
     addColor(5);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(7, 0, 0);
     setColorAt(6, 1, 0);
     setColorAt(6, 2, 0);

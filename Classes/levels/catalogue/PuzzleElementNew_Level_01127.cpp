@@ -25,9 +25,6 @@ PuzzleElementNew_Level_01127::PuzzleElementNew_Level_01127() {
     addColor(0);
     addColor(1);
     addColor(5);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(5, 2, 5);
     setColorAt(5, 4, 5);
     setColorAt(5, 5, 5);

@@ -26,9 +26,6 @@ PuzzleElementNew_Level_01129::PuzzleElementNew_Level_01129() {
     addColor(4);
     addColor(1);
     addColor(5);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(7, 5, 1);
     setColorAt(6, 1, 2);
     setColorAt(6, 3, 2);

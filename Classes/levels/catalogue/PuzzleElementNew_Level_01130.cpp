@@ -26,9 +26,6 @@ PuzzleElementNew_Level_01130::PuzzleElementNew_Level_01130() {
     addColor(2);
     addColor(1);
     addColor(5);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(4, 7, 0);
     setColorAt(4, 8, 0);
     setColorAt(4, 9, 0);

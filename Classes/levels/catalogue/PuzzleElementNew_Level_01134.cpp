@@ -25,9 +25,6 @@ PuzzleElementNew_Level_01134::PuzzleElementNew_Level_01134() {
     addColor(4);
     addColor(2);
     addColor(1);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(9, 3, 0);
     setColorAt(9, 4, 0);
     setColorAt(9, 6, 0);

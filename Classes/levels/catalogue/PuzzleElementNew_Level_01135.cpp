@@ -25,9 +25,6 @@ PuzzleElementNew_Level_01135::PuzzleElementNew_Level_01135() {
     addColor(0);
     addColor(4);
     addColor(2);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(0, 0, 0);
     setColorAt(5, 1, 0);
     setColorAt(1, 2, 0);

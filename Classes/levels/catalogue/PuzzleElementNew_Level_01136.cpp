@@ -26,9 +26,6 @@ PuzzleElementNew_Level_01136::PuzzleElementNew_Level_01136() {
     addColor(2);
     addColor(5);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(0, 0, 0);
     setColorAt(0, 1, 0);
     setColorAt(3, 2, 0);

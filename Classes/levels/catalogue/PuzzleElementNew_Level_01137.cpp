@@ -25,9 +25,6 @@ PuzzleElementNew_Level_01137::PuzzleElementNew_Level_01137() {
     addColor(0);
     addColor(5);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(3, 0, 0);
     setColorAt(2, 1, 0);
     setColorAt(2, 2, 0);

@@ -26,9 +26,6 @@ PuzzleElementNew_Level_01138::PuzzleElementNew_Level_01138() {
     addColor(2);
     addColor(1);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(5, 5, 2);
     setColorAt(12, 3, 3);
     setColorAt(5, 5, 3);

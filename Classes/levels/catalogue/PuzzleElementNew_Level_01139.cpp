@@ -27,9 +27,6 @@ PuzzleElementNew_Level_01139::PuzzleElementNew_Level_01139() {
     addColor(2);
     addColor(5);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(6, 4, 0);
     setColorAt(5, 5, 0);
     setColorAt(6, 6, 0);

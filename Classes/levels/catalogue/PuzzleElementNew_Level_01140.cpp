@@ -26,9 +26,6 @@ PuzzleElementNew_Level_01140::PuzzleElementNew_Level_01140() {
     addColor(4);
     addColor(2);
     addColor(1);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(12, 5, 0);
     setColorAt(5, 5, 1);
     setColorAt(5, 4, 2);

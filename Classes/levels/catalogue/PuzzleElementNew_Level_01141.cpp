@@ -26,9 +26,6 @@ PuzzleElementNew_Level_01141::PuzzleElementNew_Level_01141() {
     addColor(4);
     addColor(2);
     addColor(5);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(6, 5, 1);
     setColorAt(6, 4, 2);
     setColorAt(5, 5, 2);

@@ -24,9 +24,6 @@ PuzzleElementNew_Level_01143::PuzzleElementNew_Level_01143() {
     m_reserved2 = 0;
     addColor(0);
     addColor(2);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(1, 0, 0);
     setColorAt(1, 1, 0);
     setColorAt(1, 2, 0);

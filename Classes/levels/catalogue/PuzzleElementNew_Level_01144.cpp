@@ -26,9 +26,6 @@ PuzzleElementNew_Level_01144::PuzzleElementNew_Level_01144() {
     addColor(1);
     addColor(5);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(6, 1, 4);
     setColorAt(6, 2, 4);
     setColorAt(6, 4, 4);

@@ -27,9 +27,6 @@ PuzzleElementNew_Level_01145::PuzzleElementNew_Level_01145() {
     addColor(1);
     addColor(5);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(5, 3, 0);
     setColorAt(5, 4, 0);
     setColorAt(5, 5, 0);

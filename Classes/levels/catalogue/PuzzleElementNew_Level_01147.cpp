@@ -25,9 +25,6 @@ PuzzleElementNew_Level_01147::PuzzleElementNew_Level_01147() {
     addColor(4);
     addColor(5);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(3, 3, 0);
     setColorAt(3, 4, 0);
     setColorAt(3, 5, 0);

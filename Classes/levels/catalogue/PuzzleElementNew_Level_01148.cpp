@@ -26,9 +26,6 @@ PuzzleElementNew_Level_01148::PuzzleElementNew_Level_01148() {
     addColor(1);
     addColor(5);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(6, 1, 2);
     setColorAt(6, 2, 2);
     setColorAt(6, 5, 2);

@@ -26,9 +26,6 @@ PuzzleElementNew_Level_01149::PuzzleElementNew_Level_01149() {
     addColor(4);
     addColor(2);
     addColor(5);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(3, 1, 0);
     setColorAt(3, 2, 0);
     setColorAt(3, 3, 0);

@@ -24,9 +24,6 @@ PuzzleElementNew_Level_01152::PuzzleElementNew_Level_01152() {
     m_reserved2 = 0;
     addColor(1);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(5, 0, 0);
     setColorAt(5, 1, 0);
     setColorAt(3, 2, 0);

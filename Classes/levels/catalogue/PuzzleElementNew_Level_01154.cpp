@@ -25,9 +25,6 @@ PuzzleElementNew_Level_01154::PuzzleElementNew_Level_01154() {
     addColor(0);
     addColor(2);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(7, 0, 2);
     setColorAt(7, 1, 2);
     setColorAt(7, 2, 2);

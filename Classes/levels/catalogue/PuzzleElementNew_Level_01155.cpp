@@ -25,9 +25,6 @@ PuzzleElementNew_Level_01155::PuzzleElementNew_Level_01155() {
     addColor(2);
     addColor(5);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(6, 1, 2);
     setColorAt(5, 2, 2);
     setColorAt(5, 3, 2);

@@ -25,9 +25,6 @@ PuzzleElementNew_Level_01157::PuzzleElementNew_Level_01157() {
     addColor(0);
     addColor(1);
     addColor(5);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(0, 0, 2);
     setColorAt(0, 10, 2);
     setColorAt(0, 0, 4);

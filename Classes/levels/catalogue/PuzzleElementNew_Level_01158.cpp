@@ -25,9 +25,6 @@ PuzzleElementNew_Level_01158::PuzzleElementNew_Level_01158() {
     addColor(4);
     addColor(1);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(6, 5, 1);
     setColorAt(6, 4, 2);
     setColorAt(6, 5, 2);

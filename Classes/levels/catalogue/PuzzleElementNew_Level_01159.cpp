@@ -28,9 +28,6 @@ PuzzleElementNew_Level_01159::PuzzleElementNew_Level_01159() {
     addColor(1);
     addColor(5);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(0, 0, 5);
     setColorAt(0, 10, 5);
     setColorAt(0, 0, 7);

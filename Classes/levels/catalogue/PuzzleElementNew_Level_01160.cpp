@@ -25,9 +25,6 @@ PuzzleElementNew_Level_01160::PuzzleElementNew_Level_01160() {
     addColor(4);
     addColor(1);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(7, 5, 1);
     setColorAt(5, 5, 6);
     setColorAt(5, 5, 7);

@@ -24,9 +24,6 @@ PuzzleElementNew_Level_01162::PuzzleElementNew_Level_01162() {
     m_reserved2 = 0;
     addColor(0);
     addColor(2);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(7, 2, 1);
     setColorAt(7, 3, 1);
     setColorAt(7, 4, 1);

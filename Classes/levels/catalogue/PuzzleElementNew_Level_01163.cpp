@@ -26,9 +26,6 @@ PuzzleElementNew_Level_01163::PuzzleElementNew_Level_01163() {
     addColor(4);
     addColor(1);
     addColor(5);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(1, 0, 0);
     setColorAt(1, 1, 0);
     setColorAt(7, 2, 0);

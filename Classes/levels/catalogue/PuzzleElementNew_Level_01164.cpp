@@ -25,9 +25,6 @@ PuzzleElementNew_Level_01164::PuzzleElementNew_Level_01164() {
     addColor(2);
     addColor(1);
     addColor(5);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(6, 5, 1);
     setColorAt(6, 5, 2);
     setColorAt(6, 4, 3);

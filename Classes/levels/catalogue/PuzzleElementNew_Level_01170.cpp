@@ -25,9 +25,6 @@ PuzzleElementNew_Level_01170::PuzzleElementNew_Level_01170() {
     addColor(0);
     addColor(4);
     addColor(1);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(6, 3, 0);
     setColorAt(6, 4, 0);
     setColorAt(6, 5, 0);

@@ -25,9 +25,6 @@ PuzzleElementNew_Level_01171::PuzzleElementNew_Level_01171() {
     addColor(0);
     addColor(4);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(7, 0, 3);
     setColorAt(7, 1, 3);
     setColorAt(7, 2, 3);

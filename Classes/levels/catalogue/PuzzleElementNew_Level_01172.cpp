@@ -27,9 +27,6 @@ PuzzleElementNew_Level_01172::PuzzleElementNew_Level_01172() {
     addColor(2);
     addColor(1);
     addColor(5);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(1, 0, 0);
     setColorAt(1, 1, 0);
     setColorAt(1, 2, 0);

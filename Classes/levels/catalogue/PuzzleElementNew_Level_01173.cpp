@@ -24,9 +24,6 @@ PuzzleElementNew_Level_01173::PuzzleElementNew_Level_01173() {
     m_reserved2 = 0;
     addColor(2);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(6, 5, 5);
     setColorAt(6, 4, 6);
     setColorAt(6, 5, 6);

@@ -25,9 +25,6 @@ PuzzleElementNew_Level_01174::PuzzleElementNew_Level_01174() {
     addColor(0);
     addColor(4);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(6, 1, 0);
     setColorAt(4, 2, 0);
     setColorAt(6, 3, 0);

@@ -25,9 +25,6 @@ PuzzleElementNew_Level_01175::PuzzleElementNew_Level_01175() {
     addColor(4);
     addColor(2);
     addColor(5);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(4, 0, 0);
     setColorAt(4, 1, 0);
     setColorAt(4, 2, 0);

@@ -25,9 +25,6 @@ PuzzleElementNew_Level_01177::PuzzleElementNew_Level_01177() {
     addColor(4);
     addColor(2);
     addColor(1);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(4, 1, 4);
     setColorAt(4, 5, 4);
     setColorAt(4, 9, 4);

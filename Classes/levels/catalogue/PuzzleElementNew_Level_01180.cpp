@@ -25,9 +25,6 @@ PuzzleElementNew_Level_01180::PuzzleElementNew_Level_01180() {
     addColor(0);
     addColor(4);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(7, 2, 1);
     setColorAt(7, 3, 1);
     setColorAt(7, 4, 1);

@@ -24,9 +24,6 @@ PuzzleElementNew_Level_01183::PuzzleElementNew_Level_01183() {
     m_reserved2 = 0;
     addColor(0);
     addColor(2);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(6, 5, 1);
     setColorAt(7, 0, 2);
     setColorAt(7, 1, 2);

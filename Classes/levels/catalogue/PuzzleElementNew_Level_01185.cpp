@@ -25,9 +25,6 @@ PuzzleElementNew_Level_01185::PuzzleElementNew_Level_01185() {
     addColor(0);
     addColor(5);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(5, 0, 0);
     setColorAt(5, 1, 0);
     setColorAt(5, 2, 0);

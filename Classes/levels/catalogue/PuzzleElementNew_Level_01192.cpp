@@ -26,9 +26,6 @@ PuzzleElementNew_Level_01192::PuzzleElementNew_Level_01192() {
     addColor(4);
     addColor(2);
     addColor(1);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(6, 1, 1);
     setColorAt(6, 2, 1);
     setColorAt(6, 3, 1);

@@ -25,9 +25,6 @@ PuzzleElementNew_Level_01195::PuzzleElementNew_Level_01195() {
     addColor(0);
     addColor(1);
     addColor(5);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(3, 0, 0);
     setColorAt(3, 1, 0);
     setColorAt(3, 2, 0);

@@ -27,9 +27,6 @@ PuzzleElementNew_Level_01196::PuzzleElementNew_Level_01196() {
     addColor(1);
     addColor(5);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(4, 3, 2);
     setColorAt(4, 4, 2);
     setColorAt(4, 5, 2);

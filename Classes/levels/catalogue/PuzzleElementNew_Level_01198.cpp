@@ -26,9 +26,6 @@ PuzzleElementNew_Level_01198::PuzzleElementNew_Level_01198() {
     addColor(1);
     addColor(5);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(2, 5, 1);
     setColorAt(2, 5, 2);
     setColorAt(2, 6, 2);

@@ -26,9 +26,6 @@ PuzzleElementNew_Level_01200::PuzzleElementNew_Level_01200() {
     addColor(2);
     addColor(5);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(0, 0, 1);
     setColorAt(0, 1, 1);
     setColorAt(0, 9, 1);

@@ -27,9 +27,6 @@ PuzzleElementNew_Level_01202::PuzzleElementNew_Level_01202() {
     addColor(1);
     addColor(5);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(6, 2, 5);
     setColorAt(6, 3, 5);
     setColorAt(6, 4, 5);

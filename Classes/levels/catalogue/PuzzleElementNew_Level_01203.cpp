@@ -24,9 +24,6 @@ PuzzleElementNew_Level_01203::PuzzleElementNew_Level_01203() {
     m_reserved2 = 0;
     addColor(4);
     addColor(2);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(6, 0, 0);
     setColorAt(6, 1, 0);
     setColorAt(6, 2, 0);

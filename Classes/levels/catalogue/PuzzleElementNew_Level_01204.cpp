@@ -25,9 +25,6 @@ PuzzleElementNew_Level_01204::PuzzleElementNew_Level_01204() {
     addColor(2);
     addColor(1);
     addColor(5);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(5, 2, 4);
     setColorAt(5, 3, 4);
     setColorAt(12, 4, 4);

@@ -26,9 +26,6 @@ PuzzleElementNew_Level_01205::PuzzleElementNew_Level_01205() {
     addColor(1);
     addColor(5);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(7, 2, 0);
     setColorAt(7, 3, 0);
     setColorAt(7, 4, 0);

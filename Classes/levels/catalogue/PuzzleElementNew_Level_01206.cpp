@@ -27,9 +27,6 @@ PuzzleElementNew_Level_01206::PuzzleElementNew_Level_01206() {
     addColor(2);
     addColor(1);
     addColor(5);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(7, 2, 0);
     setColorAt(7, 3, 0);
     setColorAt(7, 4, 0);

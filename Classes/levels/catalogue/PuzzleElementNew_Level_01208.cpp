@@ -27,9 +27,6 @@ PuzzleElementNew_Level_01208::PuzzleElementNew_Level_01208() {
     addColor(1);
     addColor(5);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(7, 0, 0);
     setColorAt(7, 1, 0);
     setColorAt(7, 2, 0);

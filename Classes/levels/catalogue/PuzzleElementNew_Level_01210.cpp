@@ -28,9 +28,6 @@ PuzzleElementNew_Level_01210::PuzzleElementNew_Level_01210() {
     addColor(1);
     addColor(5);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(7, 5, 0);
     setColorAt(7, 3, 5);
     setColorAt(7, 7, 5);

@@ -25,9 +25,6 @@ PuzzleElementNew_Level_01211::PuzzleElementNew_Level_01211() {
     addColor(4);
     addColor(1);
     addColor(5);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(0, 0, 0);
     setColorAt(0, 1, 0);
     setColorAt(0, 10, 0);

@@ -26,9 +26,6 @@ PuzzleElementNew_Level_01213::PuzzleElementNew_Level_01213() {
     addColor(4);
     addColor(1);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(6, 4, 0);
     setColorAt(2, 5, 0);
     setColorAt(6, 6, 0);

@@ -26,9 +26,6 @@ PuzzleElementNew_Level_01214::PuzzleElementNew_Level_01214() {
     addColor(1);
     addColor(5);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(0, 0, 4);
     setColorAt(0, 10, 4);
     setColorAt(6, 1, 6);

@@ -25,9 +25,6 @@ PuzzleElementNew_Level_01215::PuzzleElementNew_Level_01215() {
     addColor(4);
     addColor(2);
     addColor(3);
-    addBoost(BoostTypes(1));
-    addBoost(BoostTypes(2));
-    addBoost(BoostTypes(1));
     setColorAt(12, 1, 1);
     setColorAt(12, 9, 1);
     setColorAt(6, 2, 4);

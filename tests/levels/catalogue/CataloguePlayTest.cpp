@@ -42,6 +42,18 @@ WinRates winRatesOf(const CatalogueLevels::Range& range) {
                           rangeFileName(range.first, range.last, range.secondDesign));
 }
 
+// The record that judges a range: its designed levels played on seeds the designer never used.
+WinRates judgedRatesOf(const CatalogueLevels::Range& range) {
+    return WinRates::read(std::string(BUBBLES_SOURCE_DIR) + "/data/levels/winrates/judged/" +
+                          rangeFileName(range.first, range.last, range.secondDesign));
+}
+
+// The one level held to no win rate: its words fix every explicit cell, and no layout that meets
+// them is won.
+constexpr int kStatedException = 631;
+// A judged level is played on every one of the judging seeds.
+constexpr int kJudgingSeeds = 50;
+
 const CatalogueLevels::Range& rangeOf(int level, bool secondDesign) {
     for (const CatalogueLevels::Range& range : CatalogueLevels::kRanges) {
         if (range.secondDesign == secondDesign && level >= range.first && level <= range.last) return range;
@@ -55,7 +67,8 @@ std::string rateOf(const WinRates& rates, int level) {
     if (!record) return "given, not playtested";
     return "playtest won " + std::to_string(record->wins) + " of " + std::to_string(record->played) + " seeds" +
            (record->played < 50 ? " (stopped early)" : "") + (record->tied ? ", tied to the other design" : "") +
-           (record->open ? ", open: rare after its redesigns" : "");
+           (record->open ? ", open: rare after its redesigns" : "") +
+           (record->exception ? ", the stated exception: its words fix a layout that is not won" : "");
 }
 
 void PrintTo(const Block& block, std::ostream* out) { *out << block.name; }
@@ -154,7 +167,10 @@ TEST_P(CatalogueWinRateTest, DesignedLevelsAreWonOftenEnough) {
     std::string rare;
     for (const auto& [level, record] : rates.records()) {
         EXPECT_TRUE(level >= range.first && level <= range.last) << "level " << level << " is outside the range";
-        if (record.tied || record.open) {
+        if (record.exception) {
+            EXPECT_EQ(level, kStatedException) << "level " << level << " is no stated exception";
+            std::cout << "level " << level << ": the stated exception, won " << record.wins << " of " << record.played << "\n";
+        } else if (record.tied || record.open) {
             if (record.wins < kWinsNeeded) rare += " " + std::to_string(level);
             EXPECT_TRUE(record.tied || record.wins < kWinsNeeded) << "level " << level << " is won often enough: not open";
         } else {
@@ -165,13 +181,51 @@ TEST_P(CatalogueWinRateTest, DesignedLevelsAreWonOftenEnough) {
     if (!rare.empty()) std::cout << "won fewer than " << kWinsNeeded << " of 50, tied or open:" << rare << "\n";
 }
 
+// The judged record: every designed level played on all the judging seeds, which the designer never
+// used, and won at least kWinsNeeded times; the stated exception is named as such, tied and open
+// levels are listed, and the designed levels not judged yet are named.
+TEST_P(CatalogueWinRateTest, DesignedLevelsAreWonOnSeedsTheDesignerNeverUsed) {
+    const CatalogueLevels::Range& range = GetParam().range;
+    const WinRates judged = judgedRatesOf(range);
+    if (judged.missing()) GTEST_SKIP() << "not judged yet: " << judged.error();
+    ASSERT_EQ(judged.error(), "");
+    const WinRates screened = winRatesOf(range);
+    std::string rare;
+    std::string unjudged;
+    for (const auto& [level, record] : judged.records()) {
+        EXPECT_TRUE(level >= range.first && level <= range.last) << "level " << level << " is outside the range";
+        EXPECT_EQ(record.played, kJudgingSeeds) << "level " << level << " is judged on all the judging seeds";
+        EXPECT_NE(screened.find(level), nullptr) << "level " << level << " is judged but not designed";
+        if (record.exception) {
+            EXPECT_EQ(level, kStatedException) << "level " << level << " is no stated exception";
+            std::cout << "level " << level << ": the stated exception, won " << record.wins << " of " << record.played << "\n";
+        } else if (record.tied || record.open) {
+            if (record.wins < kWinsNeeded) rare += " " + std::to_string(level);
+            EXPECT_TRUE(record.tied || record.wins < kWinsNeeded) << "level " << level << " is won often enough: not open";
+        } else {
+            EXPECT_GE(record.wins, kWinsNeeded) << "level " << level << " won " << record.wins << " of " << record.played
+                                                << " on the judging seeds";
+        }
+    }
+    for (const auto& [level, record] : screened.records()) {
+        if (!judged.find(level)) unjudged += " " + std::to_string(level);
+    }
+    RecordProperty("rare", rare);
+    RecordProperty("unjudged", unjudged);
+    if (!rare.empty()) std::cout << "judged: won fewer than " << kWinsNeeded << " of 50, tied or open:" << rare << "\n";
+    if (!unjudged.empty()) std::cout << "designed levels not judged yet:" << unjudged << "\n";
+}
+
 INSTANTIATE_TEST_SUITE_P(Catalogue, CatalogueWinRateTest, ::testing::ValuesIn(ranges()),
                          [](const ::testing::TestParamInfo<RangeName>& info) { return info.param.name(); });
 
 TEST(WinRatesTest, ReadsRecordsAndRefusesDamagedLines) {
-    const WinRates good = WinRates::parse("# a record\n5 10 12 00ff\n\n7 3 50 abcd tied  # kept\n8 2 50 0a0a open\n", "r");
+    const WinRates good =
+        WinRates::parse("# a record\n5 10 12 00ff\n\n7 3 50 abcd tied  # kept\n8 2 50 0a0a open\n9 0 50 0b0b exception\n", "r");
     ASSERT_EQ(good.error(), "");
-    ASSERT_EQ(good.records().size(), 3u);
+    ASSERT_EQ(good.records().size(), 4u);
+    EXPECT_TRUE(good.find(9)->exception);
+    EXPECT_FALSE(good.find(8)->exception || good.find(9)->open || good.find(9)->tied);
     EXPECT_EQ(good.find(5)->played, 12);
     EXPECT_TRUE(good.find(7)->tied);
     EXPECT_FALSE(good.find(7)->open);

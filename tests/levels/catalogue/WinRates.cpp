@@ -35,10 +35,12 @@ WinRates WinRates::parse(const std::string& text, const std::string& source) {
         if (fields >> mark) {
             record.tied = mark == "tied";
             record.open = mark == "open";
+            record.exception = mark == "exception";
         }
-        if (!read || level < 1 || record.wins < 0 || record.played < record.wins || (!mark.empty() && !record.tied && !record.open) ||
+        if (!read || level < 1 || record.wins < 0 || record.played < record.wins ||
+            (!mark.empty() && !record.tied && !record.open && !record.exception) ||
             (fields >> extra) || out.m_records.count(level)) {
-            out.m_error = source + ":" + std::to_string(number) + ": expected 'level wins played digest [tied|open]', once a level";
+            out.m_error = source + ":" + std::to_string(number) + ": expected 'level wins played digest [tied|open|exception]', once a level";
             out.m_records.clear();
             return out;
         }

@@ -1,7 +1,8 @@
 #pragma once
 // A range's record of how often the strong headless player won its designed levels
 // (data/levels/winrates/, written by tools/levels/playtest_levels.py): one line a level,
-// "level wins played digest [tied|open]", '#' starting a comment.
+// "level wins played digest [tied|open|exception]", '#' starting a comment. The judged records
+// (data/levels/winrates/judged/) hold the same lines, played on seeds the designer never used.
 #include <map>
 #include <string>
 
@@ -14,6 +15,8 @@ public:
         bool tied = false;
         // Still won too rarely after the redesigns the playtest tried.
         bool open = false;
+        // The level whose words fix a layout that no play wins: held to no rate.
+        bool exception = false;
     };
 
     // The record at `path`; a missing file or a damaged line leaves error() saying which.
