@@ -48,12 +48,7 @@ BoardGeometry::Cell BoardGeometry::NearestCell(const engine::Vec2& p) {
 
 BoardGeometry::Cell BoardGeometry::ShotCell(float x, float y) {
     const SharedMembers* shared = SharedMembers::getInstance();
-    const double d = shared->m_ballDiameter;
-    Cell cell;
-    cell.row = static_cast<int>(std::trunc((shared->m_boardTopY - (y + d / 2)) / (static_cast<double>(kRowPitch) * d) + 0.5));
-    const double offset = cell.row % 2 != 0 ? d / 2 : 0.0;
-    cell.col = static_cast<int>(std::trunc((x - shared->m_boardLeftX - offset) / d + 0.5));
-    return cell;
+    return ShotCell(x, y, shared->m_ballDiameter, shared->m_boardTopY, shared->m_boardLeftX);
 }
 
 bool BoardGeometry::WithinAim(float rotation) { return std::fabs(rotation) < kAimLimit; }

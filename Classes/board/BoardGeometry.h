@@ -40,6 +40,15 @@ public:
     // The cell that a flying shot whose centre is at (x, y) is in: reckoned at its leading rim,
     // half a diameter above its centre. The trace and the fireball step with it.
     static Cell ShotCell(float x, float y);
+    // The same with the measures given (diameter, top row's centre, left column's centre), for a
+    // loop that steps a shot and has read them once.
+    static Cell ShotCell(float x, float y, double d, double top, float left) {
+        Cell cell;
+        cell.row = static_cast<int>((top - (y + d / 2)) / (static_cast<double>(kRowPitch) * d) + 0.5);
+        const double offset = cell.row % 2 != 0 ? d / 2 : 0.0;
+        cell.col = static_cast<int>((x - left - offset) / d + 0.5);
+        return cell;
+    }
 
     // Whether the cannon may fire at this rotation.
     static bool WithinAim(float rotation);

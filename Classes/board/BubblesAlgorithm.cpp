@@ -89,7 +89,7 @@ void BubblesAlgorithm::PassThrough(BoardProtocol* board, double angle, const eng
         const float y = static_cast<float>(shared->m_pathPoint.y - shared->m_pathStepY);
         const float x = static_cast<float>(shared->m_pathPoint.x + shared->m_pathStepX);
         shared->m_pathPoint = engine::Vec2(x, y);
-        const BoardGeometry::Cell cell = BoardGeometry::ShotCell(x, y);
+        const BoardGeometry::Cell cell = BoardGeometry::ShotCell(x, y, d, shared->m_boardTopY, shared->m_boardLeftX);
         if (!visit(shared->m_pathPoint, board->GetBubbleAtIndex(cell.row, cell.col, false))) return;
         if (!(y < limitY && x >= shared->m_boardLeftX - d / 3 && x <= shared->m_boardRightX + d / 3)) return;
     }
@@ -153,7 +153,7 @@ engine::Vec2 BubblesAlgorithm::CalculateMove(BoardProtocol* board) const {
             return engine::Vec2(x, y);
         }
 
-        const BoardGeometry::Cell cell = BoardGeometry::ShotCell(x, y);
+        const BoardGeometry::Cell cell = BoardGeometry::ShotCell(x, y, d, shared->m_boardTopY, shared->m_boardLeftX);
         const int row = cell.row < 0 ? 0 : cell.row;
         int col = cell.col;
         if (col < 0) col = 0;

@@ -27,9 +27,9 @@ engine::Vec2 cellOf(int col, int row) { return engine::Vec2(static_cast<float>(r
 }  // namespace
 
 RandomLevelInitializer::RandomLevelInitializer() {
-    m_limitType = 2;
+    m_limitType = LimitNone;
     m_flagA = true;
-    m_goalType = 1;
+    m_goalType = GoalClear;
     m_scorePerPop = 10;
     m_scorePerFall = 100;
     intialmap();

@@ -12,11 +12,11 @@ constexpr int kLayout[8][11] = {
 
 LevelX10::LevelX10() {
     m_rows = 8;
-    m_limitType = 0;
+    m_limitType = LimitShots;
     m_shots = 17;
     m_timeLimit = 0;
-    m_goalType = 3;
-    m_targetColor = 10;
+    m_goalType = GoalColor;
+    m_targetColor = ColorAvatar;
     SetReachScore(0);
     SetScorePerPop(1);
     SetScorePerFall(10);

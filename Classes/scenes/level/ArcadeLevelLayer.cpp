@@ -159,7 +159,7 @@ void ArcadeLevelLayer::LoadBalls() {
     int count = 0;
     for (const auto& [row, columns] : m_boardIndex) {
         for (const auto& [col, ball] : columns) {
-            if (ball && ball->GetColor() != 0) ++count;
+            if (ball && ball->GetColor() != ColorEmpty) ++count;
         }
     }
     engine::log(engine::LogLevel::Debug, "ArcadeLevelLayer", "total gift bubbles: %d", count);

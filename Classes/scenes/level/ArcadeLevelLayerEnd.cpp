@@ -190,7 +190,7 @@ void ArcadeLevelLayer::gameEndPopup() {
         analytics->FirebaseEvent("Level_Failed", event.get());
         result.nextShown = level <= LevelsFactory::getInstance()->GetGreatestLevel();
     }
-    if ((m_level->m_goalType == 3 || m_level->m_goalType == 4) && m_dollsManager) {
+    if ((m_level->m_goalType == GoalColor || m_level->m_goalType == GoalDolls) && m_dollsManager) {
         result.dollsSaved = m_level->m_targetCount - m_dollsManager->getAllDolls();
     }
     m_resultPopup->Show(result);

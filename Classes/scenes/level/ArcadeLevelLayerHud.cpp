@@ -50,13 +50,13 @@ constexpr float kScoreGap = 20.f;
 
 void ArcadeLevelLayer::BuildMovesCounter() {
     m_movesLabel = nullptr;
-    if (!m_level || m_level->m_limitType == 2) return;
+    if (!m_level || m_level->m_limitType == LimitNone) return;
     const double D = diameter();
     const double k = m_cannonBaseScale;
     const engine::Vec2 P = m_cannonBase->getPosition();
     m_movesLabel = engine::LabelAtlas::create("00", kCounterFont, kCounterDigitWidth, kCounterDigitHeight, '0');
     m_movesLabel->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    if (m_level->m_limitType == 0) {
+    if (m_level->m_limitType == LimitShots) {
         MovesChanged(m_level->m_shots);
     } else {
         m_movesLabel->setString(std::to_string(m_level->m_timeLimit));
@@ -89,7 +89,7 @@ void ArcadeLevelLayer::ResetStarBar() { m_stars.Reset(); }
 void ArcadeLevelLayer::ResetMovesCounter() {
     if (!m_movesLabel || !m_level) return;
     // A time level shows its seconds and waits, as at its first start.
-    const bool timed = m_level->m_limitType == 1;
+    const bool timed = m_level->m_limitType == LimitTime;
     m_movesLabel->setString(std::to_string(timed ? m_level->m_timeLimit : m_level->m_shots));
     if (timed) m_paused = true;
 }
@@ -152,7 +152,7 @@ void ArcadeLevelLayer::levelTime(float) {
         m_mode->SetCurrentTime(m_mode->GetCurrentTime() + 1);
         if (m_mode->GetCurrentTime() >= m_level->m_timeLimit && !m_mode->GetIfTouched()) m_mode->CheckGameEnd(true);
     }
-    if (!m_countdownShown && m_level->m_limitType == 1 && m_level->m_timeLimit - m_mode->GetCurrentTime() == 10) {
+    if (!m_countdownShown && m_level->m_limitType == LimitTime && m_level->m_timeLimit - m_mode->GetCurrentTime() == 10) {
         CreateMessageNode("poptext_10seconds.png");
     }
 }
@@ -175,7 +175,7 @@ void ArcadeLevelLayer::UpdateTarget() {
 }
 
 void ArcadeLevelLayer::updateTargetInner() {
-    if (m_level->m_goalType != 4 || !m_dollsManager) return;
+    if (m_level->m_goalType != GoalDolls || !m_dollsManager) return;
     const int left = m_level->m_targetCount - m_dollsManager->getAllDolls();
     if (left != m_dollsLeft) m_dollsLeft = left;
 }
@@ -193,12 +193,12 @@ void ArcadeLevelLayer::TurnEnded(Ball* landed) {
     LevelLayer::TurnEnded(landed);
     if (!m_level || !m_mode) return;
     // The two-colours hint needs hint nodes, which nothing makes.
-    if (!m_hintNodes.empty() && m_level->m_goalType == 1 && !m_twoColorsShown && m_mode->RemainingColors() == 2) {
+    if (!m_hintNodes.empty() && m_level->m_goalType == GoalClear && !m_twoColorsShown && m_mode->RemainingColors() == 2) {
         addChild(TurnMessage::MakeTwoColors(m_hintNodes, m_hintTargets, [this] { TwoColorsHintDone(); }).node);
         m_twoColorsShown = true;
         return;
     }
-    if (!m_countdownShown && m_level->m_limitType == 0 && m_mode->GetCurrentMoves() == 5) {
+    if (!m_countdownShown && m_level->m_limitType == LimitShots && m_mode->GetCurrentMoves() == 5) {
         CreateMessageNode("5_shots_left.png");
     }
 }

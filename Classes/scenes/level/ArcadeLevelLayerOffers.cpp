@@ -348,9 +348,9 @@ void ArcadeLevelLayer::VideoAdCompleted(const char* zone, bool skipped) {
 
 void ArcadeLevelLayer::AddMovesOrTime(int moves, int seconds) {
     if (!m_mode || !m_level) return;
-    if (m_level->m_limitType == 0) {
+    if (m_level->m_limitType == LimitShots) {
         m_mode->SetCurrentMoves(m_mode->GetCurrentMoves() + moves);
-    } else if (m_level->m_limitType == 1) {
+    } else if (m_level->m_limitType == LimitTime) {
         m_mode->SetCurrentTime(m_level->m_timeLimit);
         m_level->m_timeLimit += seconds;
     }
