@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/SharedMembers.h"
 #include "board/Ball.h"
 #include "board/BoardGeometry.h"
 #include "board/DollsBubbleManager.h"
@@ -102,6 +103,16 @@ Ball* BoardProtocol::GetBubbleAtIndex(int row, int col, bool create) {
         if (colIt != rowIt->second.end()) return colIt->second;
     }
     return create ? createBallAt(row, col) : nullptr;
+}
+
+Ball* BoardProtocol::MakeCellBall(b2World* world, int row, int col) {
+    const float d = static_cast<float>(SharedMembers::getInstance()->m_ballDiameter);
+    const engine::Vec2 at = GetBallPosAt(row, col);
+    auto* ball = new Ball(world, at.x, at.y, d, d, 0, col, row);
+    ball->SetColor(0);
+    ball->SetSecondaryColor(0);
+    ball->SetBoard(this);
+    return ball;
 }
 
 engine::Vec2 BoardProtocol::GetBallPosAt(int row, int col) const { return BoardGeometry::CellCentre(row, col); }

@@ -10,6 +10,7 @@
 #include "engine/Geometry.h"
 #include "engine/Node.h"
 
+class b2World;
 class Ball;
 class BallRopeManager;
 class BubblesNode;
@@ -82,6 +83,11 @@ public:
 protected:
     BoardProtocol() = default;
     ~BoardProtocol() = default;
+
+    // What createBallAt makes whatever the scene: an empty bubble at the cell's centre in `world`,
+    // attached to this board. The caller holds the creator's reference and puts it in its store
+    // and its nodes.
+    Ball* MakeCellBall(b2World* world, int row, int col);
 
     std::vector<Ball*> m_icedBalls;
     std::vector<Ball*> m_bombBalls;

@@ -74,13 +74,8 @@ Ball* FakeLevelScene::makeLooseBall(int color) {
 }
 
 Ball* FakeLevelScene::createBallAt(int row, int col) {
-    const float d = static_cast<float>(SharedMembers::getInstance()->m_ballDiameter);
-    const engine::Vec2 at = GetBallPosAt(row, col);
-    auto* ball = new Ball(m_world.get(), at.x, at.y, d, d, 0, col, row);
+    Ball* ball = MakeCellBall(m_world.get(), row, col);
     m_allBalls.push_back(ball);
-    ball->SetColor(0);
-    ball->SetSecondaryColor(0);
-    ball->SetBoard(this);
     m_bubblesNode->addBubble(ball);
     m_store[row][col] = ball;
     return ball;

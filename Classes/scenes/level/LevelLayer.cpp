@@ -497,13 +497,8 @@ void LevelLayer::PreloadCaching() {
 // --- board callbacks -------------------------------------------------------------------------------
 
 Ball* LevelLayer::createBallAt(int row, int col) {
-    const float D = static_cast<float>(SharedMembers::getInstance()->m_ballDiameter);
-    const engine::Vec2 at = GetBallPosAt(row, col);
-    auto* ball = new Ball(m_world.get(), at.x, at.y, D, D, 0, col, row);
+    Ball* ball = MakeCellBall(m_world.get(), row, col);
     m_madeBalls.push_back(ball);
-    ball->SetColor(0);
-    ball->SetSecondaryColor(0);
-    ball->SetBoard(this);
     addBallChild(ball, false);
     m_boardIndex[row][col] = ball;
     return ball;
