@@ -62,6 +62,7 @@ void ActionManager::detach(TargetEntry& entry, size_t index) {
     Action* action = entry.actions[index];
     if (!action) return;
     entry.actions[index] = nullptr;
+    _needsPurge = true;
     if (action->isRunning()) action->stop();
     action->release();
 }
@@ -164,11 +165,16 @@ void ActionManager::update(float dt) {
         entry->actions.insert(entry->actions.end(), entry->pending.begin(), entry->pending.end());
         entry->pending.clear();
     }
-    purge();
+    // Most frames take nothing out: no pass over the entries then.
+    if (_needsPurge) purge();
 }
 
 void ActionManager::purge() {
-    if (_updating) return;
+    if (_updating) {
+        _needsPurge = true;
+        return;
+    }
+    _needsPurge = false;
     std::vector<Node*> released;
     std::vector<std::unique_ptr<TargetEntry>> kept;
     kept.reserve(_entries.size());

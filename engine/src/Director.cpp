@@ -155,7 +155,7 @@ void Director::mainLoop(float dt) {
         setNextScene();
     }
     _frameRecorder.clear();
-    if (_runningScene) _frameRecorder.drawTree(_runningScene.get());
+    if (_runningScene && (_walksUnseenFrames || DrawRecorder::getBackend())) _frameRecorder.drawTree(_runningScene.get());
     AutoreleasePool::getInstance().drain();
 }
 

@@ -3,7 +3,10 @@
 #include "EngineTest.h"
 #include "LifecycleRecorder.h"
 #include "engine/Director.h"
+#include "engine/DrawBackend.h"
+#include "engine/DrawRecorder.h"
 #include "engine/Layer.h"
+#include "engine/MoveBy.h"
 #include "engine/RefPtr.h"
 #include "engine/Scene.h"
 #include "engine/TransitionFade.h"
@@ -140,6 +143,49 @@ TEST_F(DirectorTest, EndStopsEverything) {
     EXPECT_EQ(director()->getRunningScene(), nullptr);
     EXPECT_TRUE(director()->isEnded());
     EXPECT_EQ(log.back(), "a.cleanup");
+}
+
+}  // namespace
+
+namespace {
+
+// Counts the nodes the back-end is handed.
+class CountingBackend : public DrawBackend {
+public:
+    int nodes = 0;
+    void beginPass(Node*) override {}
+    void drawNode(Node*) override { ++nodes; }
+    void drawTriangles(Node*, const TrianglesCommand&) override {}
+    void endPass(Node*) override {}
+    void beginTarget(RenderTexture*, const Color4F*) override {}
+    void endTarget(RenderTexture*) override {}
+};
+
+TEST_F(DirectorTest, UnseenFramesAreNotWalkedWhenAskedButEverythingElseRuns) {
+    RefPtr<Scene> scene = Scene::create();
+    Node* child = Node::create();
+    scene->addChild(child);
+    int ticks = 0;
+    child->schedule([&](float) { ++ticks; }, 0.f, "tick");
+    child->runAction(MoveBy::create(1.f, Vec2(60.f, 0.f)));
+    director()->runWithScene(scene.get());
+    runner.step();
+    EXPECT_EQ(director()->getFrameRecorder().getNodeCount(), 2u) << "walked by default";
+
+    director()->setWalksUnseenFrames(false);
+    const int ticksBefore = ticks;
+    runner.step(29);
+    EXPECT_EQ(director()->getFrameRecorder().getNodeCount(), 0u);
+    EXPECT_EQ(ticks, ticksBefore + 29) << "updates run on";
+    EXPECT_NEAR(child->getPosition().x, 30.f, 1.5f) << "actions run on";
+
+    // A back-end is somebody looking: its frames are walked and drawn.
+    CountingBackend backend;
+    DrawRecorder::setBackend(&backend);
+    runner.step();
+    DrawRecorder::setBackend(nullptr);
+    EXPECT_EQ(backend.nodes, 2);
+    EXPECT_EQ(director()->getFrameRecorder().getNodeCount(), 2u);
 }
 
 }  // namespace

@@ -15,6 +15,10 @@ SPlay PlayLevel(engine::HeadlessRunner& runner, const std::function<std::unique_
                 long seed, int grants, int maxTurns, HeadlessPlayer::Policy policy) {
     srand48(seed);
     BoardProtocol::resetColorMemory();
+    // Nobody looks at these frames: they are not walked unless a renderer is installed.
+    engine::Director* director = engine::Director::getInstance();
+    const bool walked = director->walksUnseenFrames();
+    director->setWalksUnseenFrames(false);
     auto level = make();
     auto fake = std::make_unique<FakeLevelScene>();
     engine::Director::getInstance()->getRunningScene()->addChild(fake->GetRoot());
@@ -41,5 +45,6 @@ SPlay PlayLevel(engine::HeadlessRunner& runner, const std::function<std::unique_
     mode->release();
     fake->GetRoot()->removeFromParentAndCleanup(true);
     fake.reset();
+    director->setWalksUnseenFrames(walked);
     return play;
 }

@@ -40,6 +40,8 @@ private:
     std::vector<std::unique_ptr<TargetEntry>> _entries;
     std::unordered_map<const Node*, TargetEntry*> _byTarget;
     bool _updating = false;
+    // An action was taken out during the update: its slot, and maybe its entry, go at its end.
+    bool _needsPurge = false;
 };
 
 }  // namespace engine

@@ -61,6 +61,11 @@ public:
     unsigned long getFrameCount() const { return _frames; }
     // What the last frame drew.
     const DrawRecorder& getFrameRecorder() const { return _frameRecorder; }
+    // Off: while no drawing back-end is installed the frames are not walked, and the frame
+    // recorder stays empty; for headless play that nobody looks at. Every update, action and
+    // callback runs as before. On by default.
+    void setWalksUnseenFrames(bool walks) { _walksUnseenFrames = walks; }
+    bool walksUnseenFrames() const { return _walksUnseenFrames; }
 
 private:
     Director();
@@ -83,6 +88,7 @@ private:
     double _totalTime = 0.0;
     unsigned long _frames = 0;
     DrawRecorder _frameRecorder;
+    bool _walksUnseenFrames = true;
 };
 
 }  // namespace engine
