@@ -136,6 +136,9 @@ SdlRenderer::~SdlRenderer() {
     }
     _targetTextures.clear();
     if (_shot) SDL_DestroyTexture(_shot);
+    if (_softLayer) SDL_DestroyTexture(_softLayer);
+    if (_softLight) SDL_DestroyTexture(_softLight);
+    if (_softShade) SDL_DestroyTexture(_softShade);
     if (_ttfStarted) TTF_Quit();
 }
 
@@ -172,8 +175,10 @@ void SdlRenderer::beginPass(Node* root) {
     Pass pass;
     pass.root = root;
     if (!_targets.empty()) {
+        pass.width = static_cast<float>(_targets.back()->getTexture()->getPixelsWide());
         pass.height = static_cast<float>(_targets.back()->getTexture()->getPixelsHigh());
     } else {
+        pass.width = _designSize.width;
         pass.height = _designSize.height;
         pass.skipped = !_framePasses;
         pass.frame = true;
@@ -181,6 +186,7 @@ void SdlRenderer::beginPass(Node* root) {
             flush();
             dropUnusedTargets();
             _keeping = framesCanBeKept();
+            _softGlows = _keeping;
             _frame.reset();
             _frame.clear = _clearColor;
             if (!_keeping) clearWith(_clearColor);
@@ -194,6 +200,7 @@ void SdlRenderer::endPass(Node*) {
     flush();
     if (!_passes.empty() && _passes.back().frame && _keeping) {
         _keeping = false;
+        _softGlows = false;
         issueFrame();
     }
     if (!_passes.empty()) _passes.pop_back();
@@ -203,11 +210,12 @@ void SdlRenderer::endPass(Node*) {
 void SdlRenderer::beginTarget(RenderTexture* target, const Color4F* clear) {
     if (!target || !target->getTexture()) return;
     flush();
-    // The target's pixels change, and a kept frame may show them.
+    // Kept batches are drawn at the frame's end: they must not see what is drawn into the target now.
     stopKeeping();
-    forgetKeptFrames();
     Texture2D* texture = target->getTexture();
     SDL_Texture*& slot = _textures[texture->getPath()];
+    // Its pixels change: the frames that show it differ there.
+    if (slot) _changedTextures.push_back(slot);
     if (!slot) {
         slot = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                  texture->getPixelsWide(), texture->getPixelsHigh());
@@ -247,12 +255,14 @@ void SdlRenderer::dropUnusedTargets() {
         }
         auto found = _textures.find(it->first);
         if (found != _textures.end()) {
-            if (found->second) SDL_DestroyTexture(found->second);
+            if (found->second) {
+                SDL_DestroyTexture(found->second);
+                _changedTextures.push_back(found->second);
+            }
             _textures.erase(found);
         }
         it = _targetTextures.erase(it);
         _batchTexture = nullptr;
-        forgetKeptFrames();
     }
 }
 
@@ -487,17 +497,66 @@ void SdlRenderer::drawProgressTimer(ProgressTimer* timer, const NodeState& state
     }
 }
 
+bool SdlRenderer::isSoftGlow(ParticleSystemQuad* system, const NodeState& state) const {
+    const SDL_BlendMode mode = blendMode(system->getBlendFunc());
+    if (!_softGlows || _passes.empty() || !_passes.back().frame ||
+        (mode != SDL_BLENDMODE_ADD && mode != SDL_BLENDMODE_BLEND)) {
+        return false;
+    }
+    const auto& quads = system->getQuads();
+    float area = 0.f;
+    for (const ParticleSystemQuad::Quad& p : quads) {
+        const Vec2 a = state.world.apply(p.bottomLeft);
+        const Vec2 b = state.world.apply(p.bottomRight);
+        const Vec2 c = state.world.apply(p.topLeft);
+        area += std::fabs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
+    }
+    // Particles of 32 x 32 pixels and more on average, together an eighth of the screen: the
+    // layer's copies cost less than the pixels they save, and a glow that soft shows no coarser grain.
+    const float screen = _designSize.width * _designSize.height;
+    return area >= 32.f * 32.f * static_cast<float>(quads.size()) && area >= screen / 8.f;
+}
+
 void SdlRenderer::drawParticles(ParticleSystemQuad* system, const NodeState& state) {
     const auto& quads = system->getQuads();
     if (quads.empty()) return;
     SDL_Texture* sdlTexture = nullptr;
     if (Texture2D* texture = system->getTexture()) sdlTexture = textureFor(texture);
+    const bool soft = sdlTexture && isSoftGlow(system, state);
     use(sdlTexture, system->getBlendFunc(), state);
+    if (soft) {
+        flush();
+        _batchSoft = true;
+    }
+    const size_t first = _vertices.size();
     for (const ParticleSystemQuad::Quad& p : quads) {
         const Vec2 corners[4] = {p.bottomLeft, p.bottomRight, p.topLeft, p.topRight};
         const float uv[4][2] = {{p.left, p.bottom}, {p.right, p.bottom}, {p.left, p.top}, {p.right, p.top}};
         quad(state.world, corners, uv, {p.color.r, p.color.g, p.color.b, p.color.a});
     }
+    if (!soft) return;
+    // The glow's box on the frame, on whole layer pixels, and its vertices at the layer's scale.
+    float minX = _designSize.width, minY = _designSize.height, maxX = 0.f, maxY = 0.f;
+    for (size_t i = first; i < _vertices.size(); ++i) {
+        SDL_FPoint& at = _vertices[i].position;
+        minX = std::min(minX, at.x);
+        minY = std::min(minY, at.y);
+        maxX = std::max(maxX, at.x);
+        maxY = std::max(maxY, at.y);
+        at.x *= 0.5f;
+        at.y *= 0.5f;
+    }
+    const int x0 = std::max(0, static_cast<int>(std::floor(minX * 0.5f)) * 2);
+    const int y0 = std::max(0, static_cast<int>(std::floor(minY * 0.5f)) * 2);
+    const int x1 = std::min(static_cast<int>(_designSize.width), static_cast<int>(std::ceil(maxX * 0.5f)) * 2);
+    const int y1 = std::min(static_cast<int>(_designSize.height), static_cast<int>(std::ceil(maxY * 0.5f)) * 2);
+    _batchBox = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    if (_batchBox.w == 0 || _batchBox.h == 0) {
+        _vertices.clear();
+        _indices.clear();
+    }
+    flush();
+    _batchSoft = false;
 }
 
 void SdlRenderer::drawTriangles(Node* node, const TrianglesCommand& command) {
@@ -542,6 +601,18 @@ void SdlRenderer::quad(const AffineTransform& world, const Vec2 corners[4], cons
     if (color.a == 0 && _batchBlend != SDL_BLENDMODE_NONE) return;
     const int base = static_cast<int>(_vertices.size());
     for (int i = 0; i < 4; ++i) vertex(world, corners[i], color, uv[i][0], uv[i][1]);
+    // Wholly off the surface (the map's far buttons, a board's rows above the screen): not handed on.
+    const float wide = _passes.empty() ? _designSize.width : _passes.back().width;
+    const float high = _passes.empty() ? _designSize.height : _passes.back().height;
+    const SDL_Vertex* v = &_vertices[static_cast<size_t>(base)];
+    const auto all = [v](auto outside) { return outside(v[0]) && outside(v[1]) && outside(v[2]) && outside(v[3]); };
+    if (all([](const SDL_Vertex& p) { return p.position.x < 0.f; }) ||
+        all([wide](const SDL_Vertex& p) { return p.position.x > wide; }) ||
+        all([](const SDL_Vertex& p) { return p.position.y < 0.f; }) ||
+        all([high](const SDL_Vertex& p) { return p.position.y > high; })) {
+        _vertices.resize(static_cast<size_t>(base));
+        return;
+    }
     _indices.insert(_indices.end(), {base, base + 1, base + 2, base + 2, base + 1, base + 3});
 }
 
@@ -558,6 +629,8 @@ void SdlRenderer::flush() {
     batch.clip = _batchClip;
     batch.vertexCount = _vertices.size();
     batch.indexCount = _indices.size();
+    batch.soft = _batchSoft;
+    batch.box = _batchBox;
     if (_keeping) {
         batch.firstVertex = _frame.vertices.size();
         batch.firstIndex = _frame.indices.size();
@@ -572,6 +645,7 @@ void SdlRenderer::flush() {
 }
 
 void SdlRenderer::draw(const Batch& batch, const SDL_Vertex* vertices, const int* indices, size_t indexCount) {
+    if (batch.soft) return drawSoft(batch, vertices, indices, indexCount);
     SDL_RenderSetClipRect(_renderer, batch.clipped ? &batch.clip : nullptr);
     if (batch.texture) {
         SDL_SetTextureBlendMode(batch.texture, batch.blend);
@@ -580,6 +654,60 @@ void SdlRenderer::draw(const Batch& batch, const SDL_Vertex* vertices, const int
     }
     SDL_RenderGeometry(_renderer, batch.texture, vertices, static_cast<int>(batch.vertexCount), indices,
                        static_cast<int>(indexCount));
+}
+
+void SdlRenderer::drawSoft(const Batch& batch, const SDL_Vertex* vertices, const int* indices, size_t indexCount) {
+    const int wide = static_cast<int>(_designSize.width) / 2;
+    const int high = static_cast<int>(_designSize.height) / 2;
+    const bool adds = batch.blend == SDL_BLENDMODE_ADD;
+    if (!_softLayer) {
+        _softLayer = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, wide, high);
+        if (!_softLayer) return;
+    }
+    if (!adds && !_softLight) {
+        _softLight = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, wide, high);
+        _softShade = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, wide, high);
+        if (!_softLight || !_softShade) return;
+    }
+    const SDL_Rect half{batch.box.x / 2, batch.box.y / 2, batch.box.w / 2, batch.box.h / 2};
+    if (half.w <= 0 || half.h <= 0 || SDL_SetRenderTarget(_renderer, _softLayer) != 0) return;
+    // Added light starts from opaque black (adding keeps the alpha, so the layer adds its colour
+    // whole); blended glows from transparent black, which leaves the layer premultiplied.
+    SDL_RenderSetClipRect(_renderer, &half);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, adds ? 255 : 0);
+    SDL_RenderFillRect(_renderer, &half);
+    SDL_SetTextureBlendMode(batch.texture, batch.blend);
+    SDL_RenderGeometry(_renderer, batch.texture, vertices, static_cast<int>(batch.vertexCount), indices,
+                       static_cast<int>(indexCount));
+    if (!adds) {
+        // Over the frame a premultiplied layer is its colour added to the frame dimmed by its
+        // cover: the dimming is one multiplying copy, the colour one adding copy.
+        _softPixels.resize(static_cast<size_t>(half.w) * static_cast<size_t>(half.h));
+        if (SDL_RenderReadPixels(_renderer, &half, SDL_PIXELFORMAT_ARGB8888, _softPixels.data(), half.w * 4) != 0) {
+            SDL_SetRenderTarget(_renderer, _issueTarget);
+            return;
+        }
+        _softShadePixels.resize(_softPixels.size());
+        for (size_t i = 0; i < _softPixels.size(); ++i) {
+            const uint32_t cover = 255u - (_softPixels[i] >> 24);
+            _softShadePixels[i] = 0xff000000u | (cover << 16) | (cover << 8) | cover;
+            _softPixels[i] |= 0xff000000u;
+        }
+        SDL_UpdateTexture(_softLight, &half, _softPixels.data(), half.w * 4);
+        SDL_UpdateTexture(_softShade, &half, _softShadePixels.data(), half.w * 4);
+    }
+    SDL_SetRenderTarget(_renderer, _issueTarget);
+    SDL_RenderSetClipRect(_renderer, batch.clipped ? &batch.clip : nullptr);
+    if (adds) {
+        SDL_SetTextureBlendMode(_softLayer, SDL_BLENDMODE_ADD);
+        SDL_RenderCopy(_renderer, _softLayer, &half, &batch.box);
+        return;
+    }
+    SDL_SetTextureBlendMode(_softShade, SDL_BLENDMODE_MOD);
+    SDL_RenderCopy(_renderer, _softShade, &half, &batch.box);
+    SDL_SetTextureBlendMode(_softLight, SDL_BLENDMODE_ADD);
+    SDL_RenderCopy(_renderer, _softLight, &half, &batch.box);
 }
 
 void SdlRenderer::clearWith(const SDL_Color& color) {
@@ -619,8 +747,10 @@ SdlRenderer::Point SdlRenderer::firstChange() const {
     for (size_t i = 0; i < batches; ++i) {
         const Batch& x = now.batches[i];
         const Batch& y = last.batches[i];
-        if (x.texture != y.texture || x.blend != y.blend || x.clipped != y.clipped ||
-            (x.clipped && !sameRect(x.clip, y.clip))) {
+        const bool redrawn = x.texture && std::find(_changedTextures.begin(), _changedTextures.end(), x.texture) !=
+                                              _changedTextures.end();
+        if (redrawn || x.texture != y.texture || x.blend != y.blend || x.clipped != y.clipped ||
+            (x.clipped && !sameRect(x.clip, y.clip)) || x.soft != y.soft || (x.soft && !sameRect(x.box, y.box))) {
             return {i, 0};
         }
         const size_t indices = std::min(x.indexCount, y.indexCount);
@@ -634,6 +764,8 @@ SdlRenderer::Point SdlRenderer::firstChange() const {
             if (std::memcmp(&vx, &vy, sizeof(SDL_Vertex)) != 0) break;
         }
         if (same < x.indexCount || same < y.indexCount) {
+            // A glow is added to the frame whole.
+            if (x.soft) return {i, 0};
             // Whole quads: the software renderer fills a quad's two triangles as one rectangle.
             return {i, same - same % 6};
         }
@@ -667,8 +799,10 @@ void SdlRenderer::issueFrame() {
                                       static_cast<int>(_designSize.width), static_cast<int>(_designSize.height));
         }
         if (_shot && SDL_SetRenderTarget(_renderer, _shot) == 0) {
+            _issueTarget = _shot;
             clearWith(_frame.clear);
             issue(_frame, Point{}, change);
+            _issueTarget = nullptr;
             SDL_SetRenderTarget(_renderer, nullptr);
             _shotValid = true;
             _shotAt = change;
@@ -689,12 +823,14 @@ void SdlRenderer::issueFrame() {
     std::swap(_frame, _lastFrame);
     _lastFrameValid = true;
     _frame.reset();
+    _changedTextures.clear();
 }
 
 void SdlRenderer::stopKeeping() {
     if (!_keeping) return;
     flush();
     _keeping = false;
+    _softGlows = false;
     clearWith(_frame.clear);
     issue(_frame, Point{}, Point{_frame.batches.size(), 0});
     _frame.reset();
@@ -746,9 +882,11 @@ SdlRenderer::TextLine SdlRenderer::textLine(TTF_Font* font, const std::string& f
 void SdlRenderer::dropTextLines() {
     // The frame kept so far may draw these lines.
     stopKeeping();
-    forgetKeptFrames();
     for (auto& entry : _lines) {
-        if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+        if (entry.second.texture) {
+            SDL_DestroyTexture(entry.second.texture);
+            _changedTextures.push_back(entry.second.texture);
+        }
     }
     _lines.clear();
     _batchTexture = nullptr;

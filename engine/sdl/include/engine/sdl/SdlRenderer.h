@@ -78,6 +78,7 @@ private:
     };
     struct Pass {
         Node* root = nullptr;
+        float width = 0.f;   // of the surface drawn on
         float height = 0.f;  // of the surface drawn on, for the y flip
         bool skipped = false;
         bool frame = false;  // the director's frame, not a render target's
@@ -108,6 +109,10 @@ private:
         size_t vertexCount = 0;
         size_t firstIndex = 0;
         size_t indexCount = 0;
+        // Large soft glows: drawn at half the width and height into a layer (their vertices are
+        // at that scale), which is then added to the frame over `box` in one copy.
+        bool soft = false;
+        SDL_Rect box{0, 0, 0, 0};
     };
     struct Point {
         size_t batch = 0;
@@ -142,6 +147,9 @@ private:
     void quad(const AffineTransform& world, const Vec2 corners[4], const float uv[4][2], const SDL_Color& color);
     void flush();
     void draw(const Batch& batch, const SDL_Vertex* vertices, const int* indices, size_t indexCount);
+    void drawSoft(const Batch& batch, const SDL_Vertex* vertices, const int* indices, size_t indexCount);
+    // Whether a particle system is drawn at a quarter of the area: added light, large particles.
+    bool isSoftGlow(ParticleSystemQuad* system, const NodeState& state) const;
     void clearWith(const SDL_Color& color);
 
     TTF_Font* fontFor(const std::string& file, int size);
@@ -169,6 +177,16 @@ private:
     std::vector<int> _indices;
 
     bool _keeping = false;  // this frame's batches are kept, drawn at its end
+    bool _softGlows = false;  // this frame may draw glows at a quarter of the area
+    bool _batchSoft = false;
+    SDL_Rect _batchBox{0, 0, 0, 0};
+    SDL_Texture* _softLayer = nullptr;
+    // A blended layer's colour and cover, read back from it, for the two copies onto the frame.
+    SDL_Texture* _softLight = nullptr;
+    SDL_Texture* _softShade = nullptr;
+    std::vector<uint32_t> _softPixels;
+    std::vector<uint32_t> _softShadePixels;
+    SDL_Texture* _issueTarget = nullptr;  // where the frame's batches go: the frame or its picture
     FrameDrawing _frame;
     FrameDrawing _lastFrame;
     bool _lastFrameValid = false;
@@ -177,6 +195,8 @@ private:
     bool _shotValid = false;
     Point _shotAt;
     int _longerStarts = 0;  // frames in a row whose common start went past the picture's
+    // Drawn into or destroyed since the last frame: a batch that draws one differs from the last.
+    std::vector<SDL_Texture*> _changedTextures;
 
     std::unordered_map<std::string, SDL_Texture*> _textures;
     // The engine textures of render targets, held so that their pixels go when nobody else holds them.
