@@ -111,7 +111,7 @@ void BM_LevelLoop(benchmark::State& state) {
     LevelsFactory::resetInstance();
     engine::setLogSink(nullptr);
 }
-BENCHMARK(BM_LevelLoop)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LevelLoop)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
