@@ -143,4 +143,4 @@ void FBUserDefault::setUser(const char* id) {
     engine::log(engine::LogLevel::Info, "FBUserDefault", "current logged user: %s", _userId.c_str());
 }
 
-void FlushUserDefaults() { store()->flush(); }
+void FlushUserDefaults() { store()->flushAndWait(); }

@@ -43,5 +43,6 @@ private:
     std::string _userId;
 };
 
-// Commits every pending write of the key/value store.
+// Commits every pending write of the key/value store and returns once it is durable, also inside a
+// frame: the game's writers call it at the points a crash must keep (results, coins, purchases).
 void FlushUserDefaults();

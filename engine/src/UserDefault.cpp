@@ -209,6 +209,13 @@ void UserDefault::flush() {
     _done.wait(lock, [&] { return _finished >= ticket; });
 }
 
+void UserDefault::flushAndWait() {
+    flush();
+    std::unique_lock<std::mutex> lock(_queueMutex);
+    const unsigned long long ticket = _queued;
+    _done.wait(lock, [&] { return _finished >= ticket; });
+}
+
 void UserDefault::settle() {
     flush();
     std::unique_lock<std::mutex> lock(_queueMutex);

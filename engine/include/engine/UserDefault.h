@@ -79,6 +79,9 @@ public:
     // bytes are then gone from the files on disk (the backup included). Inside a frame the commit
     // is queued in order and lands shortly after; a crash before it keeps the previous commit whole.
     void flush();
+    // Commits like flush and returns once the commit is durable, inside a frame too: for the save
+    // points a crash must keep (a level's result, coins bought or found).
+    void flushAndWait();
     // Returns once every flush so far is committed and the checked copy beside the store holds it.
     void settle();
 
