@@ -260,6 +260,11 @@ void ZerarozIvivirOdevIvod::setBaseScale(float scaleX, float scaleY) {
     m_baseScaleY = scaleY;
     setScaleX(scaleX);
     setScaleY(scaleY);
+    // A running pulse was made for the old size: it would grow the button back to it.
+    if (getActionByTag(kPulseTag)) {
+        stopActionByTag(kPulseTag);
+        setAnimationEnabled(true);
+    }
 }
 
 void ZerarozIvivirOdevIvod::StopAnimation() {

@@ -1,6 +1,6 @@
 // Level 1's playing scene drawn with the asset pack by the software renderer at 720 x 1280: each
 // bubble of the board shows its colour at the centre of its cell. The picture is kept in the build
-// folder (tools/level-scene-screenshot.sh makes the README's screenshot of it).
+// folder.
 #include <gtest/gtest.h>
 
 #include <memory>

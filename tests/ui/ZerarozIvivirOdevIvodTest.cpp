@@ -57,6 +57,20 @@ TEST_F(ZerarozIvivirOdevIvodTest, PulsesOneSecondEachWayWhileOn) {
     EXPECT_EQ(button->getActionByTag(ZerarozIvivirOdevIvod::kPulseTag), nullptr) << "stopped for good";
 }
 
+// A pulsing button given a new rest size pulses around that size, not back to the one it was made with
+// (the map's PACK button grew to its made size, twice as big, over the levels).
+TEST_F(ZerarozIvivirOdevIvodTest, ANewBaseScaleWhilePulsingPulsesAroundIt) {
+    ZerarozIvivirOdevIvod* button = addButton(true);
+    runner.advance(0.5f);
+    button->setBaseScale(0.5f, 0.25f);
+    EXPECT_FLOAT_EQ(button->getScaleX(), 0.5f);
+    runner.advance(1.f);
+    EXPECT_NEAR(button->getScaleX(), 0.5f * 1.07f, 1e-3);
+    EXPECT_NEAR(button->getScaleY(), 0.25f * 1.07f, 1e-3);
+    runner.advance(1.f);
+    EXPECT_NEAR(button->getScaleX(), 0.5f, 1e-3);
+}
+
 TEST_F(ZerarozIvivirOdevIvodTest, WithoutAnimateItPulsesOnlyWhenAskedAndTheBigPulseGoesTo1_2) {
     ZerarozIvivirOdevIvod* button = addButton(false);
     button->setEnabled(false);

@@ -2,8 +2,8 @@
 """Draws the game's asset pack from catalogue.txt, and checks that the catalogue covers the code.
 
   make_assets.py OUT_DIR     draws every entry into OUT_DIR (deterministic: same catalogue, same bytes)
-  make_assets.py --check     fails when Classes/ names an image, sheet, atlas font or layout that the
-                             catalogue lacks (TrueType fonts are covered by the DejaVu stand-in)
+  make_assets.py --check     fails when Classes/ names an image, sheet, atlas font, TrueType font or
+                             layout that the catalogue lacks
 
 The pack is drawn at build time rather than committed: the pictures are plain shapes made from the
 catalogue, so the catalogue is the source and a few hundred binary files would only drift from it.
@@ -25,6 +25,8 @@ LAYOUTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "layouts")
 LAYOUT_FILES = ("image", "normal", "pressed", "disabled", "texture", "background", "cross", "charMap", "font")
 FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 NAME = re.compile(r'"([^"\s%]+\.(?:png|jpg|plist|json|fnt))"')
+# TrueType fonts may have spaces in their names; the catalogue writes a space as %20.
+TRUETYPE = re.compile(r'"([^"%]+\.ttf)"')
 FRAME = re.compile(r'(?:createWithSpriteFrameName|getSpriteFrameByName|findSpriteFrame|hasSpriteFrame|setSpriteFrame)'
                    r'\(\s*"([^"]+)"')
 SHEET_WIDTH = 1024
@@ -54,6 +56,7 @@ def catalogue():
             if len(fields) < 4:
                 sys.exit(f"catalogue.txt:{number}: want 'name kind width height [text]'")
             name, kind, w, h = fields[:4]
+            name = name.replace("%20", " ")
             entries.append((name, kind, int(w), int(h), " ".join(fields[4:])))
     return entries
 
@@ -91,7 +94,7 @@ def check():
     frames = {e[0] for e in entries if e[1] == "frame"}
     sheets = {e[0] for e in entries if e[1] == "sheet"}
     problems = [f"the code names '{n}' but tools/assets/catalogue.txt has no entry for it"
-                for n in sorted(found_in_code(NAME) - listed)]
+                for n in sorted((found_in_code(NAME) | found_in_code(TRUETYPE)) - listed)]
     problems += [f"the code asks for the sheet frame '{n}' but no sheet of the catalogue holds it"
                  for n in sorted(found_in_code(FRAME) - frames)]
     problems += [f"catalogue.txt: frame '{e[0]}' names '{e[4]}', which is not a sheet of the catalogue"
@@ -106,7 +109,7 @@ def check():
         with open(path, encoding="utf-8") as f:
             named = layout_files(json.load(f))
         problems += [f"the layout '{e[0]}' names '{n}' but the catalogue has no entry for it"
-                     for n in named if n not in listed and not n.endswith(".ttf")]
+                     for n in named if n not in listed]
     for problem in problems:
         print(problem)
     if problems:
@@ -199,6 +202,8 @@ def picture(name, kind, w, h, text=""):
         pen.rounded_rectangle([0, 0, w - 1, h - 1], radius=radius, fill=rgb + (255,),
                               outline=shade(rgb, 0.6) + (255,), width=max(1, min(w, h) // 20))
         label = "" if text == "_" else text or os.path.splitext(os.path.basename(name))[0]
+        if not text:
+            LABELLED.append(name)  # it shows its own name: a stand-in for a picture still to draw
         size = max(8, min(h // 3, int(1.2 * w / max(4, len(label)))))
         if label and min(w, h) >= 24:
             pen.text((w / 2, h / 2), label, font=ImageFont.truetype(FONT, size), fill=(255, 255, 255, 255),
@@ -391,6 +396,11 @@ def draw_wood(pen, name, w, h, text, fonts):
         pen.line([(10, h * i / 4), (w - 11, h * i / 4)], fill=shade(wood, 0.8) + (255,), width=max(1, h // 60))
 
 
+# The entries drawn as a box labelled with their own name, listed in the pack's "labelled.txt" so
+# that the screen checks can tell such a stand-in from a drawn picture when a screen shows one: a
+# file by its name, a sheet frame by its name, its sheet's picture and its place there (x y w h).
+LABELLED = []
+
 DRAWERS = {"level": draw_level, "hat": draw_hat, "coin": draw_coin, "icon": draw_icon, "button": draw_button,
            "logo": draw_logo, "trail": draw_trail, "wood": draw_wood}
 
@@ -415,7 +425,10 @@ def write_sheet(out, name, frames, fallback):
     body = []
     for frame, fx, fy, w, h, pw, ph, how in places:
         kind = how[0] if how else "frame"
+        before = len(LABELLED)
         sheet.paste(picture(frame, kind, pw, ph, " ".join(how[1:])), (fx, fy))
+        if len(LABELLED) > before:
+            LABELLED[before:] = [f"{frame} {picture_name} {fx} {fy} {pw} {ph}"]
         body.append(f"<key>{frame}</key><dict><key>frame</key><string>{{{{{fx},{fy}}},{{{pw},{ph}}}}}</string>"
                     f"<key>offset</key><string>{{0,0}}</string><key>rotated</key><false/>"
                     f"<key>sourceSize</key><string>{{{w},{h}}}</string></dict>\n")
@@ -436,6 +449,12 @@ def draw(entry, out):
     if kind == "layout":
         # Written by hand in our layout format; the check makes sure each one is there.
         shutil.copyfile(os.path.join(LAYOUTS, name), path)
+        return
+    if kind == "font":
+        # The game's TrueType fonts are DejaVu faces (Debian's fonts-dejavu-core) under the names
+        # the code and layouts use: the text names the face, DejaVu Sans Bold by default.
+        face = f"/usr/share/fonts/truetype/dejavu/{text}.ttf" if text else FONT
+        shutil.copyfile(face, path)
         return
     if kind == "particle":
         # A soft white spark of the given size, emitted upwards for a short while.
@@ -480,6 +499,8 @@ def main(argv):
     for sheet in (e for e in entries if e[1] == "sheet"):
         frames = [(e[0], e[2], e[3], e[4].split()[1:]) for e in entries if e[1] == "frame" and sheet_of(e) == sheet[0]]
         write_sheet(out, sheet[0], frames, (sheet[2], sheet[3]))
+    with open(os.path.join(out, "labelled.txt"), "w", encoding="utf-8") as f:
+        f.write("".join(f"{name}\n" for name in sorted(set(LABELLED))))
     with open(os.path.join(out, ".stamp"), "w", encoding="utf-8") as f:
         f.write("drawn\n")
     return 0

@@ -60,19 +60,20 @@ constexpr float kSocialRise = 2.4f;
 constexpr float kGameServicesRise = 1.2f;
 
 // The starter pack: this part of the window's width wide, its centre 0.6 of its box from the left
-// edge and 1.05 of its box below the top; hidden, 1.25 boxes further left.
+// edge and 1.1 of its box below the top, clear of the coin bar; hidden, 1.25 boxes further left.
 constexpr float kStarterWidthShare = 0.2f;
 constexpr float kStarterX = 0.6f;
-constexpr float kStarterDrop = 1.05f;
+constexpr float kStarterDrop = 1.1f;
 constexpr float kStarterSlide = 1.25f;
 
 // The indicators: the pending sign at half the map's scale, its centre its box ÷ 1.5 from the right
-// edge and 1.1 half boxes up; the offline sign one seventh of the visible width wide on the same
-// place, with its cross beside it.
+// edge and 1.1 half boxes up; the offline sign one seventh of the visible width wide, its centre
+// 0.6 of its own box in from the right and bottom edges (whole in the corner), with its cross beside it.
 constexpr float kPendingScale = 0.5f;
 constexpr float kPendingInset = 1.5f;
 constexpr float kPendingRise = 1.1f;
 constexpr float kOfflineParts = 7.f;
+constexpr float kOfflineInset = 0.6f;
 constexpr float kCrossShare = 0.6f;
 const Vec2 kCrossAnchor(-0.85f, -1.1f);
 constexpr float kCrossRotation = 5.f;
@@ -150,6 +151,10 @@ void MapTopMenu::buildCoinBar(engine::Node* layer, float s, const std::function<
             m_coinPlusButton->setPosition(Vec2(bar.x + 0.5f * box.width, bar.y));
             m_coinsMenu->addChild(m_coinPlusButton.get());
         }
+        // The coin and the plus are drawn on the bar's ends: a touch there is the bar's, one button.
+        for (ZerarozIvivirOdevIvod* part : {m_coinIconButton.get(), m_coinPlusButton.get()}) {
+            if (part) part->setEnabled(false);
+        }
         const std::string coins = std::to_string(Wallet::getInstance()->GetCoinsCount());
         const Size content = m_coinBarButton->getContentSize();
         m_coinsLabel = engine::LabelAtlas::create(coins, map_screen::kDigits, kGlyphWidth, kGlyphHeight, '0');
@@ -213,8 +218,9 @@ void MapTopMenu::buildStarterPack(engine::Node* layer, const engine::MenuCallbac
     const Size window = winSize();
     m_starterPackButton = ZerarozIvivirOdevIvod::menuWithFileImageNames("starter_pack_btn.png", starterPack, true);
     if (m_starterPackButton) {
-        m_starterPackButton->setScale(kStarterWidthShare * window.width /
-                                      m_starterPackButton->getContentSize().width);
+        // The pulse grows from this size, not the one the button was made with.
+        const float scale = kStarterWidthShare * window.width / m_starterPackButton->getContentSize().width;
+        m_starterPackButton->setBaseScale(scale, scale);
         const Size box = m_starterPackButton->getBoundingBox().size;
         m_starterPackShownPos = Vec2(kStarterX * box.width, window.height - kStarterDrop * box.height);
         m_starterPackHiddenPos = Vec2(m_starterPackShownPos.x - kStarterSlide * box.width, m_starterPackShownPos.y);
@@ -239,7 +245,9 @@ bool MapTopMenu::BuildIndicators(engine::Node* layer, float mapScale) {
     m_pendingIndicator->setOpacity(0);
     layer->addChild(m_pendingIndicator.get(), kIndicatorZ);
     m_offlineIndicator->setScale(visibleSize().width / (kOfflineParts * m_offlineIndicator->getContentSize().width));
-    m_offlineIndicator->setPosition(m_pendingIndicator->getPosition());
+    // Bigger than the pending one: placed by its own size, whole in the corner.
+    const Size offline = m_offlineIndicator->getBoundingBox().size;
+    m_offlineIndicator->setPosition(Vec2(window.width - kOfflineInset * offline.width, kOfflineInset * offline.height));
     if (engine::Sprite* cross = engine::Sprite::create(files->GetWifiXImage())) {
         cross->setScale(kCrossShare * box.width / cross->getContentSize().width / mapScale);
         cross->setAnchorPoint(kCrossAnchor);

@@ -209,11 +209,12 @@ void LevelResultPopup::Show(const SResult& result) {
         setScoreText(result.score);
     }
     m_friends->Prepare(result.level);
-    if (result.dollsSaved >= 0) {
-        if (Widget* mission = getChildByName("mission_bg_1")) {
-            if (Widget* dolls = engine::ui::Helper::seekWidgetByName(mission, "target_dolls")) {
-                utils::SetWidgetText(engine::ui::Helper::seekWidgetByName(dolls, "num_a"), std::to_string(result.dollsSaved));
-            }
+    // The dolls saved show only after a dolls level: elsewhere the count would be a stray 0.
+    if (Widget* mission = getChildByName("mission_bg_1")) {
+        mission->setVisible(result.dollsSaved >= 0);
+        Widget* dolls = engine::ui::Helper::seekWidgetByName(mission, "target_dolls");
+        if (dolls && result.dollsSaved >= 0) {
+            utils::SetWidgetText(engine::ui::Helper::seekWidgetByName(dolls, "num_a"), std::to_string(result.dollsSaved));
         }
     }
 }

@@ -1,0 +1,170 @@
+// The front end's states: the launch, the map and the map's dialogs.
+#include <gtest/gtest.h>
+
+#include "Gallery.h"
+#include "board/LevelInitializer.h"
+#include "engine/ui/Widget.h"
+#include "engine/Director.h"
+#include "engine/Event.h"
+#include "engine/HeadlessRunner.h"
+#include "engine/Scene.h"
+#include "engine/ui/ScrollView.h"
+#include "levels/LevelsFactory.h"
+#include "scenes/frontend/CoinsPopup.h"
+#include "scenes/frontend/ComicsLayer.h"
+#include "scenes/frontend/LevelsMapLayer.h"
+#include "scenes/frontend/LoadingScene.h"
+#include "scenes/frontend/PopupGift.h"
+#include "ui/BasePopUp.h"
+
+namespace gallery {
+namespace {
+
+// The pre-level popup of level 1 with the goal of `goal` (the level's record as the map holds it),
+// and the goal over it as its info button shows it.
+void openGoal(Stage& stage, int goal, bool info) {
+    LevelsMapLayer& map = stage.toMap();
+    stage.tap(map.getLevelButtons().front());
+    stage.runUntil([&] { return map.getPrelevelPopup() && map.getPrelevelPopup()->m_isOpen; }, "the pre-level popup");
+    stage.settle(map.getPrelevelPopup(), "the pre-level popup");
+    if (!info) return;
+    ASSERT_TRUE(map.getSelectedLevel());
+    map.getSelectedLevel()->m_goalType = goal;
+    map.InfoClicked(nullptr, engine::ui::TouchEventType::Ended);
+    stage.runUntil([&] { return stage.topPopup() != map.getPrelevelPopup(); }, "the goal popup");
+    stage.settle(stage.topPopup(), "the goal popup");
+}
+
+ScreenState goalInfo(const char* name, const char* line, int goal) {
+    return {name, line, [goal](Stage& stage) { openGoal(stage, goal, true); }};
+}
+
+}  // namespace
+
+std::vector<ScreenState> frontendStates() {
+    return {
+        {"splash", "The splash as the game starts.",
+         [](Stage& stage) {
+             stage.launch();
+             stage.advance(0.3f);
+         }},
+        {"loading", "The loading screen while the map is built.",
+         [](Stage& stage) {
+             stage.launch();
+             stage.runUntil([&] { return stage.content<LoadingScene>() != nullptr; }, "the loading screen");
+             stage.advance(0.3f);
+         }},
+        {"loading_done", "The loading screen once loading has ended: Play and Connect.",
+         [](Stage& stage) {
+             stage.launch();
+             stage.runUntil([&] { return stage.content<LoadingScene>() && stage.content<LoadingScene>()->getPlayButton(); },
+                            "the Play button");
+             stage.advance(1.f);
+         }},
+        {"loading_connect", "The connect popup over the loading screen.",
+         [](Stage& stage) {
+             stage.launch();
+             stage.runUntil([&] { return stage.content<LoadingScene>() && stage.content<LoadingScene>()->getPlayButton(); },
+                            "the Play button");
+             LoadingScene* loading = stage.content<LoadingScene>();
+             loading->connectFcebookButtonClicked(nullptr);
+             stage.settle(loading->getConnectPopup(), "the connect popup");
+         }},
+        {"map_first_start", "The map on a first start: level 1 open, the menus slid away.",
+         [](Stage& stage) { stage.toMap(); }},
+        {"map_after_levels", "The map after twelve levels: the hat at level 13, the top and side menus out.",
+         [](Stage& stage) {
+             Stage::finishLevels(12);
+             stage.toMap();
+         }},
+        {"map_scrolled", "The map scrolled by a finger to the levels above, the menus slid away while it moves.",
+         [](Stage& stage) {
+             Stage::finishLevels(12);
+             LevelsMapLayer& map = stage.toMap();
+             engine::ui::ScrollView* view = map.getScrollView();
+             ASSERT_TRUE(view);
+             engine::HeadlessRunner& runner = stage.runner();
+             // Down the screen: the map moves with the finger and shows the levels above.
+             runner.touchDown(engine::Vec2(360.f, 1000.f));
+             runner.step();
+             for (int i = 1; i <= 10; ++i) {
+                 runner.touchMove(engine::Vec2(360.f, 1000.f - 70.f * static_cast<float>(i)));
+                 runner.step();
+             }
+             runner.touchUp(engine::Vec2(360.f, 300.f));
+             stage.advance(0.4f);
+         }},
+        {"map_world_opening", "The map as the second world opens after level 92.",
+         [](Stage& stage) {
+             Stage::finishLevels(92);
+             LevelsMapLayer& map = stage.toMap();
+             map.WorldUnlocked(1);
+             stage.advance(1.f);
+         }},
+        {"settings", "The settings popup over the map.",
+         [](Stage& stage) {
+             LevelsMapLayer& map = stage.toMap();
+             map.openSettingsMenuButtonClicked(nullptr);
+             stage.settle(map.getSettingsPopup(), "the settings popup");
+         }},
+        {"prelevel", "The pre-level popup of level 1: its goal, its boosts and Go.",
+         [](Stage& stage) { openGoal(stage, 1, false); }},
+        goalInfo("goal_score", "The goal of a score level, over the pre-level popup.", 0),
+        goalInfo("goal_clear", "The goal of a clear-the-board level, over the pre-level popup.", 1),
+        goalInfo("goal_unwrap", "The goal of an unwrap level, over the pre-level popup.", 2),
+        goalInfo("goal_dolls", "The goal of a drop-the-dolls level, over the pre-level popup.", 3),
+        {"coin_shop", "The coin shop opened from the map's coin bar.",
+         [](Stage& stage) {
+             Stage::finishLevels(12);
+             LevelsMapLayer& map = stage.toMap();
+             map.openCoinsPopup();
+             stage.settle(map.getCoinShop(), "the coin shop");
+         }},
+        {"starter_pack_map", "The starter-pack offer opened from the map's PACK button.",
+         [](Stage& stage) {
+             Stage::finishLevels(12);
+             LevelsMapLayer& map = stage.toMap();
+             map.StarterPackClicked(nullptr);
+             stage.settle(map.getStarterPackPopup(), "the starter-pack offer");
+         }},
+        {"map_connect", "The connect popup opened from the map's side menu.",
+         [](Stage& stage) {
+             Stage::finishLevels(12);
+             LevelsMapLayer& map = stage.toMap();
+             map.connectFcebookButtonClicked(nullptr);
+             stage.settle(map.getConnectPopup(), "the connect popup");
+         }},
+        {"daily_bonus", "The daily bonus on the map.",
+         [](Stage& stage) {
+             Stage::finishLevels(12);
+             LevelsMapLayer& map = stage.toMap();
+             map.DailyPopupOpen(nullptr);
+             stage.settle(map.getDailyPopup(), "the daily bonus");
+         }},
+        {"gift", "The gift popup: a boost earned on the map.",
+         [](Stage& stage) {
+             Stage::finishLevels(12);
+             LevelsMapLayer& map = stage.toMap();
+             PopupGift gift;
+             gift.kind = BoostFireball;
+             map.OpenBoostUnlockPopup(gift, [] {}, -1, -1, 0);
+             stage.settle(stage.topPopup(), "the gift popup");
+         }},
+        {"exit", "The exit prompt after Back on the map.",
+         [](Stage& stage) {
+             LevelsMapLayer& map = stage.toMap();
+             stage.runner().keyRelease(engine::KeyCode::Back);
+             stage.runner().step();
+             stage.settle(map.getExitPopup(), "the exit prompt");
+         }},
+        {"comic", "A comic between worlds.",
+         [](Stage& stage) {
+             stage.toMap();
+             engine::Director::getInstance()->replaceScene(ComicsLayer::createScene());
+             stage.runUntil([&] { return stage.content<ComicsLayer>() != nullptr; }, "the comic");
+             stage.advance(2.f);
+         }},
+    };
+}
+
+}  // namespace gallery

@@ -1,0 +1,89 @@
+#pragma once
+// The gallery of screens: every screen and popup of the game in each state a player can meet,
+// reached in the real scenes from a real launch (splash, loading, map, levels) on the virtual
+// clock, with the asset pack. A state is a name, a line for the index page and the steps that lead
+// to it; the test draws each one through the software renderer, writes its picture when asked to,
+// and checks what it shows (ScreenChecks.h).
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/Geometry.h"
+
+namespace engine {
+class HeadlessRunner;
+class Node;
+class Scene;
+}  // namespace engine
+class ArcadeLevelLayer;
+class BasePopUp;
+class LevelsMapLayer;
+
+namespace gallery {
+
+class Stage;
+
+// A scene's content: its first child, or null.
+engine::Node* firstChild(const engine::Scene* scene);
+
+struct ScreenState {
+    std::string name;  // also the picture's file name
+    std::string line;  // what it shows, for the index page
+    std::function<void(Stage&)> reach;
+};
+
+// gtest names a state by its name.
+void PrintTo(const ScreenState& state, std::ostream* out);
+
+// In gallery order.
+const std::vector<ScreenState>& screenStates();
+std::vector<ScreenState> frontendStates();
+std::vector<ScreenState> levelStates();
+
+// The game, launched as the platform launches it, and the ways a player moves through it.
+class Stage {
+public:
+    // The frame loop the state runs in: the fixture's.
+    explicit Stage(engine::HeadlessRunner& runner) : _runner(runner) {}
+
+    // The application's launch: the splash is running.
+    void launch();
+    // Runs frames until `done` holds; a state that never gets there fails, naming `what`.
+    void runUntil(const std::function<bool()>& done, const std::string& what, float maxSeconds = 30.f);
+    void advance(float seconds);
+    void tap(const engine::Node* node);
+    void tapAt(const engine::Vec2& point);
+
+    engine::Scene* running() const;
+    // The running scene's first child as T, or null.
+    template <typename T>
+    T* content() const;
+
+    // From the launch to the map at rest (loading, Play, the map's entry), menus in place.
+    LevelsMapLayer& toMap();
+    // From the map to the level's playing scene, by its button and Go, until it takes a shot.
+    ArcadeLevelLayer& toLevel(int level);
+    // The popup is open and has stopped moving.
+    void settle(const BasePopUp* popup, const std::string& what);
+    // The dialog open last in the running scene (drawn over the others), or null.
+    BasePopUp* topPopup() const;
+    // Nothing on the scene moves any more (popups' slides, fades), within a limit.
+    void rest(float maxSeconds = 3.f);
+
+    // Stores stars for the first `count` levels, as finished plays do.
+    static void finishLevels(int count, int stars = 3);
+
+    engine::HeadlessRunner& runner() { return _runner; }
+
+private:
+    engine::HeadlessRunner& _runner;
+};
+
+template <typename T>
+T* Stage::content() const {
+    engine::Scene* scene = running();
+    return scene ? dynamic_cast<T*>(firstChild(scene)) : nullptr;
+}
+
+}  // namespace gallery
