@@ -63,7 +63,8 @@ bool Label::init() {
 bool Label::initWithTTF(const std::string& text, const std::string& fontFile, float fontSize, const Size& dimensions,
                         TextHAlignment hAlignment, TextVAlignment vAlignment) {
     if (!Label::init()) return false;
-    if (FileUtils::getInstance()->fullPathForFilename(fontFile).empty()) {
+    // No name is the default face, not a missing file.
+    if (!fontFile.empty() && FileUtils::getInstance()->fullPathForFilename(fontFile).empty()) {
         log(LogLevel::Warning, kTag, "font '%s' not found", fontFile.c_str());
     }
     _fontFile = fontFile;

@@ -76,6 +76,10 @@ TEST_F(LabelTest, TrueTypeSettings) {
 
     Label::createWithTTF("x", "fonts/Missing.ttf", 12.f);
     EXPECT_TRUE(logs.contains("font 'fonts/Missing.ttf' not found"));
+    // No name is the default face, as a blank text widget has before a clone copies its font in.
+    logs.clear();
+    Label::createWithTTF("x", "", 12.f);
+    EXPECT_FALSE(logs.contains("not found"));
 }
 
 TEST_F(LabelTest, BitmapFontSizeFromItsFileAndMaxLineWidth) {

@@ -8,17 +8,34 @@
 #include "engine/Event.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/Scene.h"
+#include "engine/ui/Helper.h"
 #include "engine/ui/ScrollView.h"
 #include "levels/LevelsFactory.h"
 #include "scenes/frontend/CoinsPopup.h"
 #include "scenes/frontend/ComicsLayer.h"
+#include "scenes/frontend/FacebookMessagesPopup.h"
 #include "scenes/frontend/LevelsMapLayer.h"
 #include "scenes/frontend/LoadingScene.h"
 #include "scenes/frontend/PopupGift.h"
+#include "services/RazuzezEvuder.h"
+#include "services/fbSRequest.h"
 #include "ui/BasePopUp.h"
+#include "ui/ErrorPopup.h"
 
 namespace gallery {
 namespace {
+
+// A message from a friend, as the Graph API lists it for player 1001.
+fbSRequest request(const std::string& id, fbERequestType type, const std::string& objectId, const std::string& from) {
+    fbSRequest r;
+    r.id = id;
+    r.fromId = from;
+    r.toId = "1001";
+    r.fromFirstName = from.empty() ? "" : "Friend " + from;
+    r.objectId = objectId;
+    r.actionType = type;
+    return r;
+}
 
 // The pre-level popup of level 1 with the goal of `goal` (the level's record as the map holds it),
 // and the goal over it as its info button shows it.
@@ -157,12 +174,48 @@ std::vector<ScreenState> frontendStates() {
              stage.runner().step();
              stage.settle(map.getExitPopup(), "the exit prompt");
          }},
-        {"comic", "A comic between worlds.",
+        {"settings_reset", "The reset prompt from the settings popup.",
+         [](Stage& stage) {
+             LevelsMapLayer& map = stage.toMap();
+             map.openSettingsMenuButtonClicked(nullptr);
+             stage.settle(map.getSettingsPopup(), "the settings popup");
+             map.settingsResetDataClicked(nullptr, engine::ui::TouchEventType::Ended);
+             stage.settle(map.getResetPopup(), "the reset prompt");
+         }},
+        {"shop_error", "The error after a purchase tapped offline in the coin shop.",
+         [](Stage& stage) {
+             Stage::finishLevels(12);
+             LevelsMapLayer& map = stage.toMap();
+             map.openCoinsPopup();
+             CoinsPopup* shop = map.getCoinShop();
+             stage.settle(shop, "the coin shop");
+             engine::ui::Widget* buy = engine::ui::Helper::seekWidgetByName(shop->getPackItems().at(1), "buy_btn");
+             shop->BuyClicked(buy, engine::ui::TouchEventType::Ended);
+             stage.runUntil([&] { return dynamic_cast<ErrorPopup*>(stage.topPopup()) != nullptr; }, "the error");
+             stage.settle(stage.topPopup(), "the error");
+         }},
+        {"messages", "The messages popup: a welcome, a gift and a request for a life.",
+         [](Stage& stage) {
+             LevelsMapLayer& map = stage.toMap();
+             // Friends' pictures would come from the Graph API: none is fetched.
+             RazuzezEvuder::getInstance()->SetPictureAnswerForTesting([](const std::string&, const RazuzezEvuder::SpriteCallback&) {});
+             FacebookMessagesPopup* popup = FacebookMessagesPopup::Create(&map, [] {}, [] {});
+             ASSERT_TRUE(popup);
+             popup->Open();
+             popup->PopulatePopup({request("31", fbRequestOther, FacebookMessagesPopup::kWelcomeObjectId, ""),
+                                   request("21", fbRequestSend, FacebookMessagesPopup::kGiftObjectId, "2002"),
+                                   request("22", fbRequestAskFor, FacebookMessagesPopup::kLifeObjectId, "2003")});
+             stage.settle(popup, "the messages popup");
+         }},
+        {"comic", "A comic (the game's comic scene, as its tests show it: the game opens none today).",
          [](Stage& stage) {
              stage.toMap();
-             engine::Director::getInstance()->replaceScene(ComicsLayer::createScene());
+             ComicsLayer::PreloadCache();
+             engine::Scene* comic = ComicsLayer::createScene();
+             comic->setScene();
+             engine::Director::getInstance()->replaceScene(comic);
              stage.runUntil([&] { return stage.content<ComicsLayer>() != nullptr; }, "the comic");
-             stage.advance(2.f);
+             stage.advance(3.f);
          }},
     };
 }

@@ -5,15 +5,22 @@
 
 #include "Gallery.h"
 #include "board/ArcadeBubblesMode.h"
+#include "board/Boost.h"
 #include "board/LevelInitializer.h"
+#include "app/FBUserDefault.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "engine/UserDefault.h"
 #include "levels/LevelsFactory.h"
 #include "scenes/frontend/LevelsMapLayer.h"
 #include "scenes/level/ArcadeLevelLayer.h"
+#include "scenes/frontend/FriendsScoresPanel.h"
 #include "scenes/level/LevelResultPopup.h"
+#include "scenes/level/StarterPackOffer.h"
 #include "ui/BasePopUp.h"
+#include "ui/ErrorPopup.h"
+#include "ui/ZerarozIvivirOdevIvod.h"
 
 namespace gallery {
 namespace {
@@ -46,12 +53,50 @@ void countedWin(Stage& stage, int stars) {
     stage.advance(0.5f);
 }
 
+// Out of shots, the offer let go as its close button does, on to the loss popup.
+void lose(Stage& stage, ArcadeLevelLayer& scene) {
+    scene.OnGameEnd(false, EOnGameEndOutOfShots);
+    stage.runUntil([&] { return scene.GetOutOfShotsPopup() && scene.GetOutOfShotsPopup()->m_isOpen; }, "the offer");
+    stage.settle(scene.GetOutOfShotsPopup(), "the offer");
+    scene.GetOutOfShotsPopup()->CloseWithPresetCallback();
+    stage.runUntil([&] { return scene.GetResultPopup() && scene.GetResultPopup()->m_isOpen; }, "the loss popup", 20.f);
+    stage.settle(scene.GetResultPopup(), "the loss popup");
+}
+
 // The out-of-shots (or out-of-time) offer, open.
 void outOfLimit(Stage& stage, int level, EOnGameEndReason reason) {
     ArcadeLevelLayer& scene = play(stage, level);
     scene.OnGameEnd(false, reason);
     stage.runUntil([&] { return scene.GetOutOfShotsPopup() && scene.GetOutOfShotsPopup()->m_isOpen; }, "the offer");
     stage.settle(scene.GetOutOfShotsPopup(), "the offer");
+}
+
+// Three of each boost in the player's stock, as bought ones are kept, and the bar told of them.
+void stockBoosts(ArcadeLevelLayer& scene) {
+    for (BoostTypes type : {BoostBomb, BoostFireball}) {
+        Boost boost(type, nullptr, Boost::KeyFor(type));
+        boost.SetCount(3);
+        boost.Save();
+        scene.GetBoostItems().at(type).counter->Load();
+    }
+}
+
+// Level 1 with the boost of `type` armed by its button, and with `fired`, shot and still in flight.
+void boost(Stage& stage, BoostTypes type, bool fired) {
+    ArcadeLevelLayer& scene = play(stage, 1);
+    stockBoosts(scene);
+    stage.tap(scene.GetBoostButton(type));
+    stage.advance(0.5f);
+    ASSERT_EQ(scene.GetArcadeMode()->GetCurrentBoost(), type);
+    if (!fired) return;
+    const double r = 10.0 * M_PI / 180.0;
+    stage.tapAt(scene.GetCannonPosition() + engine::Vec2(static_cast<float>(std::sin(r) * 500.0),
+                                                         static_cast<float>(std::cos(r) * 500.0)));
+    stage.advance(0.15f);
+}
+
+ScreenState boostState(const char* name, const char* line, BoostTypes type, bool fired) {
+    return {name, line, [type, fired](Stage& stage) { boost(stage, type, fired); }};
 }
 
 }  // namespace
@@ -86,6 +131,18 @@ std::vector<ScreenState> levelStates() {
              stage.runner().touchMove(aim + engine::Vec2(10.f, 0.f));
              stage.runner().step(10);
          }},
+        boostState("bomb_armed", "The bomb armed from the boost bar, waiting for its shot.", BoostBomb, false),
+        boostState("bomb_flying", "The bomb shot, in flight.", BoostBomb, true),
+        boostState("fireball_armed", "The fireball armed from the boost bar, waiting for its shot.", BoostFireball, false),
+        boostState("fireball_flying", "The fireball shot, in flight.", BoostFireball, true),
+        {"boost_purchase", "The boost shop, opened by a boost button with none in stock.",
+         [](Stage& stage) {
+             ArcadeLevelLayer& scene = play(stage, 1);
+             stage.tap(scene.GetBoostButton(BoostBomb));
+             stage.runUntil([&] { return scene.GetBoostPurchasePopup() && scene.GetBoostPurchasePopup()->m_isOpen; },
+                            "the boost shop");
+             stage.settle(scene.GetBoostPurchasePopup(), "the boost shop");
+         }},
         {"level_menu", "The in-level menu, open over the board.",
          [](Stage& stage) {
              ArcadeLevelLayer& scene = play(stage, 1);
@@ -116,12 +173,55 @@ std::vector<ScreenState> levelStates() {
         {"loss", "The loss popup after the out-of-shots offer is let go.",
          [](Stage& stage) {
              ArcadeLevelLayer& scene = play(stage, 2);
-             scene.OnGameEnd(false, EOnGameEndOutOfShots);
-             stage.runUntil([&] { return scene.GetOutOfShotsPopup() && scene.GetOutOfShotsPopup()->m_isOpen; }, "the offer");
-             stage.settle(scene.GetOutOfShotsPopup(), "the offer");
-             scene.GetOutOfShotsPopup()->CloseWithPresetCallback();
-             stage.runUntil([&] { return scene.GetResultPopup() && scene.GetResultPopup()->m_isOpen; }, "the loss popup", 20.f);
-             stage.settle(scene.GetResultPopup(), "the loss popup");
+             lose(stage, scene);
+         }},
+        {"share_error", "The error after Share offline, over the win popup.",
+         [](Stage& stage) {
+             ArcadeLevelLayer& scene = play(stage, 2);
+             LevelResultPopup* popup = win(stage, scene, 2);
+             ASSERT_TRUE(popup);
+             stage.runUntil([&] { return !popup->IsCounting(); }, "the end of the count-up", 30.f);
+             popup->BragClicked(nullptr, engine::ui::TouchEventType::Ended);
+             stage.runUntil([&] { return dynamic_cast<ErrorPopup*>(stage.topPopup()) != nullptr; }, "the error");
+             stage.settle(stage.topPopup(), "the error");
+         }},
+        {"friends_scores", "Friends' scores for the level in the win popup.",
+         [](Stage& stage) {
+             ArcadeLevelLayer& scene = play(stage, 2);
+             FBUserDefault::getInstance()->setUser("tester");
+             LevelResultPopup* popup = win(stage, scene, 3);
+             ASSERT_TRUE(popup);
+             stage.runUntil([&] { return !popup->IsCounting(); }, "the end of the count-up", 30.f);
+             // Ids that are not numbers: no picture is fetched for them.
+             FriendsScoresPanel* panel = popup->GetFriends();
+             panel->ExpectScoresFor(2);
+             panel->FriendsHighScoresLoaded({{"ann", "Ann", 9000}, {"bob", "Bob", 6400}, {"cy", "Cy", 3100},
+                                             {"dee", "Dee", 1200}, {"eve", "Eve", 600}},
+                                            2);
+             for (int i = 0; i < 4; ++i) panel->FinishedFacebookFriendLoad();
+             stage.advance(1.f);
+         }},
+        {"rating", "The rating prompt after the win of level 10.",
+         [](Stage& stage) {
+             ArcadeLevelLayer& scene = play(stage, 10);
+             ArcadeBubblesMode& mode = *scene.GetArcadeMode();
+             mode.AddScore(starScore(scene, 1) - mode.GetScore());
+             scene.OnGameEnd(true, EOnGameEndWon);
+             stage.runUntil([&] { return scene.GetRatingPopup() && scene.GetRatingPopup()->m_isOpen; }, "the rating prompt",
+                            20.f);
+             stage.settle(scene.GetRatingPopup(), "the rating prompt");
+         }},
+        {"starter_pack", "The starter-pack offer as Replay follows a loss that makes it due.",
+         [](Stage& stage) {
+             ArcadeLevelLayer& scene = play(stage, 2);
+             // Two losses counted before this one (the launch starts the counts again).
+             engine::UserDefault::getInstance()->setIntegerForKey(StarterPackOffer::kLossesKey, 2);
+             engine::UserDefault::getInstance()->setIntegerForKey(StarterPackOffer::kWinsKey, 7);
+             lose(stage, scene);
+             scene.GetResultPopup()->ReplayLevelClicked(nullptr, engine::ui::TouchEventType::Ended);
+             stage.runUntil([&] { return scene.GetStarterPackPopup() && scene.GetStarterPackPopup()->m_isOpen; },
+                            "the starter-pack offer");
+             stage.settle(scene.GetStarterPackPopup(), "the starter-pack offer");
          }},
         {"next_level", "The next level's board after Next on a win: nothing of the win is left.",
          [](Stage& stage) {

@@ -231,6 +231,13 @@ private:
         // Wholly off the screen: slid away by design (a hidden menu), not cut off.
         const engine::Rect seen = intersection(drawn, _screen);
         if (seen.size.width <= 0.f || seen.size.height <= 0.f) return;
+        // Lists scroll up and down, so their rows come and go at the top and bottom: a text cut at
+        // either side is cut for good.
+        if (clip && (label || atlas) &&
+            (drawn.getMinX() < clip->getMinX() - kSlack || drawn.getMaxX() > clip->getMaxX() + kSlack)) {
+            fault(pathOf(node) + " is clipped at the side of the list it is in: " + describe(drawn) + " in " +
+                  describe(*clip));
+        }
         if (!clip && !inside(drawn, _screen)) {
             fault(pathOf(node) + " lies outside the screen: " + describe(drawn));
         } else if (popup && !clip && !inside(drawn, frameOf(popup)) && !closeButtonOnTheEdge(node, popup, drawn)) {

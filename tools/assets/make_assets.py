@@ -316,6 +316,16 @@ def draw_button(pen, name, w, h, text, fonts):
                  stroke_width=max(1, h // 30), stroke_fill=shade(rgb, 0.4) + (255,))
 
 
+def draw_prop(pen, name, w, h, text, fonts):
+    # A piece of a comic's scenery or cast: a flat rounded shape in a colour of its own (from its name),
+    # with a darker rim and a highlight, as the rest of the pack is drawn.
+    rgb = colour_of(name)
+    r = max(4, min(w, h) // 3)
+    pen.rounded_rectangle([1, 1, w - 2, h - 2], radius=r, fill=rgb + (255,), outline=shade(rgb, 0.6) + (255,),
+                          width=max(2, min(w, h) // 16))
+    pen.ellipse([w * 0.18, h * 0.14, w * 0.5, h * 0.34], fill=lighter(rgb) + (200,))
+
+
 def draw_logo(pen, name, w, h, text, fonts):
     # The title: each letter in one of the bubble colours, outlined, over a few bubbles.
     colours = [COLOURS[c] for c in ("red", "yellow", "green", "lightblue", "pink", "orange", "darkblue")]
@@ -402,7 +412,7 @@ def draw_wood(pen, name, w, h, text, fonts):
 LABELLED = []
 
 DRAWERS = {"level": draw_level, "hat": draw_hat, "coin": draw_coin, "icon": draw_icon, "button": draw_button,
-           "logo": draw_logo, "trail": draw_trail, "wood": draw_wood}
+           "logo": draw_logo, "trail": draw_trail, "wood": draw_wood, "prop": draw_prop}
 
 
 def write_sheet(out, name, frames, fallback):
