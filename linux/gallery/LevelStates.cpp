@@ -1,14 +1,18 @@
 // The level scene's states: its start, play, menus, offers and results, reached from the map.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Gallery.h"
+#include "ScreenChecks.h"
 #include "board/ArcadeBubblesMode.h"
 #include "board/Boost.h"
 #include "board/LevelInitializer.h"
 #include "app/FBUserDefault.h"
 #include "engine/HeadlessRunner.h"
+#include "engine/RefPtr.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
@@ -226,10 +230,21 @@ std::vector<ScreenState> levelStates() {
         {"next_level", "The next level's board after Next on a win: nothing of the win is left.",
          [](Stage& stage) {
              ArcadeLevelLayer& scene = play(stage, 2);
-             LevelResultPopup* popup = win(stage, scene, 3);
-             ASSERT_TRUE(popup);
-             stage.runUntil([&] { return !popup->IsCounting(); }, "the end of the count-up", 30.f);
-             stage.advance(0.5f);
+             // The whole win sequence, banner and all, as a cleared board starts it; Next at once.
+             const std::vector<engine::Node*> before(scene.getChildren().begin(), scene.getChildren().end());
+             ArcadeBubblesMode& mode = *scene.GetArcadeMode();
+             mode.AddScore(starScore(scene, 3) + 500 - mode.GetScore());
+             mode.OnWin(WinStepStart);
+             stage.runUntil([&] { return scene.GetResultPopup() && scene.GetResultPopup()->m_isOpen; }, "the result popup",
+                            30.f);
+             LevelResultPopup* popup = scene.GetResultPopup();
+             stage.settle(popup, "the result popup");
+             std::vector<engine::RefPtr<engine::Node>> ofTheWin;
+             for (engine::Node* child : scene.getChildren()) {
+                 if (std::find(before.begin(), before.end(), child) == before.end() && child != popup) {
+                     ofTheWin.emplace_back(child);
+                 }
+             }
              stage.tap(popup->getChildByName("next_btn"));
              stage.runUntil(
                  [&] {
@@ -241,6 +256,10 @@ std::vector<ScreenState> levelStates() {
              stage.advance(0.2f);
              // The banner and popups of the win are gone once the next play has started.
              EXPECT_EQ(stage.topPopup(), nullptr) << "a popup of the last play is still open";
+             for (const engine::RefPtr<engine::Node>& node : ofTheWin) {
+                 EXPECT_FALSE(node->getParent() && node->isVisible() && node->getDisplayedOpacity() > 0)
+                     << "a " << describeNode(node.get()) << " of the last play is still shown";
+             }
          }},
     };
 }

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <typeinfo>
 
+#include "engine/Armature.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Label.h"
@@ -30,6 +31,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
+#include "board/BubblesNode.h"
 #include "ui/BasePopUp.h"
 
 namespace gallery {
@@ -225,6 +227,17 @@ private:
         if (label) drawn = labelBox(*label);
         if (label && label->getString().find_first_not_of(" ") == std::string::npos) return;
         if (atlas && atlas->getString().empty()) return;
+        // A small picture of its own (a badge, an indicator), not a widget's: cut by the screen's
+        // edge it is cut off. Big ones (backgrounds, bars) run past the edges by design, and the
+        // board's rows above the screen are out of reach until it moves down.
+        const auto* sprite = dynamic_cast<const engine::Sprite*>(node);
+        if (sprite && !clip && !insideWidget(node) && !onTheBoard(node) && box.size.width < _screen.size.width / 4.f &&
+            box.size.height < _screen.size.height / 4.f) {
+            const engine::Rect seen = intersection(box, _screen);
+            if (seen.size.width > 0.f && seen.size.height > 0.f && !inside(box, _screen)) {
+                fault(pathOf(node) + " is cut off by the edge of the screen: " + describe(box));
+            }
+        }
         const bool placed = (widget && !container) || label || atlas || item;
         if (!placed || drawn.size.width <= 0.f || drawn.size.height <= 0.f) return;
         if (popup && (node == popup->getRootWidget() || node->getParent() == popup)) return;
@@ -251,6 +264,22 @@ private:
                 fault(pathOf(node) + " is too small to tap: " + describe(box));
             }
         }
+    }
+
+    // The pictures of widgets are checked as the widgets.
+    static bool insideWidget(const engine::Node* node) {
+        for (const engine::Node* at = node->getParent(); at; at = at->getParent()) {
+            if (dynamic_cast<const engine::ui::Widget*>(at) || dynamic_cast<const engine::MenuItem*>(at)) return true;
+        }
+        return false;
+    }
+
+    // The board's rows, and an animation's pieces, which come in from beyond the edges.
+    static bool onTheBoard(const engine::Node* node) {
+        for (const engine::Node* at = node->getParent(); at; at = at->getParent()) {
+            if (dynamic_cast<const BubblesNode*>(at) || dynamic_cast<const engine::Armature*>(at)) return true;
+        }
+        return false;
     }
 
     static bool menuTakesTouch(const engine::MenuItem* item) {
@@ -345,6 +374,8 @@ std::vector<std::string> screenFaults(engine::Scene* scene, const PackStandIns& 
     walk.overlaps();
     return faults;
 }
+
+std::string describeNode(const engine::Node* node) { return pathOf(node); }
 
 std::vector<std::string> standInLogFaults(const std::vector<engine::LogLine>& lines) {
     std::vector<std::string> faults;

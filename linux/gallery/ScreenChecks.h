@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 
 namespace engine {
+class Node;
 class Scene;
 }
 class BasePopUp;
@@ -25,6 +26,9 @@ struct PackStandIns {
 
 // The faults of the scene as drawn; `popup`, when given, is the dialog whose frame holds its widgets.
 std::vector<std::string> screenFaults(engine::Scene* scene, const PackStandIns& standIns);
+
+// A node as the faults name it: its path of names, or its class and picture.
+std::string describeNode(const engine::Node* node);
 
 // Log lines that tell of a stand-in: a missing image, sprite frame, button frame or font.
 std::vector<std::string> standInLogFaults(const std::vector<engine::LogLine>& lines);

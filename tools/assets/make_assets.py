@@ -202,7 +202,7 @@ def picture(name, kind, w, h, text=""):
         pen.rounded_rectangle([0, 0, w - 1, h - 1], radius=radius, fill=rgb + (255,),
                               outline=shade(rgb, 0.6) + (255,), width=max(1, min(w, h) // 20))
         label = "" if text == "_" else text or os.path.splitext(os.path.basename(name))[0]
-        if not text:
+        if not text or names_itself(name, text):
             LABELLED.append(name)  # it shows its own name: a stand-in for a picture still to draw
         size = max(8, min(h // 3, int(1.2 * w / max(4, len(label)))))
         if label and min(w, h) >= 24:
@@ -216,6 +216,13 @@ WORLD_COLOURS = [(240, 90, 70), (250, 170, 40), (90, 190, 70), (40, 170, 220), (
                  (30, 190, 170), (230, 200, 40)]
 # The trail's path goes through the map's button places; the game compiles them in from the same file.
 MAP_PLACES = os.path.join(ROOT, "data", "map", "button_places.txt")
+
+
+def names_itself(name, text):
+    """Whether a box's text is only a word of its own file name ("bear" on ..._bear.png): a stand-in.
+    Titles and button words are written in capitals and stand as the picture's own text."""
+    words = re.split(r"[^a-z0-9]+", os.path.splitext(os.path.basename(name))[0].lower())
+    return text == text.lower() and text in words
 
 
 def lighter(rgb):

@@ -288,6 +288,8 @@ void LevelLayer::makeAimDots() {
     for (int i = 0; i < kAimDots; ++i) {
         engine::Sprite* dot = engine::Sprite::create("laser_dot.png");
         dot->setScale(scaleToWidth(dot, 0.2 * d));
+        // Shown once the aim places it: until then it would sit in the screen's corner.
+        dot->setVisible(false);
         runAction(engine::Sequence::create(
             {engine::DelayTime::create(i * 0.1f), engine::CallFunc::create([this, dot] { PulseAimDot(dot); })}));
         m_aimDotsNode->addChild(dot);
