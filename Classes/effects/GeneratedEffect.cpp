@@ -53,8 +53,7 @@ bool GeneratedEffect::loadEmbeddedTexture(engine::ParticleSystem* effect, const 
         report(className, "error ungzipping textureImageData", __LINE__);
         return false;
     }
-    engine::RefPtr<engine::Image> image(new engine::Image());
-    image->release();  // the handle holds the only reference
+    engine::RefPtr<engine::Image> image = engine::RefPtr<engine::Image>::adopt(new engine::Image());
     if (!image->initWithImageData(bytes->data(), bytes->size())) {
         report(className, "error init image with Data", __LINE__);
         return false;

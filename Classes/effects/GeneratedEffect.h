@@ -9,6 +9,7 @@
 #include "engine/Color.h"
 #include "engine/Geometry.h"
 #include "engine/ParticleSystem.h"
+#include "engine/Ref.h"
 
 class GeneratedEffect {
 public:
@@ -67,13 +68,7 @@ public:
     // A new autoreleased effect of class `Effect` made by its initGenerated, or null when that fails.
     template <typename Effect>
     static Effect* create() {
-        auto* effect = new Effect();
-        if (!effect->initGenerated()) {
-            delete effect;
-            return nullptr;
-        }
-        effect->autorelease();
-        return effect;
+        return engine::createObjectWith<Effect>([](Effect* effect) { return effect->initGenerated(); });
     }
 
     // The ball diameter over the 38 points the effects were designed at, rounded to a float.

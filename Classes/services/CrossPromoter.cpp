@@ -3,6 +3,7 @@
 #include "app/Singleton.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
+#include "engine/RefPtr.h"
 #include "engine/TextureCache.h"
 #include "services/JavaBridge.h"
 
@@ -35,12 +36,11 @@ engine::Sprite* spriteOf(const JavaRecord& record, const char* bytesField, const
     if (it == record.end()) return nullptr;
     const auto* bytes = std::get_if<std::vector<unsigned char>>(&it->second);
     if (!bytes) return nullptr;
-    auto* image = new engine::Image();
+    engine::RefPtr<engine::Image> image = engine::RefPtr<engine::Image>::adopt(new engine::Image());
     engine::Texture2D* texture = nullptr;
     if (image->initWithImageData(bytes->data(), bytes->size())) {
-        texture = engine::TextureCache::getInstance()->addImage(image, textOf(record, keyField));
+        texture = engine::TextureCache::getInstance()->addImage(image.get(), textOf(record, keyField));
     }
-    image->release();
     return texture ? engine::Sprite::createWithTexture(texture) : nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include "app/Singleton.h"
 #include "board/Boost.h"
 #include "engine/Log.h"
+#include "engine/RefPtr.h"
 #include "engine/Scheduler.h"
 #include "engine/UserDefault.h"
 #include "services/AdmobHelper.h"
@@ -90,11 +91,10 @@ void InAppPurchases::CheckBillingChanged(float) {
     engine::log(engine::LogLevel::Info, kTag, "Purchase_Callback purchaseChanged");
     engine::Scheduler::getInstance().unschedule(this, engine::toSelector(&InAppPurchases::CheckBillingChanged));
     // A restore may report several purchases at once: each is delivered, none waits for a later check.
-    retain();
+    const engine::RefPtr<InAppPurchases> alive(this);  // a delivery may reset the service
     do {
         deliver(*result);
     } while (Singleton<InAppPurchases>::current() == this && (result = s_results.take()));
-    release();
 }
 
 void InAppPurchases::deliver(Result result) {

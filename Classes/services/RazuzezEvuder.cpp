@@ -308,9 +308,7 @@ namespace {
 
 // A decoded picture of bounded size, or null.
 engine::RefPtr<engine::Image> pictureOf(const std::string& bytes) {
-    auto* raw = new engine::Image();
-    engine::RefPtr<engine::Image> image(raw);
-    raw->release();
+    engine::RefPtr<engine::Image> image = engine::RefPtr<engine::Image>::adopt(new engine::Image());
     if (bytes.empty() || !image->initWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) ||
         image->getWidth() > RazuzezEvuder::kMaxPictureSide || image->getHeight() > RazuzezEvuder::kMaxPictureSide) {
         return nullptr;

@@ -9,6 +9,7 @@
 
 #include "engine/Geometry.h"
 #include "engine/LayerColor.h"
+#include "engine/Ref.h"
 #include "engine/RefPtr.h"
 #include "engine/ui/UILayer.h"
 #include "engine/ui/Widget.h"
@@ -99,13 +100,7 @@ protected:
     // Allocates, initialises the layer, runs `create` and autoreleases; null when either fails.
     template <typename T, typename CreateFn>
     static T* build(CreateFn&& create) {
-        T* popup = new T();
-        if (!popup->init() || !create(popup)) {
-            delete popup;
-            return nullptr;
-        }
-        popup->autorelease();
-        return popup;
+        return engine::createObjectWith<T>([&](T* popup) { return popup->init() && create(popup); });
     }
 
     engine::Node* getPopupParent() const { return m_parent; }

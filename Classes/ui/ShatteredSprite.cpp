@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/Log.h"
+#include "engine/Ref.h"
 #include "engine/RenderTexture.h"
 
 using engine::Vec2;
@@ -46,13 +47,9 @@ float randf(float value, float spread) {
 
 ShatteredSprite* ShatteredSprite::shatterWithSprite(engine::Sprite* sprite, int piecesX, int piecesY, float speedVar,
                                                     float rotVar, bool radial) {
-    auto* shattered = new ShatteredSprite();
-    if (!shattered->initWithSprite(sprite, piecesX, piecesY, speedVar, rotVar, radial)) {
-        delete shattered;
-        return nullptr;
-    }
-    shattered->autorelease();
-    return shattered;
+    return engine::createObjectWith<ShatteredSprite>([&](ShatteredSprite* shattered) {
+        return shattered->initWithSprite(sprite, piecesX, piecesY, speedVar, rotVar, radial);
+    });
 }
 
 bool ShatteredSprite::initWithSprite(engine::Sprite* sprite, int piecesX, int piecesY, float speedVarArg,

@@ -1,20 +1,16 @@
 #include "ui/TrackableSprite.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/Log.h"
+#include "engine/Ref.h"
 #include "engine/RefPtr.h"
 #include "engine/SpriteFrameCache.h"
 
 template <typename Init>
 TrackableSprite* TrackableSprite::make(Init&& init) {
-    auto* sprite = new TrackableSprite();
-    if (!init(sprite)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return engine::createObjectWith<TrackableSprite>(std::forward<Init>(init));
 }
 
 TrackableSprite* TrackableSprite::createWithSpriteFrameName(const std::string& name) {

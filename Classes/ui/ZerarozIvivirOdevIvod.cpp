@@ -1,5 +1,7 @@
 #include "ui/ZerarozIvivirOdevIvod.h"
 
+#include <utility>
+
 #include "app/IPositioner.h"
 #include "app/SharedConstants.h"
 #include "app/SharedFiles.h"
@@ -8,6 +10,7 @@
 #include "engine/Director.h"
 #include "engine/EaseOut.h"
 #include "engine/LabelAtlas.h"
+#include "engine/Ref.h"
 #include "engine/RepeatForever.h"
 #include "engine/ScaleTo.h"
 #include "engine/Sequence.h"
@@ -22,13 +25,7 @@ constexpr float kDesignWidth = 320.f;
 
 template <typename Init>
 ZerarozIvivirOdevIvod* ZerarozIvivirOdevIvod::make(Init&& init) {
-    auto* button = new ZerarozIvivirOdevIvod();
-    if (!init(button)) {
-        delete button;
-        return nullptr;
-    }
-    button->autorelease();
-    return button;
+    return engine::createObjectWith<ZerarozIvivirOdevIvod>(std::forward<Init>(init));
 }
 
 ZerarozIvivirOdevIvod* ZerarozIvivirOdevIvod::menuWithSprites(engine::Node* normal, engine::Node* selected,

@@ -5,6 +5,7 @@
 #include "engine/Action.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/Singleton.h"
 
 namespace engine {
 
@@ -21,8 +22,8 @@ struct ActionManager::TargetEntry {
 };
 
 ActionManager& ActionManager::getInstance() {
-    static ActionManager* manager = new ActionManager();  // never destroyed: nodes may still call it at exit
-    return *manager;
+    // Never dropped: nodes reach it while they are destroyed, even by its own reset.
+    return *Singleton<ActionManager>::get([] { return new ActionManager(); });
 }
 
 ActionManager::ActionManager() = default;

@@ -1,13 +1,10 @@
 #include "engine/ArmatureDataManager.h"
 
-#include <memory>
-
 #include "engine/Log.h"
+#include "engine/Singleton.h"
 
 namespace engine {
 namespace {
-std::unique_ptr<ArmatureDataManager> g_instance;
-
 template <typename Record>
 bool addRecord(std::map<std::string, RefPtr<Record>>& records, const std::string& name, Record* data) {
     ENGINE_CHECK(data, "armature data manager: null record");
@@ -23,11 +20,10 @@ Record* findRecord(const std::map<std::string, RefPtr<Record>>& records, const s
 }  // namespace
 
 ArmatureDataManager* ArmatureDataManager::getInstance() {
-    if (!g_instance) g_instance.reset(new ArmatureDataManager());
-    return g_instance.get();
+    return Singleton<ArmatureDataManager>::get([] { return new ArmatureDataManager(); });
 }
 
-void ArmatureDataManager::resetInstance() { g_instance.reset(); }
+void ArmatureDataManager::resetInstance() { Singleton<ArmatureDataManager>::reset(); }
 
 bool ArmatureDataManager::addArmatureData(const std::string& name, ArmatureData* data) {
     return addRecord(_armatures, name, data);

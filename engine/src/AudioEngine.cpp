@@ -3,33 +3,22 @@
 #include <memory>
 
 #include "engine/Log.h"
+#include "engine/Singleton.h"
 
 namespace engine {
-namespace {
-
-std::unique_ptr<AudioEngine>& instanceSlot() {
-    static std::unique_ptr<AudioEngine> slot;
-    return slot;
-}
-
-std::unique_ptr<AudioPlayer>& playerSlot() {
-    static std::unique_ptr<AudioPlayer> slot;
-    return slot;
-}
-
-}  // namespace
 
 AudioEngine* AudioEngine::getInstance() {
-    auto& slot = instanceSlot();
-    if (!slot) slot.reset(new AudioEngine());
-    return slot.get();
+    return Singleton<AudioEngine>::get([] { return new AudioEngine(); });
 }
 
-void AudioEngine::resetInstance() { instanceSlot().reset(); }
+void AudioEngine::resetInstance() { Singleton<AudioEngine>::reset(); }
 
-void AudioEngine::setPlayer(std::unique_ptr<AudioPlayer> player) { playerSlot() = std::move(player); }
+void AudioEngine::setPlayer(std::unique_ptr<AudioPlayer> player) {
+    Singleton<AudioPlayer>::reset();
+    if (player) Singleton<AudioPlayer>::get([&player] { return player.release(); });
+}
 
-AudioPlayer* AudioEngine::getPlayer() { return playerSlot().get(); }
+AudioPlayer* AudioEngine::getPlayer() { return Singleton<AudioPlayer>::current(); }
 
 AudioEvent AudioEngine::makeEvent(AudioEvent::Kind kind, const char* file) {
     AudioEvent event{};

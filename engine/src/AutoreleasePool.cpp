@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "engine/Ref.h"
+#include "engine/Singleton.h"
 
 namespace engine {
 
 AutoreleasePool& AutoreleasePool::getInstance() {
-    static AutoreleasePool* pool = new AutoreleasePool();  // never destroyed: nodes may still call it at exit
-    return *pool;
+    // Never dropped: nodes reach it while they are destroyed, even by its own reset.
+    return *Singleton<AutoreleasePool>::get([] { return new AutoreleasePool(); });
 }
 
 void AutoreleasePool::add(Ref* object) { _objects.push_back(object); }

@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/Singleton.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TaskQueue.h"
 #include "engine/Texture2D.h"
@@ -17,21 +18,13 @@
 #include "engine/UserDefault.h"
 
 namespace engine {
-namespace {
-Director* g_director = nullptr;
-}
-
 Director* Director::getInstance() {
-    if (!g_director) g_director = new Director();
-    return g_director;
+    return Singleton<Director>::get([] { return new Director(); });
 }
 
 void Director::resetInstance() {
-    if (g_director) {
-        g_director->purge();
-        delete g_director;
-        g_director = nullptr;
-    }
+    if (Director* director = Singleton<Director>::current()) director->purge();
+    Singleton<Director>::reset();
     // Before the queue is cleared: joining the loader and HTTP threads ends their posts.
     SpriteFrameCache::resetInstance();
     ArmatureDataManager::resetInstance();

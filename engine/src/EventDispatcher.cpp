@@ -8,13 +8,14 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "engine/Singleton.h"
 #include "engine/Touch.h"
 
 namespace engine {
 
 EventDispatcher& EventDispatcher::getInstance() {
-    static EventDispatcher* dispatcher = new EventDispatcher();  // never destroyed: nodes may still call it at exit
-    return *dispatcher;
+    // Never dropped: nodes reach it while they are destroyed, even by its own reset.
+    return *Singleton<EventDispatcher>::get([] { return new EventDispatcher(); });
 }
 
 void EventDispatcher::reset() {

@@ -10,20 +10,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 
 #include "engine/Log.h"
+#include "engine/Singleton.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
 constexpr const char* kTag = "FileUtils";
-
-std::unique_ptr<FileUtils>& instanceSlot() {
-    static std::unique_ptr<FileUtils> slot;
-    return slot;
-}
 
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
@@ -89,12 +84,10 @@ bool makePrivateDirectories(const std::string& path) {
 }  // namespace
 
 FileUtils* FileUtils::getInstance() {
-    auto& slot = instanceSlot();
-    if (!slot) slot.reset(new FileUtils());
-    return slot.get();
+    return Singleton<FileUtils>::get([] { return new FileUtils(); });
 }
 
-void FileUtils::resetInstance() { instanceSlot().reset(); }
+void FileUtils::resetInstance() { Singleton<FileUtils>::reset(); }
 
 FileUtils::FileUtils()
     : _defaultWritablePath(withoutTrailingSlash(absolute(defaultWritablePath()))) {

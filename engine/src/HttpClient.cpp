@@ -2,6 +2,7 @@
 
 #include "HttpTransfer.h"
 #include "engine/Log.h"
+#include "engine/Singleton.h"
 #include "engine/TaskQueue.h"
 
 namespace engine {
@@ -9,26 +10,19 @@ namespace {
 
 constexpr const char* kTag = "HttpClient";
 
-HttpClient* g_client = nullptr;
 // Ids are unique across instances, so a completion posted by a client since reset finds nothing.
 uint64_t g_nextId = 0;
-
-struct Shutdown {
-    ~Shutdown() { HttpClient::resetInstance(); }
-};
 
 }  // namespace
 
 HttpClient* HttpClient::getInstance() {
-    static Shutdown shutdown;
-    if (!g_client) g_client = new HttpClient();
-    return g_client;
+    return Singleton<HttpClient>::get([] {
+        Singleton<HttpClient>::resetAtExit(&HttpClient::resetInstance);  // joins the worker
+        return new HttpClient();
+    });
 }
 
-void HttpClient::resetInstance() {
-    delete g_client;
-    g_client = nullptr;
-}
+void HttpClient::resetInstance() { Singleton<HttpClient>::reset(); }
 
 HttpClient::HttpClient() : _transfer(std::make_unique<HttpTransfer>()) {}
 
@@ -84,7 +78,7 @@ void HttpClient::run() {
         HttpResponse::Result result = _transfer->perform(*job);
         const uint64_t id = job->id;
         TaskQueue::getInstance().post([id, result = std::move(result)]() mutable {
-            if (g_client) g_client->deliver(id, std::move(result));
+            if (HttpClient* client = Singleton<HttpClient>::current()) client->deliver(id, std::move(result));
         });
         lock.lock();
         _busy = false;

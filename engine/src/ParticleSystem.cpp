@@ -168,8 +168,7 @@ bool ParticleSystem::loadTexture(const PlistValue& d, const std::string& directo
         }
         bytes = std::move(*inflated);
     }
-    RefPtr<Image> image(new Image());
-    image->release();  // the handle holds the only reference
+    RefPtr<Image> image = RefPtr<Image>::adopt(new Image());
     if (!image->initWithImageData(bytes.data(), bytes.size())) {
         log(LogLevel::Error, kTag, "the embedded texture of '%s' is no image", name.c_str());
         return false;

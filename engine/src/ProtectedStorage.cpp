@@ -7,11 +7,11 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <vector>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/Singleton.h"
 
 namespace engine {
 namespace {
@@ -20,11 +20,6 @@ constexpr const char* kTag = "ProtectedStorage";
 constexpr std::size_t kMaxNameLength = 64;
 // mkstemp's suffix; temporary files are "." + name + "." + suffix, which no valid name can be.
 constexpr const char* kTempSuffix = "XXXXXX";
-
-std::unique_ptr<ProtectedStorage>& instanceSlot() {
-    static std::unique_ptr<ProtectedStorage> slot;
-    return slot;
-}
 
 // Logs a refused name without echoing it: a caller that swapped its arguments would pass the secret here.
 bool acceptName(const std::string& name, const char* operation) {
@@ -55,12 +50,11 @@ std::string tempTemplate(const std::string& folder, const std::string& name) {
 }  // namespace
 
 ProtectedStorage* ProtectedStorage::getInstance() {
-    auto& slot = instanceSlot();
-    if (!slot) slot.reset(new ProtectedStorage(FileUtils::getInstance()->getWritablePath() + "/protected"));
-    return slot.get();
+    return Singleton<ProtectedStorage>::get(
+        [] { return new ProtectedStorage(FileUtils::getInstance()->getWritablePath() + "/protected"); });
 }
 
-void ProtectedStorage::resetInstance() { instanceSlot().reset(); }
+void ProtectedStorage::resetInstance() { Singleton<ProtectedStorage>::reset(); }
 
 ProtectedStorage::ProtectedStorage(std::string folder) : _folder(std::move(folder)) {}
 

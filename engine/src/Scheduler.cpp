@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Log.h"
+#include "engine/Singleton.h"
 
 namespace engine {
 
@@ -36,8 +37,8 @@ struct Scheduler::Entry {
 };
 
 Scheduler& Scheduler::getInstance() {
-    static Scheduler* scheduler = new Scheduler();  // never destroyed: nodes may still call it at exit
-    return *scheduler;
+    // Never dropped: nodes reach it while they are destroyed, even by its own reset.
+    return *Singleton<Scheduler>::get([] { return new Scheduler(); });
 }
 
 Scheduler::Scheduler() = default;

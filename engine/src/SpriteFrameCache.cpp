@@ -1,23 +1,18 @@
 #include "engine/SpriteFrameCache.h"
 
 #include <cstdlib>
-#include <memory>
 #include <optional>
 #include <vector>
 
 #include "engine/Log.h"
 #include "engine/PropertyList.h"
+#include "engine/Singleton.h"
 #include "engine/TextureCache.h"
 
 namespace engine {
 namespace {
 
 constexpr const char* kTag = "SpriteFrameCache";
-
-std::unique_ptr<SpriteFrameCache>& instanceSlot() {
-    static std::unique_ptr<SpriteFrameCache> slot;
-    return slot;
-}
 
 // The numbers of a "{{x,y},{w,h}}", "{x,y}" or "{w,h}" string; empty unless there are exactly `count`.
 std::optional<std::vector<float>> numbers(const PlistValue* value, size_t count) {
@@ -110,12 +105,10 @@ std::string withPngExtension(const std::string& path) {
 unsigned long SpriteFrameCache::s_generation = 0;
 
 SpriteFrameCache* SpriteFrameCache::getInstance() {
-    auto& slot = instanceSlot();
-    if (!slot) slot.reset(new SpriteFrameCache());
-    return slot.get();
+    return Singleton<SpriteFrameCache>::get([] { return new SpriteFrameCache(); });
 }
 
-void SpriteFrameCache::resetInstance() { instanceSlot().reset(); }
+void SpriteFrameCache::resetInstance() { Singleton<SpriteFrameCache>::reset(); }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     const std::optional<PlistValue> sheet = PropertyList::parseFile(plist);

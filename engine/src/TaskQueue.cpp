@@ -1,10 +1,12 @@
 #include "engine/TaskQueue.h"
 
+#include "engine/Singleton.h"
+
 namespace engine {
 
 TaskQueue& TaskQueue::getInstance() {
-    static TaskQueue* queue = new TaskQueue();  // never destroyed: nodes may still call it at exit
-    return *queue;
+    // Never dropped: nodes reach it while they are destroyed, even by its own reset.
+    return *Singleton<TaskQueue>::get([] { return new TaskQueue(); });
 }
 
 void TaskQueue::post(Task task) {

@@ -6,6 +6,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
+#include "engine/Singleton.h"
 #include "engine/TaskQueue.h"
 #include "engine/TextureLoader.h"
 
@@ -15,32 +16,24 @@ namespace {
 constexpr const char* kTag = "TextureCache";
 constexpr const char* kScheduleKey = "TextureCache.scheduledRelease";
 
-TextureCache* g_cache = nullptr;
 // Unique across instances, so a completion posted for a cache since reset finds nothing to finish.
 uint64_t g_nextLoadId = 0;
-
-// Joins the loader thread at process exit.
-struct Shutdown {
-    ~Shutdown() { TextureCache::resetInstance(); }
-};
 
 int pixels(float points) { return std::max(1, static_cast<int>(std::lround(points))); }
 
 }  // namespace
 
 TextureCache* TextureCache::getInstance() {
-    static Shutdown shutdown;
-    if (!g_cache) g_cache = new TextureCache();
-    return g_cache;
+    return Singleton<TextureCache>::get([] {
+        Singleton<TextureCache>::resetAtExit(&TextureCache::resetInstance);  // joins the loader thread
+        return new TextureCache();
+    });
 }
 
 void TextureCache::resetInstance() {
-    if (!g_cache) return;
-    TextureCache* cache = g_cache;
-    g_cache = nullptr;
-    cache->_loader.reset();
-    Scheduler::getInstance().unscheduleAllForTarget(cache);
-    cache->release();
+    // Joined first, even while a caller still holds the cache: nothing it loads lands after the reset.
+    if (TextureCache* cache = Singleton<TextureCache>::current()) cache->_loader.reset();
+    Singleton<TextureCache>::reset();
 }
 
 TextureCache::TextureCache() = default;
@@ -130,7 +123,7 @@ void TextureCache::requestAsync(const std::string& path, AsyncCallback callback,
     load.callbacks.push_back(std::move(callback));
 
     auto complete = [key, id](const std::optional<Image::Header>& header) {
-        if (g_cache) g_cache->finishAsync(key, id, header);
+        if (TextureCache* cache = Singleton<TextureCache>::current()) cache->finishAsync(key, id, header);
     };
     if (fullPath.empty()) {
         // Nothing to read: the manifest or a stub gives the size, still at a later frame.

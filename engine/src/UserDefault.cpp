@@ -10,6 +10,7 @@
 #include "StoreChecksum.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/Singleton.h"
 
 namespace engine {
 namespace {
@@ -21,11 +22,6 @@ using sqlite::Statement;
 constexpr const char* kTag = "UserDefault";
 
 thread_local int frameDepth = 0;
-
-std::unique_ptr<UserDefault>& instanceSlot() {
-    static std::unique_ptr<UserDefault> slot;
-    return slot;
-}
 
 // Binds the value as SQLite keeps it and adds the same to its checksum: text, a double or an integer.
 template <typename Value>  // UserDefault::Value, which is private
@@ -72,14 +68,13 @@ UserDefault::FrameScope::~FrameScope() { --frameDepth; }
 void UserDefault::DatabaseCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 
 UserDefault* UserDefault::getInstance() {
-    auto& slot = instanceSlot();
-    if (!slot) {
-        slot.reset(new UserDefault(FileUtils::getInstance()->getWritablePath() + "/UserDefault.sqlite"));
-    }
-    return slot.get();
+    return Singleton<UserDefault>::get([] {
+        Singleton<UserDefault>::resetAtExit(&UserDefault::resetInstance);  // a clean exit flushes, joins the writer
+        return new UserDefault(FileUtils::getInstance()->getWritablePath() + "/UserDefault.sqlite");
+    });
 }
 
-void UserDefault::resetInstance() { instanceSlot().reset(); }
+void UserDefault::resetInstance() { Singleton<UserDefault>::reset(); }
 
 UserDefault::UserDefault(const std::string& path) : _path(path) {
     open(path);

@@ -22,6 +22,8 @@ namespace engine {
 
 struct HttpJob;
 class HttpTransfer;
+template <typename T>
+class Singleton;
 
 class HttpClient {
 public:
@@ -54,6 +56,7 @@ public:
     HttpClient& operator=(const HttpClient&) = delete;
 
 private:
+    friend class Singleton<HttpClient>;
     HttpClient();
     ~HttpClient();
     void run();

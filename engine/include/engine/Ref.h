@@ -25,16 +25,23 @@ private:
     unsigned _referenceCount = 1;
 };
 
-// Two-phase construction: allocate, run `init(args...)`, hand to the pool; null when init fails.
-template <typename T, typename... Args>
-T* createObject(Args&&... args) {
+// Two-phase construction with the caller's own initialiser: allocate, run `init(object)`, hand to
+// the pool; null (and the object deleted) when `init` returns false.
+template <typename T, typename Init>
+T* createObjectWith(Init&& init) {
     T* object = new T();
-    if (object->init(std::forward<Args>(args)...)) {
+    if (init(object)) {
         object->autorelease();
         return object;
     }
     delete object;
     return nullptr;
+}
+
+// Two-phase construction: allocate, run `init(args...)`, hand to the pool; null when init fails.
+template <typename T, typename... Args>
+T* createObject(Args&&... args) {
+    return createObjectWith<T>([&](T* object) { return object->init(std::forward<Args>(args)...); });
 }
 
 }  // namespace engine

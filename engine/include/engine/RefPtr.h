@@ -11,6 +11,12 @@ public:
     RefPtr(T* object) : _object(object) { if (_object) _object->retain(); }  // NOLINT: implicit by design
     RefPtr(const RefPtr& o) : RefPtr(o._object) {}
     RefPtr(RefPtr&& o) noexcept : _object(std::exchange(o._object, nullptr)) {}
+    // Takes over the creator's reference of a new object (`RefPtr<T>::adopt(new T())`): no retain.
+    static RefPtr adopt(T* object) {
+        RefPtr handle;
+        handle._object = object;
+        return handle;
+    }
     ~RefPtr() { if (_object) _object->release(); }
 
     RefPtr& operator=(RefPtr o) noexcept {
