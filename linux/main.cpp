@@ -5,6 +5,7 @@
 // with the headless player, prints the level's result and plays the next one from the result popup,
 // in the same scene, going back to the map after the last. Either way it prints each change of the
 // running scene, and with --screenshots it writes a picture of each new scene and every few seconds.
+// The terminal gets what happens and each distinct warning once; --verbose or BUBBLES_LOG adds the rest.
 #include <cxxabi.h>
 
 #include <algorithm>
@@ -25,7 +26,9 @@
 #include "board/LevelInitializer.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
+#include "engine/DrawRecorder.h"
 #include "engine/HeadlessRunner.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
 #include "engine/sdl/SdlAudio.h"
@@ -44,7 +47,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: bubbles_game [--seconds S] [--levels N] [--screenshots DIR] [--window | --headless] [--help]\n";
+    "usage: bubbles_game [--seconds S] [--levels N] [--screenshots DIR] [--window | --headless] [--verbose]\n"
+    "                    [--help]\n";
 constexpr const char* kHelp =
     "  --seconds S        stop after S seconds (headless: at the latest, else once the levels are\n"
     "                     played; a window runs until closed)\n"
@@ -52,11 +56,18 @@ constexpr const char* kHelp =
     "  --screenshots DIR  write a PNG of each new scene and every 2 seconds into DIR\n"
     "  --window           open a window (the default when a display is there)\n"
     "  --headless         run without a window (the default without a display)\n"
+    "  --verbose          print every log line, debug and info too (as BUBBLES_LOG=debug)\n"
     "  --help             show this text\n"
+    "BUBBLES_LOG=debug|info|warning|error: the least level of log line printed (default warning;\n"
+    "below debug each distinct warning is printed once)\n"
+    "exit status: 0 when the run ends as asked, 1 when it cannot (no window, a level that\n"
+    "would not open or finish in time), 2 for a wrong argument\n"
     "keys in the window: Escape or Backspace = Back, F1 or M = Menu; the mouse is one finger\n";
 constexpr double kScreenshotInterval = 2.0;
-// Headless without --seconds: the longest the front end and the first level may take.
-constexpr float kHeadlessLimit = 600.f;
+// Headless without --seconds, the clock's cap: the front end, then each level with its map visit.
+// A level played by the headless player takes well under a minute and a half of virtual time.
+constexpr double kFrontEndBudget = 60.0;
+constexpr double kLevelBudget = 240.0;
 // The player's seed, so that a run plays the same shots each time.
 constexpr unsigned kPlayerSeed = 7;
 
@@ -66,8 +77,22 @@ struct Options {
     bool window = false;
     bool headless = false;
     bool help = false;
+    bool verbose = false;
     int levels = 3;
 };
+
+// The terminal's least level from BUBBLES_LOG (unset or empty: warnings); null for an unknown name.
+std::optional<engine::LogLevel> logLevelFromEnvironment(std::string& error) {
+    const char* text = std::getenv("BUBBLES_LOG");
+    if (!text || !*text) return engine::LogLevel::Warning;
+    const std::string name = text;
+    if (name == "debug") return engine::LogLevel::Debug;
+    if (name == "info") return engine::LogLevel::Info;
+    if (name == "warning") return engine::LogLevel::Warning;
+    if (name == "error") return engine::LogLevel::Error;
+    error = "BUBBLES_LOG wants debug, info, warning or error, not '" + name + "'";
+    return std::nullopt;
+}
 
 // Null and a message for anything it does not know.
 std::optional<Options> parse(int argc, char** argv, std::string& error) {
@@ -116,6 +141,8 @@ std::optional<Options> parse(int argc, char** argv, std::string& error) {
             options.window = true;
         } else if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--verbose") {
+            options.verbose = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else {
@@ -171,6 +198,12 @@ public:
             return;
         }
         if (auto* level = dynamic_cast<ArcadeLevelLayer*>(content)) {
+            // The starter-pack offer is declined, also when it opens over a replayed level's start.
+            BasePopUp* offer = level->GetStarterPackPopup();
+            if (ready(offer)) {
+                if (engine::ui::Widget* close = offer->getCloseButton()) runner.tap(centreOf(close));
+                return;
+            }
             if (_playing) {
                 playLevel(runner, *level);
             } else {
@@ -224,6 +257,9 @@ public:
 
     // Every level asked for has been played, or the screens gave no way on.
     bool finished() const { return _done || _stopped; }
+    // The screens gave no way on (said why).
+    bool stopped() const { return _stopped; }
+    int played() const { return _played; }
 
 private:
     static constexpr int kPopupWait = 300;
@@ -267,14 +303,9 @@ private:
         _awaitingResult = true;
     }
 
-    // The starter-pack offer is declined; in the result popup Next follows a win and Replay a loss
-    // while levels remain, else the close leads to the map.
+    // In the result popup Next follows a win and Replay a loss while levels remain, else the close
+    // leads to the map.
     void answerResult(engine::HeadlessRunner& runner, ArcadeLevelLayer& level) {
-        BasePopUp* offer = level.GetStarterPackPopup();
-        if (ready(offer)) {
-            if (engine::ui::Widget* close = offer->getCloseButton()) runner.tap(centreOf(close));
-            return;
-        }
         LevelResultPopup* popup = level.GetResultPopup();
         if (!_awaitingResult || !ready(popup)) return;
         _awaitingResult = false;
@@ -352,33 +383,64 @@ private:
     int _count = 0;
 };
 
+// The running scene as it stands, drawn into the canvas and written out: the canvas draws no other
+// frame, so pictures cost only the frames they show.
+bool drawAndSave(engine::sdl::SdlCanvas& canvas, const std::string& path) {
+    canvas.renderer().setFramePassesEnabled(true);
+    engine::DrawRecorder().drawTree(engine::Director::getInstance()->getRunningScene());
+    canvas.renderer().setFramePassesEnabled(false);
+    return canvas.savePng(path);
+}
+
 int runHeadless(engine::HeadlessRunner& runner, const Options& options) {
     std::unique_ptr<engine::sdl::SdlCanvas> canvas;
     if (!options.screenshots.empty()) {
         const engine::Size design = engine::Director::getInstance()->getWinSize();
         canvas = engine::sdl::SdlCanvas::create(static_cast<int>(design.width), static_cast<int>(design.height), design);
-        if (!canvas) return 1;
+        if (!canvas) {
+            std::fprintf(stderr, "bubbles_game: no canvas to draw the screenshots on\n");
+            return 1;
+        }
+        canvas->renderer().setFramePassesEnabled(false);
         canvas->renderer().install();
     }
     SceneWatch watch(options.screenshots);
-    const float seconds = options.seconds.value_or(kHeadlessLimit);
+    // After every frame, also those a level's player runs while it plays: scene changes are told as
+    // they happen and the pictures keep their interval through the level.
+    runner.setFrameObserver([&watch, &canvas] {
+        const std::string shot = watch.afterFrame();
+        if (!shot.empty() && canvas && drawAndSave(*canvas, shot)) std::printf("         %s\n", shot.c_str());
+    });
+    const double limit = options.seconds ? *options.seconds : kFrontEndBudget + kLevelBudget * options.levels;
     engine::Director* director = engine::Director::getInstance();
     GamePlayer player(options.levels);
     // The level's play runs the clock itself, so the limit is on the clock, not on a frame count.
-    while (director->getTotalTime() < seconds && !player.finished()) {
+    while (director->getTotalTime() < limit && !player.finished()) {
         runner.step();
-        player.onFrame(runner, engine::Director::getInstance()->getRunningScene());
-        const std::string shot = watch.afterFrame();
-        if (!shot.empty() && canvas && canvas->savePng(shot)) std::printf("         %s\n", shot.c_str());
+        player.onFrame(runner, director->getRunningScene());
     }
-    return 0;
+    runner.setFrameObserver({});
+    if (canvas) canvas->renderer().uninstall();
+    if (player.stopped()) return 1;
+    if (player.finished()) return 0;
+    if (options.seconds) {
+        std::printf("%6.3f s  stopping: --seconds %g reached after %d of %d levels\n", director->getTotalTime(),
+                    static_cast<double>(*options.seconds), player.played(), options.levels);
+        return 0;
+    }
+    std::printf("%6.3f s  stopping: the clock's cap of %.0f s for %d levels reached after %d of them\n",
+                director->getTotalTime(), limit, options.levels, player.played());
+    return 1;
 }
 
 int runWindow(engine::HeadlessRunner& runner, const Options& options) {
     const engine::Size design = engine::Director::getInstance()->getWinSize();
     auto window = engine::sdl::SdlWindow::create("Bubbles", design, engine::Size(design.width * 0.5625f,
                                                                                      design.height * 0.5625f));
-    if (!window) return 1;
+    if (!window) {
+        std::fprintf(stderr, "bubbles_game: cannot open a window (the line above says why)\n");
+        return 1;
+    }
     window->renderer().install();
     engine::AudioEngine::setPlayer(engine::sdl::SdlAudio::create());
     engine::sdl::WindowLoop loop(*window, runner);
@@ -414,6 +476,20 @@ int main(int argc, char** argv) {
     if (options->help) {
         std::printf("%s%s", kUsage, kHelp);
         return 0;
+    }
+    const std::optional<engine::LogLevel> level =
+        options->verbose ? std::optional(engine::LogLevel::Debug) : logLevelFromEnvironment(error);
+    if (!level) {
+        std::fprintf(stderr, "bubbles_game: %s\n%s", error.c_str(), kUsage);
+        return 2;
+    }
+    engine::setTerminalLog(*level, *level != engine::LogLevel::Debug);
+    // SDL_VIDEODRIVER may name a driver that needs no display (offscreen): SDL is left to try it.
+    if (options->window && !displayPresent() && !std::getenv("SDL_VIDEODRIVER")) {
+        std::fprintf(stderr,
+                     "bubbles_game: --window needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set "
+                     "(run without --window to play headless)\n");
+        return 1;
     }
     if (!options->screenshots.empty() && !makeFolder(options->screenshots)) return 1;
     const bool window = options->window || (!options->headless && options->screenshots.empty() && displayPresent());

@@ -23,7 +23,10 @@ void HeadlessRunner::enterForeground() {
 }
 
 void HeadlessRunner::step(unsigned frames) {
-    for (unsigned i = 0; i < frames; ++i) Director::getInstance()->mainLoop(_frameTime);
+    for (unsigned i = 0; i < frames; ++i) {
+        Director::getInstance()->mainLoop(_frameTime);
+        if (_observer) _observer();
+    }
 }
 
 void HeadlessRunner::advance(float seconds) {

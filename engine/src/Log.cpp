@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
+#include <set>
 #include <vector>
 
 namespace engine {
@@ -16,6 +17,29 @@ std::mutex& sinkMutex() {
 LogSink& currentSink() {
     static LogSink sink;
     return sink;
+}
+
+struct Terminal {
+    LogLevel minimum = LogLevel::Debug;
+    bool warningsOnce = false;
+    std::set<std::string> warned;
+};
+
+// Distinct warnings remembered; past that a warning prints again rather than the set growing on.
+constexpr size_t kMaxWarningsRemembered = 4096;
+
+Terminal& terminal() {
+    static Terminal t;
+    return t;
+}
+
+// With the sink mutex held.
+bool terminalShows(const LogLine& line) {
+    Terminal& t = terminal();
+    if (line.level < t.minimum) return false;
+    if (line.level != LogLevel::Warning || !t.warningsOnce) return true;
+    if (t.warned.size() >= kMaxWarningsRemembered) return true;
+    return t.warned.insert(line.tag + '\n' + line.message).second;
 }
 
 const char* levelName(LogLevel level) {
@@ -49,7 +73,7 @@ void log(LogLevel level, const char* tag, const char* format, ...) {
     LogLine line{level, tag ? tag : "", std::move(message)};
     if (currentSink()) {
         currentSink()(line);
-    } else {
+    } else if (terminalShows(line)) {
         std::fprintf(stderr, "%s/%s: %s\n", levelName(level), line.tag.c_str(), line.message.c_str());
     }
 }
@@ -59,6 +83,14 @@ LogSink setLogSink(LogSink sink) {
     LogSink previous = std::move(currentSink());
     currentSink() = std::move(sink);
     return previous;
+}
+
+void setTerminalLog(LogLevel minimum, bool warningsOnce) {
+    std::lock_guard<std::mutex> lock(sinkMutex());
+    Terminal& t = terminal();
+    t.minimum = minimum;
+    t.warningsOnce = warningsOnce;
+    t.warned.clear();
 }
 
 void checkFailed(const char* message, const char* file, const char* function, int line) {

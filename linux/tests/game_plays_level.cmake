@@ -18,12 +18,17 @@ foreach(screen "SplashScene" "LoadingScene" "LevelsMapLayer" "level 1: [1-9][0-9
     message(FATAL_ERROR "'${screen}' missing or out of order: ${out}")
   endif()
 endforeach()
-if(NOT rest MATCHES "level 1 result: (won|lost), score ([0-9]+), stars ([0-3]), shots used ([1-9][0-9]*)\n.*LevelsMapLayer\n$")
+if(NOT rest MATCHES "level 1 result: (won|lost), score ([0-9]+), stars ([0-3]), shots used ([1-9][0-9]*)\n.*LevelsMapLayer\n +map: next level ([0-9]+)\n$")
   message(FATAL_ERROR "no result line for level 1: ${out}")
 endif()
 set(outcome "${CMAKE_MATCH_1}")
 set(score "${CMAKE_MATCH_2}")
 set(stars "${CMAKE_MATCH_3}")
+set(next "${CMAKE_MATCH_5}")
+# Back on the map, it opens the level after a win, the same one after a loss.
+if((outcome STREQUAL "won" AND NOT next EQUAL 2) OR (outcome STREQUAL "lost" AND NOT next EQUAL 1))
+  message(FATAL_ERROR "${outcome}, and the map opens level ${next}: ${out}")
+endif()
 # A win earns at least one star; a loss none.
 if((outcome STREQUAL "won" AND stars EQUAL 0) OR (outcome STREQUAL "lost" AND NOT stars EQUAL 0))
   message(FATAL_ERROR "${outcome} with ${stars} stars: ${out}")

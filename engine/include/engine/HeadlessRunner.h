@@ -2,6 +2,7 @@
 // Drives the frame loop without a display: fixed time steps, injected touches and keys, and the
 // application's launch, background and foreground hooks. Used by tests and by the headless game.
 #include <functional>
+#include <utility>
 
 #include "engine/Director.h"
 #include "engine/Event.h"
@@ -35,8 +36,14 @@ public:
     void tap(const Vec2& location);
     void keyRelease(KeyCode key);
 
+    // Called after each frame this runner runs, by whichever call ran it (a player driving the clock
+    // through advance or tap included): the headless game watches the scene and takes its pictures
+    // there. An empty function removes it.
+    void setFrameObserver(std::function<void()> observer) { _observer = std::move(observer); }
+
 private:
     float _frameTime;
+    std::function<void()> _observer;
 };
 
 }  // namespace engine

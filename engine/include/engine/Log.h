@@ -20,6 +20,11 @@ void log(LogLevel level, const char* tag, const char* format, ...) __attribute__
 // Replaces the sink; an empty function restores stderr. Returns the previous sink.
 LogSink setLogSink(LogSink sink);
 
+// What stderr shows while no sink is installed: lines from `minimum` up and, with `warningsOnce`,
+// each distinct warning (tag and text) only the first time. By default it shows every line. An
+// installed sink always gets every line.
+void setTerminalLog(LogLevel minimum, bool warningsOnce);
+
 // A failed internal check: logs the message with its source place; execution goes on.
 void checkFailed(const char* message, const char* file, const char* function, int line);
 
