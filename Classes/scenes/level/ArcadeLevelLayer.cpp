@@ -239,7 +239,7 @@ void ArcadeLevelLayer::newGameButtonClicked(engine::Ref*) {
     SetTarget(nullptr, m_level);
     StartRules();
     // The clock follows the new level's limit, not the old one's.
-    if (m_level && m_level->m_limitType == 1) schedule(&ArcadeLevelLayer::levelTime, 1.f);
+    if (m_level && m_level->m_limitType == LimitTime) schedule(&ArcadeLevelLayer::levelTime, 1.f);
     ScrollBoardIn();
     PlaceStarMarkers();
     m_startLock = true;
