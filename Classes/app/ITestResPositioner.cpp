@@ -91,7 +91,7 @@ double ITestResPositioner::GetBallWidth(engine::Node* cannon) const {
         const double byWidth = engine::Director::getInstance()->getVisibleSize().width / (columns + 0.5);
         // Rows, two diameters for the cannon and the bottom gap, above the banner.
         const double byHeight = (visibleHeight - AdmobHelper::getInstance()->getBannerHeight()) /
-                                (shared->m_screenRows * 0.85 + 2.0 + 0.8);
+                                (shared->m_screenRows * static_cast<double>(BoardGeometry::kRowPitch) + 2.0 + 0.8);
         return std::min(byWidth, byHeight);
     }
 

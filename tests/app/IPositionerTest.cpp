@@ -115,7 +115,8 @@ TEST_F(IPositionerTest, BallWidthWithoutTheCannonFitsTheVisibleArea) {
         engine::Director* director = engine::Director::getInstance();
         director->getOpenGLView()->setFrameSize(c.window);
         if (c.letterboxed) director->setVisibleRect(Vec2(10, 40), Size(700, 1200));
-        EXPECT_DOUBLE_EQ(IPositioner::getInstance()->GetBallWidth(nullptr), c.width);
+        // The row pitch is a float constant, so the fit agrees to well under a pixel's thousandth.
+        EXPECT_NEAR(IPositioner::getInstance()->GetBallWidth(nullptr), c.width, 1e-4);
         EXPECT_EQ(SharedMembers::getInstance()->m_screenRows, 17);
         EXPECT_EQ(SharedMembers::getInstance()->m_levelRows, 0);
         engine::Director::resetInstance();

@@ -160,6 +160,13 @@ public:
     // Saves a win, pays a coin level, reports it, then fills and opens the result popup.
     void gameEndPopup();
     void sendAnalytics(bool, int) {}
+    // Nothing calls these two. GameEnded reports the finished play to the level-ease bookkeeping
+    // (a win, or a loss with its reason); the goal line it builds is for a report not written.
+    void GameEnded(engine::Ref* sender);
+    // The interstitial hook of a later version: shows nothing.
+    void showFullScreenAd() {}
+    // A level's goal in a line: the score for a score goal, else what to clear or save.
+    static std::string GoalDescription(int goalType, int score, int targetColor);
     // Closing the result popup by Replay or Next: the starter-pack offer may come first.
     void ReplayAfterPopupClosed();
     void NextAfterPopupClosed();

@@ -75,17 +75,22 @@ void ArcadeLevelLayer::SetCannonRotation(const float& degrees) {
             }
             const double D = shared->m_ballDiameter;
             const float s = static_cast<float>(0.6 * D);
-            const size_t used = std::min<size_t>(points.size(), 3);
+            // Super aim shows the whole bent path; the plain guide only its first run and the start
+            // of the second.
+            const bool superAim = m_superAimOn;
+            const size_t used = superAim ? points.size() : std::min<size_t>(points.size(), 3);
             const bool shown = !m_mode->GetIfTouched() && !m_mode->IsGameOver();
             engine::Vec2 a = p0;
             float h = s;
             size_t next = 0;
             for (size_t i = 1; i < used && next < m_aimDots.size(); ++i) {
-                engine::Vec2 end = points[i];
-                engine::Vec2 d = end - points[i - 1];
+                engine::Vec2 d = points[i] - points[i - 1];
                 const float length = d.length();
                 d = length > 0.f ? d * (1.f / length) : engine::Vec2(1.f, 0.f);
-                if (points.size() == 2) end = end + d * h;
+                // The run's end moves on by the step so that the last dot reaches the landing point;
+                // the moved point is where the next run starts from.
+                if (superAim || points.size() == 2) points[i] = points[i] + d * h;
+                const engine::Vec2 end = points[i];
                 int onSecondRun = 0;
                 while (next < m_aimDots.size()) {
                     engine::Sprite* dot = m_aimDots[next];
@@ -107,7 +112,7 @@ void ArcadeLevelLayer::SetCannonRotation(const float& degrees) {
                     a = at;
                     h = s;
                     ++next;
-                    if (i == 2 && ++onSecondRun == 2) break;
+                    if (!superAim && i == 2 && ++onSecondRun == 2) break;
                 }
             }
             for (size_t j = next; j < m_aimDots.size(); ++j) m_aimDots[j]->setVisible(false);

@@ -15,6 +15,7 @@
 #include "engine/Dictionary.h"
 #include "engine/Director.h"
 #include "engine/FadeTo.h"
+#include "engine/Log.h"
 #include "engine/MoveTo.h"
 #include "engine/RemoveSelf.h"
 #include "engine/Scene.h"
@@ -23,6 +24,7 @@
 #include "engine/Texture2D.h"
 #include "engine/TransitionMoveInR.h"
 #include "engine/UserDefault.h"
+#include "levels/EaseLevels.h"
 #include "levels/LevelsFactory.h"
 #include "scenes/frontend/LevelsMapLayer.h"
 #include "scenes/level/LevelResultPopup.h"
@@ -244,6 +246,30 @@ void ArcadeLevelLayer::PopupClosed() {
     m_leaving = true;
     RazuzezEvuder::getInstance()->SetRunningSceneEnabled(true);
     ChangeToLevelsMap(m_play->m_levelWon, m_play->m_endReason);
+}
+
+std::string ArcadeLevelLayer::GoalDescription(int goalType, int score, int targetColor) {
+    switch (goalType) {
+        case GoalScore: return std::to_string(score);
+        case GoalClear: return "Clear Screen";
+        case GoalIce: return "Clear Ice";
+        case GoalColor: return "Clear Color " + std::to_string(targetColor);
+        case GoalDolls: return "Save babies";
+        default: return std::string();
+    }
+}
+
+void ArcadeLevelLayer::GameEnded(engine::Ref*) {
+    if (m_level && m_mode) {
+        const std::string goal = GoalDescription(m_level->m_goalType, m_mode->GetScore(), m_level->m_targetColor);
+        engine::log(engine::LogLevel::Debug, "ArcadeLevelLayer", "game ended: %s", goal.c_str());
+    }
+    const int level = LevelsFactory::getInstance()->GetCurrentLevel();
+    if (m_play->m_levelWon) {
+        EaseLevels::getInstance()->OnWinLevel(level);
+    } else {
+        EaseLevels::getInstance()->OnLoseLevel(level, m_play->m_endReason);
+    }
 }
 
 void ArcadeLevelLayer::ChangeToLevelsMap(bool won, EOnGameEndReason reason) {

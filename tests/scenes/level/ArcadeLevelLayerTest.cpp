@@ -18,6 +18,7 @@
 #include "engine/Scene.h"
 #include "engine/ui/TextAtlas.h"
 #include "levels/LevelsFactory.h"
+#include "scenes/level/BoostAnimations.h"
 #include "ui/BasePopUp.h"
 #include "engine/UserDefault.h"
 #include "ui/TrackableSprite.h"
@@ -272,6 +273,38 @@ TEST_F(ArcadeLevelLayerTest, BouncingGuideShowsTwoDotsAfterTheWall) {
     EXPECT_GT(dots[shown - 1]->getPositionX(), dots[shown - 2]->getPositionX());
     EXPECT_NEAR(dots[shown - 1]->getPosition().distance(dots[shown - 2]->getPosition()), 0.6 * D, 1e-2);
     EXPECT_LT(dots[shown - 3]->getPositionX(), dots[shown - 4]->getPositionX());
+}
+
+TEST_F(ArcadeLevelLayerTest, SuperAimGuideFollowsTheBentPathPastTheSecondDot) {
+    open(1);
+    ASSERT_TRUE(waitForInput());
+    const auto& dots = scene->GetAimDots();
+    const double D = SharedMembers::getInstance()->m_ballDiameter;
+    // Dots shown in a row from the first, and how many of them head right (after the left wall).
+    const auto shownAndAfterWall = [&] {
+        size_t shown = 0, right = 0;
+        while (shown < dots.size() && dots[shown]->isVisible()) ++shown;
+        for (size_t i = 1; i < shown; ++i) {
+            if (dots[i]->getPositionX() > dots[i - 1]->getPositionX()) ++right;
+        }
+        return std::make_pair(shown, right);
+    };
+    scene->SetCannonRotation(-60.f);
+    const auto plain = shownAndAfterWall();
+    ASSERT_EQ(plain.second, 1u);  // two dots past the wall: one step right between them
+
+    engine::RefPtr<engine::Node> button = engine::Node::create();
+    button->setTag(BoostAnimations::kSuperAimTag);
+    scene->preBoostClicked(button.get(), static_cast<int>(engine::ui::TouchEventType::Ended));
+    ASSERT_TRUE(scene->IsSuperAimOn());
+    scene->SetCannonRotation(-60.f);
+    const auto super = shownAndAfterWall();
+    EXPECT_GT(super.second, 2u);
+    EXPECT_GT(super.first, plain.first);
+    // The spacing carries on past the bounce: no two dots further apart than a step.
+    for (size_t i = 1; i < super.first; ++i) {
+        EXPECT_LE(dots[i]->getPosition().distance(dots[i - 1]->getPosition()), 0.6 * D + 1e-2) << i;
+    }
 }
 
 TEST_F(ArcadeLevelLayerTest, TouchGateByState) {

@@ -17,6 +17,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "levels/EaseLevels.h"
 #include "levels/LevelsFactory.h"
 #include "scenes/level/LevelResultPopup.h"
 #include "scenes/level/LevelResults.h"
@@ -503,6 +504,39 @@ TEST_F(LevelEndTest, TheEndClosesTheInGameMenu) {
         EXPECT_TRUE(scene->IsPaused());
         EXPECT_FALSE(scene->GetBoostMenu()->isEnabled());
     }
+}
+
+TEST_F(LevelEndTest, GoalLineByGoalType) {
+    struct Case {
+        int goal;
+        const char* line;
+    };
+    for (const Case& c : {Case{GoalScore, "1234"}, Case{GoalClear, "Clear Screen"}, Case{GoalIce, "Clear Ice"},
+                          Case{GoalColor, "Clear Color 5"}, Case{GoalDolls, "Save babies"}}) {
+        EXPECT_EQ(ArcadeLevelLayer::GoalDescription(c.goal, 1234, 5), c.line) << c.goal;
+    }
+}
+
+// A loss counts against the level with its reason; a win clears the count.
+TEST_F(LevelEndTest, GameEndedReportsThePlayToTheEaseBookkeeping) {
+    play(1);
+    const int before = EaseLevels::getInstance()->GetLoseCount(1);
+    endWith(0, false, EOnGameEndOutOfShots);
+    scene->GameEnded(nullptr);
+    EXPECT_EQ(EaseLevels::getInstance()->GetLoseCount(1), before + 1);
+    scene->GameEnded(nullptr);
+    EXPECT_EQ(EaseLevels::getInstance()->GetLoseCount(1), before + 2);
+
+    TearDown();
+    SetUp();
+    play(1);
+    EaseLevels::getInstance()->StoreLevelData(1, 0, 4, 0);
+    endWith(star(3), true);
+    ASSERT_TRUE(scene->IsLevelWon());
+    scene->GameEnded(nullptr);
+    EXPECT_EQ(EaseLevels::getInstance()->GetLoseCount(1), 0);
+    scene->showFullScreenAd();  // shows nothing and opens nothing
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene()->getChildrenCount(), 1u);
 }
 
 }  // namespace
