@@ -1,0 +1,280 @@
+// The renderer's batching of quads into SDL geometry calls, the soft-glow pass, and the frames it
+// keeps and re-issues when nothing before them changed.
+#include "engine/sdl/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "SdlBlend.h"
+
+namespace engine {
+namespace sdl {
+
+// --- batching ---
+
+void SdlRenderer::use(SDL_Texture* texture, const BlendFunc& blend, const NodeState& state) {
+    const SDL_BlendMode mode = blendMode(blend);
+    const bool sameClip = state.clipped == _batchClipped && (!state.clipped || sameRect(state.clip, _batchClip));
+    if (texture == _batchTexture && mode == _batchBlend && sameClip) return;
+    flush();
+    _batchTexture = texture;
+    _batchBlend = mode;
+    _batchClipped = state.clipped;
+    _batchClip = state.clip;
+}
+
+void SdlRenderer::vertex(const AffineTransform& world, const Vec2& point, const SDL_Color& color, float u, float v) {
+    const Vec2 p = world.apply(point);
+    const float height = _passes.empty() ? _designSize.height : _passes.back().height;
+    _vertices.push_back(SDL_Vertex{SDL_FPoint{p.x, height - p.y}, color, SDL_FPoint{u, v}});
+}
+
+void SdlRenderer::quad(const AffineTransform& world, const Vec2 corners[4], const float uv[4][2],
+                       const SDL_Color& color) {
+    if (color.a == 0 && _batchBlend != SDL_BLENDMODE_NONE) return;
+    const int base = static_cast<int>(_vertices.size());
+    for (int i = 0; i < 4; ++i) vertex(world, corners[i], color, uv[i][0], uv[i][1]);
+    // Wholly off the surface (the map's far buttons, a board's rows above the screen): not handed on.
+    const float wide = _passes.empty() ? _designSize.width : _passes.back().width;
+    const float high = _passes.empty() ? _designSize.height : _passes.back().height;
+    const SDL_Vertex* v = &_vertices[static_cast<size_t>(base)];
+    const auto all = [v](auto outside) { return outside(v[0]) && outside(v[1]) && outside(v[2]) && outside(v[3]); };
+    if (all([](const SDL_Vertex& p) { return p.position.x < 0.f; }) ||
+        all([wide](const SDL_Vertex& p) { return p.position.x > wide; }) ||
+        all([](const SDL_Vertex& p) { return p.position.y < 0.f; }) ||
+        all([high](const SDL_Vertex& p) { return p.position.y > high; })) {
+        _vertices.resize(static_cast<size_t>(base));
+        return;
+    }
+    _indices.insert(_indices.end(), {base, base + 1, base + 2, base + 2, base + 1, base + 3});
+}
+
+void SdlRenderer::flush() {
+    if (_indices.empty() || (_batchClipped && (_batchClip.w <= 0 || _batchClip.h <= 0))) {
+        _vertices.clear();
+        _indices.clear();
+        return;
+    }
+    Batch batch;
+    batch.texture = _batchTexture;
+    batch.blend = _batchBlend;
+    batch.clipped = _batchClipped;
+    batch.clip = _batchClip;
+    batch.vertexCount = _vertices.size();
+    batch.indexCount = _indices.size();
+    batch.soft = _batchSoft;
+    batch.box = _batchBox;
+    if (_keeping) {
+        batch.firstVertex = _frame.vertices.size();
+        batch.firstIndex = _frame.indices.size();
+        _frame.vertices.insert(_frame.vertices.end(), _vertices.begin(), _vertices.end());
+        _frame.indices.insert(_frame.indices.end(), _indices.begin(), _indices.end());
+        _frame.batches.push_back(batch);
+    } else {
+        draw(batch, _vertices.data(), _indices.data(), _indices.size());
+    }
+    _vertices.clear();
+    _indices.clear();
+}
+
+void SdlRenderer::draw(const Batch& batch, const SDL_Vertex* vertices, const int* indices, size_t indexCount) {
+    if (batch.soft) return drawSoft(batch, vertices, indices, indexCount);
+    SDL_RenderSetClipRect(_renderer, batch.clipped ? &batch.clip : nullptr);
+    if (batch.texture) {
+        SDL_SetTextureBlendMode(batch.texture, batch.blend);
+    } else {
+        SDL_SetRenderDrawBlendMode(_renderer, batch.blend);
+    }
+    SDL_RenderGeometry(_renderer, batch.texture, vertices, static_cast<int>(batch.vertexCount), indices,
+                       static_cast<int>(indexCount));
+}
+
+void SdlRenderer::drawSoft(const Batch& batch, const SDL_Vertex* vertices, const int* indices, size_t indexCount) {
+    const int wide = static_cast<int>(_designSize.width) / 2;
+    const int high = static_cast<int>(_designSize.height) / 2;
+    const bool adds = batch.blend == SDL_BLENDMODE_ADD;
+    if (!_softLayer) {
+        _softLayer = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, wide, high);
+        if (!_softLayer) return;
+    }
+    if (!adds && !_softLight) {
+        _softLight = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, wide, high);
+        _softShade = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, wide, high);
+        if (!_softLight || !_softShade) return;
+    }
+    const SDL_Rect half{batch.box.x / 2, batch.box.y / 2, batch.box.w / 2, batch.box.h / 2};
+    if (half.w <= 0 || half.h <= 0 || SDL_SetRenderTarget(_renderer, _softLayer) != 0) return;
+    // Added light starts from opaque black (adding keeps the alpha, so the layer adds its colour
+    // whole); blended glows from transparent black, which leaves the layer premultiplied.
+    SDL_RenderSetClipRect(_renderer, &half);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, adds ? 255 : 0);
+    SDL_RenderFillRect(_renderer, &half);
+    SDL_SetTextureBlendMode(batch.texture, batch.blend);
+    SDL_RenderGeometry(_renderer, batch.texture, vertices, static_cast<int>(batch.vertexCount), indices,
+                       static_cast<int>(indexCount));
+    if (!adds) {
+        // Over the frame a premultiplied layer is its colour added to the frame dimmed by its
+        // cover: the dimming is one multiplying copy, the colour one adding copy.
+        _softPixels.resize(static_cast<size_t>(half.w) * static_cast<size_t>(half.h));
+        if (SDL_RenderReadPixels(_renderer, &half, SDL_PIXELFORMAT_ARGB8888, _softPixels.data(), half.w * 4) != 0) {
+            SDL_SetRenderTarget(_renderer, _issueTarget);
+            return;
+        }
+        _softShadePixels.resize(_softPixels.size());
+        for (size_t i = 0; i < _softPixels.size(); ++i) {
+            const uint32_t cover = 255u - (_softPixels[i] >> 24);
+            _softShadePixels[i] = 0xff000000u | (cover << 16) | (cover << 8) | cover;
+            _softPixels[i] |= 0xff000000u;
+        }
+        SDL_UpdateTexture(_softLight, &half, _softPixels.data(), half.w * 4);
+        SDL_UpdateTexture(_softShade, &half, _softShadePixels.data(), half.w * 4);
+    }
+    SDL_SetRenderTarget(_renderer, _issueTarget);
+    SDL_RenderSetClipRect(_renderer, batch.clipped ? &batch.clip : nullptr);
+    if (adds) {
+        SDL_SetTextureBlendMode(_softLayer, SDL_BLENDMODE_ADD);
+        SDL_RenderCopy(_renderer, _softLayer, &half, &batch.box);
+        return;
+    }
+    SDL_SetTextureBlendMode(_softShade, SDL_BLENDMODE_MOD);
+    SDL_RenderCopy(_renderer, _softShade, &half, &batch.box);
+    SDL_SetTextureBlendMode(_softLight, SDL_BLENDMODE_ADD);
+    SDL_RenderCopy(_renderer, _softLight, &half, &batch.box);
+}
+
+void SdlRenderer::clearWith(const SDL_Color& color) {
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
+    SDL_RenderClear(_renderer);
+}
+
+// --- kept frames ---
+
+void SdlRenderer::FrameDrawing::reset() {
+    batches.clear();
+    vertices.clear();
+    indices.clear();
+}
+
+bool SdlRenderer::framesCanBeKept() const {
+    if (!_keepFrames || !SDL_RenderTargetSupported(_renderer)) return false;
+    int outputWide = 0;
+    int outputHigh = 0;
+    if (SDL_GetRendererOutputSize(_renderer, &outputWide, &outputHigh) != 0) return false;
+    // The picture is drawn into a texture at the design size: only where that is the output's.
+    int logicalWide = 0;
+    int logicalHigh = 0;
+    SDL_RenderGetLogicalSize(_renderer, &logicalWide, &logicalHigh);
+    if (logicalWide != 0 && (logicalWide != outputWide || logicalHigh != outputHigh)) return false;
+    return outputWide == static_cast<int>(_designSize.width) && outputHigh == static_cast<int>(_designSize.height);
+}
+
+SdlRenderer::Point SdlRenderer::firstChange() const {
+    const FrameDrawing& now = _frame;
+    const FrameDrawing& last = _lastFrame;
+    const SDL_Color& a = now.clear;
+    const SDL_Color& b = last.clear;
+    if (a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a) return {};
+    const size_t batches = std::min(now.batches.size(), last.batches.size());
+    for (size_t i = 0; i < batches; ++i) {
+        const Batch& x = now.batches[i];
+        const Batch& y = last.batches[i];
+        const bool redrawn = x.texture && std::find(_changedTextures.begin(), _changedTextures.end(), x.texture) !=
+                                              _changedTextures.end();
+        if (redrawn || x.texture != y.texture || x.blend != y.blend || x.clipped != y.clipped ||
+            (x.clipped && !sameRect(x.clip, y.clip)) || x.soft != y.soft || (x.soft && !sameRect(x.box, y.box))) {
+            return {i, 0};
+        }
+        const size_t indices = std::min(x.indexCount, y.indexCount);
+        size_t same = 0;
+        for (; same < indices; ++same) {
+            const int ix = now.indices[x.firstIndex + same];
+            const int iy = last.indices[y.firstIndex + same];
+            if (ix != iy) break;
+            const SDL_Vertex& vx = now.vertices[x.firstVertex + static_cast<size_t>(ix)];
+            const SDL_Vertex& vy = last.vertices[y.firstVertex + static_cast<size_t>(iy)];
+            if (std::memcmp(&vx, &vy, sizeof(SDL_Vertex)) != 0) break;
+        }
+        if (same < x.indexCount || same < y.indexCount) {
+            // A glow is added to the frame whole.
+            if (x.soft) return {i, 0};
+            // Whole quads: the software renderer fills a quad's two triangles as one rectangle.
+            return {i, same - same % 6};
+        }
+    }
+    return {batches, 0};
+}
+
+void SdlRenderer::issue(const FrameDrawing& frame, Point from, Point to) {
+    for (size_t i = from.batch; i < frame.batches.size() && i <= to.batch; ++i) {
+        const Batch& batch = frame.batches[i];
+        const size_t first = i == from.batch ? from.index : 0;
+        const size_t last = i == to.batch ? to.index : batch.indexCount;
+        if (last <= first) continue;
+        draw(batch, &frame.vertices[batch.firstVertex], &frame.indices[batch.firstIndex + first], last - first);
+    }
+}
+
+void SdlRenderer::issueFrame() {
+    const Point end{_frame.batches.size(), 0};
+    const Point change = _lastFrameValid ? firstChange() : Point{};
+    bool useShot = _shotValid && !before(change, _shotAt);
+    // The common start has grown for a while (a board that stopped moving): take a longer picture.
+    if (useShot && before(_shotAt, change)) {
+        if (++_longerStarts >= 3) useShot = false;
+    } else {
+        _longerStarts = 0;
+    }
+    if (!useShot && (change.batch > 0 || change.index > 0)) {
+        if (!_shot) {
+            _shot = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                      static_cast<int>(_designSize.width), static_cast<int>(_designSize.height));
+        }
+        if (_shot && SDL_SetRenderTarget(_renderer, _shot) == 0) {
+            _issueTarget = _shot;
+            clearWith(_frame.clear);
+            issue(_frame, Point{}, change);
+            _issueTarget = nullptr;
+            SDL_SetRenderTarget(_renderer, nullptr);
+            _shotValid = true;
+            _shotAt = change;
+            _longerStarts = 0;
+            useShot = true;
+        }
+    }
+    if (useShot) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        SDL_SetTextureBlendMode(_shot, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(_renderer, _shot, nullptr, nullptr);
+        issue(_frame, _shotAt, end);
+    } else {
+        _shotValid = false;
+        clearWith(_frame.clear);
+        issue(_frame, Point{}, end);
+    }
+    std::swap(_frame, _lastFrame);
+    _lastFrameValid = true;
+    _frame.reset();
+    _changedTextures.clear();
+}
+
+void SdlRenderer::stopKeeping() {
+    if (!_keeping) return;
+    flush();
+    _keeping = false;
+    _softGlows = false;
+    clearWith(_frame.clear);
+    issue(_frame, Point{}, Point{_frame.batches.size(), 0});
+    _frame.reset();
+    forgetKeptFrames();
+}
+
+void SdlRenderer::forgetKeptFrames() {
+    _shotValid = false;
+    _lastFrameValid = false;
+}
+
+}  // namespace sdl
+}  // namespace engine
