@@ -182,7 +182,7 @@ void ArcadeLevelLayer::setScene() {
     ReportLevelEntered();
     schedule(&ArcadeLevelLayer::updateTarget, 0.25f);
     CreatePostlevelPopup();
-    LevelResults::ResendAchievements();
+    resendCurrentAchieves();
 }
 
 void ArcadeLevelLayer::ReportLevelEntered() {

@@ -160,6 +160,14 @@ public:
     // Saves a win, pays a coin level, reports it, then fills and opens the result popup.
     void gameEndPopup();
     void sendAnalytics(bool, int) {}
+    // A won level reported to the game services (its achievement when it is one).
+    void checkAchieves();
+    // At every level start, once per launch and user: the greatest level and the achievements it
+    // has reached.
+    void resendCurrentAchieves();
+    // The rating prompt, built closed with its continuation (the result popup), then opened.
+    void CreateRating(const std::function<void()>& continuation);
+    void ShowRating();
     // Nothing calls these two. GameEnded reports the finished play to the level-ease bookkeeping
     // (a win, or a loss with its reason); the goal line it builds is for a report not written.
     void GameEnded(engine::Ref* sender);
@@ -249,6 +257,9 @@ public:
     void ShowSetting(ZerarozIvivirOdevIvod* item, const char* frame);
     // Closes the scene's popups and the menu at once, as a level ends.
     void ClosedOpenedPopups();
+    // The goal popup's preset close: for a finished movement (type 1) the bar and the menu button
+    // work again and play goes on.
+    void hideArmatureCallbackListenerForInfo(engine::Armature* armature, int movementType, const char* movement);
     void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
     void update(float dt) override;
 

@@ -125,14 +125,26 @@ void ArcadeLevelLayer::openGameEndPopup() {
         gameEndPopup();
         return;
     }
-    m_ratingPopup = RatingPopup::Create(this, [this] { gameEndPopup(); }, &m_ratingPopup);
+    CreateRating([this] { gameEndPopup(); });
     if (!m_ratingPopup) {
         gameEndPopup();
         return;
     }
-    m_ratingPopup->Open();
+    ShowRating();
     engine::UserDefault::getInstance()->flush();
 }
+
+void ArcadeLevelLayer::CreateRating(const std::function<void()>& continuation) {
+    if (!m_ratingPopup) m_ratingPopup = RatingPopup::Create(this, continuation, &m_ratingPopup);
+}
+
+void ArcadeLevelLayer::ShowRating() {
+    if (m_ratingPopup) m_ratingPopup->Open();
+}
+
+void ArcadeLevelLayer::checkAchieves() { LevelResults::ReportWin(LevelsFactory::getInstance()->GetCurrentLevel()); }
+
+void ArcadeLevelLayer::resendCurrentAchieves() { LevelResults::ResendAchievements(); }
 
 bool ArcadeLevelLayer::HasLevelAfter(int level) {
     LevelsFactory* factory = LevelsFactory::getInstance();
@@ -179,7 +191,7 @@ void ArcadeLevelLayer::gameEndPopup() {
             analytics->FirebaseEvent("Level_up", up.get());
             if (level == 5) analytics->FirebaseEvent("tutorial_complete", engine::Dictionary::create());
         }
-        LevelResults::ReportWin(level);
+        checkAchieves();
         analytics->trackEvent("Won", "Stats", "Stars", stars);
         event->setObject(engine::Bool::create(true), "Win");
         event->setObject(JsonNumber::create(score), "Level_Score");

@@ -33,12 +33,8 @@ void ArcadeLevelLayer::CreateGoalPopup() {
     const engine::Size win = window();
     BasePopUp* popup = BasePopUp::CreateCentral(
         this, kInfoLayout, "",
-        [this] {
-            // The preset close (Back while it is open): play goes on.
-            if (m_boostMenu) m_boostMenu->setEnabled(true);
-            m_inGameMenu.SetButtonEnabled(true);
-            m_paused = false;
-        },
+        // The preset close (Back while it is open): play goes on.
+        [this] { hideArmatureCallbackListenerForInfo(nullptr, 1, nullptr); },
         nullptr, false, false, false);
     if (!popup) {
         // Without its layout the goal is not shown, and play must not stay locked.
@@ -52,6 +48,13 @@ void ArcadeLevelLayer::CreateGoalPopup() {
     }
     popup->Open(static_cast<BasePopUp::OpenedSelector>(&ArcadeLevelLayer::OpenStartPopup));
     addChild(popup, BasePopUp::kPopupZOrder);
+}
+
+void ArcadeLevelLayer::hideArmatureCallbackListenerForInfo(engine::Armature*, int movementType, const char*) {
+    if (movementType != 1) return;
+    if (m_boostMenu) m_boostMenu->setEnabled(true);
+    m_inGameMenu.SetButtonEnabled(true);
+    m_paused = false;
 }
 
 void ArcadeLevelLayer::OpenStartPopup() {
