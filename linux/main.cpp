@@ -24,6 +24,7 @@
 #include "app/NativeAppInit.h"
 #include "board/ArcadeBubblesMode.h"
 #include "board/LevelInitializer.h"
+#include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/DrawRecorder.h"
@@ -443,6 +444,8 @@ int runWindow(engine::HeadlessRunner& runner, const Options& options) {
     }
     window->renderer().install();
     engine::AudioEngine::setPlayer(engine::sdl::SdlAudio::create());
+    // A player at a window may follow a page (the settings' privacy and terms); headless nobody can.
+    engine::Application::setUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
     engine::sdl::WindowLoop loop(*window, runner);
     SceneWatch watch(options.screenshots);
     engine::Director* director = engine::Director::getInstance();
@@ -454,6 +457,7 @@ int runWindow(engine::HeadlessRunner& runner, const Options& options) {
     // Closing the window ends the game: what was stored is written out before the window goes.
     engine::UserDefault::resetInstance();
     engine::AudioEngine::setPlayer(nullptr);
+    engine::Application::setUrlOpener({});
     window->renderer().uninstall();
     return 0;
 }

@@ -266,7 +266,7 @@ void LevelsMapLayer::CreateTopMenu() {
     hooks.openShop = [this] { openCoinsPopup(); };
     hooks.settings = [this](engine::Ref* sender) { openSettingsMenuButtonClicked(sender); };
     hooks.social = [this](engine::Ref* sender) { connectFcebookButtonClicked(sender); };
-    hooks.gameServices = [](engine::Ref*) {};
+    hooks.gameServices = [this](engine::Ref* sender) { GooglePlayServicesClicked(sender); };
     hooks.starterPack = [this](engine::Ref* sender) { StarterPackClicked(sender); };
     hooks.loggedIn = [this] { setFacebookVisibility(false); };
     m_topMenu.Build(this, hooks, LevelsFactory::getInstance()->GetGreatestLevel() == 0);

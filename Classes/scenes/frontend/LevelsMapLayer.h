@@ -26,6 +26,7 @@
 #include "engine/SpriteBatchNode.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TableView.h"
+#include "board/ICountChanged.h"
 #include "scenes/frontend/WelcomeScreen.h"
 #include "scenes/frontend/CoinsPopup.h"
 #include "scenes/frontend/MapFriends.h"
@@ -50,7 +51,7 @@ class Scene;
 }
 
 class LevelsMapLayer : public WelcomeScreen, public engine::ui::ScrollViewDelegate, public ICoinsCountChanged,
-                       public ITransactionObserver, public IVideoAdsObserver {
+                       public ITransactionObserver, public IVideoAdsObserver, public ICountChanged {
 public:
     using BuiltCallback = std::function<void(engine::Ref*)>;
     // Makes the scene in which the current level is played. The level screen registers it; without
@@ -103,6 +104,8 @@ public:
     void StarterPackClicked(engine::Ref* sender);
     void BuyClicked(engine::Ref* sender, engine::ui::TouchEventType type);
     void TransactionStatusChanged(const int& product, const ETransactionStatus& status) override;
+    // Tells the map's own purchase observer that `product` was bought; nothing calls it yet.
+    void BuyBoost(int product);
     CoinsPopup* getCoinShop() const { return m_coinShop.get(); }
     BasePopUp* getStarterPackPopup() const { return m_starterPackPopup; }
     ZerarozIvivirOdevIvod* getStarterPackButton() const { return m_topMenu.GetStarterPackButton(); }
@@ -120,6 +123,8 @@ public:
     static void ServerUpdateAnswered(const buUpdateData& data, const fbEErrorCode& code);
     static void FacebookLoginFinished(const fbEErrorCode& code);
     int getPendingRequests() const { return m_pendingRequests; }
+    // No boost count has the map as its observer: a change is nothing to the map.
+    void OnCountChanged(Boost*, int) override {}
 
     // Friends on the map: each friend who plays stands beside the button of the level the game
     // server reports for them (limited to the map's buttons), at most three pictures a button.
@@ -161,12 +166,23 @@ public:
     void updateNetworkConnection(float dt);
     void EnableTopMenu(bool enabled);
     void updateBackgroundMusic(float dt);
+    // The game-services popup of the top menu's button: built at each opening, gone once closed.
+    static constexpr const char* kGameServicesLayout = "leaderboard.json";
+    void GooglePlayServicesClicked(engine::Ref* sender);
+    // Its two buttons: the Java side shows the achievements or the leaderboards; the popup stays.
+    void AchievementsPressed(engine::Ref* sender, engine::ui::TouchEventType type);
+    void LeaderBoardPressed(engine::Ref* sender, engine::ui::TouchEventType type);
+    BasePopUp* getGameServicesPopup() const { return m_gameServicesPopup; }
 
     // The pre-level popup and entering a level.
     void CreatePrelevelPopup();
     void LevelClicked(engine::Ref* sender);
     void OpenPreLevelCommon(int level);
     void LevelPopupOpened() { PopupOpened(); }
+    // The popup keeps no level of its own: the level scene makes its own from the current level.
+    void SetTarget(BasePopUp*, LevelInitializer*) {}
+    // A boost button of the popup, which the layout does not have.
+    void PreBoostClicked(engine::Ref*, engine::ui::TouchEventType) {}
     void PlayLevelClicked(engine::Ref* sender, engine::ui::TouchEventType type);
     void EnterLevelCommon();
     void ReplayPopupClosed();
@@ -209,7 +225,18 @@ public:
     void noButtonClicked(engine::Ref* sender, engine::ui::TouchEventType type);
     void yesButtonClicked(engine::Ref* sender, engine::ui::TouchEventType type);
     void rateUsNow(engine::Ref* sender, engine::ui::TouchEventType type);
+    // A promotion of another game when the cross-promotion library has one and nothing was
+    // bought (it leads back to a new map); otherwise the activity's own more-games offer.
     void moregamesButtonClicked(engine::Ref* sender, engine::ui::TouchEventType type);
+
+    // The rating panel, which nothing opens yet: rate, later or no thanks; `done` runs as it closes.
+    static constexpr const char* kRateLayout = "Jubrava_rate_panel_1.json";
+    void OpenRatePopup(std::function<void()> done);
+    void RatingPopupOpened();
+    // By the sender's tag: 0 later, 1 no thanks (stored as rated).
+    void RateStarPressed(engine::Ref* sender, engine::ui::TouchEventType type);
+    void RateButtonPressed(engine::Ref* sender, engine::ui::TouchEventType type);
+    BasePopUp* getRatePopup() const { return m_ratePopup.get(); }
 
     // What tests and the level screen read.
     bool isSceneBuilt() const { return m_sceneBuilt; }
@@ -233,6 +260,7 @@ public:
     bool isPopupOpen() const { return m_popupOpen; }
     int getLastOpenMap() const { return m_lastOpenMap; }
     engine::Menu* getCoinsMenu() const { return m_topMenu.GetCoinsMenu(); }
+    const MapTopMenu& getTopMenu() const { return m_topMenu; }
     engine::Sprite* getOfflineIndicator() const { return m_topMenu.GetOfflineIndicator(); }
     ZerarozIvivirOdevIvod* getSocialButton() const { return m_topMenu.GetSocialButton(); }
     ZerarozIvivirOdevIvod* getRateButton() const { return m_topMenu.GetRateButton(); }
@@ -314,7 +342,10 @@ private:
     engine::ui::ScrollView* m_scrollView = nullptr;
     engine::RefPtr<BasePopUp> m_prelevelPopup;
     std::unique_ptr<FriendsScoresPanel> m_friendsPanel;
-    BasePopUp* m_ratePopup = nullptr;
+    // The rating panel opened last; kept, as the panel is only detached when it closes.
+    engine::RefPtr<BasePopUp> m_ratePopup;
+    // The rating panel's choice; nothing reads it.
+    int m_rateChoice = 0;
     engine::ui::Widget* m_goButton = nullptr;
     engine::ui::Widget* m_levelNumberLabel = nullptr;
     float m_buttonWidth = 0.f;

@@ -1,8 +1,11 @@
-// The level map's other popups: the gift, the daily bonus, the level's goal, the rewarded video and the
-// exit popup.
+// The level map's other popups: the game services, the gift, the daily bonus, the level's goal, the
+// rewarded video, the exit popup with its more games, and the rating panel.
 #include "scenes/frontend/LevelsMapLayer.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <tuple>
+#include <utility>
 
 #include "app/FBUserDefault.h"
 #include "app/SharedFiles.h"
@@ -13,11 +16,13 @@
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/RepeatForever.h"
 #include "engine/RotateBy.h"
 #include "engine/ScaleBy.h"
 #include "engine/Sequence.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
@@ -26,8 +31,12 @@
 #include "services/Achievements.h"
 #include "services/AdmobHelper.h"
 #include "services/Analytics.h"
+#include "services/CrossPromoter.h"
+#include "services/CrossPromoterScene.h"
 #include "services/EAchievementType.h"
+#include "services/GameCenter.h"
 #include "services/GooglePlayServices.h"
+#include "services/InAppPurchases.h"
 #include "services/RazuzezEvuder.h"
 #include "services/Ulvaris.h"
 #include "services/VideoAds.h"
@@ -41,6 +50,67 @@ using engine::ui::TouchEventType;
 using map_screen::kLogTag;
 using map_screen::setFormat;
 using map_screen::formatted;
+
+namespace {
+
+using TouchHandler = void (LevelsMapLayer::*)(engine::Ref*, TouchEventType);
+
+// Each named button of the popup takes touches, pulses while idle and runs its handler on the map.
+void listenPulsing(BasePopUp* popup, LevelsMapLayer* map,
+                   std::initializer_list<std::pair<const char*, TouchHandler>> buttons) {
+    for (const auto& [name, handler] : buttons) {
+        auto* button = dynamic_cast<engine::ui::Button*>(popup->getChildByName(name));
+        if (!button) continue;
+        button->setTouchEnabled(true);
+        button->setIdlePulseEnabled(true);
+        TouchHandler h = handler;
+        button->addTouchEventListener([map, h](engine::Ref* sender, TouchEventType type) { (map->*h)(sender, type); });
+    }
+}
+
+BasePopUp::OpenedSelector mapOpened() {
+    return static_cast<BasePopUp::OpenedSelector>(&LevelsMapLayer::LevelPopupOpened);
+}
+
+}  // namespace
+
+// --- The game-services popup ---
+
+namespace {
+
+constexpr const char* kGameServicesReport = "GooglePlayServices";
+constexpr const char* kAchievementsDetail = "Acievements";
+constexpr const char* kLeaderboardDetail = "Leaderboard";
+
+}  // namespace
+
+void LevelsMapLayer::GooglePlayServicesClicked(engine::Ref*) {
+    if (!m_gameServicesPopup) {
+        setFormat(engine::PixelFormat::RGBA8888);
+        m_gameServicesPopup = BasePopUp::CreateHorizontal(
+            this, kGameServicesLayout, "x_btn", [this] { PopupClosed(); }, &m_gameServicesPopup, false, false);
+        if (!m_gameServicesPopup) return;
+        addChild(m_gameServicesPopup, BasePopUp::kPopupZOrder);
+        listenPulsing(m_gameServicesPopup, this,
+                      {{"achievements_btn", &LevelsMapLayer::AchievementsPressed},
+                       {"leaderboard_btn", &LevelsMapLayer::LeaderBoardPressed}});
+        const std::string shown = std::string("[\"") + kAchievementsDetail + "\", \"" + kLeaderboardDetail + "\"]";
+        Ulvaris::getInstance()->ReportCustomDisplayCallToAction(kGameServicesReport, shown.c_str());
+    }
+    m_gameServicesPopup->Open(mapOpened());
+}
+
+void LevelsMapLayer::AchievementsPressed(engine::Ref*, TouchEventType type) {
+    if (type != TouchEventType::Ended) return;
+    Ulvaris::getInstance()->ReportCustomClickedCallToAction(kGameServicesReport, kAchievementsDetail);
+    GameCenter::ShowAchievements();
+}
+
+void LevelsMapLayer::LeaderBoardPressed(engine::Ref*, TouchEventType type) {
+    if (type != TouchEventType::Ended) return;
+    Ulvaris::getInstance()->ReportCustomClickedCallToAction(kGameServicesReport, kLeaderboardDetail);
+    GameCenter::ShowLeaderBoards();
+}
 
 // --- The gift popup ---
 
@@ -387,23 +457,13 @@ void LevelsMapLayer::onKeyReleased(engine::KeyCode key, engine::Event*) {
             this, kExitLayout, "x_btn", [this] { PopupClosed(); }, &m_exitPopup, false, false);
         if (!m_exitPopup) return;
         addChild(m_exitPopup, BasePopUp::kPopupZOrder);
-        using Handler = void (LevelsMapLayer::*)(engine::Ref*, TouchEventType);
-        const std::pair<const char*, Handler> buttons[] = {
-            {"stay_btn", &LevelsMapLayer::noButtonClicked},
-            {"exit_btn", &LevelsMapLayer::yesButtonClicked},
-            {"rateus_btn", &LevelsMapLayer::rateUsNow},
-            {"moregames_btn", &LevelsMapLayer::moregamesButtonClicked},
-        };
-        for (const auto& [name, handler] : buttons) {
-            auto* button = dynamic_cast<engine::ui::Button*>(m_exitPopup->getChildByName(name));
-            if (!button) continue;
-            button->setTouchEnabled(true);
-            button->setIdlePulseEnabled(true);
-            Handler h = handler;
-            button->addTouchEventListener([this, h](engine::Ref* sender, TouchEventType type) { (this->*h)(sender, type); });
-        }
+        listenPulsing(m_exitPopup, this,
+                      {{"stay_btn", &LevelsMapLayer::noButtonClicked},
+                       {"exit_btn", &LevelsMapLayer::yesButtonClicked},
+                       {"rateus_btn", &LevelsMapLayer::rateUsNow},
+                       {"moregames_btn", &LevelsMapLayer::moregamesButtonClicked}});
     }
-    m_exitPopup->Open(static_cast<BasePopUp::OpenedSelector>(&LevelsMapLayer::LevelPopupOpened));
+    m_exitPopup->Open(mapOpened());
 }
 
 void LevelsMapLayer::noButtonClicked(engine::Ref*, TouchEventType type) {
@@ -420,6 +480,102 @@ void LevelsMapLayer::rateUsNow(engine::Ref*, TouchEventType type) {
 
 void LevelsMapLayer::moregamesButtonClicked(engine::Ref*, TouchEventType type) {
     if (type != TouchEventType::Ended) return;
-    // The promotion screen that returns to a new map arrives with the cross-promotion screens.
-    AdmobHelper::getInstance()->moreGamesClicked();
+    CrossPromoter* promoter = CrossPromoter::getInstance();
+    SPromotionalAd ad;
+    // The library hears the ask even from a player who has bought: the purchase is looked at last.
+    const bool promotion = promoter->hasAdForUnit(kMoreGamesUnit) && promoter->adForUnit(kMoreGamesUnit, false, ad) &&
+                           !engine::UserDefault::getInstance()->getBoolForKey(InAppPurchases::kDidBuyKey, false);
+    engine::Sprite* close = promotion ? engine::Sprite::create("cross_maingame_x_bsf.png") : nullptr;
+    if (!close) {
+        AdmobHelper::getInstance()->moreGamesClicked();
+        return;
+    }
+    // The promotion replaces this map and leads back to a new one, built before it shows.
+    engine::RefPtr<engine::Scene> next(createScene({}));
+    next->setScene();
+    CrossPromoterScene::Open(ECPSceneModeMoreGames,
+                             engine::Sprite::create(SharedFiles::getInstance()->GetMainBackgroundImage()), close, ad,
+                             "pc_banner_trynewgame.png", engine::Color3B(240, 0, 0), next.get());
+}
+
+// --- The rating panel ---
+
+namespace {
+
+constexpr int kRateLaterTag = 0;
+constexpr int kRateNoThanksTag = 1;
+constexpr int kRateChoiceOpen = 5;
+constexpr const char* kRatedKey = "isRated";
+
+void storeRated() {
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    store->setBoolForKey(kRatedKey, true);
+    store->flush();
+}
+
+}  // namespace
+
+void LevelsMapLayer::OpenRatePopup(std::function<void()> done) {
+    PopupOpened();
+    setFormat(engine::PixelFormat::RGBA8888);
+    // The panel before stays detached and goes with this one; its dim layer is still on the map.
+    if (m_ratePopup && !m_ratePopup->getParent()) {
+        if (engine::LayerColor* dim = m_ratePopup->getDimLayer()) dim->removeFromParentAndCleanup(true);
+    }
+    BasePopUp* panel = BasePopUp::CreateVertical(
+        this, kRateLayout, "",
+        [this, done = std::move(done)] {
+            PopupClosed();
+            Ulvaris::getInstance()->ReportRatingDialogNo();
+            if (done) done();
+        },
+        nullptr, true, false, false);
+    if (!panel) {
+        // Without its panel the map must not stay locked.
+        PopupClosed();
+        return;
+    }
+    m_ratePopup = panel;
+    m_rateChoice = kRateChoiceOpen;
+    const std::tuple<const char*, TouchHandler, int> buttons[] = {
+        {"no_thank_you_btn", &LevelsMapLayer::RateStarPressed, kRateNoThanksTag},
+        {"Rate_btn_1", &LevelsMapLayer::RateStarPressed, kRateLaterTag},
+        {"Rate_btn_0", &LevelsMapLayer::RateButtonPressed, -1},
+    };
+    for (const auto& [name, handler, tag] : buttons) {
+        engine::ui::Widget* button = panel->getChildByName(name);
+        if (!button) continue;
+        TouchHandler h = handler;
+        button->addTouchEventListener([this, h](engine::Ref* sender, TouchEventType type) { (this->*h)(sender, type); });
+        button->setTouchEnabled(true);
+        if (tag >= 0) button->setTag(tag);
+    }
+    panel->Open(static_cast<BasePopUp::OpenedSelector>(&LevelsMapLayer::RatingPopupOpened));
+}
+
+void LevelsMapLayer::RatingPopupOpened() { Ulvaris::getInstance()->ReportRatingDialogShow(); }
+
+void LevelsMapLayer::RateStarPressed(engine::Ref* sender, TouchEventType type) {
+    auto* button = dynamic_cast<engine::ui::Widget*>(sender);
+    // A second tap while the panel closes would run its close, and `done`, twice.
+    if (type != TouchEventType::Ended || !button || !m_ratePopup || !m_ratePopup->m_isOpen || m_ratePopup->isClosing()) {
+        return;
+    }
+    switch (button->getTag()) {
+        case kRateLaterTag: m_ratePopup->CloseWithPresetCallback(); break;
+        case kRateNoThanksTag:
+            storeRated();
+            setFormat(engine::PixelFormat::RGBA4444);
+            m_ratePopup->CloseWithPresetCallback();
+            break;
+        default: break;
+    }
+}
+
+void LevelsMapLayer::RateButtonPressed(engine::Ref*, TouchEventType type) {
+    if (type != TouchEventType::Ended || !m_ratePopup || !m_ratePopup->m_isOpen || m_ratePopup->isClosing()) return;
+    Ulvaris::getInstance()->ReportRatingDialogYes();
+    RazuzezEvuder::getInstance()->rateUsClicked();
+    m_ratePopup->CloseWithPresetCallback();
+    storeRated();
 }

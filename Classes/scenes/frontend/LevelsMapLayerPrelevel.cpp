@@ -109,6 +109,7 @@ void LevelsMapLayer::OpenPreLevelCommon(int level) {
         if (engine::ui::Widget* star = widgetIn(m_prelevelPopup.get(), starNames[i])) star->setVisible(i < stars);
     }
     m_selectedLevel.reset(selected);
+    SetTarget(m_prelevelPopup.get(), m_selectedLevel.get());
     setDigits(widgetIn(m_prelevelPopup.get(), "mission_font"), m_selectedLevel->m_shots);
     m_prelevelPopup->Open(static_cast<BasePopUp::OpenedSelector>(&LevelsMapLayer::LevelPopupOpened));
     if (m_friendsPanel) m_friendsPanel->Prepare(level);

@@ -113,3 +113,5 @@ void LevelsMapLayer::TransactionStatusChanged(const int& product, const ETransac
             break;
     }
 }
+
+void LevelsMapLayer::BuyBoost(int product) { TransactionStatusChanged(product, TransactionComplete); }

@@ -57,6 +57,11 @@ public:
     void HideStarterPack();
 
     engine::Menu* GetCoinsMenu() const { return m_coinsMenu.get(); }
+    engine::Menu* GetSettingsMenu() const { return m_settingsMenu.get(); }
+    engine::Menu* GetSocialMenu() const { return m_socialMenu.get(); }
+    engine::Menu* GetGameServicesMenu() const { return m_gameServicesMenu.get(); }
+    engine::Menu* GetStarterPackMenu() const { return m_starterPackMenu.get(); }
+    ZerarozIvivirOdevIvod* GetGameServicesButton() const { return m_gameServicesButton.get(); }
     ZerarozIvivirOdevIvod* GetSocialButton() const { return m_socialButton.get(); }
     ZerarozIvivirOdevIvod* GetRateButton() const { return m_rateButton.get(); }
     ZerarozIvivirOdevIvod* GetStarterPackButton() const { return m_starterPackButton.get(); }

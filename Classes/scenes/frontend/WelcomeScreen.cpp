@@ -3,19 +3,27 @@
 #include <memory>
 
 #include "app/FBUserDefault.h"
+#include "app/SharedConstants.h"
 #include "app/SharedFiles.h"
 #include "app/SharedMembers.h"
+#include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FadeIn.h"
 #include "engine/Scene.h"
 #include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/Sprite.h"
 #include "engine/Texture2D.h"
+#include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "services/CrossPromoter.h"
+#include "services/CrossPromoterScene.h"
+#include "services/InAppPurchases.h"
 #include "services/Notifications.h"
 #include "services/RazuzezEvuder.h"
+#include "services/ServiceSettings.h"
 #include "ui/BasePopUp.h"
 #include "ui/ErrorPopup.h"
 
@@ -49,6 +57,12 @@ void WelcomeScreen::PreloadCache() {
     const SharedFiles* files = SharedFiles::getInstance();
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(files->GetBubblesPlist());
     engine::AudioEngine::getInstance()->preloadBackgroundMusic(files->GetMainBackgroundMusic());
+}
+
+engine::Scene* WelcomeScreen::createScene() {
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(engine::Layer::create());
+    return scene;
 }
 
 bool WelcomeScreen::init() {
@@ -255,6 +269,40 @@ void WelcomeScreen::YesButtonClicked(engine::Ref*, TouchEventType type) {
         client->buUpdateServerData({}, count, 0, [](const buUpdateData&, const fbEErrorCode&) {});
     }
     ReenterAfterReset();
+}
+
+void WelcomeScreen::settingsPrivacyAndPolicyClicked(engine::Ref*, TouchEventType type) {
+    if (type == TouchEventType::Ended) engine::Application::openURL(ServiceSettings::webPagesUrl() + kPrivacyPolicyPage);
+}
+
+void WelcomeScreen::settingsToSClicked(engine::Ref*, TouchEventType type) {
+    if (type == TouchEventType::Ended) engine::Application::openURL(ServiceSettings::webPagesUrl() + kTermsPage);
+}
+
+// --- The screen's own exit popup ---
+
+void WelcomeScreen::ExitYesButtonClicked(engine::Ref*, TouchEventType type) {
+    if (type != TouchEventType::Ended) return;
+    Notifications::getInstance()->SetLifeNotification();
+    engine::Director::getInstance()->end();
+}
+
+void WelcomeScreen::ExitNoButtonClicked(engine::Ref*, TouchEventType type) {
+    if (type != TouchEventType::Ended) return;
+    if (auto* popup = dynamic_cast<BasePopUp*>(m_exitConfirmPopup)) popup->Close([this] { ExitPopupClosed(); });
+}
+
+void WelcomeScreen::ExitMoreGamesButtonClicked(engine::Ref*, TouchEventType type) {
+    if (type != TouchEventType::Ended) return;
+    CrossPromoter* promoter = CrossPromoter::getInstance();
+    if (!promoter->hasAdForUnit(kMoreGamesUnit)) return;
+    if (engine::UserDefault::getInstance()->getBoolForKey(InAppPurchases::kDidBuyKey, false)) return;
+    SPromotionalAd ad;
+    if (!promoter->adForUnit(kMoreGamesUnit, false, ad)) return;
+    CrossPromoterScene::Open(ECPSceneModeExitPopup, engine::Sprite::create("bg1.png"),
+                             engine::Sprite::create("screenBeforeLevel_x.png"), ad,
+                             SharedFiles::getInstance()->GetComboFont(),
+                             SharedConstants::getInstance()->GetScoreColor(), nullptr);
 }
 
 // --- The social connect popup, login and logout ---

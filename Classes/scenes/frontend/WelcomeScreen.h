@@ -3,6 +3,7 @@
 // settings popup with its four toggles, the reset confirmation, the social connect popup) and the
 // five hooks through which it drives the screen built on it.
 #include "engine/Layer.h"
+#include "engine/Scene.h"
 #include "engine/ui/Widget.h"
 #include "services/fbEErrorCode.h"
 
@@ -18,8 +19,16 @@ public:
     static constexpr const char* kResetLayout = "popup_resetconfirm.json";
     static constexpr const char* kConnectLayout = "connect_fb.json";
 
+    // The pages of the web host of the service settings, for the settings' privacy and terms.
+    static constexpr const char* kPrivacyPolicyPage = "/jubrava/privacy_policy.php";
+    static constexpr const char* kTermsPage = "/jubrava/tos.php";
+    // The unit whose promotion the more-games buttons show.
+    static constexpr const char* kMoreGamesUnit = "moregames";
+
     // Preloading for the loading scene: the bubbles sheet and the main theme.
     static void PreloadCache();
+    // A scene holding a plain layer (no welcome screen); nothing calls it.
+    static engine::Scene* createScene();
 
     bool init() override;
     ~WelcomeScreen() override;
@@ -48,6 +57,15 @@ public:
     void settingsResetDataClicked(engine::Ref* sender, engine::ui::TouchEventType type);
     void YesButtonClicked(engine::Ref* sender, engine::ui::TouchEventType type);
     void NoButtonClicked(engine::Ref* sender, engine::ui::TouchEventType type);
+    // Open the page in the platform's browser; no button has them yet.
+    void settingsPrivacyAndPolicyClicked(engine::Ref* sender, engine::ui::TouchEventType type);
+    void settingsToSClicked(engine::Ref* sender, engine::ui::TouchEventType type);
+
+    // The screen's own exit popup, which nothing makes yet: leave, stay, or a promotion of another
+    // game pushed over the screen (only with one to show and nothing bought).
+    void ExitYesButtonClicked(engine::Ref* sender, engine::ui::TouchEventType type);
+    void ExitNoButtonClicked(engine::Ref* sender, engine::ui::TouchEventType type);
+    void ExitMoreGamesButtonClicked(engine::Ref* sender, engine::ui::TouchEventType type);
 
     // The social connect popup of the top menu's social button, and the login and logout.
     static constexpr const char* kLoginPermissions = "user_friends, public_profile";

@@ -154,6 +154,30 @@ TEST_F(MapPurchasesTest, AResultWithTheOfferClosedOrForAnotherProductChangesNoth
     EXPECT_FALSE(openError());
 }
 
+TEST_F(MapPurchasesTest, ABoostBoughtThroughTheMapCountsAsACompletedPurchaseOfThatProduct) {
+    struct Case {
+        const char* name;
+        int product;
+        bool offerCloses;
+    };
+    const Case cases[] = {
+        {"a coin pack: the offer waits on", 9, false},
+        {"the starter pack: the offer closes and its button goes", LevelsMapLayer::kStarterPackProduct, true},
+    };
+    openOffer();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        map->BuyBoost(c.product);
+        runner.advance(1.f);
+        EXPECT_EQ(offerOpen(), !c.offerCloses);
+        EXPECT_EQ(map->getStarterPackButton()->isVisible(), !c.offerCloses);
+        EXPECT_FALSE(openError());
+    }
+    // Nothing is bought from the store for it.
+    EXPECT_EQ(buys(), 0u);
+    EXPECT_TRUE(mapUsable());
+}
+
 TEST_F(MapPurchasesTest, AMapDestroyedHearsNoMoreFromTheStore) {
     openOffer();
     tapOfferBuy();

@@ -1,14 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "FrontendTest.h"
+#include "PromotionScript.h"
 #include "app/FBUserDefault.h"
 #include "app/SharedMembers.h"
+#include "board/LevelInitializer.h"
+#include "engine/Application.h"
 #include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/Widget.h"
 #include "levels/LevelsFactory.h"
+#include "scenes/frontend/FriendsScoresPanel.h"
 #include "scenes/frontend/LevelsMapLayer.h"
 #include "services/Notifications.h"
+#include "services/ServiceSettings.h"
 #include "ui/BasePopUp.h"
 
 namespace {
@@ -107,6 +117,132 @@ TEST_F(WelcomeScreenTest, AResetCountsUpClearsTheCoinMarkerAndTheMapShowsNoFinis
     EXPECT_TRUE(map->getStarBatch()->getChildren().empty());
     EXPECT_EQ(map->getResetPopup(), nullptr);
     EXPECT_EQ(map->getSettingsPopup(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A welcome screen whose exit popup a test gives it, as no screen of the game does yet.
+class ExitScreen : public LevelsMapLayer {
+public:
+    static ExitScreen* create() { return engine::createObject<ExitScreen>(); }
+    void giveExitPopup(BasePopUp* popup) {
+        popup->retain();
+        m_exitConfirmPopup = popup;
+    }
+};
+
+// The handlers that no button of the game has yet, on a running screen against a scripted Java side.
+class WelcomeScreenDormantTest : public FrontendTest {
+protected:
+    void SetUp() override {
+        FrontendTest::SetUp();
+        java = HostJavaBridge::install();
+        engine::Application::setUrlOpener([this](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        });
+        scene = engine::Scene::create();
+        screen = ExitScreen::create();
+        scene->addChild(screen);
+        engine::Director::getInstance()->runWithScene(scene.get());
+        runner.step(2);
+    }
+    void TearDown() override {
+        engine::Application::setUrlOpener({});
+        ServiceSettings::reset();
+        scene.reset();
+        FrontendTest::TearDown();
+        JavaBridge::resetInstance();
+    }
+
+    HostJavaBridge* java = nullptr;
+    std::vector<std::string> opened;
+    engine::RefPtr<engine::Scene> scene;
+    ExitScreen* screen = nullptr;
+};
+
+TEST_F(WelcomeScreenDormantTest, PrivacyAndTermsOpenTheirPagesOfTheWebHostOnATouchsEnd) {
+    using Handler = void (WelcomeScreen::*)(engine::Ref*, engine::ui::TouchEventType);
+    struct Case {
+        const char* name;
+        Handler handler;
+        const char* host;  // null: none set, the game server's address serves
+        const char* page;
+    };
+    const Case cases[] = {
+        {"privacy", &WelcomeScreen::settingsPrivacyAndPolicyClicked, "http://127.0.0.1:8080/",
+         "http://127.0.0.1:8080/jubrava/privacy_policy.php"},
+        {"terms", &WelcomeScreen::settingsToSClicked, "http://127.0.0.1:8080", "http://127.0.0.1:8080/jubrava/tos.php"},
+        {"terms on the game server", &WelcomeScreen::settingsToSClicked, nullptr, "http://127.0.0.1:9000/jubrava/tos.php"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServiceSettings::reset();
+        ServiceSettings::setGameServerUrl("http://127.0.0.1:9000");
+        if (c.host) ServiceSettings::setWebPagesUrl(c.host);
+        opened.clear();
+        (screen->*c.handler)(nullptr, engine::ui::TouchEventType::Began);
+        EXPECT_TRUE(opened.empty());
+        (screen->*c.handler)(nullptr, engine::ui::TouchEventType::Ended);
+        EXPECT_EQ(opened, std::vector<std::string>{c.page});
+    }
+}
+
+TEST_F(WelcomeScreenDormantTest, ItsSceneHoldsAPlainLayer) {
+    engine::RefPtr<engine::Scene> made(WelcomeScreen::createScene());
+    ASSERT_EQ(made->getChildrenCount(), 1u);
+    EXPECT_TRUE(dynamic_cast<engine::Layer*>(made->getChildren().front()));
+    EXPECT_FALSE(dynamic_cast<WelcomeScreen*>(made->getChildren().front()));
+}
+
+TEST_F(WelcomeScreenDormantTest, ItsExitPopupStaysOnNoAndEndsTheGameOnYes) {
+    BasePopUp* popup = BasePopUp::CreateHorizontal(screen, LevelsMapLayer::kExitLayout, "x_btn", [] {}, nullptr, false,
+                                                   false);
+    ASSERT_TRUE(popup);
+    screen->addChild(popup, BasePopUp::kPopupZOrder);
+    screen->giveExitPopup(popup);
+    popup->Open(static_cast<BasePopUp::OpenedSelector>(&WelcomeScreen::ExitPopupOpened));
+    runner.advance(1.f);
+    EXPECT_TRUE(screen->isPopupOpen());
+    screen->ExitNoButtonClicked(nullptr, engine::ui::TouchEventType::Began);
+    EXPECT_FALSE(popup->isClosing());
+    screen->ExitNoButtonClicked(nullptr, engine::ui::TouchEventType::Ended);
+    runner.advance(1.f);
+    EXPECT_FALSE(popup->m_isOpen);
+    EXPECT_FALSE(screen->isPopupOpen());
+    EXPECT_FALSE(engine::Director::getInstance()->isEnded());
+    screen->ExitYesButtonClicked(nullptr, engine::ui::TouchEventType::Ended);
+    EXPECT_TRUE(engine::Director::getInstance()->isEnded());
+}
+
+TEST_F(WelcomeScreenDormantTest, ItsMoreGamesPushesAPromotionOnlyWithAnAdAndNothingBought) {
+    // Only the last shows a promotion.
+    const promotion_script::Case cases[] = {
+        {"no ad for the unit", false, true, false, false},
+        {"something bought: the ad is not asked for", true, true, true, false},
+        {"an ad without a picture", true, false, false, true},
+        {"an ad and nothing bought", true, true, false, true},
+    };
+    for (const promotion_script::Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        promotion_script::script(java, c);
+        screen->ExitMoreGamesButtonClicked(nullptr, engine::ui::TouchEventType::Ended);
+        runner.step(3);
+        EXPECT_EQ(promotion_script::adsAsked(java), c.adAsked ? 1u : 0u);
+        // The screen's exit popup has no offer of the activity's own to fall back on.
+        EXPECT_TRUE(java->callsOf("plinkora/JubravaActivity", "moreGamesClicked").empty());
+        CrossPromoterScene* shown = promotion_script::shown();
+        ASSERT_EQ(shown != nullptr, &c == &cases[std::size(cases) - 1]);
+        if (!shown) continue;
+        // Pushed over the screen, titled in the combo font, and closed back to it.
+        EXPECT_EQ(shown->getReturnScene(), nullptr);
+        EXPECT_EQ(engine::Director::getInstance()->getSceneStackSize(), 2u);
+        shown->closeButtonClicked();
+        runner.step(3);
+        EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), scene.get());
+    }
 }
 
 }  // namespace
