@@ -31,6 +31,10 @@ std::optional<JavaResult> HostJavaBridge::call(const JavaCall& call, const std::
     return defaultFor(call.signature);
 }
 
+bool HostJavaBridge::hasMethod(const std::string& className, const std::string& method, const std::string&) {
+    return _missing.count(keyOf(className, method)) == 0;
+}
+
 void HostJavaBridge::answer(const std::string& className, const std::string& method, JavaResult result) {
     _answers[keyOf(className, method)] = std::move(result);
 }

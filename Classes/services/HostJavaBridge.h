@@ -14,6 +14,8 @@ public:
     static HostJavaBridge* install();
 
     std::optional<JavaResult> call(const JavaCall& call, const std::vector<JavaField>& fields) override;
+    // Every method is there but the ones marked missing.
+    bool hasMethod(const std::string& className, const std::string& method, const std::string& signature) override;
 
     void answer(const std::string& className, const std::string& method, JavaResult result);
     void removeMethod(const std::string& className, const std::string& method);

@@ -49,6 +49,8 @@ public:
     // Nothing when the method is missing or threw; for an object-returning method also when Java
     // returned null. `fields` are read from a returned object.
     virtual std::optional<JavaResult> call(const JavaCall& call, const std::vector<JavaField>& fields) = 0;
+    // Whether the static method can be called, without calling it.
+    virtual bool hasMethod(const std::string& className, const std::string& method, const std::string& signature) = 0;
 
     // Typed calls; each returns the default on a miss.
     bool callVoid(const char* className, const char* method, const char* signature, std::vector<JavaArg> args = {});

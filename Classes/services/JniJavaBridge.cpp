@@ -137,6 +137,13 @@ std::optional<JavaResult> JniJavaBridge::call(const JavaCall& call, const std::v
     return result;
 }
 
+bool JniJavaBridge::hasMethod(const std::string& className, const std::string& method, const std::string& signature) {
+    JniHelper::StaticMethod info;
+    if (!JniHelper::getStaticMethodInfo(info, className.c_str(), method.c_str(), signature.c_str())) return false;
+    info.env->DeleteLocalRef(info.classID);
+    return true;
+}
+
 // The app's Java side loads this library with System.loadLibrary("bubbles"); linked into a
 // program, the JDK finds it through JNI_OnLoad_bubbles instead. Either way the VM and the app's
 // class loader are kept, and calls go to Java from then on.

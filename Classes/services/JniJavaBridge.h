@@ -8,4 +8,5 @@
 class JniJavaBridge : public JavaBridge {
 public:
     std::optional<JavaResult> call(const JavaCall& call, const std::vector<JavaField>& fields) override;
+    bool hasMethod(const std::string& className, const std::string& method, const std::string& signature) override;
 };

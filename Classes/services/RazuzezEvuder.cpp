@@ -34,6 +34,7 @@
 namespace {
 constexpr const char* kActivityClass = "plinkora/JubravaActivity";
 constexpr const char* kFacebookClass = "plinkora/Facebook";
+constexpr const char* kLoginSignature = "(Ljava/lang/String;)V";
 
 // Offline coins that an update on its way already carries, per store key, so that a second
 // update sent before the first is answered does not carry them again.
@@ -439,7 +440,12 @@ void RazuzezEvuder::fbLogin(const char* permissions, const LoginCallback& callba
     SetRunningSceneEnabled(false);
     engine::Scheduler::getInstance().schedule(this, engine::toSelector(&RazuzezEvuder::CheckLoginChanged), 0.f,
                                               engine::Scheduler::kRepeatForever, 0.f, false);
-    callFacebook("Login", "(Ljava/lang/String;)V", {JavaBridge::text(permissions)});
+    // Without the Java login nothing will ever answer: the poll fails on its first frame.
+    if (!callFacebook("Login", kLoginSignature, {JavaBridge::text(permissions)})) loginAnswers().post(false);
+}
+
+bool RazuzezEvuder::fbCanLogin() const {
+    return buHasInternetConnection() && JavaBridge::getInstance()->hasMethod(kFacebookClass, "Login", kLoginSignature);
 }
 
 void RazuzezEvuder::stopLoginCheck() {
@@ -452,11 +458,29 @@ void RazuzezEvuder::CheckLoginChanged(float dt) {
     if (!success && m_loginWaited < kJavaAnswerTimeout) return;
     // A dialog that never answers must not leave the screen dimmed and deaf.
     if (!success) engine::log(engine::LogLevel::Warning, "RazuzezEvuder", "the login did not answer");
+    finishLogin(success.value_or(false));
+}
+
+void RazuzezEvuder::finishLogin(bool success) {
     engine::RefPtr<RazuzezEvuder> keep(this);
     stopLoginCheck();
     LoginCallback callback = std::move(m_loginCallback);
     m_loginCallback = nullptr;
-    if (callback) callback(success.value_or(false) ? fbErrorSuccess : fbErrorFailed);
+    if (callback) callback(success ? fbErrorSuccess : fbErrorFailed);
+    SetRunningSceneEnabled(true);
+}
+
+void RazuzezEvuder::CancelPendingDialogs() {
+    engine::RefPtr<RazuzezEvuder> keep(this);
+    engine::Scheduler& scheduler = engine::Scheduler::getInstance();
+    if (scheduler.isScheduled(this, engine::toSelector(&RazuzezEvuder::CheckLoginChanged))) {
+        engine::log(engine::LogLevel::Info, "RazuzezEvuder", "the login was cancelled");
+        finishLogin(false);
+    }
+    if (scheduler.isScheduled(this, engine::toSelector(&RazuzezEvuder::CheckReqChanged))) {
+        engine::log(engine::LogLevel::Info, "RazuzezEvuder", "the app request was cancelled");
+        finishRequest(std::nullopt);
+    }
     SetRunningSceneEnabled(true);
 }
 
@@ -524,11 +548,15 @@ void RazuzezEvuder::fbSendRequestToFriends(const char* title, const char* messag
     const std::string filterText = filter >= 0 && filter < 3 ? kFilters[filter] : "";
     engine::Scheduler::getInstance().schedule(this, engine::toSelector(&RazuzezEvuder::CheckReqChanged), 0.f,
                                               engine::Scheduler::kRepeatForever, 0.f, false);
-    callFacebook("SendRequest",
-                 "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/"
-                 "lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-                 {JavaBridge::text(title), JavaBridge::text(message), JavaBridge::text(data), typeText,
-                  JavaBridge::text(objectId), filterText, idList(to), idList(suggested)});
+    const bool asked = callFacebook(
+        "SendRequest",
+        "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/"
+        "lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+        {JavaBridge::text(title), JavaBridge::text(message), JavaBridge::text(data), typeText,
+         JavaBridge::text(objectId), filterText, idList(to), idList(suggested)})
+                           .has_value();
+    // As for the login: a dialog that is not there fails on the next frame.
+    if (!asked) requestAnswers().post({false, fbSSendRequest{}});
 }
 
 void RazuzezEvuder::stopRequestCheck() {
@@ -540,6 +568,10 @@ void RazuzezEvuder::CheckReqChanged(float dt) {
     m_requestWaited += dt;
     if (!answer && m_requestWaited < kJavaAnswerTimeout) return;
     if (!answer) engine::log(engine::LogLevel::Warning, "RazuzezEvuder", "the app request did not answer");
+    finishRequest(answer);
+}
+
+void RazuzezEvuder::finishRequest(const std::optional<std::pair<bool, fbSSendRequest>>& answer) {
     engine::RefPtr<RazuzezEvuder> keep(this);
     stopRequestCheck();
     SendRequestCallback callback = std::move(m_requestCallback);
@@ -577,7 +609,16 @@ void RazuzezEvuder::SetRunningSceneEnabled(bool enabled) {
         if (scene && layer->getParent() == scene) scene->removeChild(layer.get(), true);
         layer = nullptr;
     }
-    engine::EventDispatcher::getInstance().setEnabled(enabled);
+    engine::EventDispatcher& dispatcher = engine::EventDispatcher::getInstance();
+    dispatcher.setEnabled(enabled);
+    // A dimmed screen keeps one way out: Back gives up whatever it waits for.
+    if (enabled) {
+        dispatcher.setKeyHandlerWhileDisabled(nullptr);
+    } else {
+        dispatcher.setKeyHandlerWhileDisabled([](engine::KeyCode key) {
+            if (key == engine::KeyCode::Back) RazuzezEvuder::getInstance()->CancelPendingDialogs();
+        });
+    }
 }
 
 void RazuzezEvuder::loginFinished(bool success) { loginAnswers().post(success); }

@@ -5,8 +5,10 @@
 // Game-server requests are JSON, compressed and Base64-encoded, with the access token encrypted
 // under the token key (ServiceSettings). Each callback runs once, on the main thread. The token of
 // the last successful update is kept in protected storage only.
-#include <functional>
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -63,9 +65,17 @@ public:
     // server, which must answer with that id, then the switch of the per-user store to the user and
     // the coin hand-over. 4 when all of it succeeded, else 0.
     void fbLoginWrapper(const char* permissions, const LoginCallback& callback);
-    // The Java login only; the scene is dimmed until it answers.
+    // The Java login only; the scene is dimmed until it answers. A platform without the login
+    // method fails on the next frame.
     void fbLogin(const char* permissions, const LoginCallback& callback);
     void CheckLoginChanged(float dt);
+    // Whether a login can start now: the device is online and the platform has the social
+    // network's login. The screens ask first and say "No internet connection" at once otherwise,
+    // so that no screen waits for an answer that cannot come.
+    bool fbCanLogin() const;
+    // The way out of a dimmed screen (Back): a pending login or app request fails now, as if Java
+    // had refused, and the scene is undimmed in any case.
+    void CancelPendingDialogs();
     // Forgets the stored token and, once Java has logged out, the per-user store's user; no
     // callback when Java cannot log out.
     void fbLogout(const LoginCallback& callback);
@@ -82,7 +92,8 @@ public:
     void CheckReqChanged(float dt);
     // The request ids the app was opened with; ids that are not numeric are left out.
     std::vector<std::string> GetNotifiedRequestIds() const;
-    // Dims the running scene and turns input off (false), or undoes both (true).
+    // Dims the running scene and turns input off (false), or undoes both (true). While dimmed,
+    // Back still reaches CancelPendingDialogs.
     void SetRunningSceneEnabled(bool enabled);
     bool getIsBindDone() const { return true; }
     void forceBind() {}
@@ -149,6 +160,9 @@ public:
 private:
     RazuzezEvuder() = default;
     void stopLoginCheck();
+    // Ends the login's wait: the callback with 4 for a success, 0 otherwise, then the undim.
+    void finishLogin(bool success);
+    void finishRequest(const std::optional<std::pair<bool, fbSSendRequest>>& answer);
     // buUpdateServerData; with an expected user, a reply for any other user fails and changes nothing.
     void updateServer(const std::vector<buSLevelData>& rows, int resetCount, int coinDiff,
                       const std::string& expectedUser, const UpdateCallback& callback);

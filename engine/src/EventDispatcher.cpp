@@ -25,6 +25,7 @@ void EventDispatcher::reset() {
     _claims.clear();
     _swallowed.clear();
     _enabled = true;
+    _whileDisabled = nullptr;
 }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
@@ -163,7 +164,11 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& locati
 }
 
 void EventDispatcher::dispatchKey(KeyCode key) {
-    if (!_enabled) return;
+    if (!_enabled) {
+        // A copy: the handler may replace itself.
+        if (std::function<void(KeyCode)> handler = _whileDisabled) handler(key);
+        return;
+    }
     Event event;
     for (const Registration& r : listenersInPriorityOrder()) {
         auto* keyboard = dynamic_cast<EventListenerKeyboard*>(r.listener.get());

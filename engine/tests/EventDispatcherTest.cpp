@@ -102,4 +102,38 @@ INSTANTIATE_TEST_SUITE_P(Inputs, EventDispatcherChange,
                                            ChangeCase{"KeyRemovesListener", Input::KeyReleased, false}),
                          [](const ::testing::TestParamInfo<ChangeCase>& info) { return info.param.name; });
 
+// Input off: no listener hears anything, and released keys go to the one handler that is the way
+// out; with input on again the listeners hear them and the handler does not.
+class EventDispatcherOff : public engine::testing::EngineTest {};
+
+TEST_F(EventDispatcherOff, KeysReachOnlyTheWayOutWhileInputIsOff) {
+    RefPtr<Scene> scene = Scene::create();
+    Director::getInstance()->runWithScene(scene.get());
+    runner.step();
+    std::vector<std::string> log;
+    listen(scene.get(), Input::KeyReleased, [&log] { log.push_back("listener"); });
+    listen(scene.get(), Input::TouchBegan, [&log] { log.push_back("touch"); });
+    EventDispatcher& dispatcher = EventDispatcher::getInstance();
+    dispatcher.setKeyHandlerWhileDisabled([&log](KeyCode key) { log.push_back("way out " + std::to_string(int(key))); });
+
+    dispatcher.setEnabled(false);
+    runner.tap(Vec2(5, 5));
+    runner.keyRelease(KeyCode::Back);
+    runner.step();
+    EXPECT_EQ(log, (std::vector<std::string>{"way out 8"}));
+
+    dispatcher.setEnabled(true);
+    runner.keyRelease(KeyCode::Menu);
+    runner.step();
+    EXPECT_EQ(log, (std::vector<std::string>{"way out 8", "listener"}));
+
+    // A reset forgets the handler: off again, keys are dropped.
+    dispatcher.reset();
+    dispatcher.setEnabled(false);
+    runner.keyRelease(KeyCode::Back);
+    runner.step();
+    EXPECT_EQ(log.size(), 2u);
+    dispatcher.setEnabled(true);
+}
+
 }  // namespace

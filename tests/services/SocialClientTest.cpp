@@ -234,6 +234,73 @@ TEST_F(SocialClientTest, AnAppRequestPassesItsTextsAndComesBackFromTheJavaThread
     EXPECT_FALSE(dimmed());
 }
 
+// A wait for Java that cannot end by itself ends within a frame: no dialog to ask (the method is
+// missing), or Back on the dimmed scene. Either way the callback fails once and the scene is usable.
+TEST_F(SocialClientTest, AWaitForJavaEndsByAMissingDialogOrByBack) {
+    struct Case {
+        const char* name;
+        bool request;  // the app request's dialog, else the login's
+        bool missing;  // the Java method is not there; else Java stays silent and Back is pressed
+    };
+    const Case cases[] = {
+        {"login without the method", false, true},
+        {"login cancelled by Back", false, false},
+        {"app request without the method", true, true},
+        {"app request cancelled by Back", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        java = HostJavaBridge::install();
+        if (c.missing) java->removeMethod(kFacebook, c.request ? "SendRequest" : "Login");
+        codes.clear();
+        if (c.request) {
+            client->fbSendRequestToFriends("Lives", "Help me", "", fbRequestAskFor, "77", fbRequestFilterAppUsers, {},
+                                           {}, [this](const fbSSendRequest&, const fbEErrorCode& code) {
+                                               codes.push_back(code);
+                                           });
+        } else {
+            client->fbLogin("p", record());
+        }
+        EXPECT_TRUE(dimmed());
+        if (!c.missing) {
+            runner.advance(5.f);
+            EXPECT_TRUE(codes.empty());
+            runner.keyRelease(engine::KeyCode::Back);
+        }
+        runner.step();
+        EXPECT_EQ(codes, std::vector<fbEErrorCode>{fbErrorFailed});
+        EXPECT_FALSE(dimmed());
+        EXPECT_TRUE(engine::EventDispatcher::getInstance().isEnabled());
+        // Nothing is left waiting: a later answer or Back changes nothing.
+        runner.keyRelease(engine::KeyCode::Back);
+        runner.advance(RazuzezEvuder::kJavaAnswerTimeout + 1.f);
+        EXPECT_EQ(codes.size(), 1u);
+    }
+}
+
+// A login can start only online and where the platform has the social network's login.
+TEST_F(SocialClientTest, ALoginCanStartOnlyOnlineWithTheNetworksLogin) {
+    struct Case {
+        const char* name;
+        bool online;
+        bool hasLogin;
+        bool canLogin;
+    };
+    const Case cases[] = {
+        {"online with the login", true, true, true},
+        {"offline", false, true, false},
+        {"online without the login", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        java = HostJavaBridge::install();
+        java->answer("plinkora/JubravaActivity", "HasInternetConnection", JavaResult(c.online));
+        if (!c.hasLogin) java->removeMethod(kFacebook, "Login");
+        EXPECT_EQ(client->fbCanLogin(), c.canLogin);
+        EXPECT_TRUE(java->callsOf(kFacebook, "Login").empty()) << "asking starts no login";
+    }
+}
+
 TEST_F(SocialClientTest, SharingAndInvitingPassTheirTextsToJava) {
     client->fbShare("Title", "Desc", "http://p/x.png", {"bubbles", "share", "score"});
     EXPECT_EQ(java->callsOf(kFacebook, "ShareOnFacebook").at(0).args,

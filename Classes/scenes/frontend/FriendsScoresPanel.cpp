@@ -143,7 +143,7 @@ void FriendsScoresPanel::showError(const char* text) {
 void FriendsScoresPanel::FacebookLoginClicked(engine::Ref*, TouchEventType type) {
     if (type != TouchEventType::Ended) return;
     RazuzezEvuder* client = RazuzezEvuder::getInstance();
-    if (!client->buHasInternetConnection()) {
+    if (!client->fbCanLogin()) {
         showError("No internet connection");
         return;
     }

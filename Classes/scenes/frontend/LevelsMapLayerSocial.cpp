@@ -95,7 +95,7 @@ void LevelsMapLayer::FacebookLoginClicked(engine::Ref*, TouchEventType type) {
     if (type != TouchEventType::Ended || m_loginPending) return;
     RazuzezEvuder* client = RazuzezEvuder::getInstance();
     const bool prelevelOpen = m_prelevelPopup && m_prelevelPopup->m_isOpen && !m_prelevelPopup->isClosing();
-    if (!client->buHasInternetConnection()) {
+    if (!client->fbCanLogin()) {
         // Over the still open pre-level popup the map stays locked when the error closes.
         ErrorPopup* error = ErrorPopup::Create(
             this, "Failed to login", "No internet connection",

@@ -201,10 +201,24 @@ void LoadingScene::FacebookPopupClosed() {
     if (m_popupLoginButton) m_popupLoginButton->setTouchEnabled(false);
 }
 
+namespace {
+
+// The screen stays as it was, with its connect button, under the error.
+void showLoginError(LoadingScene* screen, const char* text) {
+    if (ErrorPopup* error = ErrorPopup::Create(screen, "Failed to login", text, [] {}, false, true)) error->Open();
+}
+
+}  // namespace
+
 void LoadingScene::ConnectToFacebookClicked(engine::Ref*, engine::ui::TouchEventType type) {
     if (type != engine::ui::TouchEventType::Ended) return;
     if (m_connectPopup) m_connectPopup->Close([this] { FacebookPopupClosed(); });
     RazuzezEvuder* client = RazuzezEvuder::getInstance();
+    // Offline, or no social network here: say so now rather than wait dimmed for no answer.
+    if (!client->fbCanLogin()) {
+        showLoginError(this, "No internet connection");
+        return;
+    }
     client->SetRunningSceneEnabled(false);
     client->fbLoginWrapper(kPermissions, FacebookLoginResult);
 }
@@ -216,10 +230,7 @@ void LoadingScene::FacebookLoginResult(const fbEErrorCode& code) {
     if (!self) return;
     // Codes 1-3 are token errors, failures like 0.
     if (code != fbErrorSuccess) {
-        if (ErrorPopup* error =
-                ErrorPopup::Create(self, "Failed to login", "Please try again later", [] {}, false, true)) {
-            error->Open();
-        }
+        showLoginError(self, "Please try again later");
         return;
     }
     if (self->m_leaving) return;

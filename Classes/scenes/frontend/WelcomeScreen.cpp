@@ -359,6 +359,14 @@ void WelcomeScreen::ConnectToFacebookClicked(engine::Ref*, TouchEventType type) 
     } else if (m_settingsPopup) {
         m_settingsPopup->Close([this] { SettingsPopupClosed(); });
     }
+    // Offline, or a platform without the social network: the answer is known now, and no screen
+    // waits dimmed for it (the settings toggle has dimmed already).
+    RazuzezEvuder* client = RazuzezEvuder::getInstance();
+    if (!client->fbCanLogin()) {
+        client->SetRunningSceneEnabled(true);
+        ShowLoginError("No internet connection");
+        return;
+    }
     setFacebookVisibility(false);
     StartLogin();
 }
@@ -388,11 +396,15 @@ void WelcomeScreen::OnFacebookLoginResult(const fbEErrorCode& code) {
         screen->FacebookReload();
         return;
     }
-    if (ErrorPopup* error = ErrorPopup::Create(screen, "Failed to login", "Please try again later",
-                                               [screen] { screen->NotifyPopupClosed(); }, false, true)) {
+    screen->ShowLoginError("Please try again later");
+}
+
+void WelcomeScreen::ShowLoginError(const char* text) {
+    if (ErrorPopup* error =
+            ErrorPopup::Create(this, "Failed to login", text, [this] { NotifyPopupClosed(); }, false, true)) {
         error->Open(static_cast<BasePopUp::OpenedSelector>(&WelcomeScreen::ExitPopupOpened));
     }
-    screen->setFacebookVisibility(true);
+    setFacebookVisibility(true);
 }
 
 void WelcomeScreen::OnFacebookLogoutResult(const fbEErrorCode& code) {

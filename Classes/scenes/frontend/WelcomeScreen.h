@@ -99,6 +99,9 @@ protected:
     // social network; false when one is already under way. The answer goes to
     // OnFacebookLoginResult once the screen that started it has dropped its lock.
     bool StartLogin();
+    // "Failed to login" with the text, over the screen (closing it ends the popup-open state), and
+    // the connect button shown again.
+    void ShowLoginError(const char* text);
 
     engine::ui::Button* m_settingsSoundButton = nullptr;
     engine::ui::Button* m_settingsMusicButton = nullptr;

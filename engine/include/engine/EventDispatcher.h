@@ -6,6 +6,7 @@
 // transition runs. A handler may add or remove listeners and change or free nodes: a listener that
 // is removed, disabled or whose node leaves the scene before its turn is not called; one added
 // during a delivery takes part from the next event on.
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -37,6 +38,9 @@ public:
 
     void setEnabled(bool enabled) { _enabled = enabled; }
     bool isEnabled() const { return _enabled; }
+    // While input is off, a released key goes to this handler alone (the way out of a locked
+    // screen); without one it is dropped. Kept until replaced; reset() clears it.
+    void setKeyHandlerWhileDisabled(std::function<void(KeyCode)> handler) { _whileDisabled = std::move(handler); }
 
 private:
     EventDispatcher() = default;
@@ -63,6 +67,7 @@ private:
     std::unordered_map<int, std::vector<RefPtr<EventListener>>> _claims;
     std::unordered_map<int, bool> _swallowed;
     bool _enabled = true;
+    std::function<void(KeyCode)> _whileDisabled;
 };
 
 }  // namespace engine
