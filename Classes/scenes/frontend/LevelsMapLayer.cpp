@@ -6,6 +6,7 @@
 #include "app/SharedFiles.h"
 #include "app/SharedMembers.h"
 #include "board/LevelInitializer.h"
+#include "effects/FlyingTV_ExportJson.h"
 #include "engine/AudioEngine.h"
 #include "engine/Log.h"
 #include "engine/MenuItem.h"
@@ -73,6 +74,7 @@ void LevelsMapLayer::PreloadCache() {
                                files->GetTeddyWalkingSound(), files->GetLeverPulledSound()}) {
         audio->preloadEffect(effect);
     }
+    Append_FlyingTV_ExportJson();
 }
 
 
@@ -81,17 +83,20 @@ void LevelsMapLayer::setScene() {
     SharedMembers::getInstance()->m_popupMargins = Vec2(0.12f * visibleSize().width, 100.f);
     Wallet::getInstance()->AddDelegate(this);
     InAppPurchases::getInstance()->AddObserver(this);
+    InAppPurchases::getInstance()->RestorePurchases();
     FillWorldTables();
 
     m_mapContainer = engine::Node::create();
     setFormat(engine::PixelFormat::RGBA8888);
     addBackground();
-    const Size pieceSize = measurePieces();
+    engine::Sprite* piece = nullptr;
+    const Size pieceSize = measurePieces(&piece);
     addScrollView();
     // The bands come before the buttons are made so that a button can find its band.
     addBands();
     m_worldStars = setUpLevelButtons(m_mapScale, m_starBatch);
     setFormat(engine::PixelFormat::RGBA4444);
+    addAnimationsToLazyLoadQueue(piece, 0);
     addMapPieces(pieceSize);
     addMapItems();
 
@@ -138,10 +143,11 @@ void LevelsMapLayer::addBackground() {
     addChild(m_backgroundSprite, 0);
 }
 
-Size LevelsMapLayer::measurePieces() {
+Size LevelsMapLayer::measurePieces(engine::Sprite** sprite) {
     // The piece's real height sets every place on it, whatever the image's size.
     const Size visible = visibleSize();
     engine::Sprite* piece = engine::Sprite::create(kPieceImage);
+    *sprite = piece;
     const Size pieceSize = piece ? piece->getContentSize() : Size(visible.width, kPieceUnits);
     m_mapScale = visible.width / pieceSize.width;
     m_pieceHeight = pieceSize.height * m_mapScale;
@@ -199,6 +205,7 @@ void LevelsMapLayer::addMapPieces(const Size& pieceSize) {
 void LevelsMapLayer::addMapItems() {
     m_lowerAnimLayer = engine::Node::create();
     m_upperAnimLayer = engine::Node::create();
+    registerLazyAnimations();
     distributeMapItems();
     m_mapContainer->addChild(m_lowerAnimLayer, m_bandCount + 1);
     m_mapContainer->addChild(m_starBatch, m_bandCount + 1);
@@ -217,14 +224,10 @@ void LevelsMapLayer::startTimers() {
 
 void LevelsMapLayer::distributeMapItems() {
     for (const auto& [node, z] : m_mapItems) {
-        // The band that holds the item's centre, so that it shows whenever most of it is in view; an
-        // item whose centre lies on no band goes to the first band its box meets.
+        // The first band its box meets: an item across two bands goes to the lower one.
         const Rect box = node->getBoundingBox();
         const Vec2 centre(box.origin.x + box.size.width / 2.f, box.origin.y + box.size.height / 2.f);
         int chosen = -1;
-        for (size_t band = 0; band < m_bands.size() && chosen < 0; ++band) {
-            if (m_bandRects[band].containsPoint(centre)) chosen = static_cast<int>(band);
-        }
         for (size_t band = 0; band < m_bands.size() && chosen < 0; ++band) {
             if (m_bandRects[band].intersectsRect(box)) chosen = static_cast<int>(band);
         }

@@ -17,10 +17,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Armature.h"
 #include "engine/Geometry.h"
 #include "engine/Label.h"
 #include "engine/LabelAtlas.h"
 #include "engine/Menu.h"
+#include "engine/ParticleSystem.h"
 #include "engine/RefPtr.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteBatchNode.h"
@@ -43,6 +45,7 @@
 class BasePopUp;
 class FriendsScoresPanel;
 class ILazyNode;
+class LazyNodeArmature;
 class LevelInitializer;
 class ZerarozIvivirOdevIvod;
 
@@ -147,12 +150,54 @@ public:
     void ReloadMap();
 
     // Decorations.
+    // One animated decoration: the map makes a LazyNodeArmature of it at its build, listed under the
+    // bands firstBand to lastBand + 1 and by its id, on the upper or the lower animation layer.
+    struct SLazyLoadAnimation {
+        int unused = 0;
+        std::function<engine::Armature*(LazyNodeArmature*)> armatureFactory;
+        std::string mainMovement;
+        std::string introMovement;
+        std::vector<std::string> plistFiles;
+        std::vector<std::string> textureFiles;
+        int firstBand = 0;
+        int lastBand = 0;
+        int animationId = 0;
+        engine::Size touchSize;
+        bool onTopLayer = false;
+        std::function<void()> onLoaded;
+    };
+    // Queues a decoration for the build; the game queues none.
+    void AddLazyAnimation(const SLazyLoadAnimation& animation) { m_lazyAnimations.push_back(animation); }
+    // Both leave the queue as it is and give back `value`; the build calls the second with the piece.
+    int addLanternsToLazyLoadQueue(engine::Sprite* piece, int value);
+    int addAnimationsToLazyLoadQueue(engine::Sprite* piece, int value);
+    // An armature of the registered data `armatureName`, not yet added to `batch`; the batch is scaled
+    // to the map (`mapImageSize` is the map picture the position is measured on), turned by `angle`,
+    // mirrored left to right when asked, and put at (x, yFromTop) of that picture. Null without data.
+    engine::Armature* addAnimatedItemToMap(engine::Node* batch, const engine::Size& mapImageSize,
+                                           const char* armatureName, double scale, int unused, int x, int yFromTop,
+                                           float angle, bool mirrored);
+    // An endless spray of the cannon's blast at (x, yFromTop) of the map picture, not yet attached.
+    engine::ParticleSystem* createFireworksNode(const engine::Size& mapImageSize, float scale,
+                                                engine::ParticleSystem::Mode mode, const engine::Vec2& gravity,
+                                                float speed, float angle, float angleVariance, float emissionRate,
+                                                int positionVarianceX, int positionVarianceY, float startSize,
+                                                int unused, int x, int yFromTop);
+    const std::map<int, std::vector<ILazyNode*>>& getLazyNodesByBand() const { return m_lazyNodesByBand; }
+    const std::map<int, ILazyNode*>& getLazyNodesById() const { return m_lazyNodesById; }
+    engine::Node* getUpperAnimLayer() const { return m_upperAnimLayer; }
+    engine::Node* getLowerAnimLayer() const { return m_lowerAnimLayer; }
+
     void setLevelAura();
     void setUpHatWithBear(float scale);
     engine::Vec2 GetHatPos(int index) const;
     void SetHatPos(int index);
     void updateStarsProgress(int stars);
     void updateCoinsOnMap();
+    // A coin's flight; the map shows none.
+    void DoCoinAnimation(bool, int, float, float) {}
+    // A height in piece units measured from the other end of the map.
+    int GetReversedY(int y) const;
 
     // Scrolling and bands.
     void updateActiveNodes(float dt);
@@ -281,7 +326,8 @@ private:
     void addBackground();
     // Sets the map's scale, piece height, band count and container size from "map_trail.png"; the
     // picture's size.
-    engine::Size measurePieces();
+    // `sprite` receives the picture measured, null without one.
+    engine::Size measurePieces(engine::Sprite** sprite);
     void FillLevelsPlaceDictionary(float f);
     void addScrollView();
     // The star batch and one band a piece, each with its button menu.
@@ -290,6 +336,10 @@ private:
     // The animation layers and the star batch, with the map items handed to their bands.
     void addMapItems();
     void distributeMapItems();
+    // The queued decorations' nodes, on their layers and in the band and id lists.
+    void registerLazyAnimations();
+    // Shows the loaded decorations of a band again and requests the others.
+    void loadLazyNodes(int band);
     void addRateButton();
     void startTimers();
     // Scrolling, band menus and top menus together.
@@ -336,6 +386,10 @@ private:
     std::vector<ILazyNode*> m_mapPieces;
     engine::Node* m_upperAnimLayer = nullptr;
     engine::Node* m_lowerAnimLayer = nullptr;
+    std::vector<SLazyLoadAnimation> m_lazyAnimations;
+    // Not owning: the nodes live on the animation layers, which live as long as the map.
+    std::map<int, std::vector<ILazyNode*>> m_lazyNodesByBand;
+    std::map<int, ILazyNode*> m_lazyNodesById;
     std::map<int, int> m_coinsOnMap;
     std::map<int, engine::Sprite*> m_coinSprites;
     std::vector<engine::Vec2> m_levelPlaces;

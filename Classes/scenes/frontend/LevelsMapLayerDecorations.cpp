@@ -1,5 +1,5 @@
-// The level map's decorations: the aura on the next level, the hat, the stars progress and the coins on the
-// map.
+// The level map's decorations: the aura on the next level, the hat, the stars progress, the coins on the
+// map and the animated decorations that load with their bands.
 #include "scenes/frontend/LevelsMapLayer.h"
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 #include "app/FBUserDefault.h"
 #include "app/SharedFiles.h"
 #include "app/SharedMembers.h"
+#include "effects/cannon_blow.h"
 #include "engine/CallFunc.h"
 #include "engine/DelayTime.h"
 #include "engine/FadeTo.h"
@@ -17,10 +18,12 @@
 #include "engine/Sequence.h"
 #include "engine/Spawn.h"
 #include "levels/LevelsFactory.h"
+#include "scenes/frontend/LazyNodeArmature.h"
 #include "scenes/frontend/MapScreen.h"
 #include "services/Achievements.h"
 #include "ui/ZerarozIvivirOdevIvod.h"
 
+using engine::Size;
 using engine::Vec2;
 using map_screen::kLogTag;
 using map_screen::visibleSize;
@@ -134,4 +137,76 @@ void LevelsMapLayer::updateCoinsOnMap(int greatest) {
         m_mapContainer->addChild(coin, 999);
     }
     setFormat(engine::PixelFormat::RGBA4444);
+}
+
+int LevelsMapLayer::GetReversedY(int y) const { return m_bandCount * static_cast<int>(kPieceUnits) - y; }
+
+// --- Animated decorations ---
+
+int LevelsMapLayer::addLanternsToLazyLoadQueue(engine::Sprite*, int value) { return value; }
+
+int LevelsMapLayer::addAnimationsToLazyLoadQueue(engine::Sprite*, int value) { return value; }
+
+void LevelsMapLayer::registerLazyAnimations() {
+    for (const SLazyLoadAnimation& animation : m_lazyAnimations) {
+        LazyNodeArmature* node = LazyNodeArmature::create(
+            animation.onLoaded, animation.plistFiles, animation.textureFiles, animation.mainMovement.c_str(),
+            animation.introMovement.c_str(), animation.touchSize, animation.armatureFactory,
+            engine::PixelFormat::RGBA4444);
+        if (!node) continue;
+        // One band past the last, so that it loads before its top edge comes into view.
+        for (int band = animation.firstBand; band <= animation.lastBand + 1; ++band) {
+            m_lazyNodesByBand[band].push_back(node);
+        }
+        (animation.onTopLayer ? m_upperAnimLayer : m_lowerAnimLayer)->addChild(node);
+        m_lazyNodesById[animation.animationId] = node;
+    }
+}
+
+engine::Armature* LevelsMapLayer::addAnimatedItemToMap(engine::Node* batch, const Size& mapImageSize,
+                                                       const char* armatureName, double scale, int, int x,
+                                                       int yFromTop, float angle, bool mirrored) {
+    if (!batch || !armatureName || mapImageSize.width <= 0.f) return nullptr;
+    const float k = visibleSize().width / mapImageSize.width;
+    engine::Armature* armature = engine::Armature::create(armatureName);
+    const float batchScale = static_cast<float>(k * scale);
+    if (mirrored) {
+        // The same picture seen from behind: mirrored left to right, so it turns the other way.
+        batch->setScaleX(-batchScale);
+        batch->setScaleY(batchScale);
+        batch->setRotation(-angle);
+    } else {
+        batch->setScale(batchScale);
+        batch->setRotation(angle);
+    }
+    if (armature) armature->setAnchorPoint(Vec2(0.5f, 0.5f));
+    batch->setAnchorPoint(Vec2(0.5f, 0.5f));
+    const float top = m_mapContainer->getBoundingBox().size.height;
+    batch->setPosition(Vec2(x * k, top - yFromTop * k));
+    return armature;
+}
+
+engine::ParticleSystem* LevelsMapLayer::createFireworksNode(const Size& mapImageSize, float scale,
+                                                            engine::ParticleSystem::Mode mode, const Vec2& gravity,
+                                                            float speed, float angle, float angleVariance,
+                                                            float emissionRate, int positionVarianceX,
+                                                            int positionVarianceY, float startSize, int, int x,
+                                                            int yFromTop) {
+    if (mapImageSize.width <= 0.f) return nullptr;
+    cannon_blow* effect = cannon_blow::createGenerated();
+    if (!effect) return nullptr;
+    const float k = visibleSize().width / mapImageSize.width;
+    const float top = m_mapContainer->getBoundingBox().size.height;
+    effect->setPosition(Vec2(x * k, top - yFromTop * k));
+    effect->setPosVar(Vec2(static_cast<float>(positionVarianceX), static_cast<float>(positionVarianceY)));
+    effect->setEmitterMode(mode);
+    effect->setGravity(gravity);
+    effect->setSpeed(speed);
+    effect->setScale(scale);
+    effect->setAngle(angle);
+    effect->setAngleVar(angleVariance);
+    effect->setEmissionRate(emissionRate);
+    effect->setStartSize(startSize);
+    effect->setDuration(engine::ParticleSystem::kDurationInfinity);
+    return effect;
 }

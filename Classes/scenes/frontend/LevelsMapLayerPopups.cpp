@@ -10,6 +10,7 @@
 #include "app/FBUserDefault.h"
 #include "app/SharedFiles.h"
 #include "app/SharedMembers.h"
+#include "board/BoardCodes.h"
 #include "board/LevelInitializer.h"
 #include "effects/circ_stars.h"
 #include "engine/AudioEngine.h"
@@ -384,7 +385,7 @@ void LevelsMapLayer::SetInfoPopup(BasePopUp* popup) {
         if (image) image->loadTexture(file);
     };
     switch (level.m_goalType) {
-        case 0:
+        case GoalScore:
             show(middle, false);
             show(target, true);
             picture(title, "score_mission.png");
@@ -392,28 +393,28 @@ void LevelsMapLayer::SetInfoPopup(BasePopUp* popup) {
                 score->setVisible(true);
                 utils::SetWidgetText(score, std::to_string(level.GetReachScore()));
             }
-            if (level.m_limitType == 1) {
+            if (level.m_limitType == LimitTime) {
                 utils::SetWidgetText(top, "Reach the target score");
                 utils::SetWidgetText(bottom, "in limited time");
-            } else if (level.m_limitType == 0) {
+            } else if (level.m_limitType == LimitShots) {
                 utils::SetWidgetText(top, "Reach the target score with");
                 utils::SetWidgetText(bottom, "limited number of shots");
             }
             break;
-        case 1:
-        case 2:
+        case GoalClear:
+        case GoalIce:
             show(middle, true);
             show(target, false);
-            picture(middle, level.m_goalType == 1 ? "clear_image.png" : "unwrap_image.png");
-            picture(title, level.m_goalType == 1 ? "clearscreen_mission.png" : "unwrap_mission.png");
-            utils::SetWidgetText(top, level.m_goalType == 1 ? "Clear all bubbles from screen" : "Unwrap all bubbles");
+            picture(middle, level.m_goalType == GoalClear ? "clear_image.png" : "unwrap_image.png");
+            picture(title, level.m_goalType == GoalClear ? "clearscreen_mission.png" : "unwrap_mission.png");
+            utils::SetWidgetText(top, level.m_goalType == GoalClear ? "Clear all bubbles from screen" : "Unwrap all bubbles");
             utils::SetWidgetText(bottom, " ");
             break;
-        case 3:
-        case 4:
+        case GoalColor:
+        case GoalDolls:
             show(middle, true);
             show(target, false);
-            if (level.m_targetColor != 10) break;
+            if (level.m_targetColor != ColorAvatar) break;
             if (middle) {
                 middle->loadTexture("target_dropdolls.png");
                 middle->setScaleX(2.f * middle->getScaleX());

@@ -51,22 +51,63 @@ void LevelsMapLayer::scrollViewDidScroll(engine::ui::ScrollView* view) {
         if (m_friends.HasAny()) placeFriendAvatars(k);
         if (!m_bands[k]->getParent()) m_mapContainer->addChild(m_bands[k].get(), m_bands[k]->getLocalZOrder());
         if (k < pieces && !m_mapPieces[k]->isLoaded()) m_mapPieces[k]->forceLoad();
+        // Only the opened worlds' bands show their decorations. Also when the piece came in the
+        // background before its band was seen: else its decorations would wait for the piece to
+        // leave its place again.
+        if (k <= m_lastOpenMap) loadLazyNodes(k);
         for (int i = k - kNeighbourPieces; i <= k + kNeighbourPieces; ++i) {
             if (i != k && i >= 0 && i < pieces) m_mapPieces[i]->asyncLoad();
         }
     }
 }
 
-void LevelsMapLayer::onTouchesBegan(const std::vector<engine::Touch*>&, engine::Event*) {
-    // No animated decoration takes touches on this map.
+void LevelsMapLayer::loadLazyNodes(int band) {
+    const auto found = m_lazyNodesByBand.find(band);
+    if (found == m_lazyNodesByBand.end()) return;
+    // A copy: a load that completes at once runs code that may change the lists.
+    const std::vector<ILazyNode*> nodes = found->second;
+    for (ILazyNode* node : nodes) {
+        if (node->isLoaded()) {
+            node->forceLoad();
+        } else {
+            node->asyncLoad();
+        }
+    }
+}
+
+void LevelsMapLayer::onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event*) {
+    if (touches.empty() || !touches.front() || m_bands.empty() || m_lazyNodesByBand.empty()) return;
+    Vec2 point = touches.front()->getLocation();
+    point.y += viewRect().origin.y;
+    for (int k = 0; k < static_cast<int>(m_bands.size()); ++k) {
+        if (!isBandVisible(k)) continue;
+        const auto found = m_lazyNodesByBand.find(k);
+        if (found == m_lazyNodesByBand.end()) continue;
+        const std::vector<ILazyNode*> nodes = found->second;
+        for (ILazyNode* node : nodes) node->TouchedEvent(point);
+    }
 }
 
 void LevelsMapLayer::updateActiveNodes(float) {
     const int pieces = static_cast<int>(m_mapPieces.size());
+    std::map<int, bool> outOfView;
     for (int k = 0; k < static_cast<int>(m_bands.size()); ++k) {
+        outOfView[k] = false;
         if (isBandVisible(k)) continue;
         if (m_bands[k]->getParent()) m_bands[k]->removeFromParentAndCleanup(false);
         if (k < pieces) m_mapPieces[k]->releaseViewLoad();
+        outOfView[k] = true;
+    }
+    // A decoration goes out of view only when every band it lies on has.
+    for (const SLazyLoadAnimation& animation : m_lazyAnimations) {
+        const auto node = m_lazyNodesById.find(animation.animationId);
+        if (node == m_lazyNodesById.end()) continue;
+        bool hidden = true;
+        for (int band = animation.firstBand; band <= animation.lastBand && hidden; ++band) {
+            const auto flag = outOfView.find(band);
+            hidden = flag != outOfView.end() && flag->second;
+        }
+        if (hidden) node->second->releaseViewLoad();
     }
 }
 

@@ -16,6 +16,7 @@
 #include "engine/Texture2D.h"
 #include "engine/TransitionFade.h"
 #include "engine/UserDefault.h"
+#include "engine/ui/Button.h"
 #include "levels/LevelsFactory.h"
 #include "scenes/frontend/LevelsMapLayer.h"
 #include "scenes/frontend/WelcomeScreen.h"
@@ -187,6 +188,8 @@ void LoadingScene::connectFcebookButtonClicked(engine::Ref*) {
     m_connectPopup->Open(static_cast<BasePopUp::OpenedSelector>(&LoadingScene::FacebookPopupOpened));
     setKeyboardEnabled(false);
     m_popupLoginButton = m_connectPopup->getChildByName("fb_btn");
+    // The login button holds still in this popup, whatever its layout asks.
+    if (auto* login = dynamic_cast<engine::ui::Button*>(m_popupLoginButton)) login->setIdlePulseEnabled(false);
 }
 
 void LoadingScene::FacebookPopupOpened() {

@@ -60,9 +60,16 @@ TEST_F(LevelsMapLayerTest, EveryLevelHasOneButtonInTheBandOfItsPieceWhateverTheP
         const engine::Node* button = map->getLevelButtons()[i];
         ASSERT_TRUE(button) << i;
         EXPECT_EQ(button->getTag(), i + 1);
-        // Each button lies in its own piece's band, and in that band's menu only.
-        EXPECT_EQ(bandOf(map, button), i / LevelsMapLayer::kLevelsPerPiece) << "level " << i + 1;
-        EXPECT_TRUE(map->getBandRects()[i / 14].containsPoint(button->getPosition())) << "level " << i + 1;
+        // Each button's centre lies in its own piece's band; it is in the menu of the lowest band its
+        // box meets. On this piece the box of a piece's first place (lowest on it) reaches into the
+        // piece below.
+        const int piece = i / LevelsMapLayer::kLevelsPerPiece;
+        EXPECT_TRUE(map->getBandRects()[piece].containsPoint(button->getPosition())) << "level " << i + 1;
+        const bool reachesBelow = button->getBoundingBox().getMinY() < map->getBandRects()[piece].getMinY();
+        if (i % LevelsMapLayer::kLevelsPerPiece == 0 && piece > 0) {
+            EXPECT_TRUE(reachesBelow) << "level " << i + 1;
+        }
+        EXPECT_EQ(bandOf(map, button), reachesBelow && piece > 0 ? piece - 1 : piece) << "level " << i + 1;
     }
     // Coins above levels 3, 8, ..., 1448, five each.
     EXPECT_EQ(map->getCoinsOnMap().size(), 290u);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "FrontendTest.h"
@@ -7,9 +10,11 @@
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/UserDefault.h"
+#include "engine/ui/Button.h"
 #include "levels/LevelsFactory.h"
 #include "scenes/frontend/LevelsMapLayer.h"
 #include "scenes/frontend/LoadingScene.h"
+#include "scenes/frontend/WelcomeScreen.h"
 #include "services/HostJavaBridge.h"
 #include "services/RazuzezEvuder.h"
 #include "services/RequestWrapper.h"
@@ -105,6 +110,25 @@ TEST_F(LoadingSceneTest, ASecondConnectPressWhileThePopupIsOpenIsIgnored) {
     popup->CloseWithPresetCallback();
     runner.advance(1.f);
     EXPECT_EQ(loading->getConnectPopup(), nullptr);
+}
+
+TEST_F(LoadingSceneTest, TheConnectPopupsLoginButtonHoldsStillEvenWhenItsLayoutPulsesIt) {
+    // The pack's layout, with the login button's pulse switched on, ahead of the pack.
+    std::ifstream in(assetsFolder() + "/" + WelcomeScreen::kConnectLayout);
+    std::string layout((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string name = "\"name\": \"fb_btn\",";
+    ASSERT_NE(layout.find(name), std::string::npos);
+    layout.replace(layout.find(name), name.size(), name + " \"idlePulse\": true,");
+    std::ofstream(pieceFolder.file(WelcomeScreen::kConnectLayout)) << layout;
+
+    runner.advance(1.1f);
+    loading->connectFcebookButtonClicked(nullptr);
+    ASSERT_TRUE(loading->getConnectPopup());
+    auto* login = dynamic_cast<engine::ui::Button*>(loading->getConnectPopup()->getChildByName("fb_btn"));
+    ASSERT_TRUE(login);
+    EXPECT_FALSE(login->isIdlePulseEnabled());
+    runner.advance(3.f);
+    EXPECT_EQ(login->getActionByTag(engine::ui::Button::kIdlePulseTag), nullptr);
 }
 
 }  // namespace
