@@ -1,6 +1,7 @@
 #pragma once
 // The codes a board cell and a level record hold. They stay plain ints in the bubbles and the
-// record (the level classes write them as numbers), so these are unscoped enums to compare with.
+// record (the generated level classes write these names into them), so these are unscoped enums to
+// compare with.
 
 // A cell's colour code.
 enum BallColor {

@@ -12,6 +12,7 @@ once all of them are written, so a fault in the data leaves the committed catalo
 import argparse
 import filecmp
 import os
+import re
 import shutil
 import sys
 import tempfile
@@ -57,6 +58,31 @@ def header_order(number, second=False):
     return LATER_ORDER if second or LATER_LEVELS[0] <= number <= LATER_LEVELS[1] else HEADER_ORDER
 
 
+CODES = os.path.join(ROOT, "Classes", "board", "BoardCodes.h")
+
+
+def enum_names(enum, header=CODES):
+    """Value -> enumerator of one enum of Classes/board/BoardCodes.h, read from the header itself so
+    that the codes keep one home."""
+    with open(header, encoding="utf-8") as f:
+        text = f.read()
+    body = re.search(r"enum %s \{(.*?)\};" % enum, text, re.S)
+    if body is None:
+        raise levelfile.LevelError("%s: no enum %s" % (os.path.relpath(header, ROOT), enum))
+    return {int(value): name for name, value in re.findall(r"^\s*(\w+) = (\d+),", body.group(1), re.M)}
+
+
+# The constructors write the codes by these names in place of bare numbers.
+COLOR_NAMES = enum_names("BallColor")
+LIMIT_NAMES = enum_names("ELimitType")
+GOAL_NAMES = enum_names("EGoalType")
+
+
+def code_name(names, value):
+    """The enumerator of `value`; a value the enum lacks is written as a number."""
+    return names.get(value, "%d" % value)
+
+
 def constructor_source(level, second=False):
     name = class_name(level.number, second)
     h = level.header
@@ -68,14 +94,14 @@ def constructor_source(level, second=False):
         "flagB": ["m_flagB = %s;" % ("true" if flag_b else "false")],
         "pop": ["SetScorePerPop(%d);" % h["pop"][0]],
         "fall": ["SetScorePerFall(%d);" % h["fall"][0]],
-        "limit": ["m_limitType = %d;" % h["limit"][0]],
-        "goal": ["m_goalType = %d;" % h["goal"][0]],
+        "limit": ["m_limitType = %s;" % code_name(LIMIT_NAMES, h["limit"][0])],
+        "goal": ["m_goalType = %s;" % code_name(GOAL_NAMES, h["goal"][0])],
         "time": ["m_timeLimit = %d;" % h["time"][0]],
         "shots": ["m_shots = %d;" % h["shots"][0]],
         "reach": ["SetReachScore(%d);" % h["reach"][0]],
         "flagA": ["m_flagA = %s;" % ("true" if flag_a else "false")],
         "snow": ["m_snowPercent = %d;" % h["snow"][0]],
-        "target": ["m_targetColor = %d;" % h["target"][0]],
+        "target": ["m_targetColor = %s;" % code_name(COLOR_NAMES, h["target"][0])],
         "slime": ["m_slimePercent = %d;" % h["slime"][0]],
         "twocolor": ["m_twoColorPercent = %d;" % h["twocolor"][0]],
         "stars": ["SetStar1Score(%d);" % stars[0], "SetStar2Score(%d);" % stars[1], "SetStar3Score(%d);" % stars[2]],
@@ -84,12 +110,13 @@ def constructor_source(level, second=False):
     body = [line for key in header_order(level.number, second) for line in lines[key]]
     body += ["addColor(%d);" % c for c in h["colors"]]
     body += ["addBoost(BoostTypes(%d));" % b for b in h["boosts"]]
-    body += ["setColorAt(%d, %d, %d);" % cell for cell in level.cells("layout")]
+    body += ["setColorAt(%s, %d, %d);" % (code_name(COLOR_NAMES, code), col, row) for code, col, row in level.cells("layout")]
     body += ["setIceLevelAt(%d, %d, %d);" % cell for cell in level.cells("ice")]
     body += ["setSpreadingSeed(%d, %d, %d);" % cell for cell in level.cells("seeds")]
     body += ["setTurnBaseAt(%d, %d, %d);" % cell for cell in level.cells("countdown")]
     return (
         NOTE + '\n#include "levels/catalogue/%s.h"\n\n' % name +
+        '#include "board/BoardCodes.h"\n\n' +
         "%s::%s() {\n" % (name, name) +
         "".join("    %s\n" % line for line in body) +
         "}\n\n"

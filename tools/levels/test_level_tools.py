@@ -299,6 +299,26 @@ class GeneratorTest(unittest.TestCase):
         self.assertIn("table->SetSecondDesign(1, make<PuzzleElementNew_Level_00001_00>);", table)
         self.assertIn("{1, 2, false},\n        {1, 2, true},", files["CatalogueLevels.h"])
 
+    def test_the_constructors_write_the_board_codes_by_their_names(self):
+        self.write(with_line(line_of("limit"), "limit 1").replace("goal 1\n", "goal 3\n", 1))
+        self.assertEqual(self.run_tool().returncode, 0)
+        body = self.snapshot()["PuzzleElementNew_Level_00001.cpp"]
+        self.assertIn('#include "board/BoardCodes.h"', body)
+        for line in ("m_limitType = LimitTime;", "m_goalType = GoalColor;", "m_targetColor = ColorEmpty;"):
+            self.assertIn(line, body)
+        # The layout row "1 2 3 4 5 6 X D - . H": one call a named cell, in row order.
+        calls = [line.split("(")[1].split(",")[0] for line in body.splitlines() if "setColorAt(" in line]
+        self.assertEqual(calls, ["ColorDarkBlue", "ColorPink", "ColorLightBlue", "ColorYellow", "ColorGreen", "ColorRed",
+                                 "ColorDark", "ColorDiamond", "ColorEmpty", "ColorAbsorber"])
+        # A code the header does not name stays a number, and a header without the enum is an error.
+        with tempfile.NamedTemporaryFile("w", suffix=".h") as header:
+            header.write("enum ELimitType {\n    LimitShots = 0,\n    LimitTime = 1,\n};\n")
+            header.flush()
+            names = generate_levels.enum_names("ELimitType", header.name)
+            self.assertEqual([generate_levels.code_name(names, v) for v in (0, 1, 2)], ["LimitShots", "LimitTime", "2"])
+            with self.assertRaises(levelfile.LevelError):
+                generate_levels.enum_names("EGoalType", header.name)
+
     def test_the_constructors_of_levels_1074_to_1215_and_the_second_design_call_no_addboost(self):
         # Their constructors run the record's steps alone (header values, colours, cells, overlays);
         # the generator writes one addBoost a boost of the data, so their data lists none.
