@@ -2,19 +2,21 @@
 
 #include "levels/catalogue/PuzzleElementNew_Level_00187.h"
 
+#include "board/BoardCodes.h"
+
 PuzzleElementNew_Level_00187::PuzzleElementNew_Level_00187() {
     m_rows = 16;
     m_flagB = false;
     SetScorePerPop(1);
     SetScorePerFall(3);
-    m_limitType = 0;
-    m_goalType = 1;
+    m_limitType = LimitShots;
+    m_goalType = GoalClear;
     m_timeLimit = 0;
     m_shots = 40;
     SetReachScore(0);
     m_flagA = true;
     m_snowPercent = 0;
-    m_targetColor = 0;
+    m_targetColor = ColorEmpty;
     m_slimePercent = 0;
     m_twoColorPercent = 60;
     SetStar1Score(81);
@@ -31,44 +33,44 @@ PuzzleElementNew_Level_00187::PuzzleElementNew_Level_00187() {
     addBoost(BoostTypes(1));
     addBoost(BoostTypes(2));
     addBoost(BoostTypes(1));
-    setColorAt(0, 0, 7);
-    setColorAt(0, 1, 7);
-    setColorAt(0, 9, 7);
-    setColorAt(0, 10, 7);
-    setColorAt(0, 0, 8);
-    setColorAt(0, 10, 8);
-    setColorAt(0, 0, 9);
-    setColorAt(0, 1, 9);
-    setColorAt(0, 2, 9);
-    setColorAt(0, 8, 9);
-    setColorAt(0, 9, 9);
-    setColorAt(0, 10, 9);
-    setColorAt(0, 0, 10);
-    setColorAt(0, 1, 10);
-    setColorAt(0, 9, 10);
-    setColorAt(0, 10, 10);
-    setColorAt(0, 0, 11);
-    setColorAt(0, 10, 11);
-    setColorAt(0, 1, 12);
-    setColorAt(0, 2, 12);
-    setColorAt(0, 8, 12);
-    setColorAt(0, 9, 12);
-    setColorAt(0, 2, 13);
-    setColorAt(0, 3, 13);
-    setColorAt(0, 7, 13);
-    setColorAt(0, 8, 13);
-    setColorAt(0, 0, 14);
-    setColorAt(0, 1, 14);
-    setColorAt(0, 9, 14);
-    setColorAt(0, 10, 14);
-    setColorAt(0, 0, 15);
-    setColorAt(0, 1, 15);
-    setColorAt(0, 2, 15);
-    setColorAt(0, 3, 15);
-    setColorAt(0, 7, 15);
-    setColorAt(0, 8, 15);
-    setColorAt(0, 9, 15);
-    setColorAt(0, 10, 15);
+    setColorAt(ColorEmpty, 0, 7);
+    setColorAt(ColorEmpty, 1, 7);
+    setColorAt(ColorEmpty, 9, 7);
+    setColorAt(ColorEmpty, 10, 7);
+    setColorAt(ColorEmpty, 0, 8);
+    setColorAt(ColorEmpty, 10, 8);
+    setColorAt(ColorEmpty, 0, 9);
+    setColorAt(ColorEmpty, 1, 9);
+    setColorAt(ColorEmpty, 2, 9);
+    setColorAt(ColorEmpty, 8, 9);
+    setColorAt(ColorEmpty, 9, 9);
+    setColorAt(ColorEmpty, 10, 9);
+    setColorAt(ColorEmpty, 0, 10);
+    setColorAt(ColorEmpty, 1, 10);
+    setColorAt(ColorEmpty, 9, 10);
+    setColorAt(ColorEmpty, 10, 10);
+    setColorAt(ColorEmpty, 0, 11);
+    setColorAt(ColorEmpty, 10, 11);
+    setColorAt(ColorEmpty, 1, 12);
+    setColorAt(ColorEmpty, 2, 12);
+    setColorAt(ColorEmpty, 8, 12);
+    setColorAt(ColorEmpty, 9, 12);
+    setColorAt(ColorEmpty, 2, 13);
+    setColorAt(ColorEmpty, 3, 13);
+    setColorAt(ColorEmpty, 7, 13);
+    setColorAt(ColorEmpty, 8, 13);
+    setColorAt(ColorEmpty, 0, 14);
+    setColorAt(ColorEmpty, 1, 14);
+    setColorAt(ColorEmpty, 9, 14);
+    setColorAt(ColorEmpty, 10, 14);
+    setColorAt(ColorEmpty, 0, 15);
+    setColorAt(ColorEmpty, 1, 15);
+    setColorAt(ColorEmpty, 2, 15);
+    setColorAt(ColorEmpty, 3, 15);
+    setColorAt(ColorEmpty, 7, 15);
+    setColorAt(ColorEmpty, 8, 15);
+    setColorAt(ColorEmpty, 9, 15);
+    setColorAt(ColorEmpty, 10, 15);
 }
 
 PuzzleElementNew_Level_00187::~PuzzleElementNew_Level_00187() = default;

@@ -2,19 +2,21 @@
 
 #include "levels/catalogue/PuzzleElementNew_Level_00202.h"
 
+#include "board/BoardCodes.h"
+
 PuzzleElementNew_Level_00202::PuzzleElementNew_Level_00202() {
     m_rows = 16;
     m_flagB = false;
     SetScorePerPop(1);
     SetScorePerFall(3);
-    m_limitType = 0;
-    m_goalType = 1;
+    m_limitType = LimitShots;
+    m_goalType = GoalClear;
     m_timeLimit = 0;
     m_shots = 60;
     SetReachScore(0);
     m_flagA = true;
     m_snowPercent = 10;
-    m_targetColor = 0;
+    m_targetColor = ColorEmpty;
     m_slimePercent = 0;
     m_twoColorPercent = 60;
     SetStar1Score(81);
@@ -30,30 +32,30 @@ PuzzleElementNew_Level_00202::PuzzleElementNew_Level_00202() {
     addBoost(BoostTypes(1));
     addBoost(BoostTypes(2));
     addBoost(BoostTypes(1));
-    setColorAt(7, 0, 0);
-    setColorAt(7, 1, 0);
-    setColorAt(7, 2, 0);
-    setColorAt(7, 3, 0);
-    setColorAt(7, 7, 0);
-    setColorAt(7, 8, 0);
-    setColorAt(7, 9, 0);
-    setColorAt(7, 10, 0);
-    setColorAt(7, 0, 4);
-    setColorAt(7, 1, 4);
-    setColorAt(7, 2, 4);
-    setColorAt(7, 3, 4);
-    setColorAt(7, 7, 4);
-    setColorAt(7, 8, 4);
-    setColorAt(7, 9, 4);
-    setColorAt(7, 10, 4);
-    setColorAt(7, 0, 15);
-    setColorAt(7, 1, 15);
-    setColorAt(7, 2, 15);
-    setColorAt(7, 3, 15);
-    setColorAt(7, 7, 15);
-    setColorAt(7, 8, 15);
-    setColorAt(7, 9, 15);
-    setColorAt(7, 10, 15);
+    setColorAt(ColorDark, 0, 0);
+    setColorAt(ColorDark, 1, 0);
+    setColorAt(ColorDark, 2, 0);
+    setColorAt(ColorDark, 3, 0);
+    setColorAt(ColorDark, 7, 0);
+    setColorAt(ColorDark, 8, 0);
+    setColorAt(ColorDark, 9, 0);
+    setColorAt(ColorDark, 10, 0);
+    setColorAt(ColorDark, 0, 4);
+    setColorAt(ColorDark, 1, 4);
+    setColorAt(ColorDark, 2, 4);
+    setColorAt(ColorDark, 3, 4);
+    setColorAt(ColorDark, 7, 4);
+    setColorAt(ColorDark, 8, 4);
+    setColorAt(ColorDark, 9, 4);
+    setColorAt(ColorDark, 10, 4);
+    setColorAt(ColorDark, 0, 15);
+    setColorAt(ColorDark, 1, 15);
+    setColorAt(ColorDark, 2, 15);
+    setColorAt(ColorDark, 3, 15);
+    setColorAt(ColorDark, 7, 15);
+    setColorAt(ColorDark, 8, 15);
+    setColorAt(ColorDark, 9, 15);
+    setColorAt(ColorDark, 10, 15);
     setIceLevelAt(1, 4, 1);
     setIceLevelAt(1, 5, 1);
     setIceLevelAt(1, 6, 1);

@@ -2,19 +2,21 @@
 
 #include "levels/catalogue/PuzzleElementNew_Level_00208.h"
 
+#include "board/BoardCodes.h"
+
 PuzzleElementNew_Level_00208::PuzzleElementNew_Level_00208() {
     m_rows = 14;
     m_flagB = false;
     SetScorePerPop(1);
     SetScorePerFall(3);
-    m_limitType = 0;
-    m_goalType = 1;
+    m_limitType = LimitShots;
+    m_goalType = GoalClear;
     m_timeLimit = 0;
     m_shots = 50;
     SetReachScore(0);
     m_flagA = true;
     m_snowPercent = 5;
-    m_targetColor = 0;
+    m_targetColor = ColorEmpty;
     m_slimePercent = 20;
     m_twoColorPercent = 60;
     SetStar1Score(81);
@@ -31,38 +33,38 @@ PuzzleElementNew_Level_00208::PuzzleElementNew_Level_00208() {
     addBoost(BoostTypes(1));
     addBoost(BoostTypes(2));
     addBoost(BoostTypes(1));
-    setColorAt(7, 0, 0);
-    setColorAt(7, 1, 0);
-    setColorAt(7, 2, 0);
-    setColorAt(7, 3, 0);
-    setColorAt(7, 4, 0);
-    setColorAt(7, 5, 0);
-    setColorAt(7, 6, 0);
-    setColorAt(7, 7, 0);
-    setColorAt(7, 8, 0);
-    setColorAt(7, 9, 0);
-    setColorAt(7, 10, 0);
-    setColorAt(7, 0, 1);
-    setColorAt(7, 1, 1);
-    setColorAt(7, 2, 1);
-    setColorAt(7, 3, 1);
-    setColorAt(7, 4, 1);
-    setColorAt(7, 5, 1);
-    setColorAt(7, 6, 1);
-    setColorAt(7, 7, 1);
-    setColorAt(7, 8, 1);
-    setColorAt(7, 9, 1);
-    setColorAt(7, 10, 1);
-    setColorAt(7, 0, 2);
-    setColorAt(7, 1, 2);
-    setColorAt(7, 2, 2);
-    setColorAt(7, 3, 2);
-    setColorAt(7, 5, 2);
-    setColorAt(7, 7, 2);
-    setColorAt(7, 8, 2);
-    setColorAt(7, 9, 2);
-    setColorAt(7, 10, 2);
-    setColorAt(2, 5, 13);
+    setColorAt(ColorDark, 0, 0);
+    setColorAt(ColorDark, 1, 0);
+    setColorAt(ColorDark, 2, 0);
+    setColorAt(ColorDark, 3, 0);
+    setColorAt(ColorDark, 4, 0);
+    setColorAt(ColorDark, 5, 0);
+    setColorAt(ColorDark, 6, 0);
+    setColorAt(ColorDark, 7, 0);
+    setColorAt(ColorDark, 8, 0);
+    setColorAt(ColorDark, 9, 0);
+    setColorAt(ColorDark, 10, 0);
+    setColorAt(ColorDark, 0, 1);
+    setColorAt(ColorDark, 1, 1);
+    setColorAt(ColorDark, 2, 1);
+    setColorAt(ColorDark, 3, 1);
+    setColorAt(ColorDark, 4, 1);
+    setColorAt(ColorDark, 5, 1);
+    setColorAt(ColorDark, 6, 1);
+    setColorAt(ColorDark, 7, 1);
+    setColorAt(ColorDark, 8, 1);
+    setColorAt(ColorDark, 9, 1);
+    setColorAt(ColorDark, 10, 1);
+    setColorAt(ColorDark, 0, 2);
+    setColorAt(ColorDark, 1, 2);
+    setColorAt(ColorDark, 2, 2);
+    setColorAt(ColorDark, 3, 2);
+    setColorAt(ColorDark, 5, 2);
+    setColorAt(ColorDark, 7, 2);
+    setColorAt(ColorDark, 8, 2);
+    setColorAt(ColorDark, 9, 2);
+    setColorAt(ColorDark, 10, 2);
+    setColorAt(ColorPink, 5, 13);
 }
 
 PuzzleElementNew_Level_00208::~PuzzleElementNew_Level_00208() = default;

@@ -2,19 +2,21 @@
 
 #include "levels/catalogue/PuzzleElementNew_Level_00209.h"
 
+#include "board/BoardCodes.h"
+
 PuzzleElementNew_Level_00209::PuzzleElementNew_Level_00209() {
     m_rows = 16;
     m_flagB = false;
     SetScorePerPop(1);
     SetScorePerFall(3);
-    m_limitType = 0;
-    m_goalType = 1;
+    m_limitType = LimitShots;
+    m_goalType = GoalClear;
     m_timeLimit = 0;
     m_shots = 50;
     SetReachScore(0);
     m_flagA = true;
     m_snowPercent = 0;
-    m_targetColor = 0;
+    m_targetColor = ColorEmpty;
     m_slimePercent = 0;
     m_twoColorPercent = 100;
     SetStar1Score(81);
@@ -31,36 +33,36 @@ PuzzleElementNew_Level_00209::PuzzleElementNew_Level_00209() {
     addBoost(BoostTypes(1));
     addBoost(BoostTypes(2));
     addBoost(BoostTypes(1));
-    setColorAt(4, 1, 0);
-    setColorAt(4, 3, 0);
-    setColorAt(4, 4, 0);
-    setColorAt(4, 5, 0);
-    setColorAt(4, 6, 0);
-    setColorAt(4, 7, 0);
-    setColorAt(4, 9, 0);
-    setColorAt(4, 0, 2);
-    setColorAt(4, 10, 2);
-    setColorAt(4, 0, 4);
-    setColorAt(4, 10, 4);
-    setColorAt(4, 0, 5);
-    setColorAt(4, 10, 5);
-    setColorAt(4, 0, 7);
-    setColorAt(4, 10, 7);
-    setColorAt(4, 0, 8);
-    setColorAt(4, 10, 8);
-    setColorAt(4, 0, 10);
-    setColorAt(4, 10, 10);
-    setColorAt(0, 0, 14);
-    setColorAt(0, 10, 14);
-    setColorAt(4, 1, 15);
-    setColorAt(4, 2, 15);
-    setColorAt(4, 3, 15);
-    setColorAt(4, 4, 15);
-    setColorAt(0, 5, 15);
-    setColorAt(4, 6, 15);
-    setColorAt(4, 7, 15);
-    setColorAt(4, 8, 15);
-    setColorAt(4, 9, 15);
+    setColorAt(ColorYellow, 1, 0);
+    setColorAt(ColorYellow, 3, 0);
+    setColorAt(ColorYellow, 4, 0);
+    setColorAt(ColorYellow, 5, 0);
+    setColorAt(ColorYellow, 6, 0);
+    setColorAt(ColorYellow, 7, 0);
+    setColorAt(ColorYellow, 9, 0);
+    setColorAt(ColorYellow, 0, 2);
+    setColorAt(ColorYellow, 10, 2);
+    setColorAt(ColorYellow, 0, 4);
+    setColorAt(ColorYellow, 10, 4);
+    setColorAt(ColorYellow, 0, 5);
+    setColorAt(ColorYellow, 10, 5);
+    setColorAt(ColorYellow, 0, 7);
+    setColorAt(ColorYellow, 10, 7);
+    setColorAt(ColorYellow, 0, 8);
+    setColorAt(ColorYellow, 10, 8);
+    setColorAt(ColorYellow, 0, 10);
+    setColorAt(ColorYellow, 10, 10);
+    setColorAt(ColorEmpty, 0, 14);
+    setColorAt(ColorEmpty, 10, 14);
+    setColorAt(ColorYellow, 1, 15);
+    setColorAt(ColorYellow, 2, 15);
+    setColorAt(ColorYellow, 3, 15);
+    setColorAt(ColorYellow, 4, 15);
+    setColorAt(ColorEmpty, 5, 15);
+    setColorAt(ColorYellow, 6, 15);
+    setColorAt(ColorYellow, 7, 15);
+    setColorAt(ColorYellow, 8, 15);
+    setColorAt(ColorYellow, 9, 15);
 }
 
 PuzzleElementNew_Level_00209::~PuzzleElementNew_Level_00209() = default;

@@ -2,19 +2,21 @@
 
 #include "levels/catalogue/PuzzleElementNew_Level_00212.h"
 
+#include "board/BoardCodes.h"
+
 PuzzleElementNew_Level_00212::PuzzleElementNew_Level_00212() {
     m_rows = 14;
     m_flagB = false;
     SetScorePerPop(1);
     SetScorePerFall(3);
-    m_limitType = 0;
-    m_goalType = 1;
+    m_limitType = LimitShots;
+    m_goalType = GoalClear;
     m_timeLimit = 0;
     m_shots = 55;
     SetReachScore(0);
     m_flagA = true;
     m_snowPercent = 0;
-    m_targetColor = 0;
+    m_targetColor = ColorEmpty;
     m_slimePercent = 100;
     m_twoColorPercent = 60;
     SetStar1Score(263);
@@ -31,44 +33,44 @@ PuzzleElementNew_Level_00212::PuzzleElementNew_Level_00212() {
     addBoost(BoostTypes(1));
     addBoost(BoostTypes(2));
     addBoost(BoostTypes(1));
-    setColorAt(2, 0, 0);
-    setColorAt(2, 1, 0);
-    setColorAt(1, 2, 0);
-    setColorAt(2, 3, 0);
-    setColorAt(2, 4, 0);
-    setColorAt(2, 5, 0);
-    setColorAt(2, 6, 0);
-    setColorAt(2, 7, 0);
-    setColorAt(2, 8, 0);
-    setColorAt(2, 9, 0);
-    setColorAt(2, 10, 0);
-    setColorAt(2, 0, 1);
-    setColorAt(2, 1, 1);
-    setColorAt(2, 2, 1);
-    setColorAt(2, 3, 1);
-    setColorAt(2, 4, 1);
-    setColorAt(2, 5, 1);
-    setColorAt(2, 6, 1);
-    setColorAt(2, 7, 1);
-    setColorAt(2, 8, 1);
-    setColorAt(2, 9, 1);
-    setColorAt(2, 10, 1);
-    setColorAt(3, 0, 2);
-    setColorAt(3, 1, 2);
-    setColorAt(3, 2, 2);
-    setColorAt(3, 3, 2);
-    setColorAt(3, 4, 2);
-    setColorAt(3, 5, 2);
-    setColorAt(3, 6, 2);
-    setColorAt(3, 7, 2);
-    setColorAt(3, 8, 2);
-    setColorAt(2, 9, 2);
-    setColorAt(3, 10, 2);
-    setColorAt(3, 1, 3);
-    setColorAt(3, 3, 3);
-    setColorAt(3, 5, 3);
-    setColorAt(3, 7, 3);
-    setColorAt(3, 9, 3);
+    setColorAt(ColorPink, 0, 0);
+    setColorAt(ColorPink, 1, 0);
+    setColorAt(ColorDarkBlue, 2, 0);
+    setColorAt(ColorPink, 3, 0);
+    setColorAt(ColorPink, 4, 0);
+    setColorAt(ColorPink, 5, 0);
+    setColorAt(ColorPink, 6, 0);
+    setColorAt(ColorPink, 7, 0);
+    setColorAt(ColorPink, 8, 0);
+    setColorAt(ColorPink, 9, 0);
+    setColorAt(ColorPink, 10, 0);
+    setColorAt(ColorPink, 0, 1);
+    setColorAt(ColorPink, 1, 1);
+    setColorAt(ColorPink, 2, 1);
+    setColorAt(ColorPink, 3, 1);
+    setColorAt(ColorPink, 4, 1);
+    setColorAt(ColorPink, 5, 1);
+    setColorAt(ColorPink, 6, 1);
+    setColorAt(ColorPink, 7, 1);
+    setColorAt(ColorPink, 8, 1);
+    setColorAt(ColorPink, 9, 1);
+    setColorAt(ColorPink, 10, 1);
+    setColorAt(ColorLightBlue, 0, 2);
+    setColorAt(ColorLightBlue, 1, 2);
+    setColorAt(ColorLightBlue, 2, 2);
+    setColorAt(ColorLightBlue, 3, 2);
+    setColorAt(ColorLightBlue, 4, 2);
+    setColorAt(ColorLightBlue, 5, 2);
+    setColorAt(ColorLightBlue, 6, 2);
+    setColorAt(ColorLightBlue, 7, 2);
+    setColorAt(ColorLightBlue, 8, 2);
+    setColorAt(ColorPink, 9, 2);
+    setColorAt(ColorLightBlue, 10, 2);
+    setColorAt(ColorLightBlue, 1, 3);
+    setColorAt(ColorLightBlue, 3, 3);
+    setColorAt(ColorLightBlue, 5, 3);
+    setColorAt(ColorLightBlue, 7, 3);
+    setColorAt(ColorLightBlue, 9, 3);
 }
 
 PuzzleElementNew_Level_00212::~PuzzleElementNew_Level_00212() = default;

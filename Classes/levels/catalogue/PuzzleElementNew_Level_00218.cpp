@@ -2,19 +2,21 @@
 
 #include "levels/catalogue/PuzzleElementNew_Level_00218.h"
 
+#include "board/BoardCodes.h"
+
 PuzzleElementNew_Level_00218::PuzzleElementNew_Level_00218() {
     m_rows = 16;
     m_flagB = false;
     SetScorePerPop(1);
     SetScorePerFall(3);
-    m_limitType = 0;
-    m_goalType = 1;
+    m_limitType = LimitShots;
+    m_goalType = GoalClear;
     m_timeLimit = 0;
     m_shots = 45;
     SetReachScore(0);
     m_flagA = true;
     m_snowPercent = 10;
-    m_targetColor = 0;
+    m_targetColor = ColorEmpty;
     m_slimePercent = 0;
     m_twoColorPercent = 70;
     SetStar1Score(81);
@@ -29,34 +31,34 @@ PuzzleElementNew_Level_00218::PuzzleElementNew_Level_00218() {
     addBoost(BoostTypes(1));
     addBoost(BoostTypes(2));
     addBoost(BoostTypes(1));
-    setColorAt(5, 0, 0);
-    setColorAt(5, 1, 0);
-    setColorAt(5, 2, 0);
-    setColorAt(5, 5, 0);
-    setColorAt(5, 8, 0);
-    setColorAt(5, 9, 0);
-    setColorAt(5, 10, 0);
-    setColorAt(5, 0, 1);
-    setColorAt(5, 10, 1);
-    setColorAt(5, 0, 2);
-    setColorAt(5, 10, 2);
-    setColorAt(5, 0, 4);
-    setColorAt(5, 10, 4);
-    setColorAt(5, 0, 5);
-    setColorAt(5, 10, 5);
-    setColorAt(5, 0, 7);
-    setColorAt(5, 10, 7);
-    setColorAt(5, 0, 10);
-    setColorAt(5, 10, 10);
-    setColorAt(5, 0, 11);
-    setColorAt(5, 10, 11);
-    setColorAt(5, 0, 14);
-    setColorAt(5, 10, 14);
-    setColorAt(5, 3, 15);
-    setColorAt(5, 4, 15);
-    setColorAt(5, 5, 15);
-    setColorAt(5, 6, 15);
-    setColorAt(5, 7, 15);
+    setColorAt(ColorGreen, 0, 0);
+    setColorAt(ColorGreen, 1, 0);
+    setColorAt(ColorGreen, 2, 0);
+    setColorAt(ColorGreen, 5, 0);
+    setColorAt(ColorGreen, 8, 0);
+    setColorAt(ColorGreen, 9, 0);
+    setColorAt(ColorGreen, 10, 0);
+    setColorAt(ColorGreen, 0, 1);
+    setColorAt(ColorGreen, 10, 1);
+    setColorAt(ColorGreen, 0, 2);
+    setColorAt(ColorGreen, 10, 2);
+    setColorAt(ColorGreen, 0, 4);
+    setColorAt(ColorGreen, 10, 4);
+    setColorAt(ColorGreen, 0, 5);
+    setColorAt(ColorGreen, 10, 5);
+    setColorAt(ColorGreen, 0, 7);
+    setColorAt(ColorGreen, 10, 7);
+    setColorAt(ColorGreen, 0, 10);
+    setColorAt(ColorGreen, 10, 10);
+    setColorAt(ColorGreen, 0, 11);
+    setColorAt(ColorGreen, 10, 11);
+    setColorAt(ColorGreen, 0, 14);
+    setColorAt(ColorGreen, 10, 14);
+    setColorAt(ColorGreen, 3, 15);
+    setColorAt(ColorGreen, 4, 15);
+    setColorAt(ColorGreen, 5, 15);
+    setColorAt(ColorGreen, 6, 15);
+    setColorAt(ColorGreen, 7, 15);
 }
 
 PuzzleElementNew_Level_00218::~PuzzleElementNew_Level_00218() = default;

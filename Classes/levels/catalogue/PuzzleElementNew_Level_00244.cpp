@@ -2,19 +2,21 @@
 
 #include "levels/catalogue/PuzzleElementNew_Level_00244.h"
 
+#include "board/BoardCodes.h"
+
 PuzzleElementNew_Level_00244::PuzzleElementNew_Level_00244() {
     m_rows = 16;
     m_flagB = false;
     SetScorePerPop(1);
     SetScorePerFall(10);
-    m_limitType = 0;
-    m_goalType = 1;
+    m_limitType = LimitShots;
+    m_goalType = GoalClear;
     m_timeLimit = 0;
     m_shots = 50;
     SetReachScore(0);
     m_flagA = true;
     m_snowPercent = 0;
-    m_targetColor = 0;
+    m_targetColor = ColorEmpty;
     m_slimePercent = 30;
     m_twoColorPercent = 50;
     SetStar1Score(268);
@@ -28,32 +30,32 @@ PuzzleElementNew_Level_00244::PuzzleElementNew_Level_00244() {
     addBoost(BoostTypes(1));
     addBoost(BoostTypes(2));
     addBoost(BoostTypes(1));
-    setColorAt(1, 0, 0);
-    setColorAt(1, 1, 0);
-    setColorAt(3, 2, 0);
-    setColorAt(6, 3, 0);
-    setColorAt(6, 5, 0);
-    setColorAt(6, 7, 0);
-    setColorAt(1, 8, 0);
-    setColorAt(1, 9, 0);
-    setColorAt(1, 10, 0);
-    setColorAt(1, 0, 1);
-    setColorAt(1, 1, 1);
-    setColorAt(6, 2, 1);
-    setColorAt(7, 4, 1);
-    setColorAt(7, 5, 1);
-    setColorAt(7, 6, 1);
-    setColorAt(6, 8, 1);
-    setColorAt(1, 9, 1);
-    setColorAt(1, 10, 1);
-    setColorAt(1, 0, 2);
-    setColorAt(6, 1, 2);
-    setColorAt(6, 9, 2);
-    setColorAt(1, 10, 2);
-    setColorAt(6, 0, 3);
-    setColorAt(6, 10, 3);
-    setColorAt(6, 0, 15);
-    setColorAt(6, 10, 15);
+    setColorAt(ColorDarkBlue, 0, 0);
+    setColorAt(ColorDarkBlue, 1, 0);
+    setColorAt(ColorLightBlue, 2, 0);
+    setColorAt(ColorRed, 3, 0);
+    setColorAt(ColorRed, 5, 0);
+    setColorAt(ColorRed, 7, 0);
+    setColorAt(ColorDarkBlue, 8, 0);
+    setColorAt(ColorDarkBlue, 9, 0);
+    setColorAt(ColorDarkBlue, 10, 0);
+    setColorAt(ColorDarkBlue, 0, 1);
+    setColorAt(ColorDarkBlue, 1, 1);
+    setColorAt(ColorRed, 2, 1);
+    setColorAt(ColorDark, 4, 1);
+    setColorAt(ColorDark, 5, 1);
+    setColorAt(ColorDark, 6, 1);
+    setColorAt(ColorRed, 8, 1);
+    setColorAt(ColorDarkBlue, 9, 1);
+    setColorAt(ColorDarkBlue, 10, 1);
+    setColorAt(ColorDarkBlue, 0, 2);
+    setColorAt(ColorRed, 1, 2);
+    setColorAt(ColorRed, 9, 2);
+    setColorAt(ColorDarkBlue, 10, 2);
+    setColorAt(ColorRed, 0, 3);
+    setColorAt(ColorRed, 10, 3);
+    setColorAt(ColorRed, 0, 15);
+    setColorAt(ColorRed, 10, 15);
 }
 
 PuzzleElementNew_Level_00244::~PuzzleElementNew_Level_00244() = default;

@@ -2,19 +2,21 @@
 
 #include "levels/catalogue/PuzzleElementNew_Level_00249.h"
 
+#include "board/BoardCodes.h"
+
 PuzzleElementNew_Level_00249::PuzzleElementNew_Level_00249() {
     m_rows = 14;
     m_flagB = false;
     SetScorePerPop(1);
     SetScorePerFall(10);
-    m_limitType = 0;
-    m_goalType = 1;
+    m_limitType = LimitShots;
+    m_goalType = GoalClear;
     m_timeLimit = 0;
     m_shots = 45;
     SetReachScore(0);
     m_flagA = false;
     m_snowPercent = 0;
-    m_targetColor = 0;
+    m_targetColor = ColorEmpty;
     m_slimePercent = 20;
     m_twoColorPercent = 100;
     SetStar1Score(81);
@@ -30,31 +32,31 @@ PuzzleElementNew_Level_00249::PuzzleElementNew_Level_00249() {
     addBoost(BoostTypes(1));
     addBoost(BoostTypes(2));
     addBoost(BoostTypes(1));
-    setColorAt(4, 0, 0);
-    setColorAt(4, 1, 0);
-    setColorAt(5, 2, 0);
-    setColorAt(5, 3, 0);
-    setColorAt(7, 4, 0);
-    setColorAt(7, 5, 0);
-    setColorAt(7, 6, 0);
-    setColorAt(5, 7, 0);
-    setColorAt(5, 8, 0);
-    setColorAt(4, 9, 0);
-    setColorAt(3, 10, 0);
-    setColorAt(5, 0, 1);
-    setColorAt(5, 1, 1);
-    setColorAt(5, 2, 1);
-    setColorAt(5, 4, 1);
-    setColorAt(5, 5, 1);
-    setColorAt(5, 6, 1);
-    setColorAt(5, 8, 1);
-    setColorAt(5, 9, 1);
-    setColorAt(5, 10, 1);
-    setColorAt(0, 0, 10);
-    setColorAt(0, 10, 10);
-    setColorAt(0, 5, 12);
-    setColorAt(0, 0, 13);
-    setColorAt(0, 10, 13);
+    setColorAt(ColorYellow, 0, 0);
+    setColorAt(ColorYellow, 1, 0);
+    setColorAt(ColorGreen, 2, 0);
+    setColorAt(ColorGreen, 3, 0);
+    setColorAt(ColorDark, 4, 0);
+    setColorAt(ColorDark, 5, 0);
+    setColorAt(ColorDark, 6, 0);
+    setColorAt(ColorGreen, 7, 0);
+    setColorAt(ColorGreen, 8, 0);
+    setColorAt(ColorYellow, 9, 0);
+    setColorAt(ColorLightBlue, 10, 0);
+    setColorAt(ColorGreen, 0, 1);
+    setColorAt(ColorGreen, 1, 1);
+    setColorAt(ColorGreen, 2, 1);
+    setColorAt(ColorGreen, 4, 1);
+    setColorAt(ColorGreen, 5, 1);
+    setColorAt(ColorGreen, 6, 1);
+    setColorAt(ColorGreen, 8, 1);
+    setColorAt(ColorGreen, 9, 1);
+    setColorAt(ColorGreen, 10, 1);
+    setColorAt(ColorEmpty, 0, 10);
+    setColorAt(ColorEmpty, 10, 10);
+    setColorAt(ColorEmpty, 5, 12);
+    setColorAt(ColorEmpty, 0, 13);
+    setColorAt(ColorEmpty, 10, 13);
     setTurnBaseAt(8, 3, 1);
     setTurnBaseAt(7, 7, 1);
     setTurnBaseAt(7, 0, 6);

@@ -2,19 +2,21 @@
 
 #include "levels/catalogue/PuzzleElementNew_Level_00280.h"
 
+#include "board/BoardCodes.h"
+
 PuzzleElementNew_Level_00280::PuzzleElementNew_Level_00280() {
     m_rows = 18;
     m_flagB = false;
     SetScorePerPop(1);
     SetScorePerFall(10);
-    m_limitType = 0;
-    m_goalType = 1;
+    m_limitType = LimitShots;
+    m_goalType = GoalClear;
     m_timeLimit = 0;
     m_shots = 40;
     SetReachScore(0);
     m_flagA = true;
     m_snowPercent = 0;
-    m_targetColor = 0;
+    m_targetColor = ColorEmpty;
     m_slimePercent = 0;
     m_twoColorPercent = 50;
     SetStar1Score(247);
@@ -29,43 +31,43 @@ PuzzleElementNew_Level_00280::PuzzleElementNew_Level_00280() {
     addBoost(BoostTypes(1));
     addBoost(BoostTypes(2));
     addBoost(BoostTypes(1));
-    setColorAt(5, 3, 3);
-    setColorAt(5, 7, 3);
-    setColorAt(5, 3, 4);
-    setColorAt(5, 4, 4);
-    setColorAt(5, 5, 4);
-    setColorAt(5, 6, 4);
-    setColorAt(5, 7, 4);
-    setColorAt(5, 3, 5);
-    setColorAt(3, 4, 5);
-    setColorAt(3, 5, 5);
-    setColorAt(3, 6, 5);
-    setColorAt(5, 7, 5);
-    setColorAt(5, 3, 6);
-    setColorAt(3, 4, 6);
-    setColorAt(3, 5, 6);
-    setColorAt(3, 6, 6);
-    setColorAt(5, 7, 6);
-    setColorAt(5, 3, 7);
-    setColorAt(3, 4, 7);
-    setColorAt(3, 5, 7);
-    setColorAt(3, 6, 7);
-    setColorAt(5, 7, 7);
-    setColorAt(5, 3, 8);
-    setColorAt(3, 4, 8);
-    setColorAt(3, 5, 8);
-    setColorAt(3, 6, 8);
-    setColorAt(5, 7, 8);
-    setColorAt(5, 3, 9);
-    setColorAt(3, 4, 9);
-    setColorAt(3, 5, 9);
-    setColorAt(3, 6, 9);
-    setColorAt(5, 7, 9);
-    setColorAt(5, 3, 10);
-    setColorAt(5, 4, 10);
-    setColorAt(5, 5, 10);
-    setColorAt(5, 6, 10);
-    setColorAt(5, 7, 10);
+    setColorAt(ColorGreen, 3, 3);
+    setColorAt(ColorGreen, 7, 3);
+    setColorAt(ColorGreen, 3, 4);
+    setColorAt(ColorGreen, 4, 4);
+    setColorAt(ColorGreen, 5, 4);
+    setColorAt(ColorGreen, 6, 4);
+    setColorAt(ColorGreen, 7, 4);
+    setColorAt(ColorGreen, 3, 5);
+    setColorAt(ColorLightBlue, 4, 5);
+    setColorAt(ColorLightBlue, 5, 5);
+    setColorAt(ColorLightBlue, 6, 5);
+    setColorAt(ColorGreen, 7, 5);
+    setColorAt(ColorGreen, 3, 6);
+    setColorAt(ColorLightBlue, 4, 6);
+    setColorAt(ColorLightBlue, 5, 6);
+    setColorAt(ColorLightBlue, 6, 6);
+    setColorAt(ColorGreen, 7, 6);
+    setColorAt(ColorGreen, 3, 7);
+    setColorAt(ColorLightBlue, 4, 7);
+    setColorAt(ColorLightBlue, 5, 7);
+    setColorAt(ColorLightBlue, 6, 7);
+    setColorAt(ColorGreen, 7, 7);
+    setColorAt(ColorGreen, 3, 8);
+    setColorAt(ColorLightBlue, 4, 8);
+    setColorAt(ColorLightBlue, 5, 8);
+    setColorAt(ColorLightBlue, 6, 8);
+    setColorAt(ColorGreen, 7, 8);
+    setColorAt(ColorGreen, 3, 9);
+    setColorAt(ColorLightBlue, 4, 9);
+    setColorAt(ColorLightBlue, 5, 9);
+    setColorAt(ColorLightBlue, 6, 9);
+    setColorAt(ColorGreen, 7, 9);
+    setColorAt(ColorGreen, 3, 10);
+    setColorAt(ColorGreen, 4, 10);
+    setColorAt(ColorGreen, 5, 10);
+    setColorAt(ColorGreen, 6, 10);
+    setColorAt(ColorGreen, 7, 10);
 }
 
 PuzzleElementNew_Level_00280::~PuzzleElementNew_Level_00280() = default;

@@ -2,19 +2,21 @@
 
 #include "levels/catalogue/PuzzleElementNew_Level_00285.h"
 
+#include "board/BoardCodes.h"
+
 PuzzleElementNew_Level_00285::PuzzleElementNew_Level_00285() {
     m_rows = 17;
     m_flagB = false;
     SetScorePerPop(1);
     SetScorePerFall(3);
-    m_limitType = 0;
-    m_goalType = 1;
+    m_limitType = LimitShots;
+    m_goalType = GoalClear;
     m_timeLimit = 0;
     m_shots = 40;
     SetReachScore(0);
     m_flagA = true;
     m_snowPercent = 15;
-    m_targetColor = 0;
+    m_targetColor = ColorEmpty;
     m_slimePercent = 30;
     m_twoColorPercent = 90;
     SetStar1Score(258);
@@ -28,41 +30,41 @@ PuzzleElementNew_Level_00285::PuzzleElementNew_Level_00285() {
     addBoost(BoostTypes(1));
     addBoost(BoostTypes(2));
     addBoost(BoostTypes(1));
-    setColorAt(2, 0, 0);
-    setColorAt(2, 1, 0);
-    setColorAt(2, 2, 0);
-    setColorAt(2, 3, 0);
-    setColorAt(2, 4, 0);
-    setColorAt(2, 5, 0);
-    setColorAt(2, 6, 0);
-    setColorAt(2, 7, 0);
-    setColorAt(2, 8, 0);
-    setColorAt(2, 9, 0);
-    setColorAt(2, 10, 0);
-    setColorAt(2, 0, 1);
-    setColorAt(2, 1, 1);
-    setColorAt(2, 2, 1);
-    setColorAt(2, 3, 1);
-    setColorAt(2, 4, 1);
-    setColorAt(2, 5, 1);
-    setColorAt(2, 6, 1);
-    setColorAt(2, 7, 1);
-    setColorAt(2, 8, 1);
-    setColorAt(2, 9, 1);
-    setColorAt(2, 10, 1);
-    setColorAt(2, 4, 2);
-    setColorAt(2, 6, 2);
-    setColorAt(7, 2, 6);
-    setColorAt(7, 3, 6);
-    setColorAt(7, 4, 6);
-    setColorAt(7, 5, 6);
-    setColorAt(7, 6, 6);
-    setColorAt(7, 7, 6);
-    setColorAt(7, 8, 6);
-    setColorAt(7, 0, 14);
-    setColorAt(7, 1, 14);
-    setColorAt(7, 9, 14);
-    setColorAt(7, 10, 14);
+    setColorAt(ColorPink, 0, 0);
+    setColorAt(ColorPink, 1, 0);
+    setColorAt(ColorPink, 2, 0);
+    setColorAt(ColorPink, 3, 0);
+    setColorAt(ColorPink, 4, 0);
+    setColorAt(ColorPink, 5, 0);
+    setColorAt(ColorPink, 6, 0);
+    setColorAt(ColorPink, 7, 0);
+    setColorAt(ColorPink, 8, 0);
+    setColorAt(ColorPink, 9, 0);
+    setColorAt(ColorPink, 10, 0);
+    setColorAt(ColorPink, 0, 1);
+    setColorAt(ColorPink, 1, 1);
+    setColorAt(ColorPink, 2, 1);
+    setColorAt(ColorPink, 3, 1);
+    setColorAt(ColorPink, 4, 1);
+    setColorAt(ColorPink, 5, 1);
+    setColorAt(ColorPink, 6, 1);
+    setColorAt(ColorPink, 7, 1);
+    setColorAt(ColorPink, 8, 1);
+    setColorAt(ColorPink, 9, 1);
+    setColorAt(ColorPink, 10, 1);
+    setColorAt(ColorPink, 4, 2);
+    setColorAt(ColorPink, 6, 2);
+    setColorAt(ColorDark, 2, 6);
+    setColorAt(ColorDark, 3, 6);
+    setColorAt(ColorDark, 4, 6);
+    setColorAt(ColorDark, 5, 6);
+    setColorAt(ColorDark, 6, 6);
+    setColorAt(ColorDark, 7, 6);
+    setColorAt(ColorDark, 8, 6);
+    setColorAt(ColorDark, 0, 14);
+    setColorAt(ColorDark, 1, 14);
+    setColorAt(ColorDark, 9, 14);
+    setColorAt(ColorDark, 10, 14);
 }
 
 PuzzleElementNew_Level_00285::~PuzzleElementNew_Level_00285() = default;

@@ -2,19 +2,21 @@
 
 #include "levels/catalogue/PuzzleElementNew_Level_00303.h"
 
+#include "board/BoardCodes.h"
+
 PuzzleElementNew_Level_00303::PuzzleElementNew_Level_00303() {
     m_rows = 16;
     m_flagB = false;
     SetScorePerPop(1);
     SetScorePerFall(3);
-    m_limitType = 0;
-    m_goalType = 1;
+    m_limitType = LimitShots;
+    m_goalType = GoalClear;
     m_timeLimit = 0;
     m_shots = 40;
     SetReachScore(0);
     m_flagA = true;
     m_snowPercent = 0;
-    m_targetColor = 0;
+    m_targetColor = ColorEmpty;
     m_slimePercent = 0;
     m_twoColorPercent = 90;
     SetStar1Score(127);
@@ -31,36 +33,36 @@ PuzzleElementNew_Level_00303::PuzzleElementNew_Level_00303() {
     addBoost(BoostTypes(1));
     addBoost(BoostTypes(2));
     addBoost(BoostTypes(1));
-    setColorAt(2, 0, 0);
-    setColorAt(2, 1, 0);
-    setColorAt(2, 2, 0);
-    setColorAt(2, 5, 0);
-    setColorAt(2, 8, 0);
-    setColorAt(2, 9, 0);
-    setColorAt(2, 10, 0);
-    setColorAt(2, 0, 2);
-    setColorAt(2, 10, 2);
-    setColorAt(2, 0, 6);
-    setColorAt(2, 10, 6);
-    setColorAt(2, 0, 7);
-    setColorAt(2, 10, 7);
-    setColorAt(2, 0, 8);
-    setColorAt(2, 10, 8);
-    setColorAt(2, 0, 9);
-    setColorAt(2, 10, 9);
-    setColorAt(2, 0, 11);
-    setColorAt(2, 10, 11);
-    setColorAt(2, 0, 12);
-    setColorAt(2, 10, 12);
-    setColorAt(2, 1, 15);
-    setColorAt(2, 2, 15);
-    setColorAt(2, 3, 15);
-    setColorAt(2, 4, 15);
-    setColorAt(2, 5, 15);
-    setColorAt(2, 6, 15);
-    setColorAt(2, 7, 15);
-    setColorAt(2, 8, 15);
-    setColorAt(2, 9, 15);
+    setColorAt(ColorPink, 0, 0);
+    setColorAt(ColorPink, 1, 0);
+    setColorAt(ColorPink, 2, 0);
+    setColorAt(ColorPink, 5, 0);
+    setColorAt(ColorPink, 8, 0);
+    setColorAt(ColorPink, 9, 0);
+    setColorAt(ColorPink, 10, 0);
+    setColorAt(ColorPink, 0, 2);
+    setColorAt(ColorPink, 10, 2);
+    setColorAt(ColorPink, 0, 6);
+    setColorAt(ColorPink, 10, 6);
+    setColorAt(ColorPink, 0, 7);
+    setColorAt(ColorPink, 10, 7);
+    setColorAt(ColorPink, 0, 8);
+    setColorAt(ColorPink, 10, 8);
+    setColorAt(ColorPink, 0, 9);
+    setColorAt(ColorPink, 10, 9);
+    setColorAt(ColorPink, 0, 11);
+    setColorAt(ColorPink, 10, 11);
+    setColorAt(ColorPink, 0, 12);
+    setColorAt(ColorPink, 10, 12);
+    setColorAt(ColorPink, 1, 15);
+    setColorAt(ColorPink, 2, 15);
+    setColorAt(ColorPink, 3, 15);
+    setColorAt(ColorPink, 4, 15);
+    setColorAt(ColorPink, 5, 15);
+    setColorAt(ColorPink, 6, 15);
+    setColorAt(ColorPink, 7, 15);
+    setColorAt(ColorPink, 8, 15);
+    setColorAt(ColorPink, 9, 15);
 }
 
 PuzzleElementNew_Level_00303::~PuzzleElementNew_Level_00303() = default;

@@ -2,19 +2,21 @@
 
 #include "levels/catalogue/PuzzleElementNew_Level_00309.h"
 
+#include "board/BoardCodes.h"
+
 PuzzleElementNew_Level_00309::PuzzleElementNew_Level_00309() {
     m_rows = 15;
     m_flagB = false;
     SetScorePerPop(1);
     SetScorePerFall(3);
-    m_limitType = 0;
-    m_goalType = 1;
+    m_limitType = LimitShots;
+    m_goalType = GoalClear;
     m_timeLimit = 0;
     m_shots = 40;
     SetReachScore(0);
     m_flagA = true;
     m_snowPercent = 0;
-    m_targetColor = 0;
+    m_targetColor = ColorEmpty;
     m_slimePercent = 0;
     m_twoColorPercent = 60;
     SetStar1Score(214);
@@ -29,39 +31,39 @@ PuzzleElementNew_Level_00309::PuzzleElementNew_Level_00309() {
     addBoost(BoostTypes(1));
     addBoost(BoostTypes(2));
     addBoost(BoostTypes(1));
-    setColorAt(3, 0, 0);
-    setColorAt(3, 1, 0);
-    setColorAt(3, 2, 0);
-    setColorAt(3, 3, 0);
-    setColorAt(3, 4, 0);
-    setColorAt(3, 5, 0);
-    setColorAt(3, 6, 0);
-    setColorAt(3, 7, 0);
-    setColorAt(3, 8, 0);
-    setColorAt(3, 9, 0);
-    setColorAt(3, 10, 0);
-    setColorAt(3, 0, 1);
-    setColorAt(3, 1, 1);
-    setColorAt(3, 2, 1);
-    setColorAt(3, 3, 1);
-    setColorAt(3, 4, 1);
-    setColorAt(3, 5, 1);
-    setColorAt(3, 6, 1);
-    setColorAt(3, 7, 1);
-    setColorAt(3, 8, 1);
-    setColorAt(3, 9, 1);
-    setColorAt(3, 10, 1);
-    setColorAt(3, 1, 2);
-    setColorAt(3, 2, 2);
-    setColorAt(3, 4, 2);
-    setColorAt(3, 6, 2);
-    setColorAt(3, 8, 2);
-    setColorAt(3, 9, 2);
-    setColorAt(7, 3, 3);
-    setColorAt(7, 4, 3);
-    setColorAt(7, 5, 3);
-    setColorAt(7, 6, 3);
-    setColorAt(7, 7, 3);
+    setColorAt(ColorLightBlue, 0, 0);
+    setColorAt(ColorLightBlue, 1, 0);
+    setColorAt(ColorLightBlue, 2, 0);
+    setColorAt(ColorLightBlue, 3, 0);
+    setColorAt(ColorLightBlue, 4, 0);
+    setColorAt(ColorLightBlue, 5, 0);
+    setColorAt(ColorLightBlue, 6, 0);
+    setColorAt(ColorLightBlue, 7, 0);
+    setColorAt(ColorLightBlue, 8, 0);
+    setColorAt(ColorLightBlue, 9, 0);
+    setColorAt(ColorLightBlue, 10, 0);
+    setColorAt(ColorLightBlue, 0, 1);
+    setColorAt(ColorLightBlue, 1, 1);
+    setColorAt(ColorLightBlue, 2, 1);
+    setColorAt(ColorLightBlue, 3, 1);
+    setColorAt(ColorLightBlue, 4, 1);
+    setColorAt(ColorLightBlue, 5, 1);
+    setColorAt(ColorLightBlue, 6, 1);
+    setColorAt(ColorLightBlue, 7, 1);
+    setColorAt(ColorLightBlue, 8, 1);
+    setColorAt(ColorLightBlue, 9, 1);
+    setColorAt(ColorLightBlue, 10, 1);
+    setColorAt(ColorLightBlue, 1, 2);
+    setColorAt(ColorLightBlue, 2, 2);
+    setColorAt(ColorLightBlue, 4, 2);
+    setColorAt(ColorLightBlue, 6, 2);
+    setColorAt(ColorLightBlue, 8, 2);
+    setColorAt(ColorLightBlue, 9, 2);
+    setColorAt(ColorDark, 3, 3);
+    setColorAt(ColorDark, 4, 3);
+    setColorAt(ColorDark, 5, 3);
+    setColorAt(ColorDark, 6, 3);
+    setColorAt(ColorDark, 7, 3);
 }
 
 PuzzleElementNew_Level_00309::~PuzzleElementNew_Level_00309() = default;

@@ -2,19 +2,21 @@
 
 #include "levels/catalogue/PuzzleElementNew_Level_00337.h"
 
+#include "board/BoardCodes.h"
+
 PuzzleElementNew_Level_00337::PuzzleElementNew_Level_00337() {
     m_rows = 18;
     m_flagB = false;
     SetScorePerPop(1);
     SetScorePerFall(3);
-    m_limitType = 0;
-    m_goalType = 1;
+    m_limitType = LimitShots;
+    m_goalType = GoalClear;
     m_timeLimit = 0;
     m_shots = 50;
     SetReachScore(0);
     m_flagA = true;
     m_snowPercent = 5;
-    m_targetColor = 0;
+    m_targetColor = ColorEmpty;
     m_slimePercent = 0;
     m_twoColorPercent = 100;
     SetStar1Score(81);
@@ -29,43 +31,43 @@ PuzzleElementNew_Level_00337::PuzzleElementNew_Level_00337() {
     addBoost(BoostTypes(1));
     addBoost(BoostTypes(2));
     addBoost(BoostTypes(1));
-    setColorAt(2, 2, 0);
-    setColorAt(2, 3, 0);
-    setColorAt(5, 4, 0);
-    setColorAt(2, 5, 0);
-    setColorAt(5, 6, 0);
-    setColorAt(2, 7, 0);
-    setColorAt(2, 8, 0);
-    setColorAt(4, 0, 2);
-    setColorAt(4, 10, 2);
-    setColorAt(4, 0, 3);
-    setColorAt(4, 10, 3);
-    setColorAt(4, 0, 4);
-    setColorAt(4, 10, 4);
-    setColorAt(2, 0, 5);
-    setColorAt(2, 10, 5);
-    setColorAt(5, 0, 11);
-    setColorAt(5, 10, 11);
-    setColorAt(5, 0, 12);
-    setColorAt(5, 10, 12);
-    setColorAt(5, 0, 13);
-    setColorAt(5, 10, 13);
-    setColorAt(4, 0, 14);
-    setColorAt(4, 10, 14);
-    setColorAt(2, 0, 15);
-    setColorAt(2, 10, 15);
-    setColorAt(7, 0, 16);
-    setColorAt(7, 1, 16);
-    setColorAt(7, 2, 16);
-    setColorAt(7, 3, 16);
-    setColorAt(5, 5, 16);
-    setColorAt(7, 7, 16);
-    setColorAt(7, 8, 16);
-    setColorAt(7, 9, 16);
-    setColorAt(7, 10, 16);
-    setColorAt(5, 4, 17);
-    setColorAt(2, 5, 17);
-    setColorAt(4, 6, 17);
+    setColorAt(ColorPink, 2, 0);
+    setColorAt(ColorPink, 3, 0);
+    setColorAt(ColorGreen, 4, 0);
+    setColorAt(ColorPink, 5, 0);
+    setColorAt(ColorGreen, 6, 0);
+    setColorAt(ColorPink, 7, 0);
+    setColorAt(ColorPink, 8, 0);
+    setColorAt(ColorYellow, 0, 2);
+    setColorAt(ColorYellow, 10, 2);
+    setColorAt(ColorYellow, 0, 3);
+    setColorAt(ColorYellow, 10, 3);
+    setColorAt(ColorYellow, 0, 4);
+    setColorAt(ColorYellow, 10, 4);
+    setColorAt(ColorPink, 0, 5);
+    setColorAt(ColorPink, 10, 5);
+    setColorAt(ColorGreen, 0, 11);
+    setColorAt(ColorGreen, 10, 11);
+    setColorAt(ColorGreen, 0, 12);
+    setColorAt(ColorGreen, 10, 12);
+    setColorAt(ColorGreen, 0, 13);
+    setColorAt(ColorGreen, 10, 13);
+    setColorAt(ColorYellow, 0, 14);
+    setColorAt(ColorYellow, 10, 14);
+    setColorAt(ColorPink, 0, 15);
+    setColorAt(ColorPink, 10, 15);
+    setColorAt(ColorDark, 0, 16);
+    setColorAt(ColorDark, 1, 16);
+    setColorAt(ColorDark, 2, 16);
+    setColorAt(ColorDark, 3, 16);
+    setColorAt(ColorGreen, 5, 16);
+    setColorAt(ColorDark, 7, 16);
+    setColorAt(ColorDark, 8, 16);
+    setColorAt(ColorDark, 9, 16);
+    setColorAt(ColorDark, 10, 16);
+    setColorAt(ColorGreen, 4, 17);
+    setColorAt(ColorPink, 5, 17);
+    setColorAt(ColorYellow, 6, 17);
 }
 
 PuzzleElementNew_Level_00337::~PuzzleElementNew_Level_00337() = default;

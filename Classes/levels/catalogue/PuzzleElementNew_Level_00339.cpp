@@ -2,19 +2,21 @@
 
 #include "levels/catalogue/PuzzleElementNew_Level_00339.h"
 
+#include "board/BoardCodes.h"
+
 PuzzleElementNew_Level_00339::PuzzleElementNew_Level_00339() {
     m_rows = 20;
     m_flagB = false;
     SetScorePerPop(1);
     SetScorePerFall(10);
-    m_limitType = 0;
-    m_goalType = 1;
+    m_limitType = LimitShots;
+    m_goalType = GoalClear;
     m_timeLimit = 0;
     m_shots = 50;
     SetReachScore(0);
     m_flagA = true;
     m_snowPercent = 0;
-    m_targetColor = 0;
+    m_targetColor = ColorEmpty;
     m_slimePercent = 0;
     m_twoColorPercent = 100;
     SetStar1Score(94);
@@ -29,41 +31,41 @@ PuzzleElementNew_Level_00339::PuzzleElementNew_Level_00339() {
     addBoost(BoostTypes(1));
     addBoost(BoostTypes(2));
     addBoost(BoostTypes(1));
-    setColorAt(7, 2, 3);
-    setColorAt(7, 3, 3);
-    setColorAt(7, 4, 3);
-    setColorAt(7, 5, 3);
-    setColorAt(7, 6, 3);
-    setColorAt(7, 7, 3);
-    setColorAt(7, 8, 3);
-    setColorAt(7, 2, 4);
-    setColorAt(7, 3, 4);
-    setColorAt(3, 5, 4);
-    setColorAt(7, 7, 4);
-    setColorAt(7, 8, 4);
-    setColorAt(3, 5, 5);
-    setColorAt(3, 4, 6);
-    setColorAt(3, 5, 6);
-    setColorAt(3, 6, 6);
-    setColorAt(3, 3, 7);
-    setColorAt(3, 4, 7);
-    setColorAt(3, 5, 7);
-    setColorAt(3, 6, 7);
-    setColorAt(3, 7, 7);
-    setColorAt(3, 4, 8);
-    setColorAt(3, 5, 8);
-    setColorAt(3, 6, 8);
-    setColorAt(3, 5, 9);
-    setColorAt(3, 5, 10);
-    setColorAt(3, 5, 11);
-    setColorAt(7, 0, 17);
-    setColorAt(7, 1, 17);
-    setColorAt(7, 2, 17);
-    setColorAt(7, 3, 17);
-    setColorAt(7, 7, 17);
-    setColorAt(7, 8, 17);
-    setColorAt(7, 9, 17);
-    setColorAt(7, 10, 17);
+    setColorAt(ColorDark, 2, 3);
+    setColorAt(ColorDark, 3, 3);
+    setColorAt(ColorDark, 4, 3);
+    setColorAt(ColorDark, 5, 3);
+    setColorAt(ColorDark, 6, 3);
+    setColorAt(ColorDark, 7, 3);
+    setColorAt(ColorDark, 8, 3);
+    setColorAt(ColorDark, 2, 4);
+    setColorAt(ColorDark, 3, 4);
+    setColorAt(ColorLightBlue, 5, 4);
+    setColorAt(ColorDark, 7, 4);
+    setColorAt(ColorDark, 8, 4);
+    setColorAt(ColorLightBlue, 5, 5);
+    setColorAt(ColorLightBlue, 4, 6);
+    setColorAt(ColorLightBlue, 5, 6);
+    setColorAt(ColorLightBlue, 6, 6);
+    setColorAt(ColorLightBlue, 3, 7);
+    setColorAt(ColorLightBlue, 4, 7);
+    setColorAt(ColorLightBlue, 5, 7);
+    setColorAt(ColorLightBlue, 6, 7);
+    setColorAt(ColorLightBlue, 7, 7);
+    setColorAt(ColorLightBlue, 4, 8);
+    setColorAt(ColorLightBlue, 5, 8);
+    setColorAt(ColorLightBlue, 6, 8);
+    setColorAt(ColorLightBlue, 5, 9);
+    setColorAt(ColorLightBlue, 5, 10);
+    setColorAt(ColorLightBlue, 5, 11);
+    setColorAt(ColorDark, 0, 17);
+    setColorAt(ColorDark, 1, 17);
+    setColorAt(ColorDark, 2, 17);
+    setColorAt(ColorDark, 3, 17);
+    setColorAt(ColorDark, 7, 17);
+    setColorAt(ColorDark, 8, 17);
+    setColorAt(ColorDark, 9, 17);
+    setColorAt(ColorDark, 10, 17);
 }
 
 PuzzleElementNew_Level_00339::~PuzzleElementNew_Level_00339() = default;

@@ -2,19 +2,21 @@
 
 #include "levels/catalogue/PuzzleElementNew_Level_00341.h"
 
+#include "board/BoardCodes.h"
+
 PuzzleElementNew_Level_00341::PuzzleElementNew_Level_00341() {
     m_rows = 20;
     m_flagB = false;
     SetScorePerPop(1);
     SetScorePerFall(10);
-    m_limitType = 0;
-    m_goalType = 1;
+    m_limitType = LimitShots;
+    m_goalType = GoalClear;
     m_timeLimit = 0;
     m_shots = 55;
     SetReachScore(0);
     m_flagA = true;
     m_snowPercent = 0;
-    m_targetColor = 0;
+    m_targetColor = ColorEmpty;
     m_slimePercent = 0;
     m_twoColorPercent = 100;
     SetStar1Score(200);
@@ -29,39 +31,39 @@ PuzzleElementNew_Level_00341::PuzzleElementNew_Level_00341() {
     addBoost(BoostTypes(1));
     addBoost(BoostTypes(2));
     addBoost(BoostTypes(1));
-    setColorAt(5, 0, 0);
-    setColorAt(5, 1, 0);
-    setColorAt(5, 2, 0);
-    setColorAt(5, 3, 0);
-    setColorAt(5, 4, 0);
-    setColorAt(5, 5, 0);
-    setColorAt(5, 6, 0);
-    setColorAt(5, 7, 0);
-    setColorAt(5, 8, 0);
-    setColorAt(5, 9, 0);
-    setColorAt(5, 10, 0);
-    setColorAt(5, 4, 1);
-    setColorAt(5, 5, 1);
-    setColorAt(5, 6, 1);
-    setColorAt(0, 0, 13);
-    setColorAt(0, 10, 13);
-    setColorAt(0, 0, 14);
-    setColorAt(7, 1, 14);
-    setColorAt(7, 2, 14);
-    setColorAt(7, 5, 14);
-    setColorAt(7, 8, 14);
-    setColorAt(7, 9, 14);
-    setColorAt(0, 10, 14);
-    setColorAt(0, 0, 15);
-    setColorAt(0, 10, 15);
-    setColorAt(0, 2, 16);
-    setColorAt(0, 8, 16);
-    setColorAt(0, 0, 17);
-    setColorAt(0, 10, 17);
-    setColorAt(0, 2, 18);
-    setColorAt(0, 8, 18);
-    setColorAt(0, 0, 19);
-    setColorAt(0, 10, 19);
+    setColorAt(ColorGreen, 0, 0);
+    setColorAt(ColorGreen, 1, 0);
+    setColorAt(ColorGreen, 2, 0);
+    setColorAt(ColorGreen, 3, 0);
+    setColorAt(ColorGreen, 4, 0);
+    setColorAt(ColorGreen, 5, 0);
+    setColorAt(ColorGreen, 6, 0);
+    setColorAt(ColorGreen, 7, 0);
+    setColorAt(ColorGreen, 8, 0);
+    setColorAt(ColorGreen, 9, 0);
+    setColorAt(ColorGreen, 10, 0);
+    setColorAt(ColorGreen, 4, 1);
+    setColorAt(ColorGreen, 5, 1);
+    setColorAt(ColorGreen, 6, 1);
+    setColorAt(ColorEmpty, 0, 13);
+    setColorAt(ColorEmpty, 10, 13);
+    setColorAt(ColorEmpty, 0, 14);
+    setColorAt(ColorDark, 1, 14);
+    setColorAt(ColorDark, 2, 14);
+    setColorAt(ColorDark, 5, 14);
+    setColorAt(ColorDark, 8, 14);
+    setColorAt(ColorDark, 9, 14);
+    setColorAt(ColorEmpty, 10, 14);
+    setColorAt(ColorEmpty, 0, 15);
+    setColorAt(ColorEmpty, 10, 15);
+    setColorAt(ColorEmpty, 2, 16);
+    setColorAt(ColorEmpty, 8, 16);
+    setColorAt(ColorEmpty, 0, 17);
+    setColorAt(ColorEmpty, 10, 17);
+    setColorAt(ColorEmpty, 2, 18);
+    setColorAt(ColorEmpty, 8, 18);
+    setColorAt(ColorEmpty, 0, 19);
+    setColorAt(ColorEmpty, 10, 19);
 }
 
 PuzzleElementNew_Level_00341::~PuzzleElementNew_Level_00341() = default;

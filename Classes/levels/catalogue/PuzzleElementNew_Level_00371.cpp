@@ -2,19 +2,21 @@
 
 #include "levels/catalogue/PuzzleElementNew_Level_00371.h"
 
+#include "board/BoardCodes.h"
+
 PuzzleElementNew_Level_00371::PuzzleElementNew_Level_00371() {
     m_rows = 14;
     m_flagB = false;
     SetScorePerPop(1);
     SetScorePerFall(10);
-    m_limitType = 0;
-    m_goalType = 1;
+    m_limitType = LimitShots;
+    m_goalType = GoalClear;
     m_timeLimit = 0;
     m_shots = 45;
     SetReachScore(0);
     m_flagA = true;
     m_snowPercent = 0;
-    m_targetColor = 0;
+    m_targetColor = ColorEmpty;
     m_slimePercent = 0;
     m_twoColorPercent = 100;
     SetStar1Score(81);
@@ -30,30 +32,30 @@ PuzzleElementNew_Level_00371::PuzzleElementNew_Level_00371() {
     addBoost(BoostTypes(1));
     addBoost(BoostTypes(2));
     addBoost(BoostTypes(1));
-    setColorAt(7, 2, 0);
-    setColorAt(7, 5, 0);
-    setColorAt(7, 8, 0);
-    setColorAt(7, 2, 2);
-    setColorAt(7, 5, 2);
-    setColorAt(7, 8, 2);
-    setColorAt(7, 2, 4);
-    setColorAt(7, 5, 4);
-    setColorAt(7, 8, 4);
-    setColorAt(7, 2, 6);
-    setColorAt(7, 5, 6);
-    setColorAt(7, 8, 6);
-    setColorAt(7, 2, 7);
-    setColorAt(7, 5, 7);
-    setColorAt(7, 8, 7);
-    setColorAt(7, 2, 9);
-    setColorAt(7, 5, 9);
-    setColorAt(7, 8, 9);
-    setColorAt(7, 2, 11);
-    setColorAt(7, 5, 11);
-    setColorAt(7, 8, 11);
-    setColorAt(7, 2, 13);
-    setColorAt(7, 5, 13);
-    setColorAt(7, 8, 13);
+    setColorAt(ColorDark, 2, 0);
+    setColorAt(ColorDark, 5, 0);
+    setColorAt(ColorDark, 8, 0);
+    setColorAt(ColorDark, 2, 2);
+    setColorAt(ColorDark, 5, 2);
+    setColorAt(ColorDark, 8, 2);
+    setColorAt(ColorDark, 2, 4);
+    setColorAt(ColorDark, 5, 4);
+    setColorAt(ColorDark, 8, 4);
+    setColorAt(ColorDark, 2, 6);
+    setColorAt(ColorDark, 5, 6);
+    setColorAt(ColorDark, 8, 6);
+    setColorAt(ColorDark, 2, 7);
+    setColorAt(ColorDark, 5, 7);
+    setColorAt(ColorDark, 8, 7);
+    setColorAt(ColorDark, 2, 9);
+    setColorAt(ColorDark, 5, 9);
+    setColorAt(ColorDark, 8, 9);
+    setColorAt(ColorDark, 2, 11);
+    setColorAt(ColorDark, 5, 11);
+    setColorAt(ColorDark, 8, 11);
+    setColorAt(ColorDark, 2, 13);
+    setColorAt(ColorDark, 5, 13);
+    setColorAt(ColorDark, 8, 13);
     setIceLevelAt(2, 5, 1);
     setIceLevelAt(1, 7, 2);
     setIceLevelAt(1, 2, 3);

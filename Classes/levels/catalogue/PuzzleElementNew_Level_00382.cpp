@@ -2,19 +2,21 @@
 
 #include "levels/catalogue/PuzzleElementNew_Level_00382.h"
 
+#include "board/BoardCodes.h"
+
 PuzzleElementNew_Level_00382::PuzzleElementNew_Level_00382() {
     m_rows = 16;
     m_flagB = false;
     SetScorePerPop(1);
     SetScorePerFall(3);
-    m_limitType = 0;
-    m_goalType = 1;
+    m_limitType = LimitShots;
+    m_goalType = GoalClear;
     m_timeLimit = 0;
     m_shots = 50;
     SetReachScore(0);
     m_flagA = true;
     m_snowPercent = 10;
-    m_targetColor = 0;
+    m_targetColor = ColorEmpty;
     m_slimePercent = 0;
     m_twoColorPercent = 100;
     SetStar1Score(100);
@@ -30,29 +32,29 @@ PuzzleElementNew_Level_00382::PuzzleElementNew_Level_00382() {
     addBoost(BoostTypes(1));
     addBoost(BoostTypes(2));
     addBoost(BoostTypes(1));
-    setColorAt(2, 0, 0);
-    setColorAt(2, 1, 0);
-    setColorAt(2, 2, 0);
-    setColorAt(2, 3, 0);
-    setColorAt(2, 5, 0);
-    setColorAt(2, 7, 0);
-    setColorAt(2, 8, 0);
-    setColorAt(2, 9, 0);
-    setColorAt(2, 10, 0);
-    setColorAt(2, 0, 1);
-    setColorAt(2, 1, 1);
-    setColorAt(2, 2, 1);
-    setColorAt(2, 8, 1);
-    setColorAt(2, 9, 1);
-    setColorAt(2, 10, 1);
-    setColorAt(2, 0, 2);
-    setColorAt(2, 1, 2);
-    setColorAt(2, 9, 2);
-    setColorAt(2, 10, 2);
-    setColorAt(2, 0, 3);
-    setColorAt(2, 10, 3);
-    setColorAt(2, 0, 15);
-    setColorAt(2, 10, 15);
+    setColorAt(ColorPink, 0, 0);
+    setColorAt(ColorPink, 1, 0);
+    setColorAt(ColorPink, 2, 0);
+    setColorAt(ColorPink, 3, 0);
+    setColorAt(ColorPink, 5, 0);
+    setColorAt(ColorPink, 7, 0);
+    setColorAt(ColorPink, 8, 0);
+    setColorAt(ColorPink, 9, 0);
+    setColorAt(ColorPink, 10, 0);
+    setColorAt(ColorPink, 0, 1);
+    setColorAt(ColorPink, 1, 1);
+    setColorAt(ColorPink, 2, 1);
+    setColorAt(ColorPink, 8, 1);
+    setColorAt(ColorPink, 9, 1);
+    setColorAt(ColorPink, 10, 1);
+    setColorAt(ColorPink, 0, 2);
+    setColorAt(ColorPink, 1, 2);
+    setColorAt(ColorPink, 9, 2);
+    setColorAt(ColorPink, 10, 2);
+    setColorAt(ColorPink, 0, 3);
+    setColorAt(ColorPink, 10, 3);
+    setColorAt(ColorPink, 0, 15);
+    setColorAt(ColorPink, 10, 15);
 }
 
 PuzzleElementNew_Level_00382::~PuzzleElementNew_Level_00382() = default;

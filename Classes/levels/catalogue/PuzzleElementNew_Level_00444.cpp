@@ -2,19 +2,21 @@
 
 #include "levels/catalogue/PuzzleElementNew_Level_00444.h"
 
+#include "board/BoardCodes.h"
+
 PuzzleElementNew_Level_00444::PuzzleElementNew_Level_00444() {
     m_rows = 20;
     m_flagB = false;
     SetScorePerPop(1);
     SetScorePerFall(10);
-    m_limitType = 0;
-    m_goalType = 1;
+    m_limitType = LimitShots;
+    m_goalType = GoalClear;
     m_timeLimit = 0;
     m_shots = 50;
     SetReachScore(0);
     m_flagA = true;
     m_snowPercent = 0;
-    m_targetColor = 0;
+    m_targetColor = ColorEmpty;
     m_slimePercent = 0;
     m_twoColorPercent = 100;
     SetStar1Score(292);
@@ -30,36 +32,36 @@ PuzzleElementNew_Level_00444::PuzzleElementNew_Level_00444() {
     addBoost(BoostTypes(1));
     addBoost(BoostTypes(2));
     addBoost(BoostTypes(1));
-    setColorAt(7, 5, 6);
-    setColorAt(1, 5, 7);
-    setColorAt(5, 4, 8);
-    setColorAt(1, 5, 8);
-    setColorAt(5, 6, 8);
-    setColorAt(5, 3, 9);
-    setColorAt(1, 4, 9);
-    setColorAt(1, 5, 9);
-    setColorAt(1, 6, 9);
-    setColorAt(5, 7, 9);
-    setColorAt(1, 3, 10);
-    setColorAt(1, 4, 10);
-    setColorAt(1, 5, 10);
-    setColorAt(1, 6, 10);
-    setColorAt(1, 7, 10);
-    setColorAt(1, 3, 11);
-    setColorAt(1, 4, 11);
-    setColorAt(1, 5, 11);
-    setColorAt(1, 6, 11);
-    setColorAt(1, 7, 11);
-    setColorAt(1, 4, 12);
-    setColorAt(1, 5, 12);
-    setColorAt(1, 6, 12);
-    setColorAt(1, 5, 13);
-    setColorAt(5, 5, 14);
-    setColorAt(7, 4, 16);
-    setColorAt(7, 5, 16);
-    setColorAt(7, 6, 16);
-    setColorAt(0, 0, 18);
-    setColorAt(0, 10, 18);
+    setColorAt(ColorDark, 5, 6);
+    setColorAt(ColorDarkBlue, 5, 7);
+    setColorAt(ColorGreen, 4, 8);
+    setColorAt(ColorDarkBlue, 5, 8);
+    setColorAt(ColorGreen, 6, 8);
+    setColorAt(ColorGreen, 3, 9);
+    setColorAt(ColorDarkBlue, 4, 9);
+    setColorAt(ColorDarkBlue, 5, 9);
+    setColorAt(ColorDarkBlue, 6, 9);
+    setColorAt(ColorGreen, 7, 9);
+    setColorAt(ColorDarkBlue, 3, 10);
+    setColorAt(ColorDarkBlue, 4, 10);
+    setColorAt(ColorDarkBlue, 5, 10);
+    setColorAt(ColorDarkBlue, 6, 10);
+    setColorAt(ColorDarkBlue, 7, 10);
+    setColorAt(ColorDarkBlue, 3, 11);
+    setColorAt(ColorDarkBlue, 4, 11);
+    setColorAt(ColorDarkBlue, 5, 11);
+    setColorAt(ColorDarkBlue, 6, 11);
+    setColorAt(ColorDarkBlue, 7, 11);
+    setColorAt(ColorDarkBlue, 4, 12);
+    setColorAt(ColorDarkBlue, 5, 12);
+    setColorAt(ColorDarkBlue, 6, 12);
+    setColorAt(ColorDarkBlue, 5, 13);
+    setColorAt(ColorGreen, 5, 14);
+    setColorAt(ColorDark, 4, 16);
+    setColorAt(ColorDark, 5, 16);
+    setColorAt(ColorDark, 6, 16);
+    setColorAt(ColorEmpty, 0, 18);
+    setColorAt(ColorEmpty, 10, 18);
 }
 
 PuzzleElementNew_Level_00444::~PuzzleElementNew_Level_00444() = default;

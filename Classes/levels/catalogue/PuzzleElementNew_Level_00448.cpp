@@ -2,19 +2,21 @@
 
 #include "levels/catalogue/PuzzleElementNew_Level_00448.h"
 
+#include "board/BoardCodes.h"
+
 PuzzleElementNew_Level_00448::PuzzleElementNew_Level_00448() {
     m_rows = 18;
     m_flagB = false;
     SetScorePerPop(1);
     SetScorePerFall(3);
-    m_limitType = 0;
-    m_goalType = 1;
+    m_limitType = LimitShots;
+    m_goalType = GoalClear;
     m_timeLimit = 0;
     m_shots = 40;
     SetReachScore(0);
     m_flagA = true;
     m_snowPercent = 0;
-    m_targetColor = 0;
+    m_targetColor = ColorEmpty;
     m_slimePercent = 0;
     m_twoColorPercent = 0;
     SetStar1Score(81);
@@ -31,42 +33,42 @@ PuzzleElementNew_Level_00448::PuzzleElementNew_Level_00448() {
     addBoost(BoostTypes(1));
     addBoost(BoostTypes(2));
     addBoost(BoostTypes(1));
-    setColorAt(2, 3, 0);
-    setColorAt(1, 7, 0);
-    setColorAt(2, 3, 1);
-    setColorAt(2, 7, 1);
-    setColorAt(2, 3, 2);
-    setColorAt(2, 7, 2);
-    setColorAt(3, 3, 3);
-    setColorAt(3, 7, 3);
-    setColorAt(3, 3, 4);
-    setColorAt(3, 7, 4);
-    setColorAt(3, 3, 5);
-    setColorAt(3, 7, 5);
-    setColorAt(3, 3, 6);
-    setColorAt(3, 7, 6);
-    setColorAt(3, 3, 7);
-    setColorAt(3, 7, 7);
-    setColorAt(3, 3, 8);
-    setColorAt(3, 7, 8);
-    setColorAt(3, 3, 9);
-    setColorAt(3, 7, 9);
-    setColorAt(3, 3, 10);
-    setColorAt(3, 7, 10);
-    setColorAt(3, 3, 11);
-    setColorAt(3, 7, 11);
-    setColorAt(3, 3, 12);
-    setColorAt(3, 7, 12);
-    setColorAt(3, 3, 13);
-    setColorAt(4, 7, 13);
-    setColorAt(4, 3, 14);
-    setColorAt(4, 7, 14);
-    setColorAt(4, 3, 15);
-    setColorAt(4, 7, 15);
-    setColorAt(4, 3, 16);
-    setColorAt(4, 7, 16);
-    setColorAt(4, 3, 17);
-    setColorAt(4, 7, 17);
+    setColorAt(ColorPink, 3, 0);
+    setColorAt(ColorDarkBlue, 7, 0);
+    setColorAt(ColorPink, 3, 1);
+    setColorAt(ColorPink, 7, 1);
+    setColorAt(ColorPink, 3, 2);
+    setColorAt(ColorPink, 7, 2);
+    setColorAt(ColorLightBlue, 3, 3);
+    setColorAt(ColorLightBlue, 7, 3);
+    setColorAt(ColorLightBlue, 3, 4);
+    setColorAt(ColorLightBlue, 7, 4);
+    setColorAt(ColorLightBlue, 3, 5);
+    setColorAt(ColorLightBlue, 7, 5);
+    setColorAt(ColorLightBlue, 3, 6);
+    setColorAt(ColorLightBlue, 7, 6);
+    setColorAt(ColorLightBlue, 3, 7);
+    setColorAt(ColorLightBlue, 7, 7);
+    setColorAt(ColorLightBlue, 3, 8);
+    setColorAt(ColorLightBlue, 7, 8);
+    setColorAt(ColorLightBlue, 3, 9);
+    setColorAt(ColorLightBlue, 7, 9);
+    setColorAt(ColorLightBlue, 3, 10);
+    setColorAt(ColorLightBlue, 7, 10);
+    setColorAt(ColorLightBlue, 3, 11);
+    setColorAt(ColorLightBlue, 7, 11);
+    setColorAt(ColorLightBlue, 3, 12);
+    setColorAt(ColorLightBlue, 7, 12);
+    setColorAt(ColorLightBlue, 3, 13);
+    setColorAt(ColorYellow, 7, 13);
+    setColorAt(ColorYellow, 3, 14);
+    setColorAt(ColorYellow, 7, 14);
+    setColorAt(ColorYellow, 3, 15);
+    setColorAt(ColorYellow, 7, 15);
+    setColorAt(ColorYellow, 3, 16);
+    setColorAt(ColorYellow, 7, 16);
+    setColorAt(ColorYellow, 3, 17);
+    setColorAt(ColorYellow, 7, 17);
     setSpreadingSeed(1, 5, 14);
 }
 

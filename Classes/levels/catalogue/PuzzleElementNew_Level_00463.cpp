@@ -2,19 +2,21 @@
 
 #include "levels/catalogue/PuzzleElementNew_Level_00463.h"
 
+#include "board/BoardCodes.h"
+
 PuzzleElementNew_Level_00463::PuzzleElementNew_Level_00463() {
     m_rows = 16;
     m_flagB = false;
     SetScorePerPop(1);
     SetScorePerFall(3);
-    m_limitType = 0;
-    m_goalType = 1;
+    m_limitType = LimitShots;
+    m_goalType = GoalClear;
     m_timeLimit = 0;
     m_shots = 45;
     SetReachScore(0);
     m_flagA = true;
     m_snowPercent = 0;
-    m_targetColor = 0;
+    m_targetColor = ColorEmpty;
     m_slimePercent = 0;
     m_twoColorPercent = 100;
     SetStar1Score(311);
@@ -28,43 +30,43 @@ PuzzleElementNew_Level_00463::PuzzleElementNew_Level_00463() {
     addBoost(BoostTypes(1));
     addBoost(BoostTypes(2));
     addBoost(BoostTypes(1));
-    setColorAt(2, 3, 0);
-    setColorAt(4, 5, 0);
-    setColorAt(2, 7, 0);
-    setColorAt(2, 3, 1);
-    setColorAt(2, 7, 1);
-    setColorAt(2, 3, 2);
-    setColorAt(2, 7, 2);
-    setColorAt(2, 3, 3);
-    setColorAt(4, 7, 3);
-    setColorAt(4, 3, 4);
-    setColorAt(4, 7, 4);
-    setColorAt(7, 3, 5);
-    setColorAt(7, 4, 5);
-    setColorAt(7, 5, 5);
-    setColorAt(7, 6, 5);
-    setColorAt(7, 7, 5);
-    setColorAt(4, 3, 6);
-    setColorAt(4, 7, 6);
-    setColorAt(4, 3, 7);
-    setColorAt(4, 7, 7);
-    setColorAt(4, 3, 8);
-    setColorAt(4, 7, 8);
-    setColorAt(4, 3, 9);
-    setColorAt(4, 7, 9);
-    setColorAt(4, 3, 10);
-    setColorAt(4, 7, 10);
-    setColorAt(4, 3, 11);
-    setColorAt(7, 5, 11);
-    setColorAt(4, 7, 11);
-    setColorAt(7, 0, 13);
-    setColorAt(7, 1, 13);
-    setColorAt(7, 2, 13);
-    setColorAt(7, 3, 13);
-    setColorAt(7, 7, 13);
-    setColorAt(7, 8, 13);
-    setColorAt(7, 9, 13);
-    setColorAt(7, 10, 13);
+    setColorAt(ColorPink, 3, 0);
+    setColorAt(ColorYellow, 5, 0);
+    setColorAt(ColorPink, 7, 0);
+    setColorAt(ColorPink, 3, 1);
+    setColorAt(ColorPink, 7, 1);
+    setColorAt(ColorPink, 3, 2);
+    setColorAt(ColorPink, 7, 2);
+    setColorAt(ColorPink, 3, 3);
+    setColorAt(ColorYellow, 7, 3);
+    setColorAt(ColorYellow, 3, 4);
+    setColorAt(ColorYellow, 7, 4);
+    setColorAt(ColorDark, 3, 5);
+    setColorAt(ColorDark, 4, 5);
+    setColorAt(ColorDark, 5, 5);
+    setColorAt(ColorDark, 6, 5);
+    setColorAt(ColorDark, 7, 5);
+    setColorAt(ColorYellow, 3, 6);
+    setColorAt(ColorYellow, 7, 6);
+    setColorAt(ColorYellow, 3, 7);
+    setColorAt(ColorYellow, 7, 7);
+    setColorAt(ColorYellow, 3, 8);
+    setColorAt(ColorYellow, 7, 8);
+    setColorAt(ColorYellow, 3, 9);
+    setColorAt(ColorYellow, 7, 9);
+    setColorAt(ColorYellow, 3, 10);
+    setColorAt(ColorYellow, 7, 10);
+    setColorAt(ColorYellow, 3, 11);
+    setColorAt(ColorDark, 5, 11);
+    setColorAt(ColorYellow, 7, 11);
+    setColorAt(ColorDark, 0, 13);
+    setColorAt(ColorDark, 1, 13);
+    setColorAt(ColorDark, 2, 13);
+    setColorAt(ColorDark, 3, 13);
+    setColorAt(ColorDark, 7, 13);
+    setColorAt(ColorDark, 8, 13);
+    setColorAt(ColorDark, 9, 13);
+    setColorAt(ColorDark, 10, 13);
 }
 
 PuzzleElementNew_Level_00463::~PuzzleElementNew_Level_00463() = default;

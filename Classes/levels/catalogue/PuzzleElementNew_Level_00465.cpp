@@ -2,19 +2,21 @@
 
 #include "levels/catalogue/PuzzleElementNew_Level_00465.h"
 
+#include "board/BoardCodes.h"
+
 PuzzleElementNew_Level_00465::PuzzleElementNew_Level_00465() {
     m_rows = 18;
     m_flagB = false;
     SetScorePerPop(1);
     SetScorePerFall(3);
-    m_limitType = 0;
-    m_goalType = 1;
+    m_limitType = LimitShots;
+    m_goalType = GoalClear;
     m_timeLimit = 0;
     m_shots = 45;
     SetReachScore(0);
     m_flagA = true;
     m_snowPercent = 0;
-    m_targetColor = 0;
+    m_targetColor = ColorEmpty;
     m_slimePercent = 20;
     m_twoColorPercent = 100;
     SetStar1Score(81);
@@ -30,42 +32,42 @@ PuzzleElementNew_Level_00465::PuzzleElementNew_Level_00465() {
     addBoost(BoostTypes(1));
     addBoost(BoostTypes(2));
     addBoost(BoostTypes(1));
-    setColorAt(4, 0, 0);
-    setColorAt(3, 1, 0);
-    setColorAt(4, 4, 0);
-    setColorAt(4, 6, 0);
-    setColorAt(3, 9, 0);
-    setColorAt(4, 10, 0);
-    setColorAt(4, 0, 2);
-    setColorAt(3, 10, 2);
-    setColorAt(1, 0, 3);
-    setColorAt(1, 10, 3);
-    setColorAt(4, 0, 5);
-    setColorAt(4, 10, 5);
-    setColorAt(7, 2, 7);
-    setColorAt(7, 3, 7);
-    setColorAt(7, 4, 7);
-    setColorAt(7, 5, 7);
-    setColorAt(7, 6, 7);
-    setColorAt(7, 7, 7);
-    setColorAt(7, 8, 7);
-    setColorAt(1, 0, 8);
-    setColorAt(1, 10, 8);
-    setColorAt(1, 0, 10);
-    setColorAt(7, 5, 10);
-    setColorAt(1, 10, 10);
-    setColorAt(4, 0, 11);
-    setColorAt(4, 10, 11);
-    setColorAt(7, 0, 13);
-    setColorAt(7, 1, 13);
-    setColorAt(7, 2, 13);
-    setColorAt(7, 8, 13);
-    setColorAt(7, 9, 13);
-    setColorAt(7, 10, 13);
-    setColorAt(1, 0, 14);
-    setColorAt(3, 10, 14);
-    setColorAt(4, 0, 17);
-    setColorAt(4, 10, 17);
+    setColorAt(ColorYellow, 0, 0);
+    setColorAt(ColorLightBlue, 1, 0);
+    setColorAt(ColorYellow, 4, 0);
+    setColorAt(ColorYellow, 6, 0);
+    setColorAt(ColorLightBlue, 9, 0);
+    setColorAt(ColorYellow, 10, 0);
+    setColorAt(ColorYellow, 0, 2);
+    setColorAt(ColorLightBlue, 10, 2);
+    setColorAt(ColorDarkBlue, 0, 3);
+    setColorAt(ColorDarkBlue, 10, 3);
+    setColorAt(ColorYellow, 0, 5);
+    setColorAt(ColorYellow, 10, 5);
+    setColorAt(ColorDark, 2, 7);
+    setColorAt(ColorDark, 3, 7);
+    setColorAt(ColorDark, 4, 7);
+    setColorAt(ColorDark, 5, 7);
+    setColorAt(ColorDark, 6, 7);
+    setColorAt(ColorDark, 7, 7);
+    setColorAt(ColorDark, 8, 7);
+    setColorAt(ColorDarkBlue, 0, 8);
+    setColorAt(ColorDarkBlue, 10, 8);
+    setColorAt(ColorDarkBlue, 0, 10);
+    setColorAt(ColorDark, 5, 10);
+    setColorAt(ColorDarkBlue, 10, 10);
+    setColorAt(ColorYellow, 0, 11);
+    setColorAt(ColorYellow, 10, 11);
+    setColorAt(ColorDark, 0, 13);
+    setColorAt(ColorDark, 1, 13);
+    setColorAt(ColorDark, 2, 13);
+    setColorAt(ColorDark, 8, 13);
+    setColorAt(ColorDark, 9, 13);
+    setColorAt(ColorDark, 10, 13);
+    setColorAt(ColorDarkBlue, 0, 14);
+    setColorAt(ColorLightBlue, 10, 14);
+    setColorAt(ColorYellow, 0, 17);
+    setColorAt(ColorYellow, 10, 17);
 }
 
 PuzzleElementNew_Level_00465::~PuzzleElementNew_Level_00465() = default;

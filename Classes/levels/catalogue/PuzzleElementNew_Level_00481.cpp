@@ -2,19 +2,21 @@
 
 #include "levels/catalogue/PuzzleElementNew_Level_00481.h"
 
+#include "board/BoardCodes.h"
+
 PuzzleElementNew_Level_00481::PuzzleElementNew_Level_00481() {
     m_rows = 16;
     m_flagB = false;
     SetScorePerPop(1);
     SetScorePerFall(3);
-    m_limitType = 0;
-    m_goalType = 1;
+    m_limitType = LimitShots;
+    m_goalType = GoalClear;
     m_timeLimit = 0;
     m_shots = 50;
     SetReachScore(0);
     m_flagA = true;
     m_snowPercent = 0;
-    m_targetColor = 0;
+    m_targetColor = ColorEmpty;
     m_slimePercent = 0;
     m_twoColorPercent = 50;
     SetStar1Score(83);
@@ -28,38 +30,38 @@ PuzzleElementNew_Level_00481::PuzzleElementNew_Level_00481() {
     addBoost(BoostTypes(1));
     addBoost(BoostTypes(2));
     addBoost(BoostTypes(1));
-    setColorAt(2, 4, 8);
-    setColorAt(2, 5, 8);
-    setColorAt(2, 6, 8);
-    setColorAt(0, 2, 9);
-    setColorAt(2, 4, 9);
-    setColorAt(2, 5, 9);
-    setColorAt(2, 6, 9);
-    setColorAt(0, 8, 9);
-    setColorAt(2, 4, 10);
-    setColorAt(2, 5, 10);
-    setColorAt(2, 6, 10);
-    setColorAt(2, 4, 11);
-    setColorAt(2, 5, 11);
-    setColorAt(2, 6, 11);
-    setColorAt(0, 0, 12);
-    setColorAt(2, 3, 12);
-    setColorAt(2, 4, 12);
-    setColorAt(2, 5, 12);
-    setColorAt(2, 6, 12);
-    setColorAt(2, 7, 12);
-    setColorAt(0, 10, 12);
-    setColorAt(2, 4, 13);
-    setColorAt(2, 5, 13);
-    setColorAt(2, 6, 13);
-    setColorAt(0, 0, 14);
-    setColorAt(0, 2, 14);
-    setColorAt(0, 8, 14);
-    setColorAt(0, 10, 14);
-    setColorAt(0, 0, 15);
-    setColorAt(0, 1, 15);
-    setColorAt(0, 9, 15);
-    setColorAt(0, 10, 15);
+    setColorAt(ColorPink, 4, 8);
+    setColorAt(ColorPink, 5, 8);
+    setColorAt(ColorPink, 6, 8);
+    setColorAt(ColorEmpty, 2, 9);
+    setColorAt(ColorPink, 4, 9);
+    setColorAt(ColorPink, 5, 9);
+    setColorAt(ColorPink, 6, 9);
+    setColorAt(ColorEmpty, 8, 9);
+    setColorAt(ColorPink, 4, 10);
+    setColorAt(ColorPink, 5, 10);
+    setColorAt(ColorPink, 6, 10);
+    setColorAt(ColorPink, 4, 11);
+    setColorAt(ColorPink, 5, 11);
+    setColorAt(ColorPink, 6, 11);
+    setColorAt(ColorEmpty, 0, 12);
+    setColorAt(ColorPink, 3, 12);
+    setColorAt(ColorPink, 4, 12);
+    setColorAt(ColorPink, 5, 12);
+    setColorAt(ColorPink, 6, 12);
+    setColorAt(ColorPink, 7, 12);
+    setColorAt(ColorEmpty, 10, 12);
+    setColorAt(ColorPink, 4, 13);
+    setColorAt(ColorPink, 5, 13);
+    setColorAt(ColorPink, 6, 13);
+    setColorAt(ColorEmpty, 0, 14);
+    setColorAt(ColorEmpty, 2, 14);
+    setColorAt(ColorEmpty, 8, 14);
+    setColorAt(ColorEmpty, 10, 14);
+    setColorAt(ColorEmpty, 0, 15);
+    setColorAt(ColorEmpty, 1, 15);
+    setColorAt(ColorEmpty, 9, 15);
+    setColorAt(ColorEmpty, 10, 15);
 }
 
 PuzzleElementNew_Level_00481::~PuzzleElementNew_Level_00481() = default;

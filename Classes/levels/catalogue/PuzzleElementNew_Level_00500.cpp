@@ -2,19 +2,21 @@
 
 #include "levels/catalogue/PuzzleElementNew_Level_00500.h"
 
+#include "board/BoardCodes.h"
+
 PuzzleElementNew_Level_00500::PuzzleElementNew_Level_00500() {
     m_rows = 22;
     m_flagB = false;
     SetScorePerPop(1);
     SetScorePerFall(10);
-    m_limitType = 0;
-    m_goalType = 1;
+    m_limitType = LimitShots;
+    m_goalType = GoalClear;
     m_timeLimit = 0;
     m_shots = 50;
     SetReachScore(0);
     m_flagA = true;
     m_snowPercent = 0;
-    m_targetColor = 0;
+    m_targetColor = ColorEmpty;
     m_slimePercent = 30;
     m_twoColorPercent = 60;
     SetStar1Score(184);
@@ -29,38 +31,38 @@ PuzzleElementNew_Level_00500::PuzzleElementNew_Level_00500() {
     addBoost(BoostTypes(1));
     addBoost(BoostTypes(2));
     addBoost(BoostTypes(1));
-    setColorAt(4, 1, 0);
-    setColorAt(1, 2, 0);
-    setColorAt(1, 3, 0);
-    setColorAt(1, 7, 0);
-    setColorAt(1, 8, 0);
-    setColorAt(4, 9, 0);
-    setColorAt(4, 0, 3);
-    setColorAt(4, 10, 3);
-    setColorAt(1, 0, 5);
-    setColorAt(1, 10, 5);
-    setColorAt(1, 0, 8);
-    setColorAt(1, 10, 8);
-    setColorAt(4, 0, 10);
-    setColorAt(4, 10, 10);
-    setColorAt(4, 0, 13);
-    setColorAt(4, 10, 13);
-    setColorAt(4, 0, 14);
-    setColorAt(4, 10, 14);
-    setColorAt(4, 0, 15);
-    setColorAt(4, 10, 15);
-    setColorAt(4, 0, 18);
-    setColorAt(4, 10, 18);
-    setColorAt(1, 0, 20);
-    setColorAt(1, 10, 20);
-    setColorAt(1, 0, 21);
-    setColorAt(4, 1, 21);
-    setColorAt(1, 3, 21);
-    setColorAt(4, 4, 21);
-    setColorAt(4, 6, 21);
-    setColorAt(1, 7, 21);
-    setColorAt(4, 9, 21);
-    setColorAt(1, 10, 21);
+    setColorAt(ColorYellow, 1, 0);
+    setColorAt(ColorDarkBlue, 2, 0);
+    setColorAt(ColorDarkBlue, 3, 0);
+    setColorAt(ColorDarkBlue, 7, 0);
+    setColorAt(ColorDarkBlue, 8, 0);
+    setColorAt(ColorYellow, 9, 0);
+    setColorAt(ColorYellow, 0, 3);
+    setColorAt(ColorYellow, 10, 3);
+    setColorAt(ColorDarkBlue, 0, 5);
+    setColorAt(ColorDarkBlue, 10, 5);
+    setColorAt(ColorDarkBlue, 0, 8);
+    setColorAt(ColorDarkBlue, 10, 8);
+    setColorAt(ColorYellow, 0, 10);
+    setColorAt(ColorYellow, 10, 10);
+    setColorAt(ColorYellow, 0, 13);
+    setColorAt(ColorYellow, 10, 13);
+    setColorAt(ColorYellow, 0, 14);
+    setColorAt(ColorYellow, 10, 14);
+    setColorAt(ColorYellow, 0, 15);
+    setColorAt(ColorYellow, 10, 15);
+    setColorAt(ColorYellow, 0, 18);
+    setColorAt(ColorYellow, 10, 18);
+    setColorAt(ColorDarkBlue, 0, 20);
+    setColorAt(ColorDarkBlue, 10, 20);
+    setColorAt(ColorDarkBlue, 0, 21);
+    setColorAt(ColorYellow, 1, 21);
+    setColorAt(ColorDarkBlue, 3, 21);
+    setColorAt(ColorYellow, 4, 21);
+    setColorAt(ColorYellow, 6, 21);
+    setColorAt(ColorDarkBlue, 7, 21);
+    setColorAt(ColorYellow, 9, 21);
+    setColorAt(ColorDarkBlue, 10, 21);
 }
 
 PuzzleElementNew_Level_00500::~PuzzleElementNew_Level_00500() = default;

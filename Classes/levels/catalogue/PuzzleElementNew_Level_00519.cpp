@@ -2,19 +2,21 @@
 
 #include "levels/catalogue/PuzzleElementNew_Level_00519.h"
 
+#include "board/BoardCodes.h"
+
 PuzzleElementNew_Level_00519::PuzzleElementNew_Level_00519() {
     m_rows = 13;
     m_flagB = false;
     SetScorePerPop(1);
     SetScorePerFall(3);
-    m_limitType = 0;
-    m_goalType = 1;
+    m_limitType = LimitShots;
+    m_goalType = GoalClear;
     m_timeLimit = 0;
     m_shots = 45;
     SetReachScore(0);
     m_flagA = true;
     m_snowPercent = 0;
-    m_targetColor = 0;
+    m_targetColor = ColorEmpty;
     m_slimePercent = 0;
     m_twoColorPercent = 70;
     SetStar1Score(135);
@@ -30,35 +32,35 @@ PuzzleElementNew_Level_00519::PuzzleElementNew_Level_00519() {
     addBoost(BoostTypes(1));
     addBoost(BoostTypes(2));
     addBoost(BoostTypes(1));
-    setColorAt(2, 0, 0);
-    setColorAt(2, 4, 0);
-    setColorAt(2, 5, 0);
-    setColorAt(2, 6, 0);
-    setColorAt(2, 10, 0);
-    setColorAt(2, 0, 3);
-    setColorAt(2, 10, 3);
-    setColorAt(2, 0, 5);
-    setColorAt(2, 10, 5);
-    setColorAt(2, 0, 6);
-    setColorAt(2, 10, 6);
-    setColorAt(2, 0, 7);
-    setColorAt(2, 10, 7);
-    setColorAt(2, 0, 8);
-    setColorAt(2, 10, 8);
-    setColorAt(7, 0, 9);
-    setColorAt(7, 5, 9);
-    setColorAt(7, 10, 9);
-    setColorAt(2, 0, 10);
-    setColorAt(2, 10, 10);
-    setColorAt(2, 0, 11);
-    setColorAt(2, 10, 11);
-    setColorAt(2, 0, 12);
-    setColorAt(2, 1, 12);
-    setColorAt(2, 3, 12);
-    setColorAt(2, 5, 12);
-    setColorAt(2, 7, 12);
-    setColorAt(2, 9, 12);
-    setColorAt(2, 10, 12);
+    setColorAt(ColorPink, 0, 0);
+    setColorAt(ColorPink, 4, 0);
+    setColorAt(ColorPink, 5, 0);
+    setColorAt(ColorPink, 6, 0);
+    setColorAt(ColorPink, 10, 0);
+    setColorAt(ColorPink, 0, 3);
+    setColorAt(ColorPink, 10, 3);
+    setColorAt(ColorPink, 0, 5);
+    setColorAt(ColorPink, 10, 5);
+    setColorAt(ColorPink, 0, 6);
+    setColorAt(ColorPink, 10, 6);
+    setColorAt(ColorPink, 0, 7);
+    setColorAt(ColorPink, 10, 7);
+    setColorAt(ColorPink, 0, 8);
+    setColorAt(ColorPink, 10, 8);
+    setColorAt(ColorDark, 0, 9);
+    setColorAt(ColorDark, 5, 9);
+    setColorAt(ColorDark, 10, 9);
+    setColorAt(ColorPink, 0, 10);
+    setColorAt(ColorPink, 10, 10);
+    setColorAt(ColorPink, 0, 11);
+    setColorAt(ColorPink, 10, 11);
+    setColorAt(ColorPink, 0, 12);
+    setColorAt(ColorPink, 1, 12);
+    setColorAt(ColorPink, 3, 12);
+    setColorAt(ColorPink, 5, 12);
+    setColorAt(ColorPink, 7, 12);
+    setColorAt(ColorPink, 9, 12);
+    setColorAt(ColorPink, 10, 12);
 }
 
 PuzzleElementNew_Level_00519::~PuzzleElementNew_Level_00519() = default;

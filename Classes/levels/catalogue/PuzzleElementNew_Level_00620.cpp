@@ -2,19 +2,21 @@
 
 #include "levels/catalogue/PuzzleElementNew_Level_00620.h"
 
+#include "board/BoardCodes.h"
+
 PuzzleElementNew_Level_00620::PuzzleElementNew_Level_00620() {
     m_rows = 16;
     m_flagB = false;
     SetScorePerPop(1);
     SetScorePerFall(3);
-    m_limitType = 0;
-    m_goalType = 1;
+    m_limitType = LimitShots;
+    m_goalType = GoalClear;
     m_timeLimit = 0;
     m_shots = 45;
     SetReachScore(0);
     m_flagA = false;
     m_snowPercent = 0;
-    m_targetColor = 0;
+    m_targetColor = ColorEmpty;
     m_slimePercent = 0;
     m_twoColorPercent = 50;
     SetStar1Score(81);
@@ -29,34 +31,34 @@ PuzzleElementNew_Level_00620::PuzzleElementNew_Level_00620() {
     addBoost(BoostTypes(1));
     addBoost(BoostTypes(2));
     addBoost(BoostTypes(1));
-    setColorAt(7, 2, 0);
-    setColorAt(7, 3, 0);
-    setColorAt(7, 4, 0);
-    setColorAt(7, 5, 0);
-    setColorAt(7, 6, 0);
-    setColorAt(7, 7, 0);
-    setColorAt(7, 8, 0);
-    setColorAt(7, 2, 1);
-    setColorAt(7, 3, 1);
-    setColorAt(7, 4, 1);
-    setColorAt(7, 5, 1);
-    setColorAt(7, 6, 1);
-    setColorAt(7, 7, 1);
-    setColorAt(7, 8, 1);
-    setColorAt(7, 2, 2);
-    setColorAt(7, 3, 2);
-    setColorAt(7, 4, 2);
-    setColorAt(7, 5, 2);
-    setColorAt(7, 6, 2);
-    setColorAt(7, 7, 2);
-    setColorAt(7, 8, 2);
-    setColorAt(7, 1, 3);
-    setColorAt(7, 2, 3);
-    setColorAt(7, 3, 3);
-    setColorAt(7, 7, 3);
-    setColorAt(7, 8, 3);
-    setColorAt(7, 9, 3);
-    setColorAt(7, 5, 9);
+    setColorAt(ColorDark, 2, 0);
+    setColorAt(ColorDark, 3, 0);
+    setColorAt(ColorDark, 4, 0);
+    setColorAt(ColorDark, 5, 0);
+    setColorAt(ColorDark, 6, 0);
+    setColorAt(ColorDark, 7, 0);
+    setColorAt(ColorDark, 8, 0);
+    setColorAt(ColorDark, 2, 1);
+    setColorAt(ColorDark, 3, 1);
+    setColorAt(ColorDark, 4, 1);
+    setColorAt(ColorDark, 5, 1);
+    setColorAt(ColorDark, 6, 1);
+    setColorAt(ColorDark, 7, 1);
+    setColorAt(ColorDark, 8, 1);
+    setColorAt(ColorDark, 2, 2);
+    setColorAt(ColorDark, 3, 2);
+    setColorAt(ColorDark, 4, 2);
+    setColorAt(ColorDark, 5, 2);
+    setColorAt(ColorDark, 6, 2);
+    setColorAt(ColorDark, 7, 2);
+    setColorAt(ColorDark, 8, 2);
+    setColorAt(ColorDark, 1, 3);
+    setColorAt(ColorDark, 2, 3);
+    setColorAt(ColorDark, 3, 3);
+    setColorAt(ColorDark, 7, 3);
+    setColorAt(ColorDark, 8, 3);
+    setColorAt(ColorDark, 9, 3);
+    setColorAt(ColorDark, 5, 9);
     setIceLevelAt(1, 4, 4);
     setIceLevelAt(1, 6, 4);
     setIceLevelAt(1, 3, 6);

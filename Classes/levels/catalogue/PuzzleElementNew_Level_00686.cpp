@@ -2,19 +2,21 @@
 
 #include "levels/catalogue/PuzzleElementNew_Level_00686.h"
 
+#include "board/BoardCodes.h"
+
 PuzzleElementNew_Level_00686::PuzzleElementNew_Level_00686() {
     m_rows = 16;
     m_flagB = false;
     SetScorePerPop(1);
     SetScorePerFall(3);
-    m_limitType = 0;
-    m_goalType = 1;
+    m_limitType = LimitShots;
+    m_goalType = GoalClear;
     m_timeLimit = 0;
     m_shots = 40;
     SetReachScore(0);
     m_flagA = false;
     m_snowPercent = 0;
-    m_targetColor = 0;
+    m_targetColor = ColorEmpty;
     m_slimePercent = 0;
     m_twoColorPercent = 40;
     SetStar1Score(109);
@@ -29,35 +31,35 @@ PuzzleElementNew_Level_00686::PuzzleElementNew_Level_00686() {
     addBoost(BoostTypes(1));
     addBoost(BoostTypes(2));
     addBoost(BoostTypes(1));
-    setColorAt(7, 2, 2);
-    setColorAt(7, 3, 2);
-    setColorAt(7, 4, 2);
-    setColorAt(7, 5, 2);
-    setColorAt(7, 6, 2);
-    setColorAt(7, 7, 2);
-    setColorAt(7, 8, 2);
-    setColorAt(7, 0, 5);
-    setColorAt(7, 1, 5);
-    setColorAt(7, 2, 5);
-    setColorAt(7, 3, 5);
-    setColorAt(7, 7, 5);
-    setColorAt(7, 8, 5);
-    setColorAt(7, 9, 5);
-    setColorAt(7, 10, 5);
-    setColorAt(0, 0, 12);
-    setColorAt(7, 5, 12);
-    setColorAt(0, 10, 12);
-    setColorAt(0, 1, 14);
-    setColorAt(0, 5, 14);
-    setColorAt(0, 9, 14);
-    setColorAt(7, 0, 15);
-    setColorAt(0, 1, 15);
-    setColorAt(7, 2, 15);
-    setColorAt(7, 3, 15);
-    setColorAt(7, 7, 15);
-    setColorAt(7, 8, 15);
-    setColorAt(0, 9, 15);
-    setColorAt(7, 10, 15);
+    setColorAt(ColorDark, 2, 2);
+    setColorAt(ColorDark, 3, 2);
+    setColorAt(ColorDark, 4, 2);
+    setColorAt(ColorDark, 5, 2);
+    setColorAt(ColorDark, 6, 2);
+    setColorAt(ColorDark, 7, 2);
+    setColorAt(ColorDark, 8, 2);
+    setColorAt(ColorDark, 0, 5);
+    setColorAt(ColorDark, 1, 5);
+    setColorAt(ColorDark, 2, 5);
+    setColorAt(ColorDark, 3, 5);
+    setColorAt(ColorDark, 7, 5);
+    setColorAt(ColorDark, 8, 5);
+    setColorAt(ColorDark, 9, 5);
+    setColorAt(ColorDark, 10, 5);
+    setColorAt(ColorEmpty, 0, 12);
+    setColorAt(ColorDark, 5, 12);
+    setColorAt(ColorEmpty, 10, 12);
+    setColorAt(ColorEmpty, 1, 14);
+    setColorAt(ColorEmpty, 5, 14);
+    setColorAt(ColorEmpty, 9, 14);
+    setColorAt(ColorDark, 0, 15);
+    setColorAt(ColorEmpty, 1, 15);
+    setColorAt(ColorDark, 2, 15);
+    setColorAt(ColorDark, 3, 15);
+    setColorAt(ColorDark, 7, 15);
+    setColorAt(ColorDark, 8, 15);
+    setColorAt(ColorEmpty, 9, 15);
+    setColorAt(ColorDark, 10, 15);
 }
 
 PuzzleElementNew_Level_00686::~PuzzleElementNew_Level_00686() = default;

@@ -2,19 +2,21 @@
 
 #include "levels/catalogue/PuzzleElementNew_Level_00694.h"
 
+#include "board/BoardCodes.h"
+
 PuzzleElementNew_Level_00694::PuzzleElementNew_Level_00694() {
     m_rows = 14;
     m_flagB = false;
     SetScorePerPop(1);
     SetScorePerFall(10);
-    m_limitType = 0;
-    m_goalType = 1;
+    m_limitType = LimitShots;
+    m_goalType = GoalClear;
     m_timeLimit = 0;
     m_shots = 40;
     SetReachScore(0);
     m_flagA = false;
     m_snowPercent = 0;
-    m_targetColor = 0;
+    m_targetColor = ColorEmpty;
     m_slimePercent = 0;
     m_twoColorPercent = 100;
     SetStar1Score(140);
@@ -30,38 +32,38 @@ PuzzleElementNew_Level_00694::PuzzleElementNew_Level_00694() {
     addBoost(BoostTypes(1));
     addBoost(BoostTypes(2));
     addBoost(BoostTypes(1));
-    setColorAt(5, 4, 3);
-    setColorAt(5, 5, 3);
-    setColorAt(5, 6, 3);
-    setColorAt(5, 3, 4);
-    setColorAt(5, 4, 4);
-    setColorAt(5, 5, 4);
-    setColorAt(5, 6, 4);
-    setColorAt(5, 7, 4);
-    setColorAt(0, 0, 5);
-    setColorAt(5, 3, 5);
-    setColorAt(5, 4, 5);
-    setColorAt(5, 5, 5);
-    setColorAt(5, 6, 5);
-    setColorAt(5, 7, 5);
-    setColorAt(0, 10, 5);
-    setColorAt(5, 5, 6);
-    setColorAt(5, 3, 10);
-    setColorAt(5, 4, 10);
-    setColorAt(5, 5, 10);
-    setColorAt(5, 3, 11);
-    setColorAt(5, 4, 11);
-    setColorAt(5, 5, 11);
-    setColorAt(5, 6, 11);
-    setColorAt(5, 7, 11);
-    setColorAt(0, 0, 12);
-    setColorAt(5, 3, 12);
-    setColorAt(5, 4, 12);
-    setColorAt(5, 5, 12);
-    setColorAt(5, 6, 12);
-    setColorAt(5, 7, 12);
-    setColorAt(0, 10, 12);
-    setColorAt(5, 5, 13);
+    setColorAt(ColorGreen, 4, 3);
+    setColorAt(ColorGreen, 5, 3);
+    setColorAt(ColorGreen, 6, 3);
+    setColorAt(ColorGreen, 3, 4);
+    setColorAt(ColorGreen, 4, 4);
+    setColorAt(ColorGreen, 5, 4);
+    setColorAt(ColorGreen, 6, 4);
+    setColorAt(ColorGreen, 7, 4);
+    setColorAt(ColorEmpty, 0, 5);
+    setColorAt(ColorGreen, 3, 5);
+    setColorAt(ColorGreen, 4, 5);
+    setColorAt(ColorGreen, 5, 5);
+    setColorAt(ColorGreen, 6, 5);
+    setColorAt(ColorGreen, 7, 5);
+    setColorAt(ColorEmpty, 10, 5);
+    setColorAt(ColorGreen, 5, 6);
+    setColorAt(ColorGreen, 3, 10);
+    setColorAt(ColorGreen, 4, 10);
+    setColorAt(ColorGreen, 5, 10);
+    setColorAt(ColorGreen, 3, 11);
+    setColorAt(ColorGreen, 4, 11);
+    setColorAt(ColorGreen, 5, 11);
+    setColorAt(ColorGreen, 6, 11);
+    setColorAt(ColorGreen, 7, 11);
+    setColorAt(ColorEmpty, 0, 12);
+    setColorAt(ColorGreen, 3, 12);
+    setColorAt(ColorGreen, 4, 12);
+    setColorAt(ColorGreen, 5, 12);
+    setColorAt(ColorGreen, 6, 12);
+    setColorAt(ColorGreen, 7, 12);
+    setColorAt(ColorEmpty, 10, 12);
+    setColorAt(ColorGreen, 5, 13);
 }
 
 PuzzleElementNew_Level_00694::~PuzzleElementNew_Level_00694() = default;

@@ -2,19 +2,21 @@
 
 #include "levels/catalogue/PuzzleElementNew_Level_01064.h"
 
+#include "board/BoardCodes.h"
+
 PuzzleElementNew_Level_01064::PuzzleElementNew_Level_01064() {
     m_rows = 13;
     m_flagB = false;
     SetScorePerPop(1);
     SetScorePerFall(3);
-    m_limitType = 0;
-    m_goalType = 1;
+    m_limitType = LimitShots;
+    m_goalType = GoalClear;
     m_timeLimit = 0;
     m_shots = 40;
     SetReachScore(0);
     m_flagA = false;
     m_snowPercent = 10;
-    m_targetColor = 0;
+    m_targetColor = ColorEmpty;
     m_slimePercent = 0;
     m_twoColorPercent = 40;
     SetStar1Score(250);
@@ -29,34 +31,34 @@ PuzzleElementNew_Level_01064::PuzzleElementNew_Level_01064() {
     addBoost(BoostTypes(1));
     addBoost(BoostTypes(2));
     addBoost(BoostTypes(1));
-    setColorAt(0, 2, 1);
-    setColorAt(0, 8, 1);
-    setColorAt(0, 0, 2);
-    setColorAt(0, 10, 2);
-    setColorAt(0, 5, 3);
-    setColorAt(0, 10, 3);
-    setColorAt(0, 8, 4);
-    setColorAt(0, 9, 4);
-    setColorAt(0, 0, 5);
-    setColorAt(0, 5, 5);
-    setColorAt(0, 10, 5);
-    setColorAt(0, 3, 6);
-    setColorAt(0, 4, 6);
-    setColorAt(0, 1, 7);
-    setColorAt(0, 6, 7);
-    setColorAt(0, 7, 7);
-    setColorAt(0, 1, 8);
-    setColorAt(0, 2, 8);
-    setColorAt(0, 0, 9);
-    setColorAt(0, 1, 9);
-    setColorAt(0, 2, 9);
-    setColorAt(0, 8, 9);
-    setColorAt(0, 9, 9);
-    setColorAt(0, 10, 9);
-    setColorAt(0, 0, 10);
-    setColorAt(0, 1, 10);
-    setColorAt(0, 9, 10);
-    setColorAt(0, 10, 10);
+    setColorAt(ColorEmpty, 2, 1);
+    setColorAt(ColorEmpty, 8, 1);
+    setColorAt(ColorEmpty, 0, 2);
+    setColorAt(ColorEmpty, 10, 2);
+    setColorAt(ColorEmpty, 5, 3);
+    setColorAt(ColorEmpty, 10, 3);
+    setColorAt(ColorEmpty, 8, 4);
+    setColorAt(ColorEmpty, 9, 4);
+    setColorAt(ColorEmpty, 0, 5);
+    setColorAt(ColorEmpty, 5, 5);
+    setColorAt(ColorEmpty, 10, 5);
+    setColorAt(ColorEmpty, 3, 6);
+    setColorAt(ColorEmpty, 4, 6);
+    setColorAt(ColorEmpty, 1, 7);
+    setColorAt(ColorEmpty, 6, 7);
+    setColorAt(ColorEmpty, 7, 7);
+    setColorAt(ColorEmpty, 1, 8);
+    setColorAt(ColorEmpty, 2, 8);
+    setColorAt(ColorEmpty, 0, 9);
+    setColorAt(ColorEmpty, 1, 9);
+    setColorAt(ColorEmpty, 2, 9);
+    setColorAt(ColorEmpty, 8, 9);
+    setColorAt(ColorEmpty, 9, 9);
+    setColorAt(ColorEmpty, 10, 9);
+    setColorAt(ColorEmpty, 0, 10);
+    setColorAt(ColorEmpty, 1, 10);
+    setColorAt(ColorEmpty, 9, 10);
+    setColorAt(ColorEmpty, 10, 10);
     setTurnBaseAt(9, 5, 2);
     setTurnBaseAt(9, 6, 2);
     setTurnBaseAt(7, 0, 3);

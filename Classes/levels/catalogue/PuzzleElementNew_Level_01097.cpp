@@ -2,17 +2,19 @@
 
 #include "levels/catalogue/PuzzleElementNew_Level_01097.h"
 
+#include "board/BoardCodes.h"
+
 PuzzleElementNew_Level_01097::PuzzleElementNew_Level_01097() {
     m_rows = 12;
     SetScorePerPop(1);
     SetScorePerFall(3);
-    m_limitType = 0;
-    m_goalType = 1;
+    m_limitType = LimitShots;
+    m_goalType = GoalClear;
     m_timeLimit = 0;
     m_shots = 25;
     SetReachScore(0);
     m_slimePercent = 0;
-    m_targetColor = 0;
+    m_targetColor = ColorEmpty;
     m_twoColorPercent = 0;
     m_snowPercent = 0;
     SetStar1Score(250);
@@ -24,38 +26,38 @@ PuzzleElementNew_Level_01097::PuzzleElementNew_Level_01097() {
     m_reserved2 = 0;
     addColor(4);
     addColor(5);
-    setColorAt(2, 8, 1);
-    setColorAt(1, 5, 2);
-    setColorAt(1, 6, 2);
-    setColorAt(2, 8, 2);
-    setColorAt(3, 1, 3);
-    setColorAt(3, 2, 3);
-    setColorAt(1, 5, 3);
-    setColorAt(2, 7, 3);
-    setColorAt(2, 8, 3);
-    setColorAt(3, 2, 4);
-    setColorAt(1, 5, 4);
-    setColorAt(3, 2, 5);
-    setColorAt(4, 5, 5);
-    setColorAt(4, 5, 6);
-    setColorAt(1, 8, 6);
-    setColorAt(2, 1, 7);
-    setColorAt(2, 2, 7);
-    setColorAt(4, 4, 7);
-    setColorAt(4, 5, 7);
-    setColorAt(1, 8, 7);
-    setColorAt(2, 2, 8);
-    setColorAt(1, 8, 8);
-    setColorAt(1, 9, 8);
-    setColorAt(2, 1, 9);
-    setColorAt(3, 3, 9);
-    setColorAt(3, 4, 9);
-    setColorAt(3, 5, 9);
-    setColorAt(3, 5, 10);
-    setColorAt(4, 8, 10);
-    setColorAt(4, 7, 11);
-    setColorAt(4, 8, 11);
-    setColorAt(4, 9, 11);
+    setColorAt(ColorPink, 8, 1);
+    setColorAt(ColorDarkBlue, 5, 2);
+    setColorAt(ColorDarkBlue, 6, 2);
+    setColorAt(ColorPink, 8, 2);
+    setColorAt(ColorLightBlue, 1, 3);
+    setColorAt(ColorLightBlue, 2, 3);
+    setColorAt(ColorDarkBlue, 5, 3);
+    setColorAt(ColorPink, 7, 3);
+    setColorAt(ColorPink, 8, 3);
+    setColorAt(ColorLightBlue, 2, 4);
+    setColorAt(ColorDarkBlue, 5, 4);
+    setColorAt(ColorLightBlue, 2, 5);
+    setColorAt(ColorYellow, 5, 5);
+    setColorAt(ColorYellow, 5, 6);
+    setColorAt(ColorDarkBlue, 8, 6);
+    setColorAt(ColorPink, 1, 7);
+    setColorAt(ColorPink, 2, 7);
+    setColorAt(ColorYellow, 4, 7);
+    setColorAt(ColorYellow, 5, 7);
+    setColorAt(ColorDarkBlue, 8, 7);
+    setColorAt(ColorPink, 2, 8);
+    setColorAt(ColorDarkBlue, 8, 8);
+    setColorAt(ColorDarkBlue, 9, 8);
+    setColorAt(ColorPink, 1, 9);
+    setColorAt(ColorLightBlue, 3, 9);
+    setColorAt(ColorLightBlue, 4, 9);
+    setColorAt(ColorLightBlue, 5, 9);
+    setColorAt(ColorLightBlue, 5, 10);
+    setColorAt(ColorYellow, 8, 10);
+    setColorAt(ColorYellow, 7, 11);
+    setColorAt(ColorYellow, 8, 11);
+    setColorAt(ColorYellow, 9, 11);
 }
 
 PuzzleElementNew_Level_01097::~PuzzleElementNew_Level_01097() = default;

@@ -2,17 +2,19 @@
 
 #include "levels/catalogue/PuzzleElementNew_Level_01145.h"
 
+#include "board/BoardCodes.h"
+
 PuzzleElementNew_Level_01145::PuzzleElementNew_Level_01145() {
     m_rows = 14;
     SetScorePerPop(1);
     SetScorePerFall(3);
-    m_limitType = 0;
-    m_goalType = 1;
+    m_limitType = LimitShots;
+    m_goalType = GoalClear;
     m_timeLimit = 0;
     m_shots = 35;
     SetReachScore(0);
     m_slimePercent = 0;
-    m_targetColor = 0;
+    m_targetColor = ColorEmpty;
     m_twoColorPercent = 100;
     m_snowPercent = 0;
     SetStar1Score(387);
@@ -27,44 +29,44 @@ PuzzleElementNew_Level_01145::PuzzleElementNew_Level_01145() {
     addColor(1);
     addColor(5);
     addColor(3);
-    setColorAt(5, 3, 0);
-    setColorAt(5, 4, 0);
-    setColorAt(5, 5, 0);
-    setColorAt(5, 6, 0);
-    setColorAt(5, 7, 0);
-    setColorAt(5, 0, 1);
-    setColorAt(5, 10, 1);
-    setColorAt(5, 0, 2);
-    setColorAt(5, 10, 2);
-    setColorAt(5, 0, 3);
-    setColorAt(5, 10, 3);
-    setColorAt(5, 0, 4);
-    setColorAt(5, 10, 4);
-    setColorAt(5, 0, 5);
-    setColorAt(5, 10, 5);
-    setColorAt(5, 0, 6);
-    setColorAt(5, 10, 6);
-    setColorAt(0, 0, 8);
-    setColorAt(0, 10, 8);
-    setColorAt(5, 0, 9);
-    setColorAt(5, 10, 9);
-    setColorAt(0, 0, 10);
-    setColorAt(0, 10, 10);
-    setColorAt(0, 0, 11);
-    setColorAt(0, 1, 11);
-    setColorAt(0, 9, 11);
-    setColorAt(0, 10, 11);
-    setColorAt(0, 0, 12);
-    setColorAt(0, 10, 12);
-    setColorAt(0, 0, 13);
-    setColorAt(0, 1, 13);
-    setColorAt(5, 3, 13);
-    setColorAt(5, 4, 13);
-    setColorAt(5, 5, 13);
-    setColorAt(5, 6, 13);
-    setColorAt(5, 7, 13);
-    setColorAt(0, 9, 13);
-    setColorAt(0, 10, 13);
+    setColorAt(ColorGreen, 3, 0);
+    setColorAt(ColorGreen, 4, 0);
+    setColorAt(ColorGreen, 5, 0);
+    setColorAt(ColorGreen, 6, 0);
+    setColorAt(ColorGreen, 7, 0);
+    setColorAt(ColorGreen, 0, 1);
+    setColorAt(ColorGreen, 10, 1);
+    setColorAt(ColorGreen, 0, 2);
+    setColorAt(ColorGreen, 10, 2);
+    setColorAt(ColorGreen, 0, 3);
+    setColorAt(ColorGreen, 10, 3);
+    setColorAt(ColorGreen, 0, 4);
+    setColorAt(ColorGreen, 10, 4);
+    setColorAt(ColorGreen, 0, 5);
+    setColorAt(ColorGreen, 10, 5);
+    setColorAt(ColorGreen, 0, 6);
+    setColorAt(ColorGreen, 10, 6);
+    setColorAt(ColorEmpty, 0, 8);
+    setColorAt(ColorEmpty, 10, 8);
+    setColorAt(ColorGreen, 0, 9);
+    setColorAt(ColorGreen, 10, 9);
+    setColorAt(ColorEmpty, 0, 10);
+    setColorAt(ColorEmpty, 10, 10);
+    setColorAt(ColorEmpty, 0, 11);
+    setColorAt(ColorEmpty, 1, 11);
+    setColorAt(ColorEmpty, 9, 11);
+    setColorAt(ColorEmpty, 10, 11);
+    setColorAt(ColorEmpty, 0, 12);
+    setColorAt(ColorEmpty, 10, 12);
+    setColorAt(ColorEmpty, 0, 13);
+    setColorAt(ColorEmpty, 1, 13);
+    setColorAt(ColorGreen, 3, 13);
+    setColorAt(ColorGreen, 4, 13);
+    setColorAt(ColorGreen, 5, 13);
+    setColorAt(ColorGreen, 6, 13);
+    setColorAt(ColorGreen, 7, 13);
+    setColorAt(ColorEmpty, 9, 13);
+    setColorAt(ColorEmpty, 10, 13);
 }
 
 PuzzleElementNew_Level_01145::~PuzzleElementNew_Level_01145() = default;

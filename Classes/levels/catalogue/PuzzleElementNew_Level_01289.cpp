@@ -2,19 +2,21 @@
 
 #include "levels/catalogue/PuzzleElementNew_Level_01289.h"
 
+#include "board/BoardCodes.h"
+
 PuzzleElementNew_Level_01289::PuzzleElementNew_Level_01289() {
     m_rows = 18;
     m_flagB = false;
     SetScorePerPop(1);
     SetScorePerFall(10);
-    m_limitType = 0;
-    m_goalType = 1;
+    m_limitType = LimitShots;
+    m_goalType = GoalClear;
     m_timeLimit = 0;
     m_shots = 30;
     SetReachScore(0);
     m_flagA = false;
     m_snowPercent = 3;
-    m_targetColor = 0;
+    m_targetColor = ColorEmpty;
     m_slimePercent = 0;
     m_twoColorPercent = 70;
     SetStar1Score(2000);
@@ -26,43 +28,43 @@ PuzzleElementNew_Level_01289::PuzzleElementNew_Level_01289() {
     addColor(2);
     addColor(1);
     addColor(5);
-    setColorAt(1, 0, 0);
-    setColorAt(1, 1, 0);
-    setColorAt(1, 2, 0);
-    setColorAt(2, 3, 0);
-    setColorAt(3, 5, 0);
-    setColorAt(2, 7, 0);
-    setColorAt(1, 8, 0);
-    setColorAt(1, 9, 0);
-    setColorAt(1, 10, 0);
-    setColorAt(1, 0, 1);
-    setColorAt(1, 1, 1);
-    setColorAt(2, 2, 1);
-    setColorAt(2, 8, 1);
-    setColorAt(1, 9, 1);
-    setColorAt(1, 10, 1);
-    setColorAt(1, 0, 2);
-    setColorAt(2, 1, 2);
-    setColorAt(3, 2, 2);
-    setColorAt(3, 8, 2);
-    setColorAt(2, 9, 2);
-    setColorAt(1, 10, 2);
-    setColorAt(2, 0, 3);
-    setColorAt(3, 1, 3);
-    setColorAt(3, 9, 3);
-    setColorAt(2, 10, 3);
-    setColorAt(3, 0, 4);
-    setColorAt(2, 10, 4);
-    setColorAt(3, 0, 5);
-    setColorAt(3, 10, 5);
-    setColorAt(3, 0, 15);
-    setColorAt(3, 10, 15);
-    setColorAt(2, 0, 16);
-    setColorAt(2, 10, 16);
-    setColorAt(2, 0, 17);
-    setColorAt(3, 1, 17);
-    setColorAt(3, 9, 17);
-    setColorAt(1, 10, 17);
+    setColorAt(ColorDarkBlue, 0, 0);
+    setColorAt(ColorDarkBlue, 1, 0);
+    setColorAt(ColorDarkBlue, 2, 0);
+    setColorAt(ColorPink, 3, 0);
+    setColorAt(ColorLightBlue, 5, 0);
+    setColorAt(ColorPink, 7, 0);
+    setColorAt(ColorDarkBlue, 8, 0);
+    setColorAt(ColorDarkBlue, 9, 0);
+    setColorAt(ColorDarkBlue, 10, 0);
+    setColorAt(ColorDarkBlue, 0, 1);
+    setColorAt(ColorDarkBlue, 1, 1);
+    setColorAt(ColorPink, 2, 1);
+    setColorAt(ColorPink, 8, 1);
+    setColorAt(ColorDarkBlue, 9, 1);
+    setColorAt(ColorDarkBlue, 10, 1);
+    setColorAt(ColorDarkBlue, 0, 2);
+    setColorAt(ColorPink, 1, 2);
+    setColorAt(ColorLightBlue, 2, 2);
+    setColorAt(ColorLightBlue, 8, 2);
+    setColorAt(ColorPink, 9, 2);
+    setColorAt(ColorDarkBlue, 10, 2);
+    setColorAt(ColorPink, 0, 3);
+    setColorAt(ColorLightBlue, 1, 3);
+    setColorAt(ColorLightBlue, 9, 3);
+    setColorAt(ColorPink, 10, 3);
+    setColorAt(ColorLightBlue, 0, 4);
+    setColorAt(ColorPink, 10, 4);
+    setColorAt(ColorLightBlue, 0, 5);
+    setColorAt(ColorLightBlue, 10, 5);
+    setColorAt(ColorLightBlue, 0, 15);
+    setColorAt(ColorLightBlue, 10, 15);
+    setColorAt(ColorPink, 0, 16);
+    setColorAt(ColorPink, 10, 16);
+    setColorAt(ColorPink, 0, 17);
+    setColorAt(ColorLightBlue, 1, 17);
+    setColorAt(ColorLightBlue, 9, 17);
+    setColorAt(ColorDarkBlue, 10, 17);
 }
 
 PuzzleElementNew_Level_01289::~PuzzleElementNew_Level_01289() = default;

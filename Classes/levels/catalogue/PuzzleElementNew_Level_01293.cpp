@@ -2,19 +2,21 @@
 
 #include "levels/catalogue/PuzzleElementNew_Level_01293.h"
 
+#include "board/BoardCodes.h"
+
 PuzzleElementNew_Level_01293::PuzzleElementNew_Level_01293() {
     m_rows = 16;
     m_flagB = false;
     SetScorePerPop(1);
     SetScorePerFall(10);
-    m_limitType = 0;
-    m_goalType = 1;
+    m_limitType = LimitShots;
+    m_goalType = GoalClear;
     m_timeLimit = 0;
     m_shots = 40;
     SetReachScore(0);
     m_flagA = false;
     m_snowPercent = 0;
-    m_targetColor = 0;
+    m_targetColor = ColorEmpty;
     m_slimePercent = 0;
     m_twoColorPercent = 100;
     SetStar1Score(2000);
@@ -28,18 +30,18 @@ PuzzleElementNew_Level_01293::PuzzleElementNew_Level_01293() {
     addColor(1);
     addColor(5);
     addColor(3);
-    setColorAt(9, 2, 3);
-    setColorAt(9, 5, 3);
-    setColorAt(9, 8, 3);
-    setColorAt(9, 2, 6);
-    setColorAt(9, 5, 6);
-    setColorAt(9, 8, 6);
-    setColorAt(9, 2, 10);
-    setColorAt(9, 5, 10);
-    setColorAt(9, 8, 10);
-    setColorAt(9, 2, 13);
-    setColorAt(9, 5, 13);
-    setColorAt(9, 8, 13);
+    setColorAt(ColorDiamond, 2, 3);
+    setColorAt(ColorDiamond, 5, 3);
+    setColorAt(ColorDiamond, 8, 3);
+    setColorAt(ColorDiamond, 2, 6);
+    setColorAt(ColorDiamond, 5, 6);
+    setColorAt(ColorDiamond, 8, 6);
+    setColorAt(ColorDiamond, 2, 10);
+    setColorAt(ColorDiamond, 5, 10);
+    setColorAt(ColorDiamond, 8, 10);
+    setColorAt(ColorDiamond, 2, 13);
+    setColorAt(ColorDiamond, 5, 13);
+    setColorAt(ColorDiamond, 8, 13);
     setIceLevelAt(2, 3, 2);
     setIceLevelAt(2, 7, 2);
     setIceLevelAt(2, 3, 12);

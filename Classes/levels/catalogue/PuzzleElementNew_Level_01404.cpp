@@ -2,19 +2,21 @@
 
 #include "levels/catalogue/PuzzleElementNew_Level_01404.h"
 
+#include "board/BoardCodes.h"
+
 PuzzleElementNew_Level_01404::PuzzleElementNew_Level_01404() {
     m_rows = 18;
     m_flagB = false;
     SetScorePerPop(1);
     SetScorePerFall(3);
-    m_limitType = 0;
-    m_goalType = 1;
+    m_limitType = LimitShots;
+    m_goalType = GoalClear;
     m_timeLimit = 0;
     m_shots = 60;
     SetReachScore(0);
     m_flagA = false;
     m_snowPercent = 0;
-    m_targetColor = 0;
+    m_targetColor = ColorEmpty;
     m_slimePercent = 0;
     m_twoColorPercent = 0;
     SetStar1Score(169);
@@ -27,38 +29,38 @@ PuzzleElementNew_Level_01404::PuzzleElementNew_Level_01404() {
     addColor(2);
     addColor(1);
     addColor(3);
-    setColorAt(6, 0, 0);
-    setColorAt(6, 1, 0);
-    setColorAt(7, 2, 0);
-    setColorAt(7, 3, 0);
-    setColorAt(7, 4, 0);
-    setColorAt(7, 5, 0);
-    setColorAt(7, 6, 0);
-    setColorAt(7, 7, 0);
-    setColorAt(7, 8, 0);
-    setColorAt(6, 9, 0);
-    setColorAt(6, 10, 0);
-    setColorAt(7, 0, 1);
-    setColorAt(6, 1, 1);
-    setColorAt(6, 2, 1);
-    setColorAt(6, 3, 1);
-    setColorAt(6, 4, 1);
-    setColorAt(6, 5, 1);
-    setColorAt(6, 6, 1);
-    setColorAt(6, 7, 1);
-    setColorAt(6, 8, 1);
-    setColorAt(6, 9, 1);
-    setColorAt(7, 10, 1);
-    setColorAt(6, 0, 2);
-    setColorAt(6, 2, 2);
-    setColorAt(6, 3, 2);
-    setColorAt(6, 4, 2);
-    setColorAt(6, 5, 2);
-    setColorAt(6, 6, 2);
-    setColorAt(6, 7, 2);
-    setColorAt(6, 8, 2);
-    setColorAt(6, 10, 2);
-    setColorAt(6, 5, 3);
+    setColorAt(ColorRed, 0, 0);
+    setColorAt(ColorRed, 1, 0);
+    setColorAt(ColorDark, 2, 0);
+    setColorAt(ColorDark, 3, 0);
+    setColorAt(ColorDark, 4, 0);
+    setColorAt(ColorDark, 5, 0);
+    setColorAt(ColorDark, 6, 0);
+    setColorAt(ColorDark, 7, 0);
+    setColorAt(ColorDark, 8, 0);
+    setColorAt(ColorRed, 9, 0);
+    setColorAt(ColorRed, 10, 0);
+    setColorAt(ColorDark, 0, 1);
+    setColorAt(ColorRed, 1, 1);
+    setColorAt(ColorRed, 2, 1);
+    setColorAt(ColorRed, 3, 1);
+    setColorAt(ColorRed, 4, 1);
+    setColorAt(ColorRed, 5, 1);
+    setColorAt(ColorRed, 6, 1);
+    setColorAt(ColorRed, 7, 1);
+    setColorAt(ColorRed, 8, 1);
+    setColorAt(ColorRed, 9, 1);
+    setColorAt(ColorDark, 10, 1);
+    setColorAt(ColorRed, 0, 2);
+    setColorAt(ColorRed, 2, 2);
+    setColorAt(ColorRed, 3, 2);
+    setColorAt(ColorRed, 4, 2);
+    setColorAt(ColorRed, 5, 2);
+    setColorAt(ColorRed, 6, 2);
+    setColorAt(ColorRed, 7, 2);
+    setColorAt(ColorRed, 8, 2);
+    setColorAt(ColorRed, 10, 2);
+    setColorAt(ColorRed, 5, 3);
 }
 
 PuzzleElementNew_Level_01404::~PuzzleElementNew_Level_01404() = default;

@@ -2,19 +2,21 @@
 
 #include "levels/catalogue/PuzzleElementNew_Level_01433.h"
 
+#include "board/BoardCodes.h"
+
 PuzzleElementNew_Level_01433::PuzzleElementNew_Level_01433() {
     m_rows = 16;
     m_flagB = false;
     SetScorePerPop(1);
     SetScorePerFall(3);
-    m_limitType = 0;
-    m_goalType = 1;
+    m_limitType = LimitShots;
+    m_goalType = GoalClear;
     m_timeLimit = 0;
     m_shots = 50;
     SetReachScore(0);
     m_flagA = false;
     m_snowPercent = 5;
-    m_targetColor = 0;
+    m_targetColor = ColorEmpty;
     m_slimePercent = 0;
     m_twoColorPercent = 30;
     SetStar1Score(400);
@@ -27,41 +29,41 @@ PuzzleElementNew_Level_01433::PuzzleElementNew_Level_01433() {
     addColor(2);
     addColor(1);
     addColor(5);
-    setColorAt(1, 0, 0);
-    setColorAt(1, 1, 0);
-    setColorAt(1, 2, 0);
-    setColorAt(1, 3, 0);
-    setColorAt(1, 4, 0);
-    setColorAt(1, 5, 0);
-    setColorAt(1, 6, 0);
-    setColorAt(1, 7, 0);
-    setColorAt(1, 8, 0);
-    setColorAt(1, 9, 0);
-    setColorAt(1, 10, 0);
-    setColorAt(1, 0, 1);
-    setColorAt(1, 1, 1);
-    setColorAt(1, 2, 1);
-    setColorAt(1, 3, 1);
-    setColorAt(1, 4, 1);
-    setColorAt(1, 5, 1);
-    setColorAt(1, 6, 1);
-    setColorAt(1, 7, 1);
-    setColorAt(1, 8, 1);
-    setColorAt(1, 9, 1);
-    setColorAt(1, 10, 1);
-    setColorAt(1, 0, 2);
-    setColorAt(1, 1, 2);
-    setColorAt(1, 2, 2);
-    setColorAt(1, 3, 2);
-    setColorAt(1, 4, 2);
-    setColorAt(1, 5, 2);
-    setColorAt(1, 6, 2);
-    setColorAt(1, 7, 2);
-    setColorAt(1, 8, 2);
-    setColorAt(1, 9, 2);
-    setColorAt(1, 10, 2);
-    setColorAt(1, 1, 3);
-    setColorAt(1, 9, 3);
+    setColorAt(ColorDarkBlue, 0, 0);
+    setColorAt(ColorDarkBlue, 1, 0);
+    setColorAt(ColorDarkBlue, 2, 0);
+    setColorAt(ColorDarkBlue, 3, 0);
+    setColorAt(ColorDarkBlue, 4, 0);
+    setColorAt(ColorDarkBlue, 5, 0);
+    setColorAt(ColorDarkBlue, 6, 0);
+    setColorAt(ColorDarkBlue, 7, 0);
+    setColorAt(ColorDarkBlue, 8, 0);
+    setColorAt(ColorDarkBlue, 9, 0);
+    setColorAt(ColorDarkBlue, 10, 0);
+    setColorAt(ColorDarkBlue, 0, 1);
+    setColorAt(ColorDarkBlue, 1, 1);
+    setColorAt(ColorDarkBlue, 2, 1);
+    setColorAt(ColorDarkBlue, 3, 1);
+    setColorAt(ColorDarkBlue, 4, 1);
+    setColorAt(ColorDarkBlue, 5, 1);
+    setColorAt(ColorDarkBlue, 6, 1);
+    setColorAt(ColorDarkBlue, 7, 1);
+    setColorAt(ColorDarkBlue, 8, 1);
+    setColorAt(ColorDarkBlue, 9, 1);
+    setColorAt(ColorDarkBlue, 10, 1);
+    setColorAt(ColorDarkBlue, 0, 2);
+    setColorAt(ColorDarkBlue, 1, 2);
+    setColorAt(ColorDarkBlue, 2, 2);
+    setColorAt(ColorDarkBlue, 3, 2);
+    setColorAt(ColorDarkBlue, 4, 2);
+    setColorAt(ColorDarkBlue, 5, 2);
+    setColorAt(ColorDarkBlue, 6, 2);
+    setColorAt(ColorDarkBlue, 7, 2);
+    setColorAt(ColorDarkBlue, 8, 2);
+    setColorAt(ColorDarkBlue, 9, 2);
+    setColorAt(ColorDarkBlue, 10, 2);
+    setColorAt(ColorDarkBlue, 1, 3);
+    setColorAt(ColorDarkBlue, 9, 3);
 }
 
 PuzzleElementNew_Level_01433::~PuzzleElementNew_Level_01433() = default;
