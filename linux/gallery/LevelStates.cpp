@@ -21,6 +21,7 @@
 #include "scenes/level/ArcadeLevelLayer.h"
 #include "scenes/frontend/FriendsScoresPanel.h"
 #include "scenes/level/LevelResultPopup.h"
+#include "scenes/level/LionTutorialLevelLayer.h"
 #include "scenes/level/StarterPackOffer.h"
 #include "ui/BasePopUp.h"
 #include "ui/ErrorPopup.h"
@@ -260,6 +261,22 @@ std::vector<ScreenState> levelStates() {
                  EXPECT_FALSE(node->getParent() && node->isVisible() && node->getDisplayedOpacity() > 0)
                      << "a " << describeNode(node.get()) << " of the last play is still shown";
              }
+         }},
+        {"tutorial_popup", "A tutorial step's popup, as its step opens it over level 6.",
+         [](Stage& stage) {
+             auto& scene = dynamic_cast<LionTutorialLevelLayer&>(play(stage, 6));
+             scene.SetTutorialState(6);
+             stage.settle(scene.GetTutorialPopup(), "the tutorial popup");
+         }},
+        {"tutorial_highlight", "A tutorial step's dim, its spotlight on the hinted row and its text.",
+         [](Stage& stage) {
+             auto& scene = dynamic_cast<LionTutorialLevelLayer&>(play(stage, 6));
+             scene.SetTutorialState(6);
+             stage.settle(scene.GetTutorialPopup(), "the tutorial popup");
+             scene.TutorialPlayButtonClicked();
+             stage.advance(1.f);
+             scene.ShowTutorialDelay(0.f);
+             stage.advance(1.5f);
          }},
     };
 }

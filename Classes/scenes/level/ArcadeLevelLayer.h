@@ -310,6 +310,7 @@ protected:
     // The screen view and the named event of a level that starts.
     void ReportLevelStarted(int level);
     void ShowEarnedStarMarkers(int stars);
+    void OpenBoostPurchase(BoostTypes type);
     bool beyondThreshold(const engine::Vec2& at) const;
     // The boost counters that the rules engine holds, by type (owned by the scene).
     std::map<BoostTypes, Boost*> m_counters;
@@ -408,7 +409,6 @@ private:
     // The bar as a stock boost's shot leaves it (hidden) or finds it (shown): the swap button, the
     // other buttons fading in 0.1 s, the meters and shines.
     void ShowBoostBar(bool shown);
-    void OpenBoostPurchase(BoostTypes type);
     bool LanternCharged(BoostTypes type);
     // A popup of the scene is open: a refused touch's end then leaves the pause alone.
     bool AnyScenePopupOpen() const;

@@ -1,0 +1,121 @@
+// The lion's speech bubble over the real level scene, on the virtual clock.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "LevelSceneTest.h"
+#include "engine/RefPtr.h"
+#include "scenes/level/LionTutorialNode.h"
+
+namespace {
+
+class LionTutorialNodeTest : public LevelSceneTest {
+protected:
+    void SetUp() override {
+        LevelSceneTest::SetUp();
+        open(1);
+        lion = LionTutorialNode::create();
+        ASSERT_NE(lion, nullptr);
+        lion->AddTo(scene, 50);
+    }
+
+    std::vector<std::string> texts() const {
+        std::vector<std::string> out;
+        for (engine::Label* line : lion->GetLines()) out.push_back(line->getString());
+        return out;
+    }
+
+    LionTutorialNode* lion = nullptr;
+};
+
+TEST_F(LionTutorialNodeTest, AddToMovesItWithoutLosingIt) {
+    EXPECT_EQ(lion->getParent(), scene);
+    EXPECT_EQ(lion->getLocalZOrder(), 50);
+    engine::RefPtr<engine::Node> other(engine::Node::create());
+    scene->addChild(other.get());
+    lion->SetText("kept");
+    lion->AddTo(other.get(), 3);
+    EXPECT_EQ(lion->getParent(), other.get());
+    EXPECT_EQ(scene->getChildren().end(), std::find(scene->getChildren().begin(), scene->getChildren().end(), lion));
+    EXPECT_EQ(texts(), std::vector<std::string>{"kept"});
+}
+
+TEST_F(LionTutorialNodeTest, LinesStackInTheirColoursAndClear) {
+    struct Line {
+        const char* text;
+        LionTutorialColor color;
+    };
+    const Line lines[] = {{"Pop three", LionTutorialColor::Brown},
+                          {"of the same colour", LionTutorialColor::Red},
+                          {"to clear them", LionTutorialColor::Green}};
+    for (const Line& line : lines) lion->AddText(line.text, line.color);
+    ASSERT_EQ(lion->GetLines().size(), 3u);
+    float above = 1e9f;
+    for (size_t i = 0; i < 3; ++i) {
+        engine::Label* label = lion->GetLines()[i];
+        SCOPED_TRACE(lines[i].text);
+        EXPECT_EQ(label->getString(), lines[i].text);
+        const engine::Color3B want = LionTutorialNode::ColorOf(lines[i].color);
+        EXPECT_EQ(label->getTextColor(), engine::Color4B(want.r, want.g, want.b, 255));
+        // Each line under the one before, inside the bubble.
+        EXPECT_LT(label->getPositionY(), above);
+        EXPECT_GT(label->getPositionY() - label->getContentSize().height, 0.f);
+        above = label->getPositionY();
+    }
+    EXPECT_NE(LionTutorialNode::ColorOf(LionTutorialColor::Red), LionTutorialNode::ColorOf(LionTutorialColor::Green));
+    lion->ClearText();
+    EXPECT_TRUE(lion->GetLines().empty());
+    EXPECT_TRUE(lion->GetBubble()->getChildren().empty());
+    lion->SetText("one");
+    lion->SetText("two");
+    EXPECT_EQ(texts(), std::vector<std::string>{"two"});
+}
+
+TEST_F(LionTutorialNodeTest, DelayedTextComesLaterUnlessTheTextChangesFirst) {
+    struct Case {
+        const char* name;
+        bool changedBefore;
+        std::vector<std::string> after;
+    };
+    const Case cases[] = {{"arrives after its delay", false, {"later"}},
+                          {"a text set in between wins", true, {"now"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lion->SetText("first");
+        lion->SetTextDelay("later", 1.f);
+        runner.advance(0.8f);
+        EXPECT_EQ(texts(), std::vector<std::string>{"first"});
+        if (c.changedBefore) lion->SetText("now");
+        runner.advance(0.5f);
+        EXPECT_EQ(texts(), c.after);
+    }
+}
+
+TEST_F(LionTutorialNodeTest, ShowRisesAndOpensHideSinksAndHides) {
+    EXPECT_FALSE(lion->isVisible());
+    lion->Show();
+    EXPECT_TRUE(lion->isVisible());
+    EXPECT_LT(lion->GetLion()->getPositionY(), lion->GetLionHome().y);
+    runner.advance(1.f);
+    EXPECT_EQ(lion->GetLion()->getPosition(), lion->GetLionHome());
+    const float open = lion->GetBubble()->getScale();
+    EXPECT_GT(open, 0.f);
+    lion->Hide();
+    runner.advance(1.f);
+    EXPECT_FALSE(lion->isVisible());
+    EXPECT_EQ(lion->GetBubble()->getScale(), 0.f);
+    // Shown again while it sinks: it comes back and stays.
+    lion->Show();
+    runner.advance(1.f);
+    lion->Hide();
+    runner.advance(0.25f);
+    lion->Show();
+    runner.advance(1.f);
+    EXPECT_TRUE(lion->isVisible());
+    EXPECT_EQ(lion->GetLion()->getPosition(), lion->GetLionHome());
+    EXPECT_FLOAT_EQ(lion->GetBubble()->getScale(), open);
+}
+
+}  // namespace
