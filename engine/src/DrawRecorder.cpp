@@ -5,6 +5,7 @@
 #include "engine/LayerColor.h"
 #include "engine/ParticleSystemQuad.h"
 #include "engine/ProgressTimer.h"
+#include "engine/Scale9Sprite.h"
 #include "engine/Sprite.h"
 
 namespace engine {
@@ -27,6 +28,8 @@ DrawKind DrawRecorder::kindOf(Node* node) {
     DrawKind kind = DrawKind::Plain;
     if (dynamic_cast<CustomDrawable*>(node)) {
         kind = DrawKind::Custom;
+    } else if (dynamic_cast<Scale9Sprite*>(node)) {
+        kind = DrawKind::Scale9;
     } else if (dynamic_cast<Sprite*>(node)) {
         kind = DrawKind::Sprite;
     } else if (dynamic_cast<LayerColor*>(node)) {
@@ -72,7 +75,7 @@ void DrawRecorder::drawTree(Node* root) {
             }
             return;
         }
-        if (kind == DrawKind::Sprite) {
+        if (kind == DrawKind::Sprite || kind == DrawKind::Scale9) {
             if (Texture2D* texture = static_cast<Sprite*>(node)->getTexture()) _spriteTextures.emplace_back(texture);
         }
         if (backend) backend->drawNode(node);

@@ -7,6 +7,7 @@
 #include "TestImages.h"
 #include "engine/Director.h"
 #include "engine/RefPtr.h"
+#include "engine/Scale9Sprite.h"
 #include "engine/Scene.h"
 #include "engine/TextureCache.h"
 #include "engine/ui/Button.h"
@@ -149,6 +150,9 @@ TEST_F(LayoutReaderTest, BadFilesGiveNullAndNameTheFileAndTheProblem) {
          "\"itemWidth\" must be a whole number in"},
         {"{\"kind\": \"TextAtlas\", \"atlas\": {\"charMap\": \"d.png\", \"itemWidth\": 2, \"itemHeight\": -1e19}}",
          "\"itemHeight\" must be a whole number in"},
+        {"{\"kind\": \"ImageView\", \"capInsets\": [1, 2, 3]}", "\"capInsets\" must be [x, y, width, height]"},
+        {"{\"kind\": \"ImageView\", \"capInsets\": [1, -2, 3, 4]}", "\"capInsets\" must be [x, y, width, height]"},
+        {"{\"kind\": \"ImageView\", \"scale9\": 1}", "\"scale9\" must be true or false"},
     };
     for (const Case& c : cases) {
         engine::testing::LogCapture log;
@@ -247,6 +251,34 @@ TEST_F(LayoutReaderTest, ImageViewRemovesItsPictureAndLoadingBarClamps) {
     auto* digits = static_cast<TextAtlas*>(Helper::seekWidgetByName(root, "digits"));
     digits->setStringValue("12345");
     EXPECT_EQ(digits->getContentSize(), Size(60, 20));
+}
+
+// A nine-sliced frame keeps its picture and draws it at the widget's size, now and after a resize
+// or a clone; switched off, the picture is stretched again.
+TEST_F(LayoutReaderTest, ANineSlicedImageViewDrawsItsPictureAtItsSize) {
+    TestImages::write(assets.file("frame.png"), TestImages::png(30, 30));
+    Widget* root = read(R"({"kind": "Panel", "children": [{"kind": "ImageView", "name": "frame", "image": "frame.png",
+        "scale9": true, "capInsets": [10, 10, 10, 10], "size": [200, 120]}]})");
+    ASSERT_NE(root, nullptr);
+    auto* frame = static_cast<ImageView*>(Helper::seekWidgetByName(root, "frame"));
+    RefPtr<Widget> copy(frame->clone());
+    for (ImageView* view : {frame, static_cast<ImageView*>(copy.get())}) {
+        ASSERT_TRUE(view->isScale9Enabled());
+        auto* sprite = dynamic_cast<Scale9Sprite*>(view->getVirtualRenderer());
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite->getCapInsets(), Rect(10, 10, 10, 10));
+        EXPECT_EQ(sprite->getTextureRect().size, Size(30, 30));
+        EXPECT_EQ(sprite->getContentSize(), Size(200, 120));
+        EXPECT_EQ(sprite->getScaleX(), 1.f);
+        EXPECT_EQ(sprite->getPosition(), Vec2(100, 60));
+    }
+    frame->setContentSize(Size(80, 300));
+    EXPECT_EQ(frame->getVirtualRenderer()->getContentSize(), Size(80, 300));
+    frame->setScale9Enabled(false);
+    Node* stretched = frame->getVirtualRenderer();
+    EXPECT_EQ(dynamic_cast<Scale9Sprite*>(stretched), nullptr);
+    EXPECT_EQ(stretched->getContentSize(), Size(30, 30));
+    EXPECT_FLOAT_EQ(stretched->getScaleY(), 10.f);
 }
 
 const char* const kAnimated = R"({

@@ -195,6 +195,8 @@ def picture(name, kind, w, h, text=""):
         for i, glyph in enumerate(glyphs):
             pen.text((i * w + w / 2, h / 2), glyph, font=font, fill=(255, 255, 255, 255), anchor="mm",
                      stroke_width=max(1, h // 20), stroke_fill=(60, 40, 20, 255))
+    elif kind == "panel":
+        return panel(COLOURS.get(text, rgb), w, h)
     elif kind in DRAWERS:
         DRAWERS[kind](pen, name, w, h, text, ImageFont)
     else:
@@ -216,6 +218,37 @@ WORLD_COLOURS = [(240, 90, 70), (250, 170, 40), (90, 190, 70), (40, 170, 220), (
                  (30, 190, 170), (230, 200, 40)]
 # The trail's path goes through the map's button places; the game compiles them in from the same file.
 MAP_PLACES = os.path.join(ROOT, "data", "map", "button_places.txt")
+
+
+# A popup frame's corner: its radius and its rim, in pixels. Layouts nine-slice the frame with cap
+# insets of PANEL_CAP on each side, so that the corners keep this size at any popup size.
+PANEL_RADIUS = 52
+PANEL_RIM = 14
+PANEL_CAP = 64
+
+
+def panel(rgb, w, h):
+    """A popup frame: a dark rim, a thin light line inside it and the face, shaded from a lighter top.
+    Drawn four times over and scaled down, so that the rounded corners have smooth edges."""
+    from PIL import Image, ImageDraw
+
+    k = 4
+    big = Image.new("RGBA", (w * k, h * k), (0, 0, 0, 0))
+    pen = ImageDraw.Draw(big)
+    r, rim = PANEL_RADIUS * k, PANEL_RIM * k
+    pen.rounded_rectangle([0, 0, w * k - 1, h * k - 1], radius=r, fill=shade(rgb, 0.55) + (255,))
+    line = 2 * k
+    pen.rounded_rectangle([rim - line, rim - line, w * k - rim + line - 1, h * k - rim + line - 1], radius=r - rim + line,
+                          fill=lighter(rgb) + (255,))
+    face = Image.new("RGBA", big.size, (0, 0, 0, 0))
+    shaded = ImageDraw.Draw(face)
+    for y in range(h * k):
+        f = 1.08 - 0.12 * min(1.0, y / max(1, PANEL_CAP * k * 2))
+        shaded.line([(0, y), (w * k, y)], fill=shade(rgb, f) + (255,))
+    mask = Image.new("L", big.size, 0)
+    ImageDraw.Draw(mask).rounded_rectangle([rim, rim, w * k - rim - 1, h * k - rim - 1], radius=r - rim, fill=255)
+    big.paste(face, (0, 0), mask)
+    return big.resize((w, h), Image.LANCZOS)
 
 
 def names_itself(name, text):

@@ -251,6 +251,14 @@ void ArcadeLevelLayer::ShowPurchaseEndPopup(EOnGameEndReason reason) {
         watch->setVisible(video);
     }
     if (watchText) watchText->setVisible(video);
+    // The buy button shares its row with the video offer, mirrored across the middle; alone it takes
+    // the middle.
+    engine::ui::Widget* buy = offer->getChildByName("outof_buy_btn");
+    engine::ui::Widget* panel = offer->getChildByName("TVpanel");
+    if (engine::ui::Widget* root = offer->getRootWidget(); buy && panel && root) {
+        const float width = root->getContentSize().width;
+        buy->setPositionX(video ? width - panel->getPositionX() : width / 2.f);
+    }
     m_inGameMenu.SetButtonEnabled(false);
     m_paused = true;
     CloseInGameMenu();

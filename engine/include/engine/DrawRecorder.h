@@ -25,7 +25,9 @@ protected:
 };
 
 // What a node draws as, for the walk and the back-ends: found once per node with dynamic_cast.
-enum class DrawKind : uint8_t { Unknown = 0, Plain, Custom, Sprite, LayerColor, LabelAtlas, Label, ProgressTimer, Particles };
+enum class DrawKind : uint8_t {
+    Unknown = 0, Plain, Custom, Sprite, Scale9, LayerColor, LabelAtlas, Label, ProgressTimer, Particles
+};
 
 class DrawRecorder {
 public:

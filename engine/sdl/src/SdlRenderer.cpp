@@ -15,6 +15,7 @@
 #include "engine/ParticleSystemQuad.h"
 #include "engine/ProgressTimer.h"
 #include "engine/RenderTexture.h"
+#include "engine/Scale9Sprite.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
 #include "engine/Texture2D.h"
@@ -298,6 +299,7 @@ void SdlRenderer::drawNode(Node* node) {
     if (_passes.empty() || _passes.back().skipped) return;
     switch (DrawRecorder::kindOf(node)) {
     case DrawKind::Sprite: return drawSprite(static_cast<Sprite*>(node), stateOf(node));
+    case DrawKind::Scale9: return drawScale9(static_cast<Scale9Sprite*>(node), stateOf(node));
     case DrawKind::LayerColor: return drawLayerColor(static_cast<LayerColor*>(node), stateOf(node));
     case DrawKind::LabelAtlas: return drawLabelAtlas(static_cast<LabelAtlas*>(node), stateOf(node));
     case DrawKind::Label: return drawLabel(static_cast<Label*>(node), stateOf(node));
@@ -315,6 +317,32 @@ void SdlRenderer::drawSprite(Sprite* sprite, const NodeState& state) {
     if (!spriteQuad(sprite, texture, q)) return;
     use(sdlTexture, sprite->getBlendFunc(), state);
     quad(state.world, q.pos, q.uv, tint(sprite->getColor(), sprite->getDisplayedOpacity()));
+}
+
+void SdlRenderer::drawScale9(Scale9Sprite* sprite, const NodeState& state) {
+    Texture2D* texture = sprite->getTexture();
+    SDL_Texture* sdlTexture = textureFor(texture);
+    // The whole picture's texture corners (rotation and flips included); each part takes its share.
+    Quad whole;
+    if (!sdlTexture || !spriteQuad(sprite, texture, whole)) return;
+    use(sdlTexture, sprite->getBlendFunc(), state);
+    const SDL_Color color = tint(sprite->getColor(), sprite->getDisplayedOpacity());
+    for (const Scale9Sprite::Slice& slice : sprite->getSlices()) {
+        const Rect& d = slice.drawn;
+        const Rect& s = slice.source;
+        const Vec2 corners[4] = {{d.getMinX(), d.getMinY()}, {d.getMaxX(), d.getMinY()}, {d.getMinX(), d.getMaxY()},
+                                 {d.getMaxX(), d.getMaxY()}};
+        const float st[4][2] = {{s.getMinX(), s.getMinY()}, {s.getMaxX(), s.getMinY()}, {s.getMinX(), s.getMaxY()},
+                                {s.getMaxX(), s.getMaxY()}};
+        float uv[4][2];
+        for (int i = 0; i < 4; ++i) whole.uvAt(st[i][0], st[i][1], uv[i]);
+        // Two triangles of their own, sharing no vertex: SDL's software renderer copies a pair that
+        // shares an edge as a rectangle rounded on its own, which leaves a pixel gap between parts at
+        // a fractional place; its triangles meet without one.
+        const int base = static_cast<int>(_vertices.size());
+        for (const int i : {0, 1, 2, 2, 1, 3}) vertex(state.world, corners[i], color, uv[i][0], uv[i][1]);
+        for (int i = 0; i < 6; ++i) _indices.push_back(base + i);
+    }
 }
 
 void SdlRenderer::drawLayerColor(LayerColor* layer, const NodeState& state) {

@@ -25,6 +25,7 @@
 #include "engine/Node.h"
 #include "engine/ProgressTimer.h"
 #include "engine/RenderTexture.h"
+#include "engine/Scale9Sprite.h"
 #include "engine/Scene.h"
 #include "engine/Director.h"
 #include "engine/Sprite.h"
@@ -332,6 +333,40 @@ TEST_F(SdlRendererTest, ParticlesAndAStreakLeaveTheirColourWhereTheyAre) {
     EXPECT_GT(band.r, 100) << "the streak's band between its points";
     EXPECT_EQ(band.g, 0);
     expectNear(at(32, 24), {0, 0, 0}, "beyond the stroke");
+}
+
+TEST_F(SdlRendererTest, ANineSlicedFrameKeepsItsCornersAtTheirSize) {
+    // A 12 x 12 frame whose 4 x 4 corners are red and the rest blue, drawn at 40 x 24.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 12, 12, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+    for (const SDL_Rect corner : {SDL_Rect{0, 0, 4, 4}, SDL_Rect{8, 0, 4, 4}, SDL_Rect{0, 8, 4, 4}, SDL_Rect{8, 8, 4, 4}}) {
+        SDL_FillRect(s, &corner, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+    }
+    ASSERT_EQ(IMG_SavePNG(s, assets.file("frame.png").c_str()), 0);
+    SDL_FreeSurface(s);
+    Scale9Sprite* frame = Scale9Sprite::create("frame.png", Rect(4, 4, 4, 4));
+    ASSERT_TRUE(frame);
+    frame->setPreferredSize(Size(40, 24));
+    frame->setAnchorPoint(Vec2(0.f, 0.f));
+    frame->setPosition(10.f, 10.f);  // x 10..50, y 10..34
+    root->addChild(frame);
+    draw();
+    EXPECT_EQ(countNot({0, 0, 0}, 0, 0, kSize, kSize), 40 * 24) << "the frame covers its size";
+    // Stretched, each corner would be 13 x 8. The software renderer may give a corner's inner row or
+    // column, on the seam, its neighbour's texel.
+    const int red = countNot({0, 0, 255}, 10, 10, 50, 34);
+    EXPECT_GE(red, 4 * 3 * 3) << "the four corners are red, each 4 x 4";
+    EXPECT_LE(red, 4 * 4 * 4) << "the four corners are red, each 4 x 4";
+    expectNear(at(11, 11), {255, 0, 0}, "the lower left corner");
+    expectNear(at(48, 32), {255, 0, 0}, "the upper right corner");
+    expectNear(at(15, 11), {0, 0, 255}, "the bottom edge beside the corner");
+    expectNear(at(30, 22), {0, 0, 255}, "the middle");
+    // At a place between pixels (a popup sliding in) the parts still meet without a gap.
+    frame->setPosition(10.7f, 10.7f);
+    frame->setPreferredSize(Size(39.6f, 23.6f));
+    canvas->renderer().setKeepFramesEnabled(false);
+    draw();
+    EXPECT_EQ(countNot({0, 0, 0}, 11, 11, 50, 34), 39 * 23) << "no background shows between the parts";
 }
 
 }  // namespace

@@ -120,6 +120,23 @@ private:
         return true;
     }
 
+    // [x, y, width, height], none of them negative.
+    bool rect(const cJSON* object, const char* key, Rect& out, bool& present) {
+        const cJSON* item = field(object, key);
+        present = item != nullptr;
+        if (!item) return true;
+        float v[4] = {0.f, 0.f, 0.f, 0.f};
+        bool ok = cJSON_IsArray(item) && cJSON_GetArraySize(item) == 4;
+        for (int i = 0; ok && i < 4; ++i) {
+            const cJSON* number = cJSON_GetArrayItem(item, i);
+            ok = cJSON_IsNumber(number) && number->valuedouble >= 0.0 && number->valuedouble < 1e6;
+            if (ok) v[i] = static_cast<float>(number->valuedouble);
+        }
+        if (!ok) return fail(std::string("\"") + key + "\" must be [x, y, width, height], none negative"), false;
+        out = Rect(v[0], v[1], v[2], v[3]);
+        return true;
+    }
+
     bool resType(const cJSON* object, TextureResType& out) {
         std::string type = "file";
         if (!text(object, "resType", type)) return false;
@@ -161,10 +178,16 @@ private:
         }
         if (kind == "ImageView") {
             std::string image;
-            if (!text(o, "image", image)) return nullptr;
+            bool scale9 = false, hasInsets = false;
+            Rect insets;
+            if (!text(o, "image", image) || !flag(o, "scale9", scale9) || !rect(o, "capInsets", insets, hasInsets)) {
+                return nullptr;
+            }
             ImageView* view = ImageView::create();
             view->ignoreContentAdaptWithSize(!customSize);
             view->loadTexture(image, type);
+            view->setCapInsets(insets);
+            view->setScale9Enabled(scale9);
             return view;
         }
         if (kind == "Text") {

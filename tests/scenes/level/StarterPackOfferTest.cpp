@@ -12,6 +12,7 @@
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
+#include "engine/ui/TextAtlas.h"
 #include "app/FBUserDefault.h"
 #include "levels/LevelsFactory.h"
 #include "scenes/level/LevelResultPopup.h"
@@ -120,6 +121,35 @@ protected:
     }
     HostJavaBridge* java = nullptr;
 };
+
+// The offer shows the pack's coins and discount as the store gives them; a value the store does not
+// give (offline it gives 0) is left out rather than shown as an empty pack.
+TEST_F(StarterPackSceneTest, TheOfferShowsOnlyTheValuesTheStoreGives) {
+    struct Case {
+        const char* name;
+        int coins;
+        int percent;
+    };
+    const Case cases[] = {{"the store's values", 1200, 40}, {"no store", 0, 0}, {"coins without a discount", 300, 0}};
+    open(1);
+    ASSERT_TRUE(waitForInput());
+    for (const Case& c : cases) {
+        java->answer("plinkora/InAppPurchases", "GetStPackCoinsAmount", c.coins);
+        java->answer("plinkora/InAppPurchases", "GetStPackPercentage", c.percent);
+        StarterPackOffer* offer = StarterPackOffer::Create(scene, [] {}, nullptr, [] {});
+        ASSERT_NE(offer, nullptr) << c.name;
+        for (const auto& [name, value] : {std::pair<const char*, int>{"coins_amount_font", c.coins},
+                                          std::pair<const char*, int>{"discount_font", c.percent}}) {
+            auto* digits = dynamic_cast<engine::ui::TextAtlas*>(offer->getChildByName(name));
+            ASSERT_NE(digits, nullptr) << c.name << ": " << name;
+            EXPECT_EQ(digits->isVisible(), value > 0) << c.name << ": " << name;
+            if (value > 0) {
+                EXPECT_EQ(digits->getStringValue(), std::to_string(value)) << c.name << ": " << name;
+            }
+        }
+        offer->removeFromParent();
+    }
+}
 
 TEST_F(StarterPackSceneTest, ReplayWaitsForTheOfferAndStartsOnce) {
     endAndOpenResult(false);

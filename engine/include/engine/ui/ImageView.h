@@ -1,6 +1,6 @@
 #pragma once
 // A widget showing one picture. Its size follows the picture unless ignoreContentAdaptWithSize(false);
-// the picture is then stretched to the size.
+// the picture is then stretched to the size, or nine-sliced to it (a frame whose corners keep their size).
 #include <string>
 
 #include "engine/RefPtr.h"
@@ -22,6 +22,11 @@ public:
     const std::string& getTextureName() const { return _textureName; }
     TextureResType getTextureType() const { return _textureType; }
     Node* getVirtualRenderer() override { return _renderer.get(); }
+    // Drawn by a Scale9Sprite with these insets (Scale9Sprite::setCapInsets), the picture kept.
+    void setScale9Enabled(bool enabled);
+    bool isScale9Enabled() const { return _scale9; }
+    void setCapInsets(const Rect& capInsets);
+    const Rect& getCapInsets() const { return _capInsets; }
 
 protected:
     void onSizeChanged() override;
@@ -32,6 +37,8 @@ private:
     RefPtr<Sprite> _renderer;
     std::string _textureName;
     TextureResType _textureType = TextureResType::Local;
+    bool _scale9 = false;
+    Rect _capInsets;
 };
 
 }  // namespace engine::ui

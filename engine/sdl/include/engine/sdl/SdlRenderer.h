@@ -26,6 +26,7 @@ class LabelAtlas;
 class LayerColor;
 class ParticleSystemQuad;
 class ProgressTimer;
+class Scale9Sprite;
 class Sprite;
 
 namespace sdl {
@@ -91,6 +92,7 @@ private:
 
     const NodeState& stateOf(Node* node);
     void drawSprite(Sprite* sprite, const NodeState& state);
+    void drawScale9(Scale9Sprite* sprite, const NodeState& state);
     void drawLayerColor(LayerColor* layer, const NodeState& state);
     void drawLabelAtlas(LabelAtlas* atlas, const NodeState& state);
     void drawLabel(Label* label, const NodeState& state);
