@@ -22,6 +22,7 @@
 #include "scenes/frontend/FriendsScoresPanel.h"
 #include "scenes/level/LevelResultPopup.h"
 #include "scenes/level/LionTutorialLevelLayer.h"
+#include "scenes/level/LionTutorialNode.h"
 #include "scenes/level/StarterPackOffer.h"
 #include "ui/BasePopUp.h"
 #include "ui/ErrorPopup.h"
@@ -277,6 +278,17 @@ std::vector<ScreenState> levelStates() {
              stage.advance(1.f);
              scene.ShowTutorialDelay(0.f);
              stage.advance(1.5f);
+         }},
+        {"tutorial_lion", "The tutorial's lion with its speech bubble of coloured lines, over level 6.",
+         [](Stage& stage) {
+             ArcadeLevelLayer& scene = play(stage, 6);
+             LionTutorialNode* lion = LionTutorialNode::create();
+             ASSERT_NE(lion, nullptr);
+             lion->AddTo(&scene, BasePopUp::kPopupZOrder);
+             lion->AddText("Tap where you want", LionTutorialColor::White);
+             lion->AddText("the bubble to go!", LionTutorialColor::Yellow);
+             lion->Show();
+             stage.advance(1.f);
          }},
     };
 }

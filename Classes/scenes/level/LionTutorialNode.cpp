@@ -13,23 +13,21 @@
 
 namespace {
 
-// The bubble's text area: its width and top margin as parts of the bubble picture's size.
+// The bubble's text width, and the font size, as parts of the bubble picture's width.
 constexpr float kTextWidth = 0.82f;
-constexpr float kTextTop = 0.14f;
-// The font size as a part of the bubble's drawn width.
-constexpr float kFontPart = 0.055f;
+constexpr float kFontPart = 0.075f;
 
 }  // namespace
 
 engine::Color3B LionTutorialNode::ColorOf(LionTutorialColor color) {
     switch (color) {
-        case LionTutorialColor::Brown: return engine::Color3B(92, 52, 22);
-        case LionTutorialColor::Orange: return engine::Color3B(230, 120, 0);
-        case LionTutorialColor::Green: return engine::Color3B(40, 150, 40);
-        case LionTutorialColor::Blue: return engine::Color3B(30, 90, 200);
-        case LionTutorialColor::Red: return engine::Color3B(200, 30, 30);
+        case LionTutorialColor::White: return engine::Color3B(255, 255, 255);
+        case LionTutorialColor::Yellow: return engine::Color3B(255, 230, 60);
+        case LionTutorialColor::Orange: return engine::Color3B(255, 160, 40);
+        case LionTutorialColor::Green: return engine::Color3B(120, 235, 90);
+        case LionTutorialColor::Red: return engine::Color3B(255, 90, 80);
     }
-    return engine::Color3B(92, 52, 22);
+    return engine::Color3B(255, 255, 255);
 }
 
 LionTutorialNode* LionTutorialNode::create() { return engine::createObject<LionTutorialNode>(); }
@@ -97,7 +95,9 @@ void LionTutorialNode::clearLines() {
 
 void LionTutorialNode::placeLines() {
     const engine::Size picture = m_bubble->getContentSize();
-    float top = (1.f - kTextTop) * picture.height;
+    float total = 0.f;
+    for (auto& line : m_lines) total += line->getContentSize().height;
+    float top = (picture.height + total) / 2;
     for (auto& line : m_lines) {
         line->setPosition(engine::Vec2(picture.width / 2, top));
         top -= line->getContentSize().height;
@@ -146,7 +146,7 @@ void LionTutorialNode::Hide() {
 
 void LionTutorialNode::SetText(const std::string& text) {
     ClearText();
-    AddText(text, LionTutorialColor::Brown);
+    AddText(text, LionTutorialColor::White);
 }
 
 void LionTutorialNode::SetTextDelay(const std::string& text, float delay) {
@@ -155,7 +155,7 @@ void LionTutorialNode::SetTextDelay(const std::string& text, float delay) {
         {engine::DelayTime::create(delay), engine::CallFunc::create([this, text] {
              // Its own action is running: only the lines change.
              clearLines();
-             AddText(text, LionTutorialColor::Brown);
+             AddText(text, LionTutorialColor::White);
          })});
     later->setTag(kTextDelayTag);
     runAction(later);

@@ -12,7 +12,7 @@
 #include "engine/Sprite.h"
 
 // The colours a line of the lion's speech takes.
-enum class LionTutorialColor { Brown, Orange, Green, Blue, Red };
+enum class LionTutorialColor { White, Yellow, Orange, Green, Red };
 
 class LionTutorialNode : public engine::Node {
 public:
@@ -36,7 +36,8 @@ public:
 
     // Puts the node on `parent` at z order `z` (moving it there from another parent).
     void AddTo(engine::Node* parent, int z);
-    // One more line under the bubble's last one, wrapped to the bubble's width.
+    // One more line under the bubble's last one, wrapped to the bubble's width; the lines stay
+    // centred in the bubble together.
     void AddText(const std::string& text, LionTutorialColor color);
     // Empties the bubble and drops a text still waiting for its delay.
     void ClearText();

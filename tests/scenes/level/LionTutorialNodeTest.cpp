@@ -47,7 +47,7 @@ TEST_F(LionTutorialNodeTest, LinesStackInTheirColoursAndClear) {
         const char* text;
         LionTutorialColor color;
     };
-    const Line lines[] = {{"Pop three", LionTutorialColor::Brown},
+    const Line lines[] = {{"Pop three", LionTutorialColor::White},
                           {"of the same colour", LionTutorialColor::Red},
                           {"to clear them", LionTutorialColor::Green}};
     for (const Line& line : lines) lion->AddText(line.text, line.color);
@@ -62,6 +62,7 @@ TEST_F(LionTutorialNodeTest, LinesStackInTheirColoursAndClear) {
         // Each line under the one before, inside the bubble.
         EXPECT_LT(label->getPositionY(), above);
         EXPECT_GT(label->getPositionY() - label->getContentSize().height, 0.f);
+        EXPECT_LT(label->getPositionY(), lion->GetBubble()->getContentSize().height);
         above = label->getPositionY();
     }
     EXPECT_NE(LionTutorialNode::ColorOf(LionTutorialColor::Red), LionTutorialNode::ColorOf(LionTutorialColor::Green));
