@@ -174,6 +174,21 @@ std::vector<ScreenState> frontendStates() {
              stage.runner().step();
              stage.settle(map.getExitPopup(), "the exit prompt");
          }},
+        {"game_services", "The game services popup from the map's side menu: achievements and leaderboards.",
+         [](Stage& stage) {
+             Stage::finishLevels(12);
+             LevelsMapLayer& map = stage.toMap();
+             stage.tap(map.getTopMenu().GetGameServicesButton());
+             stage.runUntil([&] { return map.getGameServicesPopup() != nullptr; }, "the game services popup");
+             stage.settle(map.getGameServicesPopup(), "the game services popup");
+         }},
+        {"rate_panel", "The map's rating panel (nothing opens it today): rate, later or no thanks.",
+         [](Stage& stage) {
+             Stage::finishLevels(12);
+             LevelsMapLayer& map = stage.toMap();
+             map.OpenRatePopup({});
+             stage.settle(map.getRatePopup(), "the rating panel");
+         }},
         {"settings_reset", "The reset prompt from the settings popup.",
          [](Stage& stage) {
              LevelsMapLayer& map = stage.toMap();
