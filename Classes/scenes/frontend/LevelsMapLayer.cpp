@@ -212,7 +212,7 @@ void LevelsMapLayer::addMapItems() {
 }
 
 void LevelsMapLayer::addRateButton() {
-    m_topMenu.BuildRateButton(this, [this](engine::Ref*) { rateUsNow(nullptr, TouchEventType::Ended); });
+    m_topMenu.BuildRateButton(this, [this](engine::Ref* sender) { MapRateUsClicked(sender); });
 }
 
 void LevelsMapLayer::startTimers() {

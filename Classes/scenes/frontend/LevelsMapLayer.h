@@ -270,6 +270,8 @@ public:
     void noButtonClicked(engine::Ref* sender, engine::ui::TouchEventType type);
     void yesButtonClicked(engine::Ref* sender, engine::ui::TouchEventType type);
     void rateUsNow(engine::Ref* sender, engine::ui::TouchEventType type);
+    // The map's own rate button: the same as the exit popup's.
+    void MapRateUsClicked(engine::Ref* sender);
     // A promotion of another game when the cross-promotion library has one and nothing was
     // bought (it leads back to a new map); otherwise the activity's own more-games offer.
     void moregamesButtonClicked(engine::Ref* sender, engine::ui::TouchEventType type);

@@ -479,6 +479,8 @@ void LevelsMapLayer::rateUsNow(engine::Ref*, TouchEventType type) {
     if (type == TouchEventType::Ended) RazuzezEvuder::getInstance()->rateUsClicked();
 }
 
+void LevelsMapLayer::MapRateUsClicked(engine::Ref* sender) { rateUsNow(sender, TouchEventType::Ended); }
+
 void LevelsMapLayer::moregamesButtonClicked(engine::Ref*, TouchEventType type) {
     if (type != TouchEventType::Ended) return;
     CrossPromoter* promoter = CrossPromoter::getInstance();

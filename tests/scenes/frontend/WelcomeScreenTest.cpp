@@ -164,7 +164,11 @@ protected:
 };
 
 TEST_F(WelcomeScreenDormantTest, PrivacyAndTermsOpenTheirPagesOfTheWebHostOnATouchsEnd) {
-    using Handler = void (WelcomeScreen::*)(engine::Ref*, engine::ui::TouchEventType);
+    using Handler = void (*)(WelcomeScreen* screen, engine::ui::TouchEventType type);
+    const Handler privacy = [](WelcomeScreen* at, engine::ui::TouchEventType type) {
+        at->settingsPrivacyAndPolicyClicked(nullptr, type);
+    };
+    const Handler terms = [](WelcomeScreen* at, engine::ui::TouchEventType type) { at->settingsToSClicked(nullptr, type); };
     struct Case {
         const char* name;
         Handler handler;
@@ -172,10 +176,9 @@ TEST_F(WelcomeScreenDormantTest, PrivacyAndTermsOpenTheirPagesOfTheWebHostOnATou
         const char* page;
     };
     const Case cases[] = {
-        {"privacy", &WelcomeScreen::settingsPrivacyAndPolicyClicked, "http://127.0.0.1:8080/",
-         "http://127.0.0.1:8080/jubrava/privacy_policy.php"},
-        {"terms", &WelcomeScreen::settingsToSClicked, "http://127.0.0.1:8080", "http://127.0.0.1:8080/jubrava/tos.php"},
-        {"terms on the game server", &WelcomeScreen::settingsToSClicked, nullptr, "http://127.0.0.1:9000/jubrava/tos.php"},
+        {"privacy", privacy, "http://127.0.0.1:8080/", "http://127.0.0.1:8080/jubrava/privacy_policy.php"},
+        {"terms", terms, "http://127.0.0.1:8080", "http://127.0.0.1:8080/jubrava/tos.php"},
+        {"terms on the game server", terms, nullptr, "http://127.0.0.1:9000/jubrava/tos.php"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,9 +186,9 @@ TEST_F(WelcomeScreenDormantTest, PrivacyAndTermsOpenTheirPagesOfTheWebHostOnATou
         ServiceSettings::setGameServerUrl("http://127.0.0.1:9000");
         if (c.host) ServiceSettings::setWebPagesUrl(c.host);
         opened.clear();
-        (screen->*c.handler)(nullptr, engine::ui::TouchEventType::Began);
+        c.handler(screen, engine::ui::TouchEventType::Began);
         EXPECT_TRUE(opened.empty());
-        (screen->*c.handler)(nullptr, engine::ui::TouchEventType::Ended);
+        c.handler(screen, engine::ui::TouchEventType::Ended);
         EXPECT_EQ(opened, std::vector<std::string>{c.page});
     }
 }
