@@ -154,6 +154,7 @@ Size LevelsMapLayer::measurePieces(engine::Sprite** sprite) {
     m_bandCount = LevelCase::getInstance()->GetGreatestLevel() / kLevelsPerPiece + 1;
     m_mapContainer->setContentSize(Size(visible.width, m_bandCount * m_pieceHeight));
     FillLevelsPlaceDictionary(m_pieceHeight / kPieceUnits);
+    FillEndWorldDictionary(m_pieceHeight / kPieceUnits);
     return pieceSize;
 }
 

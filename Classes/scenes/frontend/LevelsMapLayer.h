@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/Armature.h"
+#include "engine/Color.h"
 #include "engine/Geometry.h"
 #include "engine/Label.h"
 #include "engine/LabelAtlas.h"
@@ -98,6 +99,8 @@ public:
     bool getFacebookVisibility() override;
 
     void scrollViewDidScroll(engine::ui::ScrollView* view) override;
+    // The map never zooms.
+    void scrollViewDidZoom(engine::ui::ScrollView*) {}
     void OnCoinsCountChanged(Wallet* wallet, const int& count) override;
 
     // Coins for money: the coin shop and the starter pack (store product 17).
@@ -144,6 +147,8 @@ public:
     // Level buttons, lock rule, stars.
     static int LastOpenIndex();
     static std::string GetLevelButtonSprite(int level);
+    // The colour of a re-dressed button's number: black for every level.
+    engine::Color3B GetLevelButtonHighlightColor(int level) const;
     int setUpLevelButtons(float mapScale, engine::Node* stars);
     ZerarozIvivirOdevIvod* GetMenuItemForLevel(int index, int lastOpenIndex, int lastOpenedWorld, float size);
     void UpdateLastOpenMap();
@@ -331,6 +336,8 @@ private:
     // `sprite` receives the picture measured, null without one.
     engine::Size measurePieces(engine::Sprite** sprite);
     void FillLevelsPlaceDictionary(float f);
+    // The worlds' ends come from the level bookkeeping (FillWorldTables): nothing is measured here.
+    void FillEndWorldDictionary(float) {}
     void addScrollView();
     // The star batch and one band a piece, each with its button menu.
     void addBands();

@@ -39,6 +39,8 @@ void LevelsMapLayer::FillLevelsPlaceDictionary(float f) {
     for (const auto& place : map_button_places::kPlaces) m_levelPlaces.emplace_back(place[0] * f, place[1] * f);
 }
 
+engine::Color3B LevelsMapLayer::GetLevelButtonHighlightColor(int) const { return engine::Color3B(0, 0, 0); }
+
 int LevelsMapLayer::LastOpenIndex() {
     const LevelsFactory* factory = LevelsFactory::getInstance();
     const int greatest = factory->GetGreatestLevel();
@@ -224,7 +226,7 @@ void LevelsMapLayer::UpdateMenuItemForLevel(int index, int lastOpenIndex) {
         return;
     }
     button->changeImageFramesAndText(frame, frame, sx, sy, kDigits, kDigits, std::to_string(n),
-                                     engine::Color3B(0, 0, 0), 42, 111, true);
+                                     GetLevelButtonHighlightColor(n), 42, 111, true);
     button->setOpacity(255);
     button->setEnabled(true);
 }
