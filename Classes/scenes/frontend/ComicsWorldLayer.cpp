@@ -98,6 +98,8 @@ void ComicsWorldLayer::comicsCallbackHandler(engine::Armature*, engine::Movement
     if (type == engine::MovementEventType::Complete && movement == m_movementNames.back()) comicsEnded();
 }
 
+void ComicsWorldLayer::onExit() { engine::LayerColor::onExit(); }
+
 void ComicsWorldLayer::comicsEnded() {
     if (m_ended || !m_armature) return;
     m_ended = true;

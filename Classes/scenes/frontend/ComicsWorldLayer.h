@@ -28,6 +28,8 @@ public:
     ~ComicsWorldLayer() override;
     void PreloadCache();
     void setScene() override;
+    // The armature leaves with the layer's other children.
+    void onExit() override;
 
     void comicsCallbackHandler(engine::Armature* armature, engine::MovementEventType type, const std::string& movement);
     void comicsEnded();
