@@ -1,13 +1,13 @@
 // The desktop game. On the phone the platform's native-activity glue calls the start-up hook and then
 // runs the application; here main() plays that glue. In a window (when a display is there, or with
 // --window) the game runs on real time until the window is closed; headless it runs the frame loop
-// on the virtual clock and plays by touches (Play, a level on the map, Go), then the level itself
-// with the headless player, prints the level's result and plays the next one from the result popup,
-// in the same scene, going back to the map after the last. Either way it prints each change of the
-// running scene, and with --screenshots it writes a picture of each new scene and every few seconds.
+// on the virtual clock and plays by touches only (GamePlayer): Play, a level on the map, Go, then the
+// level itself with the headless player's finger, prints the level's result and plays the next one
+// from the result popup, in the same scene, going back to the map after the last; at the end it
+// lists the screens and popups it reached and the touches each screen refused. Either way it prints
+// each change of the running scene, and with --screenshots it writes a picture of each new scene and
+// every few seconds.
 // The terminal gets what happens and each distinct warning once; --verbose or BUBBLES_LOG adds the rest.
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -18,12 +18,10 @@
 #include <optional>
 #include <string>
 #include <sys/stat.h>
-#include <typeinfo>
 
-#include "player/HeadlessPlayer.h"
+#include "GamePlayer.h"
+#include "ScreensReached.h"
 #include "app/NativeAppInit.h"
-#include "board/ArcadeBubblesMode.h"
-#include "board/LevelInitializer.h"
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -36,14 +34,6 @@
 #include "engine/sdl/SdlCanvas.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/sdl/WindowLoop.h"
-#include "engine/ui/TextAtlas.h"
-#include "levels/LevelsFactory.h"
-#include "scenes/frontend/LevelsMapLayer.h"
-#include "scenes/frontend/LoadingScene.h"
-#include "scenes/level/ArcadeLevelLayer.h"
-#include "scenes/level/LevelResultPopup.h"
-#include "ui/BasePopUp.h"
-#include "ui/ZerarozIvivirOdevIvod.h"
 
 namespace {
 
@@ -158,191 +148,6 @@ std::optional<Options> parse(int argc, char** argv, std::string& error) {
     return options;
 }
 
-std::string demangle(const char* name) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
-    return status == 0 && readable ? readable.get() : name;
-}
-
-// A scene is named after its content: the class of its first child, or its own class.
-std::string describe(engine::Scene* scene) {
-    if (!scene) return "none";
-    const std::string own = demangle(typeid(*scene).name());
-    if (scene->getChildren().empty()) return own;
-    const engine::Node& first = *scene->getChildren().front();
-    const std::string content = demangle(typeid(first).name());
-    return own == "engine::Scene" ? content : own;
-}
-
-engine::Vec2 centreOf(const engine::Node* node) {
-    const engine::Size size = node->getContentSize();
-    return node->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f));
-}
-
-// Plays the game by touches, as a new player would: Play on the loading screen, the first unfinished
-// level on the map, Go in the pre-level popup, then the level scene with the headless player once it
-// takes a shot. The level's result is printed; in the result popup Next plays the following level in
-// the same scene after a win and Replay the same one after a loss, until `levels` levels have been
-// played; then the popup's close leads back to the map. Each step is taken once, when its screen is
-// ready for it.
-class GamePlayer {
-public:
-    explicit GamePlayer(int levels) : _levels(levels) {}
-
-    void onFrame(engine::HeadlessRunner& runner, engine::Scene* running) {
-        engine::Node* content = running && !running->getChildren().empty() ? running->getChildren().front() : nullptr;
-        if (auto* loading = dynamic_cast<LoadingScene*>(content); loading && !_pressedPlay) {
-            if (loading->getPlayButton()) {
-                runner.tap(centreOf(loading->getPlayButton()));
-                _pressedPlay = true;
-            }
-            return;
-        }
-        if (auto* level = dynamic_cast<ArcadeLevelLayer*>(content)) {
-            // The starter-pack offer is declined, also when it opens over a replayed level's start.
-            BasePopUp* offer = level->GetStarterPackPopup();
-            if (ready(offer)) {
-                if (engine::ui::Widget* close = offer->getCloseButton()) runner.tap(centreOf(close));
-                return;
-            }
-            if (_playing) {
-                playLevel(runner, *level);
-            } else {
-                answerResult(runner, *level);
-            }
-            return;
-        }
-        auto* map = dynamic_cast<LevelsMapLayer*>(content);
-        if (!map || !map->isSceneBuilt() || finished()) return;
-        if (map != _map) {
-            // A new map: it opens the first level not finished yet, where the hat stands.
-            _map = map;
-            _playing = false;
-            _awaitingResult = false;
-            _tappedLevel = false;
-            _nextLevel = std::min(LevelsFactory::getInstance()->GetGreatestLevel() + 1, 1450);
-            std::printf("           map: next level %d\n", _nextLevel);
-            std::fflush(stdout);
-        }
-        if (_played >= _levels) {
-            // Back on the map after the last level: its results are stored and shown.
-            _done = true;
-            return;
-        }
-        const auto& buttons = map->getLevelButtons();
-        if (!_tappedLevel && !map->isMenuHidden() && !map->isPopupOpen()) {
-            if (_nextLevel < 1 || _nextLevel > static_cast<int>(buttons.size()) || !buttons[_nextLevel - 1]) {
-                stop("no button for level " + std::to_string(_nextLevel));
-                return;
-            }
-            runner.tap(centreOf(buttons[_nextLevel - 1]));
-            _tappedLevel = true;
-            _tapFrames = 0;
-            return;
-        }
-        BasePopUp* popup = map->getPrelevelPopup();
-        if (_tappedLevel && !_playing && popup && popup->m_isOpen && popup->getNumberOfRunningActions() == 0) {
-            if (engine::ui::Widget* go = popup->getChildByName("go_btn")) {
-                // The shots as the popup shows them.
-                auto* shots = dynamic_cast<engine::ui::TextAtlas*>(popup->getChildByName("mission_font"));
-                std::printf("           level %d: %s shots, Go\n", LevelsFactory::getInstance()->GetCurrentLevel(),
-                            shots ? shots->getStringValue().c_str() : "?");
-                runner.tap(centreOf(go));
-                _playing = true;
-            }
-        } else if (_tappedLevel && !_playing && ++_tapFrames > kPopupWait) {
-            // A locked or missing level opens no pre-level popup.
-            stop("level " + std::to_string(_nextLevel) + " did not open");
-        }
-    }
-
-    // Every level asked for has been played, or the screens gave no way on.
-    bool finished() const { return _done || _stopped; }
-    // The screens gave no way on (said why).
-    bool stopped() const { return _stopped; }
-    int played() const { return _played; }
-
-private:
-    static constexpr int kPopupWait = 300;
-
-    void stop(const std::string& why) {
-        std::printf("%6.3f s  stopping: %s\n", engine::Director::getInstance()->getTotalTime(), why.c_str());
-        std::fflush(stdout);
-        _stopped = true;
-    }
-
-    static bool ready(const BasePopUp* popup) { return popup && popup->m_isOpen && !popup->isClosing(); }
-
-    void playLevel(engine::HeadlessRunner& runner, ArcadeLevelLayer& level) {
-        ArcadeBubblesMode* mode = level.GetArcadeMode();
-        // The level-goal popup and the entry scroll come first.
-        if (!mode || level.IsStartLocked() || level.IsBoardMoving() || !mode->AcceptsShot()) return;
-        _playing = false;
-        _tappedLevel = false;
-        ++_played;
-        const int number = LevelsFactory::getInstance()->GetCurrentLevel();
-        HeadlessPlayer player(level, level, *mode, runner, kPlayerSeed);
-        // The player takes no more shots from the out-of-shots offer: every loss is let go.
-        const int maxTurns = 4 * (level.GetLevel() ? level.GetLevel()->m_shots : 0) + 60;
-        player.play(maxTurns, 0, 0);
-        // A win plays its sequence (banner, bonus shots) out before the scene counts its stars.
-        for (float t = 0.f; t < 60.f && level.GetOutcome() == ArcadeLevelLayer::EOutcome::None; t += 0.25f) {
-            runner.advance(0.25f);
-        }
-        const bool won = level.GetOutcome() == ArcadeLevelLayer::EOutcome::Won;
-        const char* result = won ? "won" : level.GetOutcome() == ArcadeLevelLayer::EOutcome::Lost ? "lost" : "unfinished";
-        // Only a win earns stars: the bar may have passed its markers on a lost level, which saves none.
-        std::printf("           level %d result: %s, score %d, stars %d, shots used %d\n", number, result,
-                    mode->GetScore(), won ? level.GetEarnedStars() : 0, player.turns());
-        std::fflush(stdout);
-        _nextLevel = won ? number + 1 : number;
-        if (level.GetOutcome() == ArcadeLevelLayer::EOutcome::None) {
-            // No end, so no result popup: the way its close leads, back to the map.
-            level.ChangeToLevelsMap(false, EOnGameEndLost);
-            return;
-        }
-        _awaitingResult = true;
-    }
-
-    // In the result popup Next follows a win and Replay a loss while levels remain, else the close
-    // leads to the map.
-    void answerResult(engine::HeadlessRunner& runner, ArcadeLevelLayer& level) {
-        LevelResultPopup* popup = level.GetResultPopup();
-        if (!_awaitingResult || !ready(popup)) return;
-        _awaitingResult = false;
-        engine::ui::Widget* next = popup->getChildByName("next_btn");
-        const char* choice = "close";
-        engine::ui::Widget* button = popup->getCloseButton();
-        if (_played < _levels && level.IsLevelWon() && next && next->isVisible()) {
-            choice = "Next";
-            button = next;
-        } else if (_played < _levels && !level.IsLevelWon()) {
-            choice = "Replay";
-            button = popup->getChildByName("replay_btn");
-        }
-        if (!button) {
-            stop("the result popup has no way on");
-            return;
-        }
-        std::printf("           result popup: %s\n", choice);
-        std::fflush(stdout);
-        runner.tap(centreOf(button));
-        _playing = button != popup->getCloseButton();
-    }
-
-    int _levels;
-    int _nextLevel = 1;
-    int _played = 0;
-    int _tapFrames = 0;
-    const LevelsMapLayer* _map = nullptr;
-    bool _pressedPlay = false;
-    bool _tappedLevel = false;
-    bool _playing = false;
-    bool _awaitingResult = false;
-    bool _stopped = false;
-    bool _done = false;
-};
-
 bool makeFolder(const std::string& path) {
     if (mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) {
         struct stat info {};
@@ -352,7 +157,7 @@ bool makeFolder(const std::string& path) {
     return false;
 }
 
-// Prints scene changes and decides when a picture is due.
+// Prints scene changes (and the screens and popups reached) and decides when a picture is due.
 class SceneWatch {
 public:
     explicit SceneWatch(std::string folder) : _folder(std::move(folder)) {}
@@ -362,9 +167,10 @@ public:
         engine::Director* director = engine::Director::getInstance();
         const double now = director->getTotalTime();
         bool due = false;
+        _reached.afterFrame();
         if (director->getRunningScene() != _shown) {
             _shown = director->getRunningScene();
-            std::printf("%6.3f s  %s\n", now, describe(_shown).c_str());
+            std::printf("%6.3f s  %s\n", now, ScreensReached::Describe(_shown).c_str());
             std::fflush(stdout);
             due = true;
         }
@@ -377,7 +183,10 @@ public:
         return _folder + name;
     }
 
+    const ScreensReached& reached() const { return _reached; }
+
 private:
+    ScreensReached _reached;
     std::string _folder;
     engine::Scene* _shown = nullptr;
     double _lastShot = -1e9;
@@ -414,7 +223,7 @@ int runHeadless(engine::HeadlessRunner& runner, const Options& options) {
     });
     const double limit = options.seconds ? *options.seconds : kFrontEndBudget + kLevelBudget * options.levels;
     engine::Director* director = engine::Director::getInstance();
-    GamePlayer player(options.levels);
+    GamePlayer player(options.levels, kPlayerSeed);
     // The level's play runs the clock itself, so the limit is on the clock, not on a frame count.
     while (director->getTotalTime() < limit && !player.finished()) {
         runner.step();
@@ -422,6 +231,8 @@ int runHeadless(engine::HeadlessRunner& runner, const Options& options) {
     }
     runner.setFrameObserver({});
     if (canvas) canvas->renderer().uninstall();
+    std::printf("won %d of %d levels played\n", player.won(), player.played());
+    watch.reached().printSummary();
     if (player.stopped()) return 1;
     if (player.finished()) return 0;
     if (options.seconds) {

@@ -6,6 +6,10 @@
 
 #include "board/EOnGameEndReason.h"
 
+namespace engine {
+class Node;
+}
+
 class PlayedLevelScene {
 public:
     virtual ~PlayedLevelScene() = default;
@@ -19,4 +23,7 @@ public:
     // The swap button's tap: the cannon bubble and the next change places, at no shot's cost.
     // False when the rules refuse it (a shot or a boost under way, the level ending).
     virtual bool SwapBubbles() = 0;
+    // The swap button that a finger taps, while it is shown and takes touches; null otherwise, or
+    // for a scene that has no button (its swap is `SwapBubbles` alone).
+    virtual const engine::Node* SwapButton() const { return nullptr; }
 };

@@ -25,9 +25,10 @@ HeadlessPlayer::HeadlessPlayer(BaseBubblesModeProtocol& board, PlayedLevelScene&
     : m_board(board), m_scene(scene), m_mode(mode), m_runner(runner), m_random(seed), m_policy(policy),
       m_input(input) {}
 
-engine::Vec2 HeadlessPlayer::touchFor(float rotation) const {
+engine::Vec2 HeadlessPlayer::touchFor(float rotation, float distance) const {
     const double r = rotation * M_PI / 180.0;
-    return m_board.GetCannonPosition() + engine::Vec2(static_cast<float>(std::sin(r) * 600.0), static_cast<float>(std::cos(r) * 600.0));
+    return m_board.GetCannonPosition() +
+           engine::Vec2(static_cast<float>(std::sin(r) * distance), static_cast<float>(std::cos(r) * distance));
 }
 
 bool HeadlessPlayer::traceLanding(int& row, int& col) {
@@ -122,7 +123,7 @@ bool HeadlessPlayer::aimStrongOrSwap(float& best) {
     float other = 0.f;
     long otherValue = -1;
     if (!aimStrong(nextColor, other, otherValue) || otherValue <= value) return aimed;
-    if (!m_scene.SwapBubbles()) return aimed;
+    if (!swap()) return aimed;
     // The swap's animation holds the next shot back for a moment.
     waitForShot();
     if (m_board.GetMyBall()->GetColor() != nextColor) return aimStrong(m_board.GetMyBall()->GetColor(), best, value);
@@ -130,17 +131,32 @@ bool HeadlessPlayer::aimStrongOrSwap(float& best) {
     return true;
 }
 
+bool HeadlessPlayer::swap() {
+    const engine::Node* button = m_input == Input::Touches ? m_scene.SwapButton() : nullptr;
+    if (!button) return m_input == Input::Rules && m_scene.SwapBubbles();
+    Ball* cannon = m_board.GetMyBall();
+    const int before = cannon ? cannon->GetColor() : 0;
+    const engine::Size size = button->getContentSize();
+    m_runner.tap(button->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f)));
+    m_seconds += 2 * kFrame;
+    return m_board.GetMyBall() && m_board.GetMyBall()->GetColor() != before;
+}
+
 void HeadlessPlayer::fire(float rotation) {
-    const engine::Vec2 at = touchFor(rotation);
     if (m_input == Input::Touches) {
-        // Each touch takes effect at the start of the next frame.
-        m_runner.touchDown(at);
+        // Each touch takes effect at the start of the next frame. Every point lies on the line of
+        // the aim, so the drag keeps it; its steps are far past the drag threshold.
+        m_runner.touchDown(touchFor(rotation, kAimDistance / 2.f));
         frame();
-        m_runner.touchUp(at);
+        m_runner.touchMove(touchFor(rotation, kAimDistance * 3.f / 4.f));
+        frame();
+        m_runner.touchMove(touchFor(rotation));
+        frame();
+        m_runner.touchUp(touchFor(rotation));
         frame();
         return;
     }
-    SharedMembers::getInstance()->m_touchPoint = at;
+    SharedMembers::getInstance()->m_touchPoint = touchFor(rotation);
     m_mode.OnFingerDown();
     m_mode.OnFingerUp(m_board.GetMyBall());
 }
@@ -166,6 +182,7 @@ bool HeadlessPlayer::playTurn() {
 }
 
 bool HeadlessPlayer::turnAndReport() {
+    if (m_betweenTurns && !ended()) m_betweenTurns();
     if (!endReported() && !m_mode.IsGameOver()) {
         // Nothing could be fired: let the clock run and try again.
         if (!playTurn() && !ended()) tick(0.5f);

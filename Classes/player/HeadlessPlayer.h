@@ -4,7 +4,9 @@
 // until the game would take the next touch as a shot, until the scene hears OnGameEnd. How it aims
 // is its policy (see Policy); how it fires, its input (see Input). It sees the scene only through the board interface and the
 // operations a played scene offers, so any level scene can be played by it.
+#include <functional>
 #include <random>
+#include <utility>
 
 #include "engine/Geometry.h"
 #include "engine/HeadlessRunner.h"
@@ -30,8 +32,10 @@ public:
     enum class Input {
         // Finger down and up go to the rules engine directly.
         Rules,
-        // A finger down and up at the aim point through the engine's touch injection: the scene's
-        // own touch handling (its gate included) passes them on, as it does a player's.
+        // A finger through the engine's touch injection, as a player's: it goes down on the line of
+        // the aim, drags out along it (past the scene's drag threshold) and lets go to fire; a swap
+        // is a tap on the scene's swap button. The scene's own touch handling, its gate included,
+        // passes them on.
         Touches,
     };
 
@@ -51,13 +55,20 @@ public:
     // out-of-shots offer still up.
     bool playToEnd(int maxTurns);
 
+    // Called before each turn while the level goes on, for what a player does between shots besides
+    // aiming (a tap on a boost, the menu opened and closed); empty for none.
+    void setBetweenTurns(std::function<void()> hook) { m_betweenTurns = std::move(hook); }
+
     int turns() const { return m_turns; }
     double virtualSeconds() const { return m_seconds; }
 
 private:
     // The cell the shot lands in for the cannon's current rotation; false when it is withdrawn.
     bool traceLanding(int& row, int& col);
-    engine::Vec2 touchFor(float rotation) const;
+    // The point `distance` from the cannon on the line of `rotation`.
+    engine::Vec2 touchFor(float rotation, float distance = kAimDistance) const;
+    // The cannon bubble and the next change places as the input does it; false when refused.
+    bool swap();
     // The rotation to release at; false when the policy found none (fire at random).
     bool aimSimple(int color, float& best);
     // `value` ranks the release found (higher is better; -1 when none lands).
@@ -78,6 +89,8 @@ private:
     void frame();
     void tick(float seconds);
 
+    static constexpr float kAimDistance = 600.f;
+
     BaseBubblesModeProtocol& m_board;
     PlayedLevelScene& m_scene;
     BaseBubblesMode& m_mode;
@@ -85,6 +98,7 @@ private:
     std::mt19937 m_random;
     Policy m_policy;
     Input m_input;
+    std::function<void()> m_betweenTurns;
     // The ends already answered.
     size_t m_endsSeen = 0;
     int m_turns = 0;

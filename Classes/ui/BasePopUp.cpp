@@ -103,6 +103,7 @@ bool BasePopUp::Create(engine::Node* parent, const std::string& layoutFile, Popu
     }
     m_openPos = visibleCentre();
     m_parent = parent;
+    m_layoutFile = layoutFile;
     m_destroyOnClose = destroyOnClose;
     m_attachOnOpen = attachOnOpen;
     m_ownerSlot = ownerSlot;

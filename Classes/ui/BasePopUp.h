@@ -84,6 +84,8 @@ public:
     engine::LayerColor* getDimLayer() const { return m_dimLayer.get(); }
     engine::ui::Widget* getRootWidget() const { return m_rootWidget.get(); }
     engine::ui::Widget* getCloseButton() const { return m_closeButton; }
+    // The layout it was made from: what tells apart the popups of this very class.
+    const std::string& getLayoutFile() const { return m_layoutFile; }
     PopupDirection getDirection() const { return m_direction; }
     ErrorPopup* getErrorPopup() const;
     BasePopUp* getCoinsPopup() const;
@@ -112,6 +114,7 @@ private:
     engine::ui::Widget* findIn(engine::ui::Widget* container, const std::string& name) const;
 
     engine::ui::Widget* m_closeButton = nullptr;
+    std::string m_layoutFile;
     Callback m_closeCallback;
     engine::Node* m_parent = nullptr;
     PopupDirection m_direction = Horizontal;

@@ -12,7 +12,8 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "first run: exit ${rc}: ${first}")
 endif()
 # Level 1 is played, then level 2 from the result popup in the same scene, then the map.
-if(NOT first MATCHES "level 1 result: [a-z]+[^\n]*\n *result popup: (Next|Replay)\n *level [12] result: [a-z]+[^\n]*\n *result popup: close\n")
+# Other lines (a popup reached, what the level's touches did) may come between.
+if(NOT first MATCHES "level 1 result: [a-z]+[^\n]*\n([^\n]*\n)* *result popup: (Next|Replay)\n([^\n]*\n)* *level [12] result: [a-z]+[^\n]*\n([^\n]*\n)* *result popup: close\n")
   message(FATAL_ERROR "first run did not play two levels through the result popup: ${first}")
 endif()
 string(REGEX MATCHALL "map: next level [0-9]+" maps "${first}")

@@ -1,5 +1,6 @@
-# The headless game from a fresh data folder plays through the screens into level 1, plays it with
-# the headless player, prints the level's result and comes back to the map. Run as: cmake -DGAME=<bubbles_game> -DWORK=<dir> -P this
+# The headless game from a fresh data folder plays through the screens into level 1, plays it by
+# touches with the headless player, prints the level's result, comes back to the map and lists the
+# screens and popups it reached and the touches refused. Run as: cmake -DGAME=<bubbles_game> -DWORK=<dir> -P this
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 set(ENV{BUBBLES_DATA_DIR} "${WORK}/data")
@@ -18,13 +19,20 @@ foreach(screen "SplashScene" "LoadingScene" "LevelsMapLayer" "level 1: [1-9][0-9
     message(FATAL_ERROR "'${screen}' missing or out of order: ${out}")
   endif()
 endforeach()
-if(NOT rest MATCHES "level 1 result: (won|lost), score ([0-9]+), stars ([0-3]), shots used ([1-9][0-9]*)\n.*LevelsMapLayer\n +map: next level ([0-9]+)\n$")
+if(NOT rest MATCHES "level 1 result: (won|lost), score ([0-9]+), stars ([0-3]), shots used ([1-9][0-9]*)\n.*LevelsMapLayer\n +map: next level ([0-9]+)\nwon [01] of 1 levels played\n")
   message(FATAL_ERROR "no result line for level 1: ${out}")
 endif()
 set(outcome "${CMAKE_MATCH_1}")
 set(score "${CMAKE_MATCH_2}")
 set(stars "${CMAKE_MATCH_3}")
 set(next "${CMAKE_MATCH_5}")
+# The level was played by touches, and the run ends with what it reached and what was refused.
+if(NOT out MATCHES "level 1 touches: [0-9]+ boosts tapped, menu opened [0-9]+ times, [0-9]+ offers bought\n")
+  message(FATAL_ERROR "no touches line for level 1: ${out}")
+endif()
+if(NOT out MATCHES "\nreached [0-9]+ scenes: [^\n]*LionTutorialLevelLayer[^\n]*\nreached [0-9]+ popups: [^\n]*LevelResultPopup[^\n]*\ntouches refused[^\n]*\n$")
+  message(FATAL_ERROR "no summary of the screens reached and the touches refused: ${out}")
+endif()
 # Back on the map, it opens the level after a win, the same one after a loss.
 if((outcome STREQUAL "won" AND NOT next EQUAL 2) OR (outcome STREQUAL "lost" AND NOT next EQUAL 1))
   message(FATAL_ERROR "${outcome}, and the map opens level ${next}: ${out}")

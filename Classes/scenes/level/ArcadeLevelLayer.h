@@ -96,6 +96,7 @@ public:
     void EnableAllGameFeatures(bool enable) override;
     virtual void DoSwap();
     bool SwapBubbles() override;
+    const engine::Node* SwapButton() const override;
     virtual void Wakeup() {}
     // Restarts the play in place with the current level.
     virtual void newGameButtonClicked(engine::Ref* sender);
@@ -312,6 +313,8 @@ protected:
     void ShowEarnedStarMarkers(int stars);
     void OpenBoostPurchase(BoostTypes type);
     bool beyondThreshold(const engine::Vec2& at) const;
+    // Why the touch gate refuses a touch that begins now (a short phrase), or null when it takes it.
+    const char* touchRefusal() const;
     // The boost counters that the rules engine holds, by type (owned by the scene).
     std::map<BoostTypes, Boost*> m_counters;
     std::vector<std::unique_ptr<Boost>> m_counterStore;

@@ -125,6 +125,12 @@ void ArcadeLevelLayer::BuildSwapButton() {
     m_boostMenu->addChild(swap, 3);
 }
 
+const engine::Node* ArcadeLevelLayer::SwapButton() const {
+    if (!m_boostMenu || !m_boostMenu->isEnabled() || !m_boostMenu->isVisible()) return nullptr;
+    auto* swap = dynamic_cast<engine::MenuItem*>(m_boostMenu->getChildByTag(kSwapButtonTag));
+    return swap && swap->isVisible() && swap->isEnabled() ? swap : nullptr;
+}
+
 Boost* ArcadeLevelLayer::GetBoostCounter(BoostTypes type) const {
     auto it = m_counters.find(type);
     return it == m_counters.end() ? nullptr : it->second;

@@ -25,6 +25,7 @@
 #include "scenes/level/LevelResults.h"
 #include "scenes/level/TurnMessage.h"
 #include "ui/BasePopUp.h"
+#include "ui/TouchRefusals.h"
 #include "ui/ZerarozIvivirOdevIvod.h"
 
 namespace {
@@ -215,6 +216,19 @@ bool ArcadeLevelLayer::beyondThreshold(const engine::Vec2& at) const {
     return dy > t || dy < -t || dx > t || dx < -t;
 }
 
+const char* ArcadeLevelLayer::touchRefusal() const {
+    auto open = [](BasePopUp* popup) { return popup && popup->m_isOpen; };
+    if (m_inGameMenu.IsOpen() && !m_exitConfirmOpen) return "in-game menu open";
+    if (open(m_exitPopup)) return "quit prompt open";
+    if (open(m_boostPurchasePopup.get())) return "boost popup open";
+    if (open(m_outOfShotsPopup)) return "out-of-shots offer open";
+    if (m_paused) return "paused";
+    if (m_boardMoving) return "board moving";
+    if (m_startLock) return "level start";
+    if (!m_mode || m_mode->IsGameOver()) return "level over";
+    return nullptr;
+}
+
 void ArcadeLevelLayer::onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event) {
     m_touchRefused = false;
     if (touches.empty()) return;
@@ -227,9 +241,8 @@ void ArcadeLevelLayer::onTouchesBegan(const std::vector<engine::Touch*>& touches
         m_touchDownY = 0.f;
         m_touchMoved = true;
     }
-    auto open = [](BasePopUp* popup) { return popup && popup->m_isOpen; };
-    if ((m_inGameMenu.IsOpen() && !m_exitConfirmOpen) || open(m_exitPopup) || open(m_boostPurchasePopup.get()) ||
-        open(m_outOfShotsPopup) || m_paused || m_boardMoving || m_startLock || !m_mode || m_mode->IsGameOver()) {
+    if (const char* reason = touchRefusal()) {
+        TouchRefusals::Count("ArcadeLevelLayer", reason);
         m_touchRefused = true;
         return;
     }

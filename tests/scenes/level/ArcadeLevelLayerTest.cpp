@@ -20,6 +20,7 @@
 #include "levels/LevelsFactory.h"
 #include "scenes/level/BoostAnimations.h"
 #include "ui/BasePopUp.h"
+#include "ui/TouchRefusals.h"
 #include "engine/UserDefault.h"
 #include "ui/TrackableSprite.h"
 #include "ui/ZerarozIvivirOdevIvod.h"
@@ -314,17 +315,66 @@ TEST_F(ArcadeLevelLayerTest, TouchGateByState) {
         const char* label;
         void (*set)(ArcadeLevelLayer&, ArcadeBubblesMode&);
         bool refused;
+        // The reason the refusal is counted under; null when the touch is taken.
+        const char* reason;
     };
-    for (const Case& c : {Case{"free", [](ArcadeLevelLayer&, ArcadeBubblesMode&) {}, false},
-                          Case{"game over", [](ArcadeLevelLayer&, ArcadeBubblesMode& m) { m.GameIsOver(); }, true}}) {
+    auto counted = [](const char* reason) {
+        const auto& all = TouchRefusals::All();
+        const auto screen = all.find("ArcadeLevelLayer");
+        if (screen == all.end()) return 0;
+        const auto found = screen->second.find(reason);
+        return found == screen->second.end() ? 0 : found->second;
+    };
+    auto total = [] {
+        int sum = 0;
+        for (const auto& [screen, reasons] : TouchRefusals::All()) {
+            for (const auto& [reason, count] : reasons) sum += count;
+        }
+        return sum;
+    };
+    // A refused touch's end closes the menu, so the menu's row leaves play free again; the end of
+    // the level stays.
+    for (const Case& c :
+         {Case{"free", [](ArcadeLevelLayer&, ArcadeBubblesMode&) {}, false, nullptr},
+          Case{"menu open", [](ArcadeLevelLayer& s, ArcadeBubblesMode&) { s.OpenInGameMenu(nullptr); }, true,
+               "in-game menu open"},
+          Case{"game over", [](ArcadeLevelLayer&, ArcadeBubblesMode& m) { m.GameIsOver(); }, true, "level over"},
+          Case{"out-of-shots offer up", [](ArcadeLevelLayer& s, ArcadeBubblesMode&) { s.ShowPurchaseEndPopup(EOnGameEndLost); },
+               true, "out-of-shots offer open"}}) {
         SCOPED_TRACE(c.label);
         c.set(*scene, mode());
+        const int before = c.reason ? counted(c.reason) : 0;
+        const int all = total();
         runner.touchDown(aimPoint(80.f));
         runner.step();
         EXPECT_EQ(scene->IsTouchRefused(), c.refused);
+        EXPECT_EQ(total(), all + (c.refused ? 1 : 0));
+        if (c.reason) {
+            EXPECT_EQ(counted(c.reason), before + 1);
+        }
         runner.touchUp(aimPoint(80.f));
         runner.step();
     }
+    EXPECT_FALSE(scene->IsMenuOpen());
+}
+
+// A tap on the swap button changes the cannon bubble and the next one, and fires nothing.
+TEST_F(ArcadeLevelLayerTest, TheSwapButtonsTapSwapsAndFiresNothing) {
+    open(1);
+    ASSERT_TRUE(waitForInput());
+    const engine::Node* swap = scene->SwapButton();
+    ASSERT_NE(swap, nullptr);
+    const int cannon = scene->GetMyBall()->GetColor();
+    const int next = scene->GetNextBall()->GetColor();
+    ASSERT_NE(cannon, next);
+    const int moves = mode().GetCurrentMoves();
+    const engine::Size size = swap->getContentSize();
+    runner.tap(swap->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f)));
+    runner.advance(1.f);
+    EXPECT_EQ(scene->GetMyBall()->GetColor(), next);
+    EXPECT_EQ(scene->GetNextBall()->GetColor(), cannon);
+    EXPECT_EQ(mode().GetCurrentMoves(), moves);
+    EXPECT_FALSE(mode().GetIfTouched());
 }
 
 TEST_F(ArcadeLevelLayerTest, DragTurnsTheCannonOnlyBeyondTheThreshold) {
