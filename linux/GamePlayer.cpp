@@ -1,9 +1,13 @@
 #include "GamePlayer.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <vector>
 
+#include "app/NativeAppInit.h"
 #include "board/ArcadeBubblesMode.h"
 #include "board/Boost.h"
 #include "board/BoostTypes.h"
@@ -36,6 +40,17 @@ bool settled(const BasePopUp* popup) { return ready(popup) && popup->getNumberOf
 }  // namespace
 
 GamePlayer::GamePlayer(int levels, unsigned seed) : _levels(levels), _seed(seed), _random(seed) {}
+
+bool GamePlayer::LaunchGame(engine::HeadlessRunner& runner) {
+#ifdef BUBBLES_BUILT_ASSETS
+    struct stat local {};
+    if (!std::getenv("BUBBLES_ASSETS") && stat("assets", &local) != 0) setenv("BUBBLES_ASSETS", BUBBLES_BUILT_ASSETS, 1);
+#endif
+    NativeAppInit(nullptr);
+    if (runner.launch()) return true;
+    std::fprintf(stderr, "launch failed\n");
+    return false;
+}
 
 engine::Vec2 GamePlayer::CentreOf(const engine::Node* node) {
     const engine::Size size = node->getContentSize();

@@ -38,6 +38,10 @@ public:
     // Levels won, of those played.
     int won() const { return _won; }
 
+    // Starts the game as the platform's glue does (the start-up hook, then the launch), with the
+    // asset pack the build drew unless the environment or the working folder has assets; false
+    // when the launch fails.
+    static bool LaunchGame(engine::HeadlessRunner& runner);
     // Where a finger touches `node`: its centre on the screen.
     static engine::Vec2 CentreOf(const engine::Node* node);
 

@@ -21,7 +21,6 @@
 
 #include "GamePlayer.h"
 #include "ScreensReached.h"
-#include "app/NativeAppInit.h"
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -309,17 +308,8 @@ int main(int argc, char** argv) {
     if (!options->screenshots.empty() && !makeFolder(options->screenshots)) return 1;
     const bool window = options->window || (!options->headless && options->screenshots.empty() && displayPresent());
 
-#ifdef BUBBLES_BUILT_ASSETS
-    // The pack drawn by the build, unless the environment or the working folder has assets.
-    struct stat local {};
-    if (!std::getenv("BUBBLES_ASSETS") && stat("assets", &local) != 0) setenv("BUBBLES_ASSETS", BUBBLES_BUILT_ASSETS, 1);
-#endif
-    NativeAppInit(nullptr);
     engine::HeadlessRunner runner;
-    if (!runner.launch()) {
-        std::fprintf(stderr, "launch failed\n");
-        return 1;
-    }
+    if (!GamePlayer::LaunchGame(runner)) return 1;
     const int status = window ? runWindow(runner, *options) : runHeadless(runner, *options);
     SDL_Quit();
     return status;
