@@ -8,13 +8,17 @@
 //
 // It prints the store's coins and greatest level at its start and at its end (the next run on the same
 // folder must start where this one ended), each scene and popup class the first time it is reached,
-// and the summary. A quit from the game's own quit prompt ends the run early. It fails (exit 1) on an engine check failure, a virtual clock that stops, negative
+// and the summary. After a quit from the game's own quit prompt it starts the game again, a fresh
+// process on the same data folder, for the virtual time left. It fails (exit 1) on an engine check failure, a virtual clock that stops, negative
 // coins, or a store that does not open whole; a crash or a sanitizer report ends it by itself.
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -27,6 +31,7 @@
 #include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
 #include "engine/MenuItem.h"
+#include "engine/RefPtr.h"
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/Widget.h"
@@ -36,6 +41,8 @@
 #include "player/HeadlessPlayer.h"
 #include "scenes/level/ArcadeLevelLayer.h"
 #include "services/Wallet.h"
+#include "ui/BasePopUp.h"
+#include "ui/PurchaseBoostPopup.h"
 
 namespace {
 
@@ -177,15 +184,43 @@ ArcadeLevelLayer* levelShowing() {
                                                        : nullptr;
 }
 
+// Open, at rest and free to close: what a player's tap on its close button would close.
+bool closable(const BasePopUp* popup) {
+    return popup && popup->m_isOpen && !popup->isClosing() && popup->getNumberOfRunningActions() == 0 &&
+           !popup->IsCloseHeld() && popup->getCloseButton() && popup->getCloseButton()->isVisible();
+}
+
+// What a player who wants to play on does about the popup in the way of the level: taps its close
+// button, and it must go. False, and a failure, for a popup that stays.
+bool closeWhatIsInTheWay(engine::HeadlessRunner& runner, ArcadeLevelLayer& level, Failures& failures) {
+    for (BasePopUp* popup : {static_cast<BasePopUp*>(level.GetBoostPurchasePopup()), level.GetExitPopup()}) {
+        if (!closable(popup)) continue;
+        // A popup that goes for good is torn down by its close: it is held until the wait is over.
+        const engine::RefPtr<BasePopUp> held(popup);
+        runner.tap(GamePlayer::CentreOf(popup->getCloseButton()));
+        if (!runner.runUntil([&held] { return !held->m_isOpen || !held->getParent(); }, 3.f)) {
+            failures.fail("the popup " + ScreensReached::ClassOf(popup) + " (" + popup->getLayoutFile() +
+                          ") stays open after a tap on its close button");
+            return false;
+        }
+        return true;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 || std::atoi(argv[1]) < 0 || std::atof(argv[2]) <= 0) {
+    if ((argc != 3 && argc != 5) || std::atoi(argv[1]) < 0 || std::atof(argv[2]) <= 0) {
         std::fprintf(stderr, "usage: random_player SEED SECONDS\n");
         return 2;
     }
     const auto seed = static_cast<unsigned>(std::atoi(argv[1]));
     const double seconds = std::atof(argv[2]);
+    // A run goes on after a quit as a fresh start of the game: the virtual time its earlier starts
+    // used, and how many there were.
+    const double used = argc == 5 ? std::atof(argv[3]) : 0.0;
+    const int start = argc == 5 ? std::atoi(argv[4]) : 0;
     Failures failures;
     // Every line goes to the sink: a failed check fails the run; errors are shown once each.
     engine::setLogSink([&failures](const engine::LogLine& line) {
@@ -196,6 +231,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "E/%s: %s\n", line.tag.c_str(), line.message.c_str());
         }
     });
+    // The game's own randomness (the boards) from the seed too, so that a seed plays the same game each time.
+    const unsigned streamSeed = seed * 7919u + static_cast<unsigned>(start);
+    setenv("BUBBLES_RANDOM_SEED", std::to_string(streamSeed).c_str(), 1);
     engine::HeadlessRunner runner;
     if (!GamePlayer::LaunchGame(runner)) return 1;
     engine::UserDefault* store = engine::UserDefault::getInstance();
@@ -205,13 +243,16 @@ int main(int argc, char** argv) {
 
     ScreensReached reached;
     runner.setFrameObserver([&reached] { reached.afterFrame(); });
-    RandomFingers fingers(runner, seed);
+    RandomFingers fingers(runner, streamSeed);
     engine::Director* director = engine::Director::getInstance();
     double stretchEnd = kRandomStretch;
     bool helping = false;
     int helped = 0;
+    // Frames the helper has waited for its way on.
+    int waited = 0;
     std::unique_ptr<GamePlayer> helper;
-    while (director->getTotalTime() < seconds && failures.what.size() < 20) {
+    bool quit = false;
+    while (used + director->getTotalTime() < seconds && failures.what.size() < 20) {
         const double before = director->getTotalTime();
         if (helping) {
             ArcadeLevelLayer* level = levelShowing();
@@ -225,7 +266,15 @@ int main(int argc, char** argv) {
                 ++helped;
                 helping = false;
                 stretchEnd = director->getTotalTime() + kRandomStretch;
+            } else if (level && mode && (level->IsPaused() || level->IsMenuOpen())) {
+                // A popup or the menu in the way: closed as a player would, by its close button or Back.
+                if (closeWhatIsInTheWay(runner, *level, failures) && ++waited % 120 == 0) {
+                    runner.keyRelease(engine::KeyCode::Back);
+                }
+                runner.step();
             } else {
+                // Back, now and then, gets a player out of whatever keeps the helper waiting.
+                if (++waited % 120 == 0) runner.keyRelease(engine::KeyCode::Back);
                 if (!helper) helper = std::make_unique<GamePlayer>(1, seed);
                 runner.step();
                 helper->onFrame(runner, director->getRunningScene());
@@ -243,11 +292,13 @@ int main(int argc, char** argv) {
                 fingers.release();
                 helping = true;
                 stretchEnd = director->getTotalTime() + kHelperStretch;
+                waited = 0;
             }
         }
         if (director->isEnded()) {
             // The quit prompt was answered yes: the game is over, as a player's would be.
             std::printf("%6.3f s  the game was quit\n", director->getTotalTime());
+            quit = true;
             break;
         }
         if (!fingers.inBackground() && director->getTotalTime() <= before) failures.fail("the virtual clock stopped");
@@ -257,7 +308,9 @@ int main(int argc, char** argv) {
     }
     fingers.release();
     runner.setFrameObserver({});
-    std::printf("seed %u: %.0f s of virtual time, %d levels finished by the helper\n", seed, director->getTotalTime(), helped);
+    const double total = used + director->getTotalTime();
+    std::printf("seed %u, start %d: %.0f s of virtual time, %d levels finished by the helper\n", seed, start,
+                director->getTotalTime(), helped);
     for (const std::string& scene : reached.scenes()) std::printf("reached scene %s\n", scene.c_str());
     for (const std::string& popup : reached.popups()) std::printf("reached popup %s\n", popup.c_str());
     reached.printSummary();
@@ -267,6 +320,17 @@ int main(int argc, char** argv) {
     std::string why;
     if (!storeReadsBack(why)) failures.fail("the store does not read back: " + why);
     engine::setLogSink({});
+    if (quit && failures.what.empty() && total < seconds) {
+        // The player starts the game again, a fresh process on the same data folder, for the time left.
+        std::fflush(stdout);
+        const std::string usedText = std::to_string(total);
+        const std::string next = std::to_string(start + 1);
+        char* again[] = {argv[0], argv[1], argv[2], const_cast<char*>(usedText.c_str()), const_cast<char*>(next.c_str()),
+                         nullptr};
+        execv("/proc/self/exe", again);
+        std::printf("cannot start again: %s\n", std::strerror(errno));
+        return 1;
+    }
     std::printf("%s\n", failures.what.empty() ? "passed" : "FAILED");
     return failures.what.empty() ? 0 : 1;
 }

@@ -1,11 +1,16 @@
 # The random player from several fixed seeds, one run after the other on the same data folder, each
-# run a fresh start of the game: every run must pass, start with the store the previous one left,
+# run a fresh start of the game (and another after each quit): every run must pass, each start open
+# the store the one before left,
 # and all of them together must reach at least 10 scene and popup classes. Run as:
 # cmake -DPLAYER=<random_player> -DWORK=<dir> -DSEEDS=1,2,3 -DSECONDS=<virtual seconds a seed> -P this
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 set(ENV{BUBBLES_DATA_DIR} "${WORK}/data")
 unset(ENV{DISPLAY})
+# Whatever it taps, nothing leaves this machine: every service address is a closed local port.
+foreach(service GAME_SERVER GRAPH SHARE_PICTURE WEB)
+  set(ENV{BUBBLES_${service}_URL} "http://127.0.0.1:9")
+endforeach()
 unset(ENV{WAYLAND_DISPLAY})
 
 set(reached "")
@@ -16,17 +21,21 @@ foreach(seed ${seeds})
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "seed ${seed}: exit ${rc}:\n${out}\n${err}")
   endif()
-  string(REGEX MATCH "store at start: [^\n]*" start "${out}")
-  string(REPLACE "store at start: " "" start "${start}")
-  if(left AND NOT start STREQUAL left)
-    message(FATAL_ERROR "seed ${seed} started with '${start}', the run before left '${left}':\n${out}")
-  endif()
-  string(REGEX MATCH "store at end: [^\n]*" left "${out}")
-  string(REPLACE "store at end: " "" left "${left}")
+  # Each start of the game (a run starts again after a quit) opens the store the one before left.
+  string(REGEX MATCHALL "store at (start|end): [^\n]*" stores "${out}")
+  foreach(line ${stores})
+    string(REGEX REPLACE "store at (start|end): " "" values "${line}")
+    if(line MATCHES "^store at start" AND left AND NOT values STREQUAL left)
+      message(FATAL_ERROR "seed ${seed} started with '${values}', the start before left '${left}':\n${out}")
+    elseif(line MATCHES "^store at end")
+      set(left "${values}")
+    endif()
+  endforeach()
   string(REGEX MATCHALL "reached (scene|popup) [^\n]+" lines "${out}")
   list(APPEND reached ${lines})
-  string(REGEX MATCH "seed [0-9]+: [^\n]*" summary "${out}")
-  message(STATUS "${summary}; store at end: ${left}")
+  string(REGEX MATCHALL "seed [0-9]+, start [0-9]+: [^\n]*" summary "${out}")
+  string(REPLACE ";" "\n   " summary "${summary}")
+  message(STATUS "${summary}\n   store at end: ${left}")
 endforeach()
 list(REMOVE_DUPLICATES reached)
 list(SORT reached)
