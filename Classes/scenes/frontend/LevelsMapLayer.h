@@ -7,8 +7,8 @@
 // top menu's forwards), ...Buttons (level buttons, lock rule, stars, opening a world), ...Decorations
 // (aura, hat, stars progress, coins on the map), ...Scrolling (bands in view, menu hiding), ...Social
 // (login, server results, friends on the map), ...Prelevel (the pre-level popup, entering a level,
-// popup bookkeeping), ...Purchases (coin shop, starter pack) and ...Popups (gift, daily bonus, goal,
-// video, exit). MapTopMenu builds and holds the buttons over the map's edges. The button places come
+// popup bookkeeping), ...Purchases (coin shop, starter pack) and ...Popups (game services, gift,
+// daily bonus, goal, video, exit with more games, rating panel). MapTopMenu builds and holds the buttons over the map's edges. The button places come
 // from data/map/button_places.txt.
 #include <functional>
 #include <map>

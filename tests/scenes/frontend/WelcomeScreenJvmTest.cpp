@@ -91,3 +91,23 @@ TEST_F(WelcomeScreenJvmTest, LogInFromTheConnectPopupThenLogOutFromTheSettings) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WelcomeScreenJvmTest, TheGameServicesPopupsButtonsReachTheActivitysScreens) {
+    LevelsMapLayer* map = buildMap();
+    deliver();
+    map->GooglePlayServicesClicked(nullptr);
+    runner.advance(1.f);
+    BasePopUp* popup = map->getGameServicesPopup();
+    ASSERT_TRUE(popup);
+    TestJvm::takeCalls();
+    tap(popup->getChildByName("achievements_btn"));
+    tap(popup->getChildByName("leaderboard_btn"));
+    const std::vector<std::string> calls = TestJvm::takeCalls();
+    EXPECT_TRUE(called(calls, "JubravaActivity.showAchievements"));
+    EXPECT_TRUE(called(calls, "JubravaActivity.showLeaderBoard"));
+    EXPECT_TRUE(popup->m_isOpen);
+}
+
+}  // namespace
