@@ -131,13 +131,16 @@ void GamePlayer::stop(const std::string& why) {
 }
 
 bool GamePlayer::tapBoost(engine::HeadlessRunner& runner, ArcadeLevelLayer& level) {
+    // A boost is at hand when the inventory holds one or its lantern is charged (a free shot).
+    const bool charged[] = {level.HasFireballLantern(), level.HasBombLantern(), level.HasMultiColorLantern(),
+                            level.HasDeathRowLantern()};
     std::vector<ZerarozIvivirOdevIvod*> held;
+    int index = 0;
     for (BoostTypes type : {BoostFireball, BoostBomb, BoostMulticolor, BoostDeathRow}) {
         ZerarozIvivirOdevIvod* button = level.GetBoostButton(type);
         const Boost* counter = level.GetBoostCounter(type);
-        if (button && button->isVisible() && button->isEnabled() && counter && counter->GetCount() > 0) {
-            held.push_back(button);
-        }
+        const bool inHand = (counter && counter->GetCount() > 0) || charged[index++];
+        if (button && button->isVisible() && button->isEnabled() && inHand) held.push_back(button);
     }
     if (held.empty() || !level.GetBoostMenu() || !level.GetBoostMenu()->isEnabled()) return false;
     runner.tap(CentreOf(held[std::uniform_int_distribution<size_t>(0, held.size() - 1)(_random)]));

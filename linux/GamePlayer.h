@@ -52,7 +52,8 @@ private:
     void playLevel(engine::HeadlessRunner& runner, ArcadeLevelLayer& level);
     // What a player does between two shots besides aiming, now and then.
     void betweenTurns(engine::HeadlessRunner& runner, ArcadeLevelLayer& level);
-    // Taps a boost that the inventory holds and that takes a tap now; false when none does.
+    // Taps a boost that the inventory holds (or whose lantern is charged) and that takes a tap now;
+    // false when none does.
     bool tapBoost(engine::HeadlessRunner& runner, ArcadeLevelLayer& level);
     // Opens the in-game menu by its button and closes it by a tap beside it; false when it did not open.
     bool openAndCloseMenu(engine::HeadlessRunner& runner, ArcadeLevelLayer& level);
