@@ -165,6 +165,10 @@ class Planner:
         self.tables = {}
         self.sets = {}
         self.data = data
+        # What the range's figures state level by level (the step `stated`), and the tables whose
+        # first step has taken them.
+        self.stated = {}
+        self.taken = set()
 
     def table(self, name):
         return self.tables.setdefault(name, {})
@@ -189,8 +193,37 @@ class Planner:
         for value, members in step.get("groups", {}).items():
             for n in levels_of(members):
                 fixed[n] = value
-        fixed.update(step.get("fixed", {}))
+        fixed.update(self.own_fixed(step["table"], step))
         return fixed
+
+    def own_fixed(self, table, step):
+        """A step's fixed values: those the range's figures state for its table, when it is the
+        table's first step, and the plan's own (a figure is written in one place: never both)."""
+        fixed = {}
+        if table not in self.taken:
+            self.taken.add(table)
+            fixed.update(self.stated.get(table, {}))
+        own = step.get("fixed", {})
+        twice = sorted(n for n in own if n in fixed)
+        if twice:
+            raise PlanError("levels %s: %s stated in the figures and fixed in the plan" % (twice, table))
+        fixed.update(own)
+        return fixed
+
+    def step_stated(self, step):
+        """The figures that the range's table (data/levels/figures) states level by level, `*` for
+        those left to the draws: each table's first step takes them as fixed values (`rows`,
+        `shots`, `two`, `slime`, `colors`, `stars`, `empty`, `dark`, `ice`, `slots`, ...)."""
+        first, last = self.data["levels"]
+        try:
+            _, rows = range_figures.read(first, last, self.second)
+            for n, text in rows.items():
+                if n not in self.levels:
+                    raise PlanError("level %d: a figures row outside levels %d-%d" % (n, first, last))
+                for name, value in range_figures.stated(text, "level %d" % n).items():
+                    self.stated.setdefault(name, {})[n] = value
+        except range_figures.FiguresError as error:
+            raise PlanError(str(error))
 
     def step_values(self, step):
         """Values without a draw: a default, groups of levels sharing a value, single levels."""
@@ -287,7 +320,7 @@ class Planner:
         """Colour lists: the fixed ones, fixed sizes, sizes dealt from the distribution, indices drawn;
         then balanced so that each index is listed by a number of levels within bounds, or exactly."""
         colors = self.table("colors")
-        colors.update({n: list(c) for n, c in step.get("fixed", {}).items()})
+        colors.update({n: list(c) for n, c in self.own_fixed("colors", step).items()})
         sizes = dict(step.get("sizes", {}))
         fixed_sizes = {**{n: len(c) for n, c in colors.items()}, **sizes}
         sizes.update(deal(self.rng, sorted(set(self.levels) - set(colors) - set(sizes)),
@@ -333,7 +366,7 @@ class Planner:
             # The colour cells of the levels whose slots are fixed; a level drawn twice over counts them twice.
             times = step["from_slots"].get("times", {})
             fixed.update({n: sum(s.values()) * times.get(n, 1) for n, s in self.tables["slots"].items()})
-        fixed.update(step.get("fixed", {}))
+        fixed.update(self.own_fixed(step["table"], step))
         for text, members in step.get("fixed_formula", []):
             for n in levels_of(members):
                 fixed[n] = formula(text, **self.figures(n))
@@ -373,13 +406,12 @@ class Planner:
 
     def step_fixed_slots(self, step):
         """The slots of the levels whose colour cells are fixed, slot by slot."""
-        self.table("slots").update({n: dict(s) for n, s in step["fixed"].items()})
-        self.fixed_slots = set(step["fixed"])
+        self.table("slots").update({n: dict(s) for n, s in self.own_fixed("slots", step).items()})
 
     def step_countdown(self, step):
         """Countdown turns: fixed lists, and lists cut in turn from a shuffled pool."""
         turns = self.table("countdown")
-        turns.update({n: list(t) for n, t in step.get("fixed", {}).items()})
+        turns.update({n: list(t) for n, t in self.own_fixed("countdown", step).items()})
         pool = [value for value, n in sorted(step["pool"].items()) for _ in range(n)]
         self.rng.shuffle(pool)
         for n, k in step["cut"]:
@@ -442,7 +474,7 @@ class Planner:
         for triple, members in step.get("groups", []):
             for n in levels_of(members):
                 stars[n] = tuple(triple)
-        stars.update({n: tuple(t) for n, t in step.get("fixed", {}).items()})
+        stars.update({n: tuple(t) for n, t in self.own_fixed("stars", step).items()})
         taken = {s[2] for s in stars.values()} | set(step.get("taken", []))
         digits = {}
         for allowed, members in step.get("last_digits", []):

@@ -7,6 +7,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+from unittest import mock
 
 sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -367,9 +368,13 @@ class DesignerTest(unittest.TestCase):
         for name in sorted(n for n in os.listdir(planner.PLANS) if n.endswith(".plan")):
             first, last, second = levelfile.file_range(name[:-len(".plan")] + ".txt")
             steps = planner.read_plan(first, last, second)["steps"]
-            if any(step["step"] == "table" for step in steps):
+            # A range planned level by level reads every figure from its table; one planned by draws
+            # reads the figures its levels state, first of all its steps.
+            reading = [step for step in steps if step["step"] in ("table", "stated")]
+            if reading:
                 planned.add(name[:-len(".plan")] + ".txt")
-                self.assertEqual([step for step in steps if step["step"] == "table"], [{"step": "table"}], name)
+                self.assertIn(reading, ([{"step": "table"}], [{"step": "stated"}]), name)
+                self.assertTrue(reading[0]["step"] == "table" or steps[0] == {"step": "stated"}, name)
         self.assertEqual(sorted(os.listdir(figures.FOLDER)), sorted(planned))
         cases = [
             ("no split line", "5: 1 2 | | 1 2 3 | 1 3 | | | | | | | | \n", "no 'split"),
@@ -384,6 +389,42 @@ class DesignerTest(unittest.TestCase):
                 figures.parse(text, "f.txt")
         split, rows = figures.parse("# note\nsplit designed\n5: 1 2 | | 1 2 3 | 1 3 | | | | | | | |  # why\n", "f.txt")
         self.assertEqual((split, rows), ("designed", {5: "1 2 | | 1 2 3 | 1 3 | | | | | | | |"}))
+
+    def test_a_row_of_a_range_planned_by_draws_states_only_what_it_writes(self):
+        row = lambda codes, rest="* | * | * | *": "15 * | 0 4 3 | 213 * * | * 10 | 0 | * | | %s | %s" % (codes, rest)
+        cases = [
+            ("every code listed", row("0:63 1:36 4:43"),
+             {"rows": 15, "colors": [0, 4, 3], "star1": 213, "fall": 10, "slime": 0, "two": 0, "empty": 63, "dark": 0,
+              "diamonds": 0, "holes": 0, "slots": {1: 36, 4: 43}, "colour": 79, "explicit": 142}),
+            ("some codes, the others drawn", row("0:113 7:6 all:140 *"),
+             {"rows": 15, "colors": [0, 4, 3], "star1": 213, "fall": 10, "slime": 0, "two": 0, "empty": 113, "dark": 6,
+              "explicit": 140}),
+            ("the slots, the kept cells drawn", row("1:14 6:14 +", "61 | 0 | 4 | 3 3"),
+             {"rows": 15, "colors": [0, 4, 3], "star1": 213, "fall": 10, "slime": 0, "two": 0, "slots": {1: 14, 6: 14},
+              "colour": 28, "ice1": 61, "ice2": 0, "ice": 61, "seeds": 4, "countdown": [3, 3]}),
+            ("no code at all", row("*") + " | 1 *", {"rows": 15, "colors": [0, 4, 3], "star1": 213, "fall": 10,
+                                                     "slime": 0, "two": 0, "flagA": 1}),
+        ]
+        for label, text, expected in cases:
+            with self.subTest(label):
+                self.assertEqual(figures.stated(text, "f.txt:3"), expected)
+        for label, text in (("a star inside a list", "15 * | 0 * 3 | * * * | * * | | | | * | | | | "),
+                            ("a total without a mark", "15 * | * | * * * | * * | | | | all:4 | | | | "),
+                            ("two numbers in one", "15 * | * | * * * | * * | 1 2 | | | * | | | | ")):
+            with self.subTest(label), self.assertRaises(figures.FiguresError):
+                figures.stated(text, "f.txt:3")
+        # A figure is written once: stated in the table, or fixed in the plan, never both.
+        plan = {"levels": [1, 2], "steps": [{"step": "stated"}, {"step": "deal", "table": "rows", "fixed": {1: 15},
+                                                                 "distribution": {15: 1, 16: 1}}], "plan": {}}
+        stated = {1: "15 * | * | * * * | * * | * | * | * | * | * | * | * | *"}
+        with mock.patch.object(planner.range_figures, "read", return_value=("stated", stated)):
+            with self.assertRaisesRegex(planner.PlanError, "stated in the figures and fixed in the plan"):
+                planner.Planner(plan, random.Random(1)).run()
+            del plan["steps"][1]["fixed"]
+            runner = planner.Planner(plan, random.Random(1))
+            for step in plan["steps"]:
+                getattr(runner, "step_" + step["step"])(step)
+            self.assertEqual(runner.tables["rows"], {1: 15, 2: 16})
 
     def test_each_hand_repair_is_written_with_the_level_it_changes(self):
         # A repair names a level of its own range that the tools leave as the hand made it: drawn, tied

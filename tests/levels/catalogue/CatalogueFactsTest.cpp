@@ -140,6 +140,13 @@ TEST_F(FactsTableTest, AFiguresRowChecksEveryFigureOfItsLevel) {
          {"level 3: a row has 12 fields, or 13 with the flags"}},
         {"no number", "designed", "3: 13 20 | 4 2 5 | 191 766 1095 | 1 10 | | | 100 | 0:23 2:x 7:11 | | | | ",
          {"level 3: '2:x' in field 8 is no number pair"}},
+        {"only the figures a row states, the codes in part", "stated",
+         "3: 13 * | * | 191 * * | * * | * | * | 100 | 0:23 * | * | * | * | *", {"", ""}},
+        {"a stated figure differs among unstated ones", "stated",
+         "3: * 21 | * | * * * | * * | * | * | * | 2:30 7:11 * | * | 0 | * | *",
+         {"shots == 21 is false", "count(2) == 30 is false", ""}},
+        {"a star inside a list", "stated", "3: 13 20 | 4 * 5 | 191 766 1095 | 1 10 | | | 100 | 0:23 * 7:11 | | | | ",
+         {"level 3: '*' in field 2 is no number"}},
         {"no split line", "", "3: 13 20 | 4 2 5 | 191 766 1095 | 1 10 | | | 100 | 0:23 2:34 7:11 | | | | ",
          {"no 'split stated' or 'split designed' line", "", "", "", "", ""}},
     };

@@ -40,7 +40,24 @@ std::string joined(const std::vector<std::string>& items, const std::string& non
     return out;
 }
 
-std::string single(const std::vector<std::string>& field) { return field.empty() ? "0" : field[0]; }
+// `*` stands for a figure the row does not state: the planner draws it, and no fact checks it.
+bool unstated(const std::string& w) { return w == "*"; }
+bool unstated(const std::vector<std::string>& field) { return field.size() == 1 && unstated(field[0]); }
+
+// "name == value" of a stated one-number field (an empty field is 0).
+void term(std::vector<std::string>* terms, const std::string& name, const std::vector<std::string>& field, size_t i = 0) {
+    if (field.empty()) {
+        terms->push_back(name + " == 0");
+    } else if (!unstated(field[i])) {
+        terms->push_back(name + " == " + field[i]);
+    }
+}
+
+std::string conjunction(const std::vector<std::string>& terms) {
+    std::string out;
+    for (const std::string& t : terms) out += (out.empty() ? "" : " && ") + t;
+    return out;
+}
 
 // The facts a row states, or what is wrong with it.
 std::string rowFacts(const std::string& level, const std::string& row, bool stated, std::vector<std::string>* out) {
@@ -51,26 +68,67 @@ std::string rowFacts(const std::string& level, const std::string& row, bool stat
         if (sizes[i] && f[i].size() != sizes[i] && !(sizes[i] == 1 && f[i].empty())) {
             return "field " + std::to_string(i + 1) + " holds " + std::to_string(sizes[i]) + " number(s)";
         }
-        for (const std::string& w : f[i]) {
+        for (size_t k = 0; k < f[i].size(); ++k) {
+            const std::string& w = f[i][k];
+            // A whole field, one number of a field of numbers, or the codes not listed.
+            if (unstated(w) && (sizes[i] || f[i].size() == 1 || (i == 7 && k + 1 == f[i].size()))) continue;
+            if (i == 7 && w == "+" && k + 1 == f[i].size()) continue;
             const size_t colon = w.find(':');
-            const bool pair = i == 7 && colon != std::string::npos && number(w.substr(0, colon)) && number(w.substr(colon + 1));
+            const bool marked = i == 7 && (unstated(f[i].back()) || f[i].back() == "+");
+            bool pair = false;
+            if (i == 7 && colon != std::string::npos) {
+                const std::string code(w, 0, colon);
+                const std::string cells(w, colon + 1);
+                pair = (number(code) || (marked && (code == "all" || code == "slots"))) && number(cells);
+            }
             if (!(i == 7 ? pair : number(w))) return "'" + w + "' in field " + std::to_string(i + 1) + " is no number" + (i == 7 ? " pair" : "");
         }
     }
     const std::string at = "at " + level + " ";
-    std::string header = at + "rows == " + f[0][0] + " && shots == " + f[0][1] + " && star1 == " + f[2][0] +
-                         " && star2 == " + f[2][1] + " && star3 == " + f[2][2] + " && pop == " + f[3][0] +
-                         " && fall == " + f[3][1] + " && slime == " + single(f[4]) + " && snow == " + single(f[5]) +
-                         " && twocolor == " + single(f[6]);
-    if (f.size() == 13) header += " && flagA == " + f[12][0] + " && flagB == " + f[12][1];
-    out->push_back(header);
-    out->push_back(at + "colors = " + joined(f[1]));
-    if (stated) {
-        out->push_back(at + "codes = " + joined(f[7]));
+    std::vector<std::string> header;
+    term(&header, "rows", f[0], 0);
+    term(&header, "shots", f[0], 1);
+    term(&header, "star1", f[2], 0);
+    term(&header, "star2", f[2], 1);
+    term(&header, "star3", f[2], 2);
+    term(&header, "pop", f[3], 0);
+    term(&header, "fall", f[3], 1);
+    term(&header, "slime", f[4]);
+    term(&header, "snow", f[5]);
+    term(&header, "twocolor", f[6]);
+    if (f.size() == 13) {
+        term(&header, "flagA", f[12], 0);
+        term(&header, "flagB", f[12], 1);
+    }
+    if (!header.empty()) out->push_back(at + conjunction(header));
+    if (!unstated(f[1])) out->push_back(at + "colors = " + joined(f[1]));
+    std::vector<std::string> pairs = f[7];
+    // `*` after the codes: the others are not stated; `+`: nor are they, but the slots listed are all.
+    const std::string mark = !pairs.empty() && (unstated(pairs.back()) || pairs.back() == "+") ? pairs.back() : "";
+    if (!mark.empty()) pairs.pop_back();
+    std::map<int, long> codes;
+    std::vector<std::string> counts;
+    for (const std::string& w : pairs) {
+        const std::string code = w.substr(0, w.find(':'));
+        const std::string cells = w.substr(w.find(':') + 1);
+        if (code == "all" || code == "slots") {
+            const std::string name = code == "all" ? "explicit" : "slots";
+            counts.push_back(name + " == " + cells);
+        } else {
+            codes[std::stoi(code)] += std::stol(cells);
+        }
+    }
+    if (!mark.empty()) {
+        // Only the codes listed are stated, each by its count (with `+`, the unlisted slots have none).
+        for (const auto& [code, cells] : codes) counts.push_back("count(" + std::to_string(code) + ") == " + std::to_string(cells));
+        for (int slot = 1; slot <= 6 && mark == "+"; ++slot) {
+            if (!codes.count(slot)) counts.push_back("count(" + std::to_string(slot) + ") == 0");
+        }
+        if (!counts.empty()) out->push_back(at + conjunction(counts));
+    } else if (stated) {
+        out->push_back(at + "codes = " + joined(pairs));
     } else {
         // The designer splits the colour cells between the slots: which slots, and their total.
-        std::map<int, long> codes;
-        for (const std::string& w : f[7]) codes[std::stoi(w.substr(0, w.find(':')))] += std::stol(w.substr(w.find(':') + 1));
         long all = 0, slots = 0;
         std::string each;
         for (int code = 1; code <= 6; ++code) {
@@ -82,8 +140,12 @@ std::string rowFacts(const std::string& level, const std::string& row, bool stat
         for (int code : {0, 7, 9, 12}) kept += " && count(" + std::to_string(code) + ") == " + std::to_string(codes.count(code) ? codes[code] : 0);
         out->push_back(at + "explicit == " + std::to_string(all) + " && slots == " + std::to_string(slots) + kept + each);
     }
-    out->push_back(at + "iceof(1) == " + single(f[8]) + " && iceof(2) == " + single(f[9]) + " && nseeds == " + single(f[10]));
-    out->push_back(at + "turns = " + joined(f[11]));
+    std::vector<std::string> overlays;
+    term(&overlays, "iceof(1)", f[8]);
+    term(&overlays, "iceof(2)", f[9]);
+    term(&overlays, "nseeds", f[10]);
+    if (!overlays.empty()) out->push_back(at + conjunction(overlays));
+    if (!unstated(f[11])) out->push_back(at + "turns = " + joined(f[11]));
     return "";
 }
 
