@@ -219,6 +219,7 @@ TEST_F(TutorialModeTest, HighlightDimsAfterTheDelayAndPulsesOnTheHintedRow) {
     EXPECT_GT(layer->GetSpot()->getContentSize().width * layer->GetSpotScaleX(), right.x - left.x);
     // The step's text fades in; touches come back once it is in.
     ASSERT_NE(scene->GetHighlightText(), nullptr);
+    EXPECT_EQ(scene->GetHighlightText()->getString(), "Drop at least 10 bubbles at once for a cotton candy!");
     runner.advance(HighlightLayer::kFadeSeconds + LionTutorialLevelLayer::kTextFadeSeconds);
     EXPECT_TRUE(scene->isTouchEnabled());
     // Spotlight and text pulse within their bounds and do reach both ends.
