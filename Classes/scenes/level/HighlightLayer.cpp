@@ -54,11 +54,17 @@ void HighlightLayer::Show(float delay, const std::function<void()>& shown) {
                                         })}));
 }
 
-void HighlightLayer::Hide() {
+void HighlightLayer::Hide(bool atOnce) {
     if (!m_showing) return;
     m_showing = false;
     stopAllActions();
     m_spot->stopAllActions();
+    if (atOnce) {
+        setOpacity(0);
+        m_spot->setOpacity(0);
+        setVisible(false);
+        return;
+    }
     m_spot->runAction(engine::FadeTo::create(kFadeSeconds, 0));
     runAction(engine::Sequence::create({engine::FadeTo::create(kFadeSeconds, 0), engine::Hide::create()}));
 }

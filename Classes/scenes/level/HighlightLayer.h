@@ -29,8 +29,9 @@ public:
     void SetSpot(const engine::Vec2& at, const engine::Size& size);
     // Fades the dim in after `delay` seconds, the spotlight pulsing; `shown` runs once it is in.
     void Show(float delay, const std::function<void()>& shown);
-    // Fades the dim and the spotlight out and hides the layer; a Show still waiting is dropped.
-    void Hide();
+    // Fades the dim and the spotlight out (or, `atOnce`, takes them away) and hides the layer; a Show
+    // still waiting is dropped.
+    void Hide(bool atOnce = false);
     bool IsShowing() const { return m_showing; }
 
     engine::Sprite* GetSpot() const { return m_spot.get(); }

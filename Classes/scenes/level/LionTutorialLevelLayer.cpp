@@ -66,6 +66,7 @@ void LionTutorialLevelLayer::setScene() {
 
 void LionTutorialLevelLayer::newGameButtonClicked(engine::Ref* sender) {
     if (m_boardMoving) return;
+    clearTutorialOverlays();
     m_scriptedColors.clear();
     initRandomColors();
     ArcadeLevelLayer::newGameButtonClicked(sender);

@@ -97,6 +97,8 @@ private:
     void initRandomColors();
     void furtherBubblesChanges();
 
+    // A restart leaves no popup, dim, text or arrow of the tutorial over the new play.
+    void clearTutorialOverlays();
     // The world point and size of the step's spotlight.
     void tutorialFocus(engine::Vec2& at, engine::Size& size);
 

@@ -341,6 +341,22 @@ void LionTutorialLevelLayer::HideHLText() {
     setTouchEnabled(true);
 }
 
+void LionTutorialLevelLayer::clearTutorialOverlays() {
+    if (m_tutorialPopup && m_tutorialPopup->m_isOpen && !m_tutorialPopup->isClosing()) {
+        m_tutorialPopup->CloseWithPresetCallback();
+    }
+    if (m_purchaseArrow) {
+        m_purchaseArrow->removeFromParentAndCleanup(true);
+        m_purchaseArrow = nullptr;
+    }
+    if (m_highlightText) {
+        m_highlightText->removeFromParentAndCleanup(true);
+        m_highlightText = nullptr;
+    }
+    if (m_highlightLayer) m_highlightLayer->Hide(true);
+    setTouchEnabled(true);
+}
+
 void LionTutorialLevelLayer::OnBoostClicked(engine::Ref* sender) {
     if (auto* item = dynamic_cast<engine::MenuItem*>(sender)) m_tutorialBoost = static_cast<BoostTypes>(item->getTag());
     ArcadeLevelLayer::OnBoostClicked(sender, false);

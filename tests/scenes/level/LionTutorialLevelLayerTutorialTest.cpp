@@ -264,6 +264,24 @@ TEST_F(TutorialModeTest, AStepWithoutHintsOrTextLightsTheCannonAndFreesTouchesOn
     EXPECT_TRUE(scene->isTouchEnabled());
 }
 
+TEST_F(TutorialModeTest, ARestartLeavesNothingOfTheTutorialOverTheNewPlay) {
+    play(kLevel);
+    scene->SetTutorialState(6);
+    scene->ShowTutorialDelay(0.f);
+    runner.advance(0.2f);
+    scene->newGameButtonClicked(nullptr);
+    ASSERT_TRUE(waitForInput());
+    runner.advance(1.f);
+    EXPECT_FALSE(scene->GetTutorialPopup()->m_isOpen);
+    EXPECT_FALSE(scene->GetHighlightLayer()->isVisible());
+    EXPECT_EQ(scene->GetHighlightText(), nullptr);
+    EXPECT_TRUE(scene->GetBoostMenu()->isEnabled());
+    const int moves = mode().GetCurrentMoves();
+    runner.tap(aimPoint(5.f));
+    runner.advance(3.f);
+    EXPECT_EQ(mode().GetCurrentMoves(), moves - 1);
+}
+
 TEST_F(TutorialModeTest, BoostClickKeepsTheTypeAndArmsIt) {
     play(kLevel);
     stock(BoostBomb, 2);
