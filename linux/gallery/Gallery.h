@@ -62,8 +62,9 @@ public:
 
     // From the launch to the map at rest (loading, Play, the map's entry), menus in place.
     LevelsMapLayer& toMap();
-    // From the map to the level's playing scene, by its button and Go, until it takes a shot.
-    ArcadeLevelLayer& toLevel(int level);
+    // From the map to the level's playing scene, by its button and Go, until it takes a shot;
+    // `onMap` runs once the map is at rest.
+    ArcadeLevelLayer& toLevel(int level, const std::function<void()>& onMap = {});
     // The popup is open and has stopped moving.
     void settle(const BasePopUp* popup, const std::string& what);
     // The dialog open last in the running scene (drawn over the others), or null.

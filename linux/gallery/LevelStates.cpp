@@ -101,6 +101,19 @@ void boost(Stage& stage, BoostTypes type, bool fired) {
     stage.advance(0.15f);
 }
 
+// The playing scene with its level made a time level before the HUD is laid out: the catalogue has
+// none, the scene plays them all the same.
+class TimedLevelLayer : public LionTutorialLevelLayer {
+public:
+    static constexpr int kSeconds = 60;
+    BaseBubblesMode* GetMode() override {
+        BaseBubblesMode* made = LionTutorialLevelLayer::GetMode();
+        m_level->m_limitType = LimitTime;
+        m_level->m_timeLimit = kSeconds;
+        return made;
+    }
+};
+
 ScreenState boostState(const char* name, const char* line, BoostTypes type, bool fired) {
     return {name, line, [type, fired](Stage& stage) { boost(stage, type, fired); }};
 }
@@ -126,6 +139,18 @@ std::vector<ScreenState> levelStates() {
          }},
         {"hud_shots", "Level 1 in play: the heads-up display of a shot limit.",
          [](Stage& stage) { play(stage, 1); }},
+        {"hud_time", "A level with a time limit in play: the heads-up display of its seconds.",
+         [](Stage& stage) {
+             ArcadeLevelLayer& scene = stage.toLevel(1, [] {
+                 LevelsMapLayer::SetLevelSceneFactory([] {
+                     engine::Scene* scene = engine::Scene::create();
+                     scene->addChild(engine::createObject<TimedLevelLayer>(SExtraArcadePowerups{}));
+                     return scene;
+                 });
+             });
+             ASSERT_EQ(scene.GetLevel()->m_limitType, LimitTime);
+             ASSERT_EQ(scene.GetMovesLabel()->getString(), std::to_string(TimedLevelLayer::kSeconds));
+         }},
         {"aim_guide", "The aim guide while a finger aims the cannon.",
          [](Stage& stage) {
              ArcadeLevelLayer& scene = play(stage, 1);

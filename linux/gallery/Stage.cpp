@@ -57,8 +57,9 @@ LevelsMapLayer& Stage::toMap() {
     return *content<LevelsMapLayer>();
 }
 
-ArcadeLevelLayer& Stage::toLevel(int level) {
+ArcadeLevelLayer& Stage::toLevel(int level, const std::function<void()>& onMap) {
     LevelsMapLayer& map = toMap();
+    if (onMap) onMap();
     const auto& buttons = map.getLevelButtons();
     EXPECT_TRUE(level >= 1 && level <= static_cast<int>(buttons.size()) && buttons[level - 1]) << "level " << level;
     tap(buttons[level - 1]);

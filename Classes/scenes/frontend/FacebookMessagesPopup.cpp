@@ -220,6 +220,8 @@ engine::ui::TableViewCell* FacebookMessagesPopup::tableCellAtIndex(engine::ui::T
             engine::Sprite* sprite = engine::Sprite::create("girrafe_facebook.png");
             if (sprite && sprite->getContentSize().width > 0.f) {
                 sprite->setScale(frame->getContentSize().width / sprite->getContentSize().width);
+                // (3, 4) is the picture's corner in the frame: centred there it would hang out of it.
+                sprite->setAnchorPoint(engine::Vec2(0.f, 0.f));
                 sprite->setPosition(engine::Vec2(3.f, 4.f));
                 sprite->setTag(kWelcomePictureTag);
                 frame->addChild(sprite, -1);
@@ -236,6 +238,7 @@ engine::ui::TableViewCell* FacebookMessagesPopup::tableCellAtIndex(engine::ui::T
     } else {
         const float s = frame->getScale() / 2.83f;
         if (WebSprite* sprite = WebSprite::createWithFriendId(request.fromId, s, s, {})) {
+            sprite->setAnchorPoint(engine::Vec2(0.f, 0.f));
             sprite->setPosition(engine::Vec2(3.f, 4.f));
             sprite->setTag(kPictureTag);
             frame->addChild(sprite, -1);
