@@ -175,6 +175,8 @@ protected:
                     std::vector<Ball*>& group) const;
     // The acceptance test of RemoveCalcPrivate against `group`; adds the bubble when it joins.
     bool JoinsGroup(int row, int col, int color, bool first, bool nearFirst, std::vector<Ball*>& group) const;
+    // The acceptance test itself, for a bubble of the cell (row, col); `listed`: it is in the group.
+    static bool Joins(const Ball* ball, int row, int col, int color, bool first, bool nearFirst, bool listed);
     // The cannon or the given bubble is still moving.
     bool ShotBusy(Ball* ball) const;
     engine::FiniteTimeAction* GetBurningExplodeAnimation(Ball* ball);
@@ -218,13 +220,25 @@ private:
     // A falling bubble held by a rope whose end `rope` has just let go: true when `spare` now
     // hangs from that end in its place.
     bool HangOnRope(Ball* ball, Ball* spare, BallRope* rope);
+    // FloodGroup over the board's flat cells, each cell queued once, the group marked by cell;
+    // false (nothing done) where the board has none or a member of `group` is not filed under its
+    // own cell. FloodGroupInStore is the same flood visiting every neighbour of every member
+    // through the store. `forcing`: the first cell's neighbours are reached even if it is not taken.
+    bool FloodGroupFlat(int row, int col, int color, bool first, bool forcing, std::vector<Ball*>& group) const;
+    void FloodGroupInStore(int row, int col, int color, bool first, bool forcing, std::vector<Ball*>& group) const;
+
     // The flood of RemoveAdditionalCalc over the flat copy; the same cells, without recursion.
     bool FloodFlat(int row, int col);
 
+    // FindFalling over the board's flat cells.
+    std::vector<Ball*> FindFallingFlat(const std::vector<Ball*>& gone);
+
     // The falling test's flat copy of the board, filled only while it runs.
-    std::vector<Ball*> m_floodGrid;
     std::vector<char> m_floodHolds;
     std::vector<char> m_floodReached;
     std::vector<int> m_floodStack;
     int m_floodRows = 0;
+    // The group flood's work list and marks, kept for their room.
+    mutable std::vector<SRemoveCalc> m_groupWork;
+    mutable std::vector<unsigned char> m_groupMarks;
 };

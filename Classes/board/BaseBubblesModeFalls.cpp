@@ -26,7 +26,7 @@
 #include "engine/Sequence.h"
 
 namespace {
-constexpr int kColumns = 11;
+constexpr int kColumns = BoardProtocol::kCellColumns;
 // A row of the falling test's flat copy: the columns and an empty cell at each end.
 constexpr int kFlatWidth = kColumns + 2;
 
@@ -84,29 +84,14 @@ bool BaseBubblesMode::FloodFlat(int row, int col) {
 }
 
 std::vector<Ball*> BaseBubblesMode::FindFalling(const std::vector<Ball*>& gone) {
+    // The flood runs on a flat copy of which cells hold a bubble and which are reached, built from
+    // the board's flat cells, so that its many lookups touch no bubble; a store with cells off the
+    // board is flooded directly.
+    if (m_protocol->HasFlatCells()) return FindFallingFlat(gone);
     const auto& store = m_protocol->GetBubbles();
-    // The flood runs on a flat copy of the board (which cells hold a bubble, which are reached),
-    // so that its many lookups touch no bubble; a store with cells outside the board's columns
-    // is flooded directly.
-    bool flat = !store.empty() && store.begin()->first >= 0;
-    for (const auto& [row, cols] : store) {
-        if (!cols.empty() && (cols.begin()->first < 0 || cols.rbegin()->first >= kColumns)) flat = false;
-    }
-    m_floodRows = flat ? store.rbegin()->first + 1 : 0;
-    const size_t cells = flat ? static_cast<size_t>((m_floodRows + 2) * kFlatWidth) : 0;
-    m_floodGrid.assign(cells, nullptr);
-    m_floodHolds.assign(cells, 0);
-    m_floodReached.assign(cells, 0);
     for (const auto& [row, cols] : store) {
         for (const auto& [col, ball] : cols) {
-            if (!ball) continue;
-            // A bubble taken as gone neither holds nor falls: marked reached, the flood passes it by.
-            const bool left = !gone.empty() && std::find(gone.begin(), gone.end(), ball) != gone.end();
-            ball->m_reached = left;
-            if (!flat) continue;
-            const size_t i = static_cast<size_t>((row + 1) * kFlatWidth + col + 1);
-            m_floodGrid[i] = ball;
-            m_floodHolds[i] = ball->GetColor() != ColorEmpty && !left ? 1 : 0;
+            if (ball) ball->m_reached = !gone.empty() && std::find(gone.begin(), gone.end(), ball) != gone.end();
         }
     }
     auto top = store.find(0);
@@ -116,22 +101,57 @@ std::vector<Ball*> BaseBubblesMode::FindFalling(const std::vector<Ball*>& gone) 
         for (int col : cols) RemoveAdditionalCalc(0, col);
     }
     std::vector<Ball*> falling;
-    if (flat) {
-        // Rows, then columns, ascending: the store's own order.
-        for (size_t i = 0; i < cells; ++i) {
-            Ball* ball = m_floodGrid[i];
-            if (!ball) continue;
-            ball->m_reached = m_floodReached[i] != 0;
-            if (m_floodHolds[i] && !ball->m_reached) falling.push_back(ball);
-        }
-    } else {
-        for (const auto& [row, cols] : store) {
-            for (const auto& [col, ball] : cols) {
-                if (ball && ball->GetColor() != ColorEmpty && !ball->m_reached) falling.push_back(ball);
-            }
+    for (const auto& [row, cols] : store) {
+        for (const auto& [col, ball] : cols) {
+            if (ball && ball->GetColor() != ColorEmpty && !ball->m_reached) falling.push_back(ball);
         }
     }
-    m_floodGrid.clear();
+    return falling;
+}
+
+std::vector<Ball*> BaseBubblesMode::FindFallingFlat(const std::vector<Ball*>& gone) {
+    constexpr int w = kFlatWidth;
+    Ball* const* board = m_protocol->CellData();
+    m_floodRows = m_protocol->CellRows();
+    const size_t cells = static_cast<size_t>((m_floodRows + 2) * w);
+    m_floodHolds.assign(cells, 0);
+    m_floodReached.assign(cells, 0);
+    for (int row = 0; row < m_floodRows; ++row) {
+        Ball* const* line = board + row * kColumns;
+        char* holds = &m_floodHolds[static_cast<size_t>((row + 1) * w + 1)];
+        for (int col = 0; col < kColumns; ++col) holds[col] = line[col] && line[col]->GetColor() != ColorEmpty ? 1 : 0;
+    }
+    // A bubble taken as gone neither holds nor falls: the flood passes it by.
+    for (Ball* ball : gone) {
+        if (!ball) continue;
+        const int row = ball->GetRow();
+        const int col = ball->GetColumn();
+        if (row >= 0 && row < m_floodRows && col >= 0 && col < kColumns && board[row * kColumns + col] == ball) {
+            m_floodHolds[static_cast<size_t>((row + 1) * w + col + 1)] = 0;
+            continue;
+        }
+        // Filed under a cell other than its own (or not filed at all).
+        for (int i = 0; i < m_floodRows * kColumns; ++i) {
+            if (board[i] == ball) m_floodHolds[static_cast<size_t>((i / kColumns + 1) * w + i % kColumns + 1)] = 0;
+        }
+    }
+    if (m_floodRows > 0) {
+        for (int col = 0; col < kColumns; ++col) {
+            if (board[col]) RemoveAdditionalCalc(0, col);
+        }
+    }
+    // Rows, then columns, ascending: the store's own order.
+    std::vector<Ball*> falling;
+    for (int row = 0; row < m_floodRows; ++row) {
+        Ball* const* line = board + row * kColumns;
+        const size_t at = static_cast<size_t>((row + 1) * w + 1);
+        for (int col = 0; col < kColumns; ++col) {
+            Ball* ball = line[col];
+            if (!ball) continue;
+            ball->m_reached = m_floodReached[at + static_cast<size_t>(col)] != 0;
+            if (m_floodHolds[at + static_cast<size_t>(col)] && !ball->m_reached) falling.push_back(ball);
+        }
+    }
     m_floodHolds.clear();
     m_floodReached.clear();
     return falling;

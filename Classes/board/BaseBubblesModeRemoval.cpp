@@ -148,8 +148,14 @@ Ball* BaseBubblesMode::AbsorberBeside(int row, int col) const {
 
 void BaseBubblesMode::FloodGroup(int row, int col, int color, bool first, bool force, bool landingFree,
                                  std::vector<Ball*>& group) const {
+    if (!FloodGroupFlat(row, col, color, first, force || landingFree, group)) {
+        FloodGroupInStore(row, col, color, first, force || landingFree, group);
+    }
+}
+
+void BaseBubblesMode::FloodGroupInStore(int row, int col, int color, bool first, bool forcing,
+                                        std::vector<Ball*>& group) const {
     std::vector<SRemoveCalc> work{SRemoveCalc{row, col, first, false}};
-    bool forcing = force || landingFree;
     for (size_t i = 0; i < work.size(); ++i) {
         const SRemoveCalc item = work[i];
         if (JoinsGroup(item.row, item.col, color, item.first, item.nearFirst, group) || forcing) {
@@ -164,6 +170,64 @@ void BaseBubblesMode::FloodGroup(int row, int col, int color, bool first, bool f
     }
 }
 
+bool BaseBubblesMode::FloodGroupFlat(int row, int col, int color, bool first, bool forcing,
+                                     std::vector<Ball*>& group) const {
+    if (!m_protocol->HasFlatCells()) return false;
+    constexpr int w = BoardProtocol::kCellColumns;
+    const int rows = m_protocol->CellRows();
+    Ball* const* cells = m_protocol->CellData();
+    const auto on = [rows](int r, int c) { return r >= 0 && r < rows && c >= 0 && c < w; };
+    // A mark per cell: in the group, and queued as a neighbour of the landing cell or of another.
+    // A cell is queued at most once each way: a later visit of the same kind could only fail, and
+    // a slimed neighbour of the landing cell refused from it may still join from elsewhere.
+    constexpr unsigned char kListed = 1;
+    constexpr unsigned char kQueuedNear = 2;
+    constexpr unsigned char kQueuedFar = 4;
+    m_groupMarks.assign(static_cast<size_t>(rows * w), 0);
+    for (Ball* ball : group) {
+        const int r = ball ? ball->GetRow() : -1;
+        const int c = ball ? ball->GetColumn() : -1;
+        // A member not filed under its own cell: only the search over the group tells.
+        if (!on(r, c) || cells[r * w + c] != ball) return false;
+        m_groupMarks[static_cast<size_t>(r * w + c)] |= kListed;
+    }
+    m_groupWork.clear();
+    m_groupWork.push_back(SRemoveCalc{row, col, first, false});
+    if (on(row, col)) m_groupMarks[static_cast<size_t>(row * w + col)] |= kQueuedNear | kQueuedFar;
+    for (size_t i = 0; i < m_groupWork.size(); ++i) {
+        const SRemoveCalc item = m_groupWork[i];
+        const int r = item.row;
+        const int c = item.col;
+        const bool inside = on(r, c);
+        Ball* ball = inside ? cells[r * w + c] : nullptr;
+        bool joins = false;
+        if (ball) {
+            unsigned char& mark = m_groupMarks[static_cast<size_t>(r * w + c)];
+            const bool listed = (mark & kListed) != 0;
+            joins = Joins(ball, r, c, color, item.first, item.nearFirst, listed);
+            if (joins && !listed) {
+                group.push_back(ball);
+                mark |= kListed;
+            }
+        }
+        if (joins || forcing) {
+            const int d = r % 2 != 0 ? c + 1 : c - 1;
+            const unsigned char queued = item.first ? kQueuedNear : kQueuedFar;
+            const int next[6][2] = {{r - 1, c}, {r - 1, d}, {r + 1, c}, {r + 1, d}, {r, c - 1}, {r, c + 1}};
+            for (const auto& [nr, nc] : next) {
+                // Nothing is filed off the flat cells, so a visit there finds no bubble.
+                if (!on(nr, nc)) continue;
+                unsigned char& mark = m_groupMarks[static_cast<size_t>(nr * w + nc)];
+                if (mark & queued) continue;
+                mark |= queued;
+                m_groupWork.push_back(SRemoveCalc{nr, nc, false, item.first});
+            }
+        }
+        forcing = false;
+    }
+    return true;
+}
+
 bool BaseBubblesMode::RemoveCalcPrivate(int row, int col, int color, bool first, bool nearFirst) {
     return JoinsGroup(row, col, color, first, nearFirst, m_toRemove);
 }
@@ -173,13 +237,18 @@ bool BaseBubblesMode::JoinsGroup(int row, int col, int color, bool first, bool n
     Ball* ball = m_protocol->GetBubbleAtIndex(row, col, false);
     if (!ball) return false;
     const bool listed = std::find(group.begin(), group.end(), ball) != group.end();
+    if (!Joins(ball, row, col, color, first, nearFirst, listed)) return false;
+    if (!listed) group.push_back(ball);
+    return true;
+}
+
+bool BaseBubblesMode::Joins(const Ball* ball, int row, int col, int color, bool first, bool nearFirst, bool listed) {
     if (listed && !first) return false;
     if ((ball->GetIsSlime() && nearFirst) || row < 0 || col < 0) return false;
     if (ball->GetShield() != 0) return false;
     const int own = ball->GetColor();
     if (own <= 0 || own > 8) return false;
     if (own != color && ball->GetSecondaryColor() != color && !first && own != ColorMulti) return false;
-    if (!listed) group.push_back(ball);
     return true;
 }
 

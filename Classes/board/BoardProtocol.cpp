@@ -95,7 +95,7 @@ void BoardProtocol::SetCurrentBallCalled() {
     if (TurnBubbleManager* turns = GetTurnBubbleManager()) turns->nextTurn();
 }
 
-Ball* BoardProtocol::GetBubbleAtIndex(int row, int col, bool create) {
+Ball* BoardProtocol::LookUpStore(int row, int col, bool create) {
     const BallStore& store = GetBubbles();
     auto rowIt = store.find(row);
     if (rowIt != store.end()) {
@@ -113,6 +113,30 @@ Ball* BoardProtocol::MakeCellBall(b2World* world, int row, int col) {
     ball->SetSecondaryColor(0);
     ball->SetBoard(this);
     return ball;
+}
+
+void BoardProtocol::FileBall(BallStore& store, int row, int col, Ball* ball) {
+    store[row][col] = ball;
+    if (!m_flat) return;
+    if (!ball || row < 0 || col < 0 || col >= kCellColumns) {
+        // Off the flat copy: from now on the store alone answers, until it is emptied.
+        m_flat = false;
+        m_cells.clear();
+        m_cellRows = 0;
+        return;
+    }
+    if (row >= m_cellRows) {
+        m_cellRows = row + 1;
+        m_cells.resize(static_cast<size_t>(m_cellRows * kCellColumns), nullptr);
+    }
+    m_cells[static_cast<size_t>(row * kCellColumns + col)] = ball;
+}
+
+void BoardProtocol::EmptyStore(BallStore& store) {
+    store.clear();
+    m_cells.clear();
+    m_cellRows = 0;
+    m_flat = true;
 }
 
 engine::Vec2 BoardProtocol::GetBallPosAt(int row, int col) const { return BoardGeometry::CellCentre(row, col); }

@@ -56,7 +56,24 @@ public:
     virtual void SetCurrentBallCalled();
 
     // The bubble filed under the cell (a filed null too); else a new one when `create` is set.
-    Ball* GetBubbleAtIndex(int row, int col, bool create);
+    Ball* GetBubbleAtIndex(int row, int col, bool create) {
+        if (m_flat && static_cast<unsigned>(row) < static_cast<unsigned>(m_cellRows) &&
+            static_cast<unsigned>(col) < static_cast<unsigned>(kCellColumns)) {
+            Ball* ball = m_cells[static_cast<size_t>(row * kCellColumns + col)];
+            if (ball || !create) return ball;
+            return createBallAt(row, col);
+        }
+        return LookUpStore(row, col, create);
+    }
+
+    // The board's cells as a flat array beside the store, row-major, kCellColumns a row, null
+    // where nothing is filed: what the rules' floods and the trace read. It exists while every
+    // filed cell lies on it (rows from 0, columns 0 to 10, no filed null); otherwise only the
+    // store tells (HasFlatCells is false) and the callers walk the store.
+    static constexpr int kCellColumns = 11;
+    bool HasFlatCells() const { return m_flat; }
+    int CellRows() const { return m_cellRows; }
+    Ball* const* CellData() const { return m_cells.data(); }
     engine::Vec2 GetBallPosAt(int row, int col) const;
     // Empties the plain-colour census only.
     void initColors();
@@ -88,6 +105,10 @@ protected:
     // attached to this board. The caller holds the creator's reference and puts it in its store
     // and its nodes.
     Ball* MakeCellBall(b2World* world, int row, int col);
+    // The implementer's store changes only through these two, so that the flat copy of the cells
+    // stays the same as the store: files `ball` under the cell, and empties the store.
+    void FileBall(BallStore& store, int row, int col, Ball* ball);
+    void EmptyStore(BallStore& store);
 
     std::vector<Ball*> m_icedBalls;
     std::vector<Ball*> m_bombBalls;
@@ -99,6 +120,11 @@ protected:
 
 private:
     void dropFollowers(Ball* ball, bool exploded);
+    Ball* LookUpStore(int row, int col, bool create);
+
+    std::vector<Ball*> m_cells;
+    int m_cellRows = 0;
+    bool m_flat = true;
 
     static int s_colorBeforeLast;
     static int s_lastColor;

@@ -654,6 +654,66 @@ TEST_F(BaseBubblesModeTest, TheFallingTestAsksWhatARemovalWouldDropInBothStores)
     }
 }
 
+TEST_F(BaseBubblesModeTest, TheFlatFloodsAgreeWithTheStoreWalkOnRandomBoards) {
+    // Random boards with every kind the group flood treats apart and holes that cut bubbles loose.
+    // Each board is flooded over its flat cells, then again with one empty cell filed off the
+    // board, which sends both floods through the store: groups (in order), what a removal of the
+    // group would drop, and what falls must be the same.
+    struct Answer {
+        std::vector<Cell> group, landed, forced, both, dropped, falling;
+        bool operator==(const Answer& o) const {
+            return group == o.group && landed == o.landed && forced == o.forced && both == o.both &&
+                   dropped == o.dropped && falling == o.falling;
+        }
+    };
+    int grouped = 0;
+    int fell = 0;
+    for (int board = 0; board < 40; ++board) {
+        Answer answers[2];
+        for (bool offBoard : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "board " << board << (offBoard ? ", off the board" : ""));
+            scene().ClearStore();
+            srand48(kSeed + board);
+            const int rows = 4 + board % 13;
+            for (int r = 0; r < rows; ++r) {
+                for (int c = 0; c < 11; ++c) {
+                    if (lrand48() % 5 == 0) continue;
+                    const long kind = lrand48() % 20;
+                    const int color = kind == 0 ? ColorMulti : kind == 1 ? 7 : kind == 5 ? ColorAbsorber
+                                    : kind == 6 ? 0 : 1 + static_cast<int>(lrand48() % 3);
+                    Ball* b = put(r, c, color);
+                    if (kind == 2) b->SetSecondaryColor(1 + static_cast<int>(lrand48() % 3));
+                    if (kind == 3) b->SetIsSlime(true);
+                    if (kind == 4) b->SetShield(1 + static_cast<int>(lrand48() % 2));
+                }
+            }
+            if (offBoard) put(rows + 3, -2, 0);
+            const int row = static_cast<int>(lrand48() % (rows + 1));
+            const int col = static_cast<int>(lrand48() % 11);
+            const int color = 1 + static_cast<int>(lrand48() % 3);
+            auto* fresh = new BaseBubblesMode(&scene(), &level);
+            setMode(fresh);
+            fresh->release();
+            Answer& a = answers[offBoard ? 1 : 0];
+            const std::vector<Ball*> group = mode().FindGroup(row, col, color);
+            a.group = cellsOf(group);
+            a.landed = cellsOf(mode().LandedGroup(row, col, color));
+            mode().RemoveCalc(row, col, color, false, true);
+            a.forced = cellsOf(mode().GetToRemove());
+            // A second flood onto the first's list: members already listed are not listed again.
+            mode().RemoveCalc(row, col, 1 + color % 3, true, true);
+            a.both = cellsOf(mode().GetToRemove());
+            a.dropped = cellsOf(mode().FindFalling(group));
+            a.falling = cellsOf(mode().FindFalling());
+            grouped += a.group.size() >= 3 ? 1 : 0;
+            fell += a.dropped.size() > a.falling.size() ? 1 : 0;
+        }
+        EXPECT_TRUE(answers[0] == answers[1]) << "board " << board;
+    }
+    EXPECT_GT(grouped, 8);  // groups worth removing ...
+    EXPECT_GT(fell, 4);     // ... that would cut bubbles loose
+}
+
 TEST_F(BaseBubblesModeTest, SpreadingWaterGrowsOneBubblePerPatchAndNeverOntoSnowOrSpecials) {
     for (int c = 0; c < 11; ++c) put(0, c, 1);
     put(0, 5, 2)->SetSpreadingType(1);

@@ -77,7 +77,7 @@ Ball* FakeLevelScene::createBallAt(int row, int col) {
     Ball* ball = MakeCellBall(m_world.get(), row, col);
     m_allBalls.push_back(ball);
     m_bubblesNode->addBubble(ball);
-    m_store[row][col] = ball;
+    FileBall(m_store, row, col, ball);
     return ball;
 }
 
@@ -94,7 +94,7 @@ void FakeLevelScene::ClearStore() {
             ball->release();
         }
     }
-    m_store.clear();
+    EmptyStore(m_store);
 }
 
 void FakeLevelScene::ScoreAdded(int points, int total) {

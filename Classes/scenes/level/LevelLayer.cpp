@@ -203,7 +203,7 @@ void LevelLayer::ReleaseBoardBalls(bool withCannonBalls) {
         ball->release();
     }
     m_madeBalls = kept;
-    m_boardIndex.clear();
+    EmptyStore(m_boardIndex);
     m_fallBallPool.clear();
     if (withCannonBalls) {
         for (Ball** cannonBall : {&m_myBall, &m_nextBall, &m_boostBall, &m_afterNextBall}) *cannonBall = nullptr;
@@ -502,7 +502,7 @@ Ball* LevelLayer::createBallAt(int row, int col) {
     Ball* ball = MakeCellBall(m_world.get(), row, col);
     m_madeBalls.push_back(ball);
     addBallChild(ball, false);
-    m_boardIndex[row][col] = ball;
+    FileBall(m_boardIndex, row, col, ball);
     return ball;
 }
 
