@@ -25,8 +25,13 @@ public:
     // Traces a shot from start (in the bubbles node's space) at a cannon rotation in degrees,
     // bouncing off the side walls and the top, to the free cell where it comes to rest. This is
     // the one trace the rules engine, the aim guide, the headless player and the benchmark use;
-    // it leaves the working values in SharedMembers as the firing step expects.
+    // it leaves the working values in SharedMembers as the firing step expects. It walks the
+    // cells along the ray and takes the steps one by one only where something may happen, with
+    // the same result as TraceShotByStep.
     Path TraceShot(BoardProtocol* board, double angle, const engine::Vec2& start) const;
+    // The same trace with every step taken and checked by CalculateMove: the definition that
+    // TraceShot is held to.
+    Path TraceShotByStep(BoardProtocol* board, double angle, const engine::Vec2& start) const;
 
     // Steps a shot that goes through the bubbles instead of resting on them (the fireball) from
     // start at a cannon rotation, straight on, without bounces: after each step it calls `visit`
@@ -39,9 +44,14 @@ public:
 
     // Sets the step for a cannon rotation in degrees (0 up, positive to the right) and the start.
     void CreateDeltas(double angle, const engine::Vec2& start) const;
-    // Advances from the current point to the next side wall, the top, or the landing.
+    // Advances from the current point to the next side wall, the top, or the landing, one step
+    // at a time.
     engine::Vec2 CalculateMove(BoardProtocol* board) const;
 
+    // Where `n` steps of the trace's coordinate arithmetic (v = float(v + step), from double)
+    // take `v`, to the bit, without taking them one by one where the increment cannot change.
+    static float Advance(float v, double step, int n);
+
 private:
-    engine::Vec2 land(BoardProtocol* board, int row, int col, float x, float y) const;
+    Path Trace(BoardProtocol* board, double angle, const engine::Vec2& start, bool walk) const;
 };

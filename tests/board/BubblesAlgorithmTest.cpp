@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "BoardTest.h"
@@ -169,6 +170,115 @@ TEST_F(BubblesAlgorithmTest, TraceWithoutMovementStopsAtTheStepBound) {
     shared->m_pathCol = 2;
     algorithm.CalculateMove(&scene());
     EXPECT_EQ(landing(), cellOf(shared->m_pathPoint));
+}
+
+TEST_F(BubblesAlgorithmTest, AdvancingManyStepsAtOnceMatchesTakingThemOneByOne) {
+    struct Case {
+        const char* name;
+        float from;
+        double step;
+        int steps;
+    } cases[] = {
+        {"within one binade", 300.25f, 5.196152422706632, 30},
+        {"across binades upward", 100.f, 3.4641016151377544, 400},
+        {"across binades downward", 1500.5f, -6.0, 200},
+        {"negative, toward zero and through it", -700.f, 4.618802153517006, 300},
+        {"a step of a whole number of spacings", 512.f, 6.0, 50},
+        {"a step half a spacing over whole ones", 1024.f, 6.0 + std::ldexp(1.0, -14), 500},
+        {"a step below half a spacing", 3000.f, std::ldexp(1.0, -13), 100},
+        {"no step", -0.f, 0.0, 10},
+        {"from zero", 0.f, 2.5, 40},
+    };
+    const auto oneByOne = [](float v, double step, int n) {
+        for (int i = 0; i < n; ++i) v = static_cast<float>(v + step);
+        return v;
+    };
+    for (const Case& c : cases) {
+        for (int n : {0, 1, 2, 7, c.steps}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << n << " steps");
+            const float expected = oneByOne(c.from, c.step, n);
+            const float got = BubblesAlgorithm::Advance(c.from, c.step, n);
+            EXPECT_EQ(std::signbit(got), std::signbit(expected));
+            EXPECT_EQ(got, expected);
+        }
+    }
+    srand48(kSeed);
+    for (int i = 0; i < 20000; ++i) {
+        const float from = static_cast<float>((drand48() - 0.5) * 6000);
+        const double step = (drand48() - 0.5) * 20;
+        const int n = 1 + static_cast<int>(lrand48() % 800);
+        ASSERT_EQ(BubblesAlgorithm::Advance(from, step, n), oneByOne(from, step, n)) << from << " " << step << " " << n;
+    }
+}
+
+TEST_F(BubblesAlgorithmTest, TheCellWalkTracesExactlyAsTheStepByStepTrace) {
+    // Random boards with holes and empty bubbles, scrolled by random heights, some bubbles' sprites
+    // off their cells' centres, shot at random rotations up to the aim limit: the walk gives the
+    // same path, landing and working values, to the bit.
+    struct Outcome {
+        BubblesAlgorithm::Path path;
+        engine::Vec2 point, end, cell;
+        int row = 0, col = 0;
+        bool below = false;
+        bool operator==(const Outcome& o) const {
+            return path.points == o.path.points && path.row == o.path.row && path.col == o.path.col && point == o.point &&
+                   end == o.end && cell == o.cell && row == o.row && col == o.col && below == o.below;
+        }
+    };
+    const auto outcome = [&](const BubblesAlgorithm::Path& path) {
+        Outcome o;
+        o.path = path;
+        o.point = shared->m_pathPoint;
+        o.end = shared->m_pathEnd;
+        o.cell = shared->m_landingCell;
+        o.row = shared->m_pathRow;
+        o.col = shared->m_pathCol;
+        o.below = shared->m_pathBelowCannon;
+        return o;
+    };
+    int bounced = 0;
+    int below = 0;
+    int rested = 0;
+    for (int board = 0; board < 60; ++board) {
+        scene().ClearStore();
+        srand48(kSeed + board);
+        const int rows = static_cast<int>(lrand48() % 28);
+        const int holes = 2 + static_cast<int>(lrand48() % 5);
+        // Every fourth board hangs below empty rows and is scrolled up, so that shots reach the top.
+        const bool open = board % 4 == 0;
+        for (int r = open ? rows / 2 : 0; r < rows; ++r) {
+            for (int c = 0; c < 11; ++c) {
+                if (lrand48() % holes == 0) continue;
+                Ball* b = put(r, c, lrand48() % 9 == 0 ? 0 : 1 + static_cast<int>(lrand48() % 6));
+                // A bubble whose sprite is pushed aside (as a recoil does) may touch a shot below it.
+                if (lrand48() % 4 == 0) {
+                    const engine::Vec2 at = b->GetSprite()->getPosition();
+                    b->GetSprite()->setPosition(at + engine::Vec2(static_cast<float>((drand48() - 0.5) * d),
+                                                                  static_cast<float>((drand48() - 0.5) * d)));
+                }
+            }
+        }
+        const double scroll = open ? (2 + drand48() * 6) * d : std::max(0.0, (rows - 8 + (drand48() - 0.3) * 6) * 0.85 * d);
+        scene().GetBubblesNode()->setPositionY(static_cast<float>(scroll));
+        const engine::Vec2 cannon = scene().GetBubblesNode()->convertToNodeSpace(scene().GetCannonPosition());
+        for (int shot = 0; shot < 25; ++shot) {
+            const double angle = (drand48() - 0.5) * 2 * BoardGeometry::kAimLimit;
+            const engine::Vec2 start = shot % 5 == 0 ? cannon + engine::Vec2(static_cast<float>((drand48() - 0.5) * 4 * d), 0.f)
+                                                     : cannon;
+            SCOPED_TRACE(testing::Message() << "board " << board << ", angle " << angle);
+            const Outcome byStep = outcome(algorithm.TraceShotByStep(&scene(), angle, start));
+            const Outcome walked = outcome(algorithm.TraceShot(&scene(), angle, start));
+            ASSERT_TRUE(walked == byStep) << "landing " << walked.path.row << "," << walked.path.col << " against "
+                                          << byStep.path.row << "," << byStep.path.col;
+            bounced += byStep.path.points.size() > 3 ? 1 : 0;
+            below += byStep.below ? 1 : 0;
+            rested += byStep.path.row > 0 ? 1 : 0;
+        }
+    }
+    // The shots cover bounces, falls below the cannon after the top and rests under bubbles.
+    EXPECT_GT(bounced, 100);
+    EXPECT_GT(below, 10);
+    EXPECT_GT(rested, 300);
 }
 
 TEST_F(BubblesAlgorithmTest, PassingThroughMeetsEveryBubbleOnTheWayUntilTold) {
