@@ -20,8 +20,9 @@ namespace {
 
 constexpr int kRows = 30;
 
-// The firing step's trace from the cannon; the path's points with the start.
-size_t trace(FakeLevelScene& scene, const BubblesAlgorithm& algorithm, double rotation) {
+// The firing step's trace from the cannon; the path's points with the start. Out of line, like
+// the plain trace, so that callgrind's count per call is one iteration's.
+[[gnu::noinline]] size_t trace(FakeLevelScene& scene, const BubblesAlgorithm& algorithm, double rotation) {
     const engine::Vec2 start = scene.GetBubblesNode()->convertToNodeSpace(scene.GetCannonPosition());
     const BubblesAlgorithm::Path path = algorithm.TraceShot(&scene, rotation, start);
     benchmark::DoNotOptimize(path.points.data());
@@ -76,7 +77,7 @@ struct PlainShot {
     int bounces = 0;
 };
 
-PlainShot plainTrace(const std::vector<engine::Vec2>& centres, double radius, double left, double right,
+[[gnu::noinline]] PlainShot plainTrace(const std::vector<engine::Vec2>& centres, double radius, double left, double right,
                      double ceiling, engine::Vec2 start, double rotation) {
     const double a = rotation * M_PI / 180;
     double x = start.x;

@@ -96,6 +96,40 @@ void fillBoard(FakeLevelScene& scene) {
     }
 }
 
+// One shot resolved and the board put back: the group, its removal, the falls. Out of line, like
+// the plain one, so that callgrind's count per call is one iteration's.
+[[gnu::noinline]] int resolveOnce(BaseBubblesMode* mode, Ball* landing, int color, size_t& group,
+                                  std::vector<std::pair<Ball*, int>>& removed) {
+    landing->SetColor(color);
+    const std::vector<Ball*> found = mode->FindGroup(kRows, 5, color);
+    group = found.size();
+    removed.clear();
+    for (Ball* b : found) {
+        removed.emplace_back(b, b->GetColor());
+        b->SetColor(0);
+    }
+    const int falling = static_cast<int>(mode->FindFalling().size());
+    for (const auto& [b, c] : removed) b->SetColor(c);
+    landing->SetColor(0);
+    return falling;
+}
+
+[[gnu::noinline]] size_t plainResolveOnce(std::vector<int>& colours, int rows, int landing, int color, size_t& group,
+                                          std::vector<std::pair<int, int>>& removed) {
+    colours[static_cast<size_t>(landing)] = color;
+    const std::vector<int> found = plainGroup(colours, rows, landing);
+    group = found.size();
+    removed.clear();
+    for (int cell : found) {
+        removed.emplace_back(cell, colours[static_cast<size_t>(cell)]);
+        colours[static_cast<size_t>(cell)] = 0;
+    }
+    const size_t falling = plainFalling(colours, rows).size();
+    for (const auto& [cell, c] : removed) colours[static_cast<size_t>(cell)] = c;
+    colours[static_cast<size_t>(landing)] = 0;
+    return falling;
+}
+
 void BM_ResolveOneShot(benchmark::State& state) {
     engine::testing::FreshStore fresh;
     engine::setLogSink([](const engine::LogLine&) {});
@@ -112,18 +146,8 @@ void BM_ResolveOneShot(benchmark::State& state) {
         int falling = 0;
         std::vector<std::pair<Ball*, int>> removed;
         for (auto _ : state) {
-            landing->SetColor(color);
-            const std::vector<Ball*> found = mode->FindGroup(kRows, 5, color);
-            group = found.size();
-            removed.clear();
-            for (Ball* b : found) {
-                removed.emplace_back(b, b->GetColor());
-                b->SetColor(0);
-            }
-            falling = static_cast<int>(mode->FindFalling().size());
+            falling = resolveOnce(mode, landing, color, group, removed);
             benchmark::DoNotOptimize(falling);
-            for (const auto& [b, c] : removed) b->SetColor(c);
-            landing->SetColor(0);
         }
         state.counters["group"] = static_cast<double>(group);
         state.counters["falling"] = falling;
@@ -155,18 +179,8 @@ void BM_PlainFloodResolveOneShot(benchmark::State& state) {
     size_t falling = 0;
     std::vector<std::pair<int, int>> removed;
     for (auto _ : state) {
-        colours[static_cast<size_t>(landing)] = color;
-        const std::vector<int> found = plainGroup(colours, rows, landing);
-        group = found.size();
-        removed.clear();
-        for (int cell : found) {
-            removed.emplace_back(cell, colours[static_cast<size_t>(cell)]);
-            colours[static_cast<size_t>(cell)] = 0;
-        }
-        falling = plainFalling(colours, rows).size();
+        falling = plainResolveOnce(colours, rows, landing, color, group, removed);
         benchmark::DoNotOptimize(falling);
-        for (const auto& [cell, c] : removed) colours[static_cast<size_t>(cell)] = c;
-        colours[static_cast<size_t>(landing)] = 0;
     }
     state.counters["group"] = static_cast<double>(group);
     state.counters["falling"] = static_cast<double>(falling);
