@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
+#include <utility>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -42,7 +43,26 @@ float bmFontSize(const std::string& text) {
     return 0.f;
 }
 
+Label::LineMeasurer& measurerSlot() {
+    static Label::LineMeasurer measurer;
+    return measurer;
+}
+
 }  // namespace
+
+void Label::setLineMeasurer(LineMeasurer measurer) { measurerSlot() = std::move(measurer); }
+
+bool Label::hasLineMeasurer() { return static_cast<bool>(measurerSlot()); }
+
+float Label::measureLine(const std::string& fontFile, float fontSize, const std::string& line) {
+    if (line.empty()) return 0.f;
+    const LineMeasurer& measurer = measurerSlot();
+    return measurer ? measurer(fontFile, fontSize, line) : estimateLine(fontSize, line);
+}
+
+float Label::estimateLine(float fontSize, const std::string& line) {
+    return static_cast<float>(codePoints(line)) * kCharacterWidth * fontSize;
+}
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                             const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
@@ -138,8 +158,12 @@ void Label::disableEffect() {
     _shadow = false;
 }
 
-float Label::lineWidth(const std::string& line) const {
-    return static_cast<float>(codePoints(line)) * kCharacterWidth * _fontSize;
+float Label::lineWidth(const std::string& line) const { return measureLine(_fontFile, _fontSize, line); }
+
+float Label::measureTextWidth() const {
+    float widest = 0.f;
+    for (const std::string& line : _lines) widest = std::max(widest, lineWidth(line));
+    return widest;
 }
 
 void Label::layout() {
@@ -174,8 +198,7 @@ void Label::layout() {
             _lines.push_back(line);
         }
     }
-    float widest = 0.f;
-    for (const std::string& line : _lines) widest = std::max(widest, lineWidth(line));
+    const float widest = measureTextWidth();
     const float height = static_cast<float>(_lines.size()) * kLineHeight * _fontSize;
     setContentSize(Size(_dimensions.width > 0.f ? _dimensions.width : widest,
                         _dimensions.height > 0.f ? _dimensions.height : height));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,14 +18,25 @@ using engine::testing::TestImages;
 
 class LabelTest : public engine::testing::AssetsTest {};
 
+// A text at font size 10 in a box, and how it lays out.
+struct WrapCase {
+    const char* text;
+    Size dimensions;
+    std::vector<std::string> lines;
+    Size size;
+};
+
+void expectLayout(const WrapCase& c) {
+    Label* label = Label::createWithTTF(c.text, "fonts/Foo.ttf", 10.f, c.dimensions);
+    ASSERT_NE(label, nullptr) << c.text;
+    EXPECT_EQ(label->getLines(), c.lines) << c.text;
+    EXPECT_EQ(label->getContentSize(), c.size) << c.text;
+    EXPECT_EQ(label->getString(), c.text);
+}
+
 TEST_F(LabelTest, MetricsAndWrapping) {
     // Font size 10: a character is 6 wide, a line 12 high.
-    const struct {
-        const char* text;
-        Size dimensions;
-        std::vector<std::string> lines;
-        Size size;
-    } cases[] = {
+    const WrapCase cases[] = {
         {"Skip", Size(), {"Skip"}, Size(24, 12)},
         {"", Size(), {}, Size(0, 0)},
         {"one\ntwo three", Size(), {"one", "two three"}, Size(54, 24)},
@@ -35,13 +47,60 @@ TEST_F(LabelTest, MetricsAndWrapping) {
         {"\xc3\xa9t\xc3\xa9", Size(), {"\xc3\xa9t\xc3\xa9"}, Size(18, 12)},  // code points, not bytes
         {"fixed", Size(100, 50), {"fixed"}, Size(100, 50)},
     };
-    for (const auto& c : cases) {
-        Label* label = Label::createWithTTF(c.text, "fonts/Foo.ttf", 10.f, c.dimensions);
-        ASSERT_NE(label, nullptr) << c.text;
-        EXPECT_EQ(label->getLines(), c.lines) << c.text;
-        EXPECT_EQ(label->getContentSize(), c.size) << c.text;
-        EXPECT_EQ(label->getString(), c.text);
+    for (const WrapCase& c : cases) expectLayout(c);
+}
+
+// A face of its own: 'W' is as wide as the font size, 'i' and the space a quarter, the rest half.
+class MeasuredLabelTest : public LabelTest {
+protected:
+    void SetUp() override {
+        LabelTest::SetUp();
+        Label::setLineMeasurer([this](const std::string& font, float size, const std::string& line) {
+            asked.push_back(font + "@" + std::to_string(static_cast<int>(size)) + ":" + line);
+            float width = 0.f;
+            for (const char c : line) width += (c == 'W' ? 1.f : c == 'i' || c == ' ' ? 0.25f : 0.5f) * size;
+            return width;
+        });
     }
+    void TearDown() override {
+        Label::setLineMeasurer({});
+        LabelTest::TearDown();
+    }
+    std::vector<std::string> asked;
+};
+
+TEST_F(MeasuredLabelTest, LinesBreakAndSizeByTheMeasure) {
+    // Each case's estimate (6 a character) would break or size it otherwise.
+    const WrapCase cases[] = {
+        {"WW ii", Size(), {"WW ii"}, Size(27.5f, 12)},
+        {"iiii\nW", Size(), {"iiii", "W"}, Size(10, 24)},
+        {"ii ii ii WW", Size(30, 0), {"ii ii ii", "WW"}, Size(30, 24)},
+        {"WW WW", Size(30, 0), {"WW", "WW"}, Size(30, 24)},
+        {"WWWW ii", Size(30, 0), {"WWWW", "ii"}, Size(30, 24)},  // a word wider than the box stays whole
+    };
+    for (const WrapCase& c : cases) expectLayout(c);
+}
+
+TEST_F(MeasuredLabelTest, TheMeasurerHearsTheFontAndSizeAndLeavesAsItCame) {
+    EXPECT_TRUE(Label::hasLineMeasurer());
+    TestImages::writeText(assets.file("tutorial.fnt"), "info face=\"Arial\" size=20\n");
+    Label* bitmap = Label::createWithBMFont("tutorial.fnt", "ii WW", TextHAlignment::Left, 30.f);
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->getLines(), (std::vector<std::string>{"ii", "WW"}));
+    EXPECT_NE(std::find(asked.begin(), asked.end(), "tutorial.fnt@20:ii WW"), asked.end());
+    EXPECT_FLOAT_EQ(bitmap->measureTextWidth(), 40.f);
+    asked.clear();
+    EXPECT_FLOAT_EQ(Label::measureLine("fonts/Foo.ttf", 10.f, ""), 0.f);
+    EXPECT_TRUE(asked.empty()) << "an empty line needs no face";
+
+    Label* label = Label::createWithTTF("iiii", "fonts/Foo.ttf", 10.f);
+    ASSERT_NE(label, nullptr);
+    Label::setLineMeasurer({});
+    EXPECT_FALSE(Label::hasLineMeasurer());
+    EXPECT_EQ(label->getContentSize(), Size(10, 12)) << "laid out already";
+    EXPECT_FLOAT_EQ(label->measureTextWidth(), 24.f) << "measured now: the estimate";
+    label->setString("iiiii");
+    EXPECT_EQ(label->getContentSize(), Size(30, 12));
 }
 
 TEST_F(LabelTest, TrueTypeSettings) {

@@ -1,6 +1,5 @@
 #include "ScreenChecks.h"
 
-#include <SDL_ttf.h>
 #include <cxxabi.h>
 
 #include <algorithm>
@@ -8,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <sstream>
 #include <typeinfo>
@@ -24,7 +22,6 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
-#include "engine/sdl/SdlRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
@@ -106,42 +103,6 @@ engine::Rect worldBox(const engine::Node* node) {
     const engine::Size& size = node->getContentSize();
     return worldBox(node, engine::Rect(0.f, 0.f, size.width, size.height));
 }
-
-// The widths of a label's lines as the renderer draws them: SDL_ttf with the label's font, DejaVu
-// Sans in place of one it cannot open.
-class TextMeasure {
-public:
-    ~TextMeasure() {
-        for (auto& entry : _fonts) {
-            if (entry.second) TTF_CloseFont(entry.second);
-        }
-    }
-    float widest(const engine::Label& label) {
-        TTF_Font* font = fontFor(label.getFontFile(), std::max(1, static_cast<int>(std::lround(label.getFontSize()))));
-        float widest = 0.f;
-        for (const std::string& line : label.getLines()) {
-            int w = 0;
-            if (font && !line.empty() && TTF_SizeUTF8(font, line.c_str(), &w, nullptr) == 0) {
-                widest = std::max(widest, static_cast<float>(w));
-            }
-        }
-        return widest;
-    }
-
-private:
-    TTF_Font* fontFor(const std::string& file, int size) {
-        const std::string key = file + "#" + std::to_string(size);
-        if (auto it = _fonts.find(key); it != _fonts.end()) return it->second;
-        TTF_Font* font = nullptr;
-        if (TTF_WasInit() != 0) {
-            const std::string path = file.empty() ? "" : engine::FileUtils::getInstance()->fullPathForFilename(file);
-            if (!path.empty()) font = TTF_OpenFont(path.c_str(), size);
-            if (!font) font = TTF_OpenFont(engine::sdl::SdlRenderer::fallbackFontPath(), size);
-        }
-        return _fonts[key] = font;
-    }
-    std::map<std::string, TTF_Font*> _fonts;
-};
 
 struct Touchable {
     const engine::Node* node;
@@ -299,28 +260,40 @@ private:
         return frame.containsPoint(middle);
     }
 
-    // The box the label's text covers as drawn, and a fault when the text is wider than the box it
-    // is given (its dimensions, its Text widget's size, or its button).
+    // The box the label's text covers as drawn, and a fault when the text is wider or taller than
+    // the box it is given (its dimensions, its Text widget's size, or its button): what runs past
+    // a box of dimensions is drawn over its neighbours, a button's title past its button.
     engine::Rect labelBox(const engine::Label& label) {
-        const float text = _measure.widest(label);
+        const float text = label.measureTextWidth();
+        const float lines = static_cast<float>(label.getStringNumLines()) * engine::Label::kLineHeight * label.getFontSize();
         const engine::Size& own = label.getContentSize();
-        float given = label.getDimensions().width;
+        engine::Size given = label.getDimensions();
         const engine::Node* parent = label.getParent();
         if (const auto* widget = dynamic_cast<const engine::ui::Text*>(parent); widget && !widget->isIgnoreContentAdaptWithSize()) {
-            given = widget->getContentSize().width;
+            given = widget->getContentSize();
         } else if (const auto* button = dynamic_cast<const engine::ui::Button*>(parent)) {
-            given = button->getContentSize().width / std::max(1e-3f, std::abs(label.getScaleX()));
+            const engine::Size& size = button->getContentSize();
+            given = engine::Size(size.width / std::max(1e-3f, std::abs(label.getScaleX())),
+                                 size.height / std::max(1e-3f, std::abs(label.getScaleY())));
         }
-        if (given > 0.f && text > given + kSlack) {
-            char width[64];
-            std::snprintf(width, sizeof width, " is %.0f wide in a box of %.0f", static_cast<double>(text),
-                          static_cast<double>(given));
-            fault(pathOf(&label) + width);
+        char measure[64];
+        if (given.width > 0.f && text > given.width + kSlack) {
+            std::snprintf(measure, sizeof measure, " is %.0f wide in a box of %.0f", static_cast<double>(text),
+                          static_cast<double>(given.width));
+            fault(pathOf(&label) + measure);
+        }
+        if (given.height > 0.f && lines > given.height + kSlack) {
+            std::snprintf(measure, sizeof measure, " is %.0f high in a box of %.0f", static_cast<double>(lines),
+                          static_cast<double>(given.height));
+            fault(pathOf(&label) + measure);
         }
         float x = 0.f;
         if (label.getHorizontalAlignment() == engine::TextHAlignment::Center) x = (own.width - text) * 0.5f;
         if (label.getHorizontalAlignment() == engine::TextHAlignment::Right) x = own.width - text;
-        return worldBox(&label, engine::Rect(x, 0.f, text, own.height));
+        float y = own.height - lines;
+        if (label.getVerticalAlignment() == engine::TextVAlignment::Center) y = (own.height - lines) * 0.5f;
+        if (label.getVerticalAlignment() == engine::TextVAlignment::Bottom) y = 0.f;
+        return worldBox(&label, engine::Rect(x, y, text, lines));
     }
 
     void standIn(const engine::Sprite& sprite) {
@@ -352,7 +325,6 @@ private:
     std::vector<std::string>& _faults;
     engine::Rect _screen;
     std::vector<Touchable> _touchables;
-    TextMeasure _measure;
 };
 
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
 // What a player would call broken on a drawn screen, found from its node tree: a stand-in drawn in
 // place of a picture, frame or font; a visible widget off the screen or out of its popup's frame;
-// two touchable widgets over each other, or one too small to tap; a label whose text runs past its
-// box. Each fault names the widget (its path of names from the scene) and what is wrong.
+// two touchable widgets over each other, or one too small to tap; a label whose text, as the
+// installed renderer measures it, is wider or taller than its box. Each fault names the widget (its path of names from the scene) and what is wrong.
 #include <set>
 #include <string>
 #include <vector>

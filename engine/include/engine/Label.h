@@ -1,9 +1,11 @@
 #pragma once
-// A text label, TrueType or bitmap font. Headless metrics are fixed and deterministic: each
-// character (UTF-8 code point) is 0.6 x the font size wide and a line is 1.2 x the font size high.
-// Lines break at '\n' and, when a width is set, at spaces before a word that would pass it (a word
-// longer than the width stays whole on its own line). The content size is the dimensions where
-// they are set, else the widest line by the lines' height.
+// A text label, TrueType or bitmap font. A line is 1.2 x the font size high; its width comes from
+// the line measurer, which the drawing back-end installs to measure the faces it draws with.
+// Without one (headless) widths are fixed and deterministic: each character (UTF-8 code point) is
+// 0.6 x the font size wide. Lines break at '\n' and, when a width is set, at spaces before a word
+// that would pass it (a word longer than the width stays whole on its own line). The content size
+// is the dimensions where they are set, else the widest line by the lines' height.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,16 @@ public:
     // For a bitmap font whose file names no size.
     static constexpr float kDefaultBMFontSize = 24.f;
 
+    // The width in points of one line of text drawn in a font file at a size.
+    using LineMeasurer = std::function<float(const std::string& fontFile, float fontSize, const std::string& line)>;
+    // An empty measurer puts the fixed estimate back. Labels laid out already keep their lines
+    // until their text or box changes.
+    static void setLineMeasurer(LineMeasurer measurer);
+    static bool hasLineMeasurer();
+    // The installed measurer's width, else the estimate.
+    static float measureLine(const std::string& fontFile, float fontSize, const std::string& line);
+    static float estimateLine(float fontSize, const std::string& line);
+
     // A missing font file is logged; the label is made all the same.
     static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                                 const Size& dimensions = Size(), TextHAlignment hAlignment = TextHAlignment::Left,
@@ -40,6 +52,8 @@ public:
     virtual void setString(const std::string& text);
     virtual const std::string& getString() const { return _text; }
     const std::vector<std::string>& getLines() const { return _lines; }
+    // The widest line as measured now, which is what is drawn.
+    float measureTextWidth() const;
     int getStringNumLines() const { return static_cast<int>(_lines.size()); }
     const std::string& getFontFile() const { return _fontFile; }
     float getFontSize() const { return _fontSize; }

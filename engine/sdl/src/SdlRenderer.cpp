@@ -131,10 +131,18 @@ SdlRenderer::~SdlRenderer() {
     if (_ttfStarted) TTF_Quit();
 }
 
-void SdlRenderer::install() { DrawRecorder::setBackend(this); }
+void SdlRenderer::install() {
+    DrawRecorder::setBackend(this);
+    Label::setLineMeasurer([this](const std::string& file, float size, const std::string& line) {
+        return measureLine(file, size, line);
+    });
+}
 
 void SdlRenderer::uninstall() {
-    if (DrawRecorder::getBackend() == this) DrawRecorder::setBackend(nullptr);
+    if (DrawRecorder::getBackend() != this) return;
+    DrawRecorder::setBackend(nullptr);
+    // The measurer reaches into this renderer's faces.
+    Label::setLineMeasurer({});
 }
 
 const char* SdlRenderer::fallbackFontPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
@@ -382,13 +390,13 @@ void SdlRenderer::drawLabelAtlas(LabelAtlas* atlas, const NodeState& state) {
 }
 
 void SdlRenderer::drawLabel(Label* label, const NodeState& state) {
-    const int size = std::max(1, static_cast<int>(std::lround(label->getFontSize())));
+    const int size = pointSize(label->getFontSize());
     const std::string& file = label->getFontFile();
     TTF_Font* font = fontFor(file, size);
     if (!font) return;
     const std::string fontKey = file + "#" + std::to_string(size);
     const Size& box = label->getContentSize();
-    const float lineHeight = 1.2f * label->getFontSize();
+    const float lineHeight = Label::kLineHeight * label->getFontSize();
     const auto& lines = label->getLines();
     const float textHeight = lineHeight * static_cast<float>(lines.size());
     float top = box.height;

@@ -1,7 +1,11 @@
 // The renderer's text: TrueType faces by file and size, and rendered lines kept between frames.
 #include "engine/sdl/SdlRenderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/FileUtils.h"
+#include "engine/Label.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -15,6 +19,16 @@ constexpr size_t kMaxTextLines = 512;
 }  // namespace
 
 // --- text ---
+
+int SdlRenderer::pointSize(float fontSize) { return std::max(1, static_cast<int>(std::lround(fontSize))); }
+
+float SdlRenderer::measureLine(const std::string& fontFile, float fontSize, const std::string& line) {
+    if (line.empty()) return 0.f;
+    int width = 0;
+    TTF_Font* font = fontFor(fontFile, pointSize(fontSize));
+    if (!font || TTF_SizeUTF8(font, line.c_str(), &width, nullptr) != 0) return Label::estimateLine(fontSize, line);
+    return static_cast<float>(width);
+}
 
 TTF_Font* SdlRenderer::fontFor(const std::string& file, int size) {
     const std::string key = file + "#" + std::to_string(size);

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -89,6 +90,24 @@ protected:
             }
         }
         return n;
+    }
+
+    // The box of the pixels that differ from black, in design points (y up): x0, y0, x1, y1 inclusive.
+    struct Ink {
+        int x0 = kSize, y0 = kSize, x1 = -1, y1 = -1;
+        float midX() const { return (x0 + x1) * 0.5f; }
+        float midY() const { return (y0 + y1) * 0.5f; }
+    };
+    Ink ink() const {
+        Ink box;
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                const Rgb p = at(x, y);
+                if (p.r == 0 && p.g == 0 && p.b == 0) continue;
+                box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x), std::max(box.y1, y)};
+            }
+        }
+        return box;
     }
 
     std::unique_ptr<SdlCanvas> canvas;
@@ -216,6 +235,66 @@ TEST_F(SdlRendererTest, LabelsLeaveTextPixelsWhereTheirTextIs) {
     EXPECT_EQ(countNot({0, 0, 0}, 8, 0, 24, 8), 128) << "two white '1's";
     EXPECT_GT(countNot({0, 0, 0}, 20, 36, 44, 60), 20) << "TrueType text";
     EXPECT_EQ(countNot({0, 0, 0}, 0, 10, kSize, 34), 0);
+}
+
+TEST_F(SdlRendererTest, ALineIsDrawnWhereItsAlignmentPutsItInItsBox) {
+    // "HH" at 12 points in a box of 60 x 60 at (2, 2); a line is 14.4 high. Glyphs keep a point or
+    // two of bearing from the edge their line starts at.
+    const float width = Label::measureLine("", 12.f, "HH");
+    ASSERT_GT(width, 10.f);
+    const struct {
+        TextHAlignment h;
+        TextVAlignment v;
+        float midX, midY;
+    } cases[] = {
+        {TextHAlignment::Center, TextVAlignment::Center, 32.f, 32.f},
+        {TextHAlignment::Left, TextVAlignment::Top, 2.f + width / 2.f, 62.f - 7.2f},
+        {TextHAlignment::Right, TextVAlignment::Bottom, 62.f - width / 2.f, 2.f + 7.2f},
+    };
+    for (const auto& c : cases) {
+        root->removeAllChildren();
+        Label* label = Label::createWithTTF("HH", "", 12.f, Size(60, 60), c.h, c.v);
+        ASSERT_TRUE(label);
+        label->setAnchorPoint(Vec2(0.f, 0.f));
+        label->setPosition(2.f, 2.f);
+        root->addChild(label);
+        draw();
+        const Ink drawn = ink();
+        EXPECT_NEAR(drawn.midX(), c.midX, 1.5f) << static_cast<int>(c.h);
+        EXPECT_NEAR(drawn.midY(), c.midY, 1.5f) << static_cast<int>(c.v);
+        EXPECT_NEAR(drawn.x1 + 1 - drawn.x0, width, 3.f) << "the measure is the width drawn";
+    }
+}
+
+TEST_F(SdlRendererTest, ALabelSizedByItsTextIsCentredOnItsPosition) {
+    // Narrow letters, far narrower than an estimate per character: the box is what is drawn, so
+    // the text sits on its anchor whatever its alignment.
+    for (const TextHAlignment h : {TextHAlignment::Left, TextHAlignment::Center, TextHAlignment::Right}) {
+        root->removeAllChildren();
+        Label* label = Label::createWithTTF("iiil", "fonts/missing.ttf", 16.f, Size(), h);
+        ASSERT_TRUE(label);
+        label->setPosition(32.f, 32.f);
+        root->addChild(label);
+        draw();
+        const Ink drawn = ink();
+        EXPECT_NEAR(drawn.midX(), 32.f, 1.5f) << static_cast<int>(h);
+        EXPECT_NEAR(label->getContentSize().width, drawn.x1 + 1 - drawn.x0, 3.f) << static_cast<int>(h);
+    }
+}
+
+TEST_F(SdlRendererTest, LinesBreakWhereTheDrawnTextFillsTheBox) {
+    Label* label = Label::createWithTTF("ii WW ii WW ii iiii", "", 12.f, Size(40, 0));
+    ASSERT_TRUE(label);
+    const auto& lines = label->getLines();
+    ASSERT_GT(lines.size(), 1u);
+    for (size_t k = 0; k < lines.size(); ++k) {
+        EXPECT_LE(Label::measureLine("", 12.f, lines[k]), 40.f) << lines[k];
+        if (k + 1 == lines.size()) break;
+        const std::string next = lines[k + 1].substr(0, lines[k + 1].find(' '));
+        EXPECT_GT(Label::measureLine("", 12.f, lines[k] + " " + next), 40.f) << lines[k] << " + " << next;
+    }
+    canvas.reset();
+    EXPECT_FALSE(Label::hasLineMeasurer()) << "the measurer leaves with its renderer";
 }
 
 TEST_F(SdlRendererTest, BarProgressShowsItsShareAndRenderTargetsKeepWhatWasDrawn) {

@@ -39,7 +39,8 @@ public:
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    // Puts itself in (and takes itself out of) the recorders' back-end slot.
+    // Puts itself in (and takes itself out of) the recorders' back-end slot, and its measure of
+    // text in the labels' line measurer slot, so that labels wrap and size as they are drawn.
     void install();
     void uninstall();
 
@@ -67,6 +68,10 @@ public:
     void endPass(Node* root) override;
     void beginTarget(RenderTexture* target, const Color4F* clear) override;
     void endTarget(RenderTexture* target) override;
+
+    // The width of a line as drawn: the face of the label's font file (or the stand-in) at its
+    // size rounded to whole points; the labels' estimate when SDL_ttf has no face.
+    float measureLine(const std::string& fontFile, float fontSize, const std::string& line);
 
     // The stand-in for fonts the game names that cannot be opened.
     static const char* fallbackFontPath();
@@ -154,6 +159,8 @@ private:
     bool isSoftGlow(ParticleSystemQuad* system, const NodeState& state) const;
     void clearWith(const SDL_Color& color);
 
+    // The whole point size a label's font size is drawn at.
+    static int pointSize(float fontSize);
     TTF_Font* fontFor(const std::string& file, int size);
     TextLine textLine(TTF_Font* font, const std::string& fontKey, const std::string& text);
     void dropTextLines();
