@@ -427,8 +427,9 @@ class DesignerTest(unittest.TestCase):
             self.assertEqual(runner.tables["rows"], {1: 15, 2: 16})
 
     def test_each_hand_repair_is_written_with_the_level_it_changes(self):
-        # A repair names a level of its own range that the tools leave as the hand made it: drawn, tied
-        # (redesigned by hand with the other design) or laid out by a rule of its own; and it says why.
+        # A repair names a level of its own range that the tools leave as the hand made it: drawn or
+        # described, tied (redesigned by hand with the other design) or laid out by a rule of its own;
+        # and it says why.
         repaired = 0
         for name in sorted(n for n in os.listdir(planner.PLANS) if n.endswith(".plan")):
             first, last, second = levelfile.file_range(name[:-len(".plan")] + ".txt")
@@ -437,6 +438,7 @@ class DesignerTest(unittest.TestCase):
                 # A key written twice would read as its last entry alone.
                 self.assertLessEqual(f.read().count('"repairs":'), 1, name)
             kept = set(planner.levels_of(read.get("drawn", []))) | set(planner.levels_of(read.get("tied", [])))
+            kept |= set(planner.levels_of(read.get("described", [])))
             kept |= set(read["plan"].get("rules", {}))
             for level, why in read.get("repairs", {}).items():
                 with self.subTest(name, level=level):
