@@ -115,20 +115,20 @@ PuzzleElementNew_Level_00021_00::PuzzleElementNew_Level_00021_00() {
     setColorAt(ColorGreen, 7, 11);
     setColorAt(ColorEmpty, 9, 11);
     setColorAt(ColorEmpty, 10, 11);
-    setIceLevelAt(1, 4, 0);
-    setIceLevelAt(1, 6, 0);
+    setIceLevelAt(1, 2, 2);
     setIceLevelAt(1, 3, 2);
     setIceLevelAt(1, 7, 2);
+    setIceLevelAt(1, 8, 2);
     setIceLevelAt(1, 3, 3);
-    setIceLevelAt(1, 4, 3);
-    setIceLevelAt(1, 6, 3);
     setIceLevelAt(1, 7, 3);
-    setIceLevelAt(1, 3, 7);
-    setIceLevelAt(1, 7, 7);
+    setIceLevelAt(1, 2, 5);
+    setIceLevelAt(1, 3, 5);
+    setIceLevelAt(1, 4, 5);
+    setIceLevelAt(1, 6, 5);
+    setIceLevelAt(1, 7, 5);
+    setIceLevelAt(1, 8, 5);
     setIceLevelAt(1, 3, 8);
     setIceLevelAt(1, 7, 8);
-    setIceLevelAt(1, 3, 9);
-    setIceLevelAt(1, 7, 9);
     setIceLevelAt(1, 3, 10);
     setIceLevelAt(1, 7, 10);
 }
