@@ -32,4 +32,10 @@ void SetWidgetText(engine::ui::Widget* widget, const std::string& text) {
     if (auto* label = dynamic_cast<engine::ui::Text*>(widget)) label->setString(text);
 }
 
+void ShowStoreValue(engine::ui::Widget* widget, int value) {
+    if (!widget) return;
+    SetWidgetText(widget, std::to_string(value));
+    widget->setVisible(value > 0);
+}
+
 }  // namespace utils

@@ -18,5 +18,8 @@ void SetListenerSwallow(engine::Ref* object, bool swallow);
 void EnableAllWidgets(engine::Ref* object, bool enable);
 // Shows the text on a text or atlas-text widget; anything else (or none) is left alone.
 void SetWidgetText(engine::ui::Widget* widget, const std::string& text);
+// Shows a value the store gives (a starter pack's coins or discount); 0, which it gives offline or
+// without such a value, hides the widget, as a "0" would tell the player the pack holds nothing.
+void ShowStoreValue(engine::ui::Widget* widget, int value);
 
 }  // namespace utils

@@ -47,8 +47,8 @@ void LevelsMapLayer::StarterPackClicked(engine::Ref*) {
         };
         setLabel("price_front", price);
         setLabel("price_back", price);
-        setLabel("discount_font", std::to_string(store->GetStPackPercentage()));
-        setLabel("coins_amount_font", std::to_string(store->GetStPackCoinsAmount()));
+        utils::ShowStoreValue(m_starterPackPopup->getChildByName("discount_font"), store->GetStPackPercentage());
+        utils::ShowStoreValue(m_starterPackPopup->getChildByName("coins_amount_font"), store->GetStPackCoinsAmount());
     }
     m_starterPackPopup->Open(static_cast<BasePopUp::OpenedSelector>(&LevelsMapLayer::LevelPopupOpened));
 }

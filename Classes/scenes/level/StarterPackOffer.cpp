@@ -61,15 +61,8 @@ bool StarterPackOffer::setUp(engine::Node* parent, const Callback& closeCallback
     const std::string price = store->GetLocalePrice(kProduct);
     utils::SetWidgetText(getChildByName("price_front"), price);
     utils::SetWidgetText(getChildByName("price_back"), price);
-    // Without the store (offline, or no such method) its values are 0: a "0" coins or "0" percent
-    // would tell the player the pack holds nothing, so a value the store does not give is not shown.
-    const std::pair<const char*, int> values[] = {{"discount_font", store->GetStPackPercentage()},
-                                                  {"coins_amount_font", store->GetStPackCoinsAmount()}};
-    for (const auto& [name, value] : values) {
-        engine::ui::Widget* widget = getChildByName(name);
-        utils::SetWidgetText(widget, std::to_string(value));
-        if (widget) widget->setVisible(value > 0);
-    }
+    utils::ShowStoreValue(getChildByName("discount_font"), store->GetStPackPercentage());
+    utils::ShowStoreValue(getChildByName("coins_amount_font"), store->GetStPackCoinsAmount());
     return true;
 }
 

@@ -81,6 +81,16 @@ TEST_F(MapPurchasesTest, TheOfferShowsTheJavaSidesFiguresAndItsBuyButtonNeedsNoT
     EXPECT_TRUE(offerButton()->getActionByTag(BasePopUp::kPurchaseSpinTag));
 }
 
+// Without the store's values (offline, 0) the offer leaves them out rather than show an empty pack.
+TEST_F(MapPurchasesTest, TheOfferLeavesOutValuesTheStoreDoesNotGive) {
+    java->answer(kStore, "GetStPackPercentage", JavaResult(0));
+    java->answer(kStore, "GetStPackCoinsAmount", JavaResult(0));
+    ASSERT_TRUE(openOffer());
+    for (const char* name : {"discount_font", "coins_amount_font"}) {
+        EXPECT_FALSE(map->getStarterPackPopup()->getChildByName(name)->isVisible()) << name;
+    }
+}
+
 TEST_F(MapPurchasesTest, WhileTheMapRunsAnActionTheOfferStartsNothing) {
     openOffer();
     map->runAction(engine::DelayTime::create(5.f));
