@@ -38,6 +38,7 @@ const char* const kDialog = R"({
      "children": [{"kind": "Text", "name": "price", "text": "12", "z": 3}]},
     {"kind": "ImageView", "name": "icon", "image": "icon.png", "scale": 2, "rotation": 45},
     {"kind": "Text", "name": "title", "text": "Hello", "font": "f.ttf", "fontSize": 10, "visible": false},
+    {"kind": "Text", "name": "note", "text": "Hi", "size": [90, 40], "hAlign": "center", "vAlign": "bottom"},
     {"kind": "TextAtlas", "name": "digits", "text": "42",
      "atlas": {"charMap": "digits.png", "itemWidth": 12, "itemHeight": 20, "startChar": "0"}},
     {"kind": "LoadingBar", "name": "bar", "texture": "bar.png", "percent": 25},
@@ -96,6 +97,15 @@ TEST_F(LayoutReaderTest, ReadsEveryKindWithItsProperties) {
     EXPECT_EQ(title->getString(), "Hello");
     EXPECT_FALSE(title->isVisible());
     EXPECT_EQ(title->getContentSize(), Size(30, 12));  // 5 x 0.6 x 10 by 1.2 x 10
+    EXPECT_EQ(title->getLabel()->getHorizontalAlignment(), TextHAlignment::Left);
+    EXPECT_EQ(title->getLabel()->getVerticalAlignment(), TextVAlignment::Top);
+    auto* note = dynamic_cast<Text*>(Helper::seekWidgetByName(root, "note"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->getLabel()->getDimensions(), Size(90, 40));
+    // Kept when the font changes, as the label is made again.
+    note->setFontSize(12.f);
+    EXPECT_EQ(note->getLabel()->getHorizontalAlignment(), TextHAlignment::Center);
+    EXPECT_EQ(note->getLabel()->getVerticalAlignment(), TextVAlignment::Bottom);
 
     auto* digits = dynamic_cast<TextAtlas*>(Helper::seekWidgetByName(root, "digits"));
     ASSERT_NE(digits, nullptr);
@@ -153,6 +163,8 @@ TEST_F(LayoutReaderTest, BadFilesGiveNullAndNameTheFileAndTheProblem) {
         {"{\"kind\": \"ImageView\", \"capInsets\": [1, 2, 3]}", "\"capInsets\" must be [x, y, width, height]"},
         {"{\"kind\": \"ImageView\", \"capInsets\": [1, -2, 3, 4]}", "\"capInsets\" must be [x, y, width, height]"},
         {"{\"kind\": \"ImageView\", \"scale9\": 1}", "\"scale9\" must be true or false"},
+        {"{\"kind\": \"Text\", \"hAlign\": \"middle\"}", "\"hAlign\" must be \"left\", \"center\" or \"right\""},
+        {"{\"kind\": \"Text\", \"vAlign\": 2}", "\"vAlign\" must be a text"},
     };
     for (const Case& c : cases) {
         engine::testing::LogCapture log;

@@ -5,6 +5,7 @@
 #include <climits>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -137,6 +138,29 @@ private:
         return true;
     }
 
+    // A text naming one of `choices` (absent: `out` stays); `names` lists them for the problem.
+    template <typename T, size_t N>
+    bool choice(const cJSON* object, const char* key, const std::pair<const char*, T> (&choices)[N], T& out,
+                const char* names) {
+        std::string name;
+        if (!text(object, key, name)) return false;
+        if (!field(object, key)) return true;
+        for (const auto& entry : choices) {
+            if (name == entry.first) return out = entry.second, true;
+        }
+        return fail(std::string("\"") + key + "\" must be " + names), false;
+    }
+
+    // "hAlign" and "vAlign" of a text in its box.
+    bool alignment(const cJSON* object, TextHAlignment& h, TextVAlignment& v) {
+        static const std::pair<const char*, TextHAlignment> across[] = {
+            {"left", TextHAlignment::Left}, {"center", TextHAlignment::Center}, {"right", TextHAlignment::Right}};
+        static const std::pair<const char*, TextVAlignment> down[] = {
+            {"top", TextVAlignment::Top}, {"center", TextVAlignment::Center}, {"bottom", TextVAlignment::Bottom}};
+        return choice(object, "hAlign", across, h, "\"left\", \"center\" or \"right\"") &&
+               choice(object, "vAlign", down, v, "\"top\", \"center\" or \"bottom\"");
+    }
+
     bool resType(const cJSON* object, TextureResType& out) {
         std::string type = "file";
         if (!text(object, "resType", type)) return false;
@@ -191,8 +215,13 @@ private:
             return view;
         }
         if (kind == "Text") {
+            TextHAlignment h = TextHAlignment::Left;
+            TextVAlignment v = TextVAlignment::Top;
+            if (!alignment(o, h, v)) return nullptr;
             Text* label = Text::create(str, font, static_cast<float>(size));
             label->ignoreContentAdaptWithSize(!customSize);
+            label->setTextHorizontalAlignment(h);
+            label->setTextVerticalAlignment(v);
             return label;
         }
         if (kind == "TextField") {

@@ -31,6 +31,7 @@ void Text::setFontName(const std::string& fontName) {
     RefPtr<Label> old = _label;
     _label = Label::createWithTTF(old->getString(), _fontName, _fontSize);
     _label->setTextColor(old->getTextColor());
+    _label->setAlignment(_hAlignment, _vAlignment);
     removeChild(old.get());
     addChild(_label.get(), -1);
     rebuild();
@@ -39,6 +40,16 @@ void Text::setFontName(const std::string& fontName) {
 void Text::setFontSize(float size) {
     _fontSize = size;
     setFontName(_fontName);
+}
+
+void Text::setTextHorizontalAlignment(TextHAlignment alignment) {
+    _hAlignment = alignment;
+    _label->setAlignment(_hAlignment, _vAlignment);
+}
+
+void Text::setTextVerticalAlignment(TextVAlignment alignment) {
+    _vAlignment = alignment;
+    _label->setAlignment(_hAlignment, _vAlignment);
 }
 
 void Text::rebuild() {
@@ -60,6 +71,8 @@ Widget* Text::createCloneInstance() const { return Text::create(); }
 void Text::copySpecialProperties(const Widget* source) {
     const auto* text = static_cast<const Text*>(source);
     _fontSize = text->_fontSize;
+    _hAlignment = text->_hAlignment;
+    _vAlignment = text->_vAlignment;
     setFontName(text->_fontName);
     _label->setTextColor(text->_label->getTextColor());
     setString(text->getString());

@@ -1,6 +1,7 @@
 #pragma once
 // A widget showing a line of TrueType text. Its size follows the text unless
-// ignoreContentAdaptWithSize(false), which wraps the text to the size set.
+// ignoreContentAdaptWithSize(false), which wraps the text to the size set and places it in that
+// box as its alignment says (left and top unless set).
 #include <string>
 
 #include "engine/Label.h"
@@ -23,6 +24,10 @@ public:
     void setFontSize(float size);
     float getFontSize() const { return _fontSize; }
     void setTextColor(const Color4B& color) { _label->setTextColor(color); }
+    void setTextHorizontalAlignment(TextHAlignment alignment);
+    TextHAlignment getTextHorizontalAlignment() const { return _hAlignment; }
+    void setTextVerticalAlignment(TextVAlignment alignment);
+    TextVAlignment getTextVerticalAlignment() const { return _vAlignment; }
     Label* getLabel() const { return _label.get(); }
     Node* getVirtualRenderer() override { return _label.get(); }
 
@@ -37,6 +42,8 @@ private:
     RefPtr<Label> _label;
     std::string _fontName;
     float _fontSize = 10.f;
+    TextHAlignment _hAlignment = TextHAlignment::Left;
+    TextVAlignment _vAlignment = TextVAlignment::Top;
 };
 
 }  // namespace engine::ui
