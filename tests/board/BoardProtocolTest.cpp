@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
 #include "BoardTest.h"
 #include "LogCapture.h"
@@ -118,6 +119,47 @@ TEST_F(BoardProtocolTest, CellLookupCreatesOnlyWhenAsked) {
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(scene().GetBubbleAtIndex(3, 4, false), made);
     EXPECT_EQ(made->GetColor(), 0);
+}
+
+TEST_F(BoardProtocolTest, TheFlatCellsAnswerAsTheStoreDoes) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> filed;
+        bool flat;
+    } cases[] = {
+        {"a few cells with gaps between them", {{0, 0}, {0, 10}, {2, 5}, {7, 3}}, true},
+        {"a cell filed again keeps one bubble", {{1, 1}, {1, 1}, {4, 9}}, true},
+        {"a cell left of the board", {{0, 4}, {3, -1}}, false},
+        {"a cell right of the board", {{2, 2}, {1, 11}}, false},
+        {"a row above the ceiling", {{-1, 5}, {0, 5}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene().ClearStore();
+        EXPECT_TRUE(scene().HasFlatCells());
+        EXPECT_EQ(scene().CellRows(), 0);
+        for (const auto& [row, col] : c.filed) scene().GetBubbleAtIndex(row, col, true);
+        EXPECT_EQ(scene().HasFlatCells(), c.flat);
+        const auto& store = scene().GetBubbles();
+        for (int row = -2; row < 10; ++row) {
+            for (int col = -2; col < 13; ++col) {
+                Ball* filed = nullptr;
+                auto r = store.find(row);
+                if (r != store.end() && r->second.count(col)) filed = r->second.at(col);
+                EXPECT_EQ(scene().GetBubbleAtIndex(row, col, false), filed) << row << "," << col;
+                if (c.flat && filed) {
+                    EXPECT_EQ(scene().CellData()[row * BoardProtocol::kCellColumns + col], filed);
+                }
+            }
+        }
+    }
+    // A lookup with creation below the last row lengthens the flat cells.
+    scene().ClearStore();
+    put(1, 1, 2);
+    Ball* low = scene().GetBubbleAtIndex(6, 3, true);
+    EXPECT_EQ(scene().CellRows(), 7);
+    EXPECT_EQ(scene().GetBubbleAtIndex(6, 3, false), low);
+    EXPECT_EQ(scene().GetBubbleAtIndex(1, 1, false)->GetColor(), 2);
 }
 
 TEST_F(BoardProtocolTest, CellCentres) {
