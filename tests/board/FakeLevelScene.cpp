@@ -231,14 +231,14 @@ void FakeLevelScene::SwitchCannon(const std::string& image, const std::function<
 void FakeLevelScene::MoveBoard(int row, const std::function<void()>& then) {
     const engine::Vec2 to(0.f, BoardGeometry::ScrollFor(row));
     ++m_boardMoves;
-    // As the level scene: no scroll, nothing to wait for, so nothing is locked for it.
+    const bool locked = true;
+    if (m_mode) m_mode->SetIfTouched(locked);
+    // As the level scene: no scroll, and `then` decides the lock.
     if (m_bubblesNode->getPosition().distanceSquared(to) < std::ldexp(1.f, -46)) {
         ++m_boardMovesDone;
         if (then) then();
         return;
     }
-    const bool locked = true;
-    if (m_mode) m_mode->SetIfTouched(locked);
     const float duration = BoardGeometry::ScrollTime(m_bubblesNode->getPositionY(), to.y);
     std::function<void()> done = then;
     BaseBubblesMode* mode = m_mode;

@@ -103,7 +103,6 @@ LevelLayer::~LevelLayer() {
     engine::log(engine::LogLevel::Info, "LevelLayer", "destructing LevelLayer");
     InAppPurchases::getInstance()->RemoveObserver(this);
     StopPendingCallbacks(true);
-    m_switchWaiters.clear();
     DropBoard(true);
     // Every body is gone by now, whoever still holds a bubble.
     m_world.reset();
@@ -569,13 +568,12 @@ engine::Node* LevelLayer::RunExplosionParticles(const std::string& file, const e
 void LevelLayer::MoveBoard(int row, const std::function<void()>& then) {
     const float y = BoardGeometry::ScrollFor(row);
     const engine::Vec2 target(0.f, y);
+    m_rulesEngine->SetIfTouched(true);
     if (m_bubblesNode->getPosition().distanceSquared(target) < std::ldexp(1.f, -46)) {
-        // No scroll: nothing to wait for, so nothing is locked for it.
-        m_boardMoving = false;
+        // No scroll: `then` decides the lock (a new turn lifts it once its ball is in the cannon).
         if (then) then();
         return;
     }
-    m_rulesEngine->SetIfTouched(true);
     const float time = BoardGeometry::ScrollTime(m_bubblesNode->getPositionY(), target.y);
     const std::function<void()> done = then;
     m_bubblesNode->runAction(engine::Sequence::create({engine::MoveTo::create(time, target), engine::CallFunc::create([done] {

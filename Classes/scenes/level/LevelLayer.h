@@ -251,7 +251,5 @@ private:
 
     // Every bubble the scene made: board, cannon and pool. The scene holds the creator's reference.
     std::vector<Ball*> m_madeBalls;
-    // Waiters of the cannon switch under way, run in order when its bubble is back.
-    std::vector<std::function<void()>> m_switchWaiters;
     bool m_built = false;
 };

@@ -76,22 +76,18 @@ void LevelLayer::SwitchCannon(const std::string& image, const std::function<void
     const engine::Vec2 offset(0.f, -(m_cannonPosition.y + m_cannon->getBoundingBox().size.height));
     RunParticles(SharedFiles::getInstance()->GetCannonChangeParticle(), m_cannon->getPosition(), false, 0);
     RunParticles(SharedFiles::getInstance()->GetStarsMagicParticle(), m_cannon->getPosition(), false, 0);
-    m_switchWaiters.push_back(then);
     const engine::Vec2 h = m_myBallHome;
     auto out = [h, offset] {
         return engine::Sequence::create({engine::MoveTo::create(0.2f, h + offset), engine::DelayTime::create(0.1f),
                                          engine::Hide::create(), engine::MoveTo::create(0.2f, h)});
     };
-    auto in = [this, h, offset] {
+    // `then` rides on the "in" sequence: a switch that takes over stops it, and only the last switch answers.
+    const std::function<void()> done = then;
+    auto in = [h, offset, done] {
         return engine::Sequence::create({engine::MoveTo::create(0.2f, h + offset), engine::DelayTime::create(0.1f),
                                          engine::Show::create(), engine::MoveTo::create(0.2f, h),
-                                         engine::CallFunc::create([this] {
-                                             // Every switch this one took over is done now too.
-                                             std::vector<std::function<void()>> waiters;
-                                             waiters.swap(m_switchWaiters);
-                                             for (const auto& waiter : waiters) {
-                                                 if (waiter) waiter();
-                                             }
+                                         engine::CallFunc::create([done] {
+                                             if (done) done();
                                          })});
     };
     for (Ball* ball : {m_nextBall, m_myBall, m_boostBall}) ball->GetSprite()->stopAllActions();
@@ -119,7 +115,6 @@ void LevelLayer::SwitchCannon(const std::string& image, const std::function<void
 
 void LevelLayer::ResetCannonBalls() {
     for (Ball* ball : {m_nextBall, m_myBall, m_boostBall}) ball->GetSprite()->stopAllActions();
-    m_switchWaiters.clear();
     m_myBall->GetSprite()->setPosition(m_myBallHome);
     m_myBall->GetSprite()->setVisible(true);
     m_boostBall->GetSprite()->setPosition(m_myBallHome);

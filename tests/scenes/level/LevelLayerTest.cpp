@@ -134,6 +134,8 @@ TEST_F(LevelLayerTest, NodeTreeOrderAndPixelFormats) {
     EXPECT_LT(background - children.begin(), board - children.begin());
     EXPECT_EQ(scene->GetMyBall()->GetSprite()->getParent()->getParent()->getLocalZOrder(), 4);
     EXPECT_EQ(scene->GetAimDots().size(), 50u);
+    // None shows before the aim places it.
+    for (engine::Sprite* dot : scene->GetAimDots()) EXPECT_FALSE(dot->isVisible());
     EXPECT_EQ(scene->GetFollowerNodes().size(), 6u);
     EXPECT_FALSE(scene->GetCannon()->isVisible());
     EXPECT_FALSE(scene->GetTarget()->isVisible());
@@ -202,15 +204,30 @@ TEST_F(LevelLayerTest, MoveBoardRowsTimesAndFollowers) {
     }
 }
 
-TEST_F(LevelLayerTest, MoveBoardToTheSamePlaceRunsDoneAndLocksNothing) {
-    open(1);
-    runner.advance(4.f);
-    ASSERT_FALSE(mode().GetIfTouched());
-    int done = 0;
-    scene->MoveBoard(SharedMembers::getInstance()->m_levelRows, [&done] { ++done; });
-    EXPECT_EQ(done, 1);
-    EXPECT_FALSE(mode().GetIfTouched());
-    EXPECT_FALSE(scene->IsBoardMoving());
+TEST_F(LevelLayerTest, MoveBoardToTheSamePlaceRunsDoneAtOnceAndLeavesTheLockToIt) {
+    struct Case {
+        const char* name;
+        bool doneUnlocks;
+    };
+    for (const Case& c : {Case{"a done that keeps the lock", false}, Case{"a done that lifts it", true}}) {
+        SCOPED_TRACE(c.name);
+        open(1);
+        runner.advance(4.f);
+        ASSERT_FALSE(mode().GetIfTouched());
+        int done = 0;
+        bool lockedInDone = false;
+        scene->MoveBoard(SharedMembers::getInstance()->m_levelRows, [&, unlocks = c.doneUnlocks] {
+            ++done;
+            lockedInDone = mode().GetIfTouched();
+            if (unlocks) mode().SetIfTouched(false);
+        });
+        EXPECT_EQ(done, 1);
+        EXPECT_TRUE(lockedInDone);
+        EXPECT_EQ(mode().GetIfTouched(), !c.doneUnlocks);
+        EXPECT_FALSE(scene->IsBoardMoving());
+        runner.advance(1.f);
+        EXPECT_EQ(done, 1);
+    }
 }
 
 TEST_F(LevelLayerTest, PhysicsStepIsSixTimesTheFrameCappedAtAFifth) {
@@ -239,13 +256,15 @@ TEST_F(LevelLayerTest, SwitchCannonTimingsColoursAndASecondSwitch) {
     scene->SwitchCannon("cannon_bomb.png", [&first] { ++first; });
     EXPECT_EQ(scene->GetCannonImage(), "cannon_bomb.png");
     runner.advance(0.25f);
-    // The second switch stops the first one's sequences, and still tells its waiter.
+    // The second switch stops the first one's sequences, and the first one's done with them.
     scene->SwitchCannon("cannon_reg.png", [&second] { ++second; });
     runner.advance(0.45f);
     EXPECT_EQ(first + second, 0);
     runner.advance(0.1f);
-    EXPECT_EQ(first, 1);
+    EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
+    runner.advance(1.f);
+    EXPECT_EQ(first, 0);
     EXPECT_TRUE(mine->GetSprite()->isVisible());
     EXPECT_EQ(mine->GetSprite()->getPosition(), scene->GetMyBallHome());
     EXPECT_FALSE(boost->GetSprite()->isVisible());

@@ -53,14 +53,15 @@ TEST_F(SceneAndDoubleAgreeTest, CellsPoolScrollAndDecoration) {
         board.AllocBallsToFall(1, again);
         EXPECT_EQ(again.size(), 1u);
         EXPECT_EQ(board.GetCottonPosition(), engine::Vec2(-1.f, -1.f));
-        // A scroll to where the board stands runs `done` at once and locks nothing.
+        // A scroll to where the board stands runs `done` at once, and leaves the lock to it.
         const float y = board.GetBubblesNode()->getPositionY();
         const int row = y > 0.f ? static_cast<int>(std::lround(y / (0.85f * D))) + 8 : 8;
         rules.SetIfTouched(false);
         int done = 0;
         board.MoveBoard(row, [&done] { ++done; });
         EXPECT_EQ(done, 1);
-        EXPECT_FALSE(rules.GetIfTouched());
+        EXPECT_TRUE(rules.GetIfTouched());
+        rules.SetIfTouched(false);
         // A real scroll locks until it has arrived.
         board.MoveBoard(row + 3, [&done] { ++done; });
         EXPECT_TRUE(rules.GetIfTouched());
