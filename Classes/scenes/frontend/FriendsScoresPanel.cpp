@@ -264,8 +264,9 @@ engine::ui::TableViewCell* FriendsScoresPanel::tableCellAtIndex(engine::ui::Tabl
 
 void FriendsScoresPanel::FriendNameLoaded(const fbSBasicUserInfo& info, fbEErrorCode code,
                                           engine::ui::TableViewCell* cell, ptrdiff_t idx, unsigned generation) {
-    // Only a confirmed answer names a friend, and only in the rows it was asked for.
-    if (code != fbErrorSuccess || !cell || !popupOpen() || generation != m_generation) return;
+    // Any answer but a plain failure counts as this row's name, so that a token error cannot hold
+    // back the reveal; and only in the rows it was asked for.
+    if (code == fbErrorFailed || !cell || !popupOpen() || generation != m_generation) return;
     if (cell->getIdx() >= 0 && cell->getIdx() != idx) return;
     engine::Node* layer = cell->getChildByTag(kCellLayerTag);
     engine::Node* item = layer ? layer->getChildByTag(kCellWidgetTag) : nullptr;

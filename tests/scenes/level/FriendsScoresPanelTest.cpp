@@ -7,9 +7,11 @@
 
 #include "GameTest.h"
 #include "LevelSceneTest.h"
+#include "TestHttpServer.h"
 #include "app/FBUserDefault.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/HttpClient.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
@@ -222,6 +224,49 @@ TEST_F(FriendsScoresPanelTest, LoginSucceedsOnlyOnCodeFour) {
         EXPECT_EQ(panel->GetFriendsLevel(), code == fbErrorSuccess ? LevelsFactory::getInstance()->GetCurrentLevel() : -1);
     }
     ServiceSettings::reset();
+}
+
+// A friend's name is asked for when the row has none. Any answer but a plain failure counts as the
+// row's name (a token error must not hold the reveal back); a failure is not counted.
+TEST_F(FriendsScoresPanelTest, AFriendsNameAnswerCountsUnlessItPlainlyFailed) {
+    struct Case {
+        const char* name;
+        int status;
+        const char* body;
+        bool counted;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"a name", 200, R"({"id":"11","first_name":"Ann"})", true, "Ann"},
+        {"an expired session", 400, R"({"error":{"error_subcode":463}})", true, ""},
+        {"an invalid token", 400, R"({"error":{"error_subcode":467}})", true, ""},
+        {"a plain failure", 400, R"({"error":{"error_subcode":100}})", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        engine::testing::TestHttpServer graph;
+        // The picture's answer is a broken one: it counts all the same.
+        graph.setHandler([&c](const engine::testing::TestHttpServer::Request& r) {
+            if (r.target.find("picture") != std::string::npos) {
+                return engine::testing::TestHttpServer::Reply(200, "", {}, engine::testing::TestHttpServer::Reply::Kind::CutBody);
+            }
+            return engine::testing::TestHttpServer::Reply(c.status, c.body);
+        });
+        ServiceSettings::setGraphUrl(graph.url(""));
+        panel->FriendsHighScoresLoaded({{"11", "", 900}}, 1);
+        engine::ui::TableViewCell* cell = panel->GetTable()->cellAtIndex(0);
+        ASSERT_NE(cell, nullptr);
+        const int asked = panel->GetLoadedCount();
+        for (int i = 0; i < 5; ++i) {
+            engine::HttpClient::getInstance()->waitForTransfers();
+            runner.step();
+        }
+        EXPECT_EQ(panel->GetLoadedCount() - asked, 1 + (c.counted ? 1 : 0));
+        EXPECT_EQ(text(cell, "friend_name"), c.shown);
+        ServiceSettings::reset();
+    }
 }
 
 }  // namespace
