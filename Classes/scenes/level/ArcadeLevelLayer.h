@@ -182,6 +182,9 @@ public:
     void StarterPackClicked(const std::function<void()>& continuation);
     // Whether a level record follows `level` in the catalogue.
     static bool HasLevelAfter(int level);
+    // A popup over the result popup (the share error) opens, and has closed.
+    void SecondaryAfterLevelPopUpOpened();
+    void SecondaryAfterLevelPopUpClosed();
     LevelResultPopup* GetResultPopup() const { return m_resultPopup.get(); }
     BasePopUp* GetRatingPopup() const { return m_ratingPopup; }
     BasePopUp* GetStarterPackPopup() const { return m_starterPackPopup; }
@@ -289,6 +292,8 @@ public:
     engine::ProgressTimer* GetMeter(BoostTypes type) const;
     engine::Sprite* GetArrow(BoostTypes type) const;
     engine::Label* GetCoinsLabel() const { return m_coinsLabel; }
+    // The coins bar (the scene's child), null until made.
+    engine::Node* GetCoinsBar() const;
     int GetVideosWatched() const { return m_play->m_videosWatched; }
     const GiftsManager& GetGifts() const { return m_gifts; }
     ZerarozIvivirOdevIvod* GetMenuItem(int index) const;

@@ -35,6 +35,7 @@
 #include "services/Analytics.h"
 #include "services/JsonNumber.h"
 #include "services/RazuzezEvuder.h"
+#include "services/Wallet.h"
 #include "ui/ErrorPopup.h"
 #include "ui/ZerarozIvivirOdevIvod.h"
 
@@ -161,6 +162,8 @@ void ArcadeLevelLayer::CreatePostlevelPopup() {
     handlers.replay = [this] { ReplayAfterPopupClosed(); };
     handlers.next = [this] { NextAfterPopupClosed(); };
     handlers.closed = [this] { PopupClosed(); };
+    handlers.secondaryOpened = [this] { SecondaryAfterLevelPopUpOpened(); };
+    handlers.secondaryClosed = [this] { SecondaryAfterLevelPopUpClosed(); };
     m_resultPopup = LevelResultPopup::Create(this, handlers);
     engine::Texture2D::setDefaultAlphaPixelFormat(engine::PixelFormat::RGBA4444);
 }
@@ -234,8 +237,14 @@ void ArcadeLevelLayer::StarterPackClicked(const std::function<void()>& continuat
         return;
     }
     std::weak_ptr<bool> alive = m_alive;
+    // The bar leaves as the offer closes. The next play starts first: its start stops the scene's
+    // actions, and would stop the bar's slide half way.
+    auto closed = [this, alive, continuation] {
+        continuation();
+        if (alive.lock()) MoveCoinsBar(false);
+    };
     auto* offer = StarterPackOffer::Create(
-        this, continuation, &m_starterPackPopup, [this, alive] {
+        this, closed, &m_starterPackPopup, [this, alive] {
             engine::Node* parent = getParent();
             if (!parent) return;
             ErrorPopup* error = ErrorPopup::Create(parent, "Purchase Error", "Please try again later",
@@ -251,6 +260,19 @@ void ArcadeLevelLayer::StarterPackClicked(const std::function<void()>& continuat
     }
     m_starterPackPopup = offer;
     offer->Show();
+    CreateCoinsBar();
+    if (m_coinsLabel) m_coinsLabel->setString(std::to_string(Wallet::getInstance()->GetCoinsCount()));
+    MoveCoinsBar(true);
+}
+
+void ArcadeLevelLayer::SecondaryAfterLevelPopUpOpened() {
+    if (m_resultPopup) m_resultPopup->StepAsideForSecondary(true);
+}
+
+void ArcadeLevelLayer::SecondaryAfterLevelPopUpClosed() {
+    if (m_resultPopup) m_resultPopup->StepAsideForSecondary(false);
+    // The result popup has the keys back; the scene must not answer them under it.
+    setKeyboardEnabled(false);
 }
 
 void ArcadeLevelLayer::PopupClosed() {

@@ -199,6 +199,8 @@ void ArcadeLevelLayer::CreateCoinsBar() {
     PurchaseBoostPopup::CreateCoinsCounter(this, kCoinsBarTag, kCoinsLabelTag, &m_coinsLabel);
 }
 
+engine::Node* ArcadeLevelLayer::GetCoinsBar() const { return getChildByTag(kCoinsBarTag); }
+
 void ArcadeLevelLayer::MoveCoinsBar(bool shown) { PurchaseBoostPopup::MoveCoinsCounter(getChildByTag(kCoinsBarTag), shown); }
 
 bool ArcadeLevelLayer::AnyScenePopupOpen() const {

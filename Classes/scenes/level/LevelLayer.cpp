@@ -226,6 +226,7 @@ void LevelLayer::buildParticleRegistry() {
          [] { return static_cast<engine::ParticleSystem*>(new_star_spark::createGenerated()); }},
         {files->GetWaterSplashParticle(),
          [] { return static_cast<engine::ParticleSystem*>(water_splash::createGenerated()); }},
+        // The rules engine's bomb swirl asks for "galaxy": without an entry the swirl would be lost.
         {files->GetGalaxyParticle(), [] { return static_cast<engine::ParticleSystem*>(galaxy::createGenerated()); }},
         {"blue_particle.plist",
          [] { return static_cast<engine::ParticleSystem*>(engine::ParticleSystemQuad::create("blue_particle.plist")); }},

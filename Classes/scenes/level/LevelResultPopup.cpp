@@ -102,6 +102,16 @@ void LevelResultPopup::ReplayLevelClicked(engine::Ref*, TouchEventType type) { o
 
 void LevelResultPopup::NextLevelClicked(engine::Ref*, TouchEventType type) { onButton(m_handlers.next, type); }
 
+void LevelResultPopup::StepAsideForSecondary(bool aside) {
+    setTouchEnabled(!aside);
+    setKeyboardEnabled(!aside);
+    if (aside) {
+        MoveForSecondaryPopupOpen();
+    } else {
+        MoveBackAfterSecondaryPopupClose();
+    }
+}
+
 void LevelResultPopup::BragClicked(engine::Ref*, TouchEventType type) {
     if (type != TouchEventType::Ended || !m_isOpen || isClosing()) return;
     if (m_handlers.share) {
@@ -116,15 +126,19 @@ void LevelResultPopup::BragClicked(engine::Ref*, TouchEventType type) {
         engine::RefPtr<LevelResultPopup> self(this);
         ErrorPopup* error = ErrorPopup::Create(parent, "Failed to brag", "No internet connection",
                                                [self] {
-                                                   self->setTouchEnabled(true);
-                                                   self->setKeyboardEnabled(true);
-                                                   self->MoveBackAfterSecondaryPopupClose();
+                                                   if (self->m_handlers.secondaryClosed) {
+                                                       self->m_handlers.secondaryClosed();
+                                                   } else {
+                                                       self->StepAsideForSecondary(false);
+                                                   }
                                                },
                                                false, true);
         if (!error) return;
-        setTouchEnabled(false);
-        setKeyboardEnabled(false);
-        MoveForSecondaryPopupOpen();
+        if (m_handlers.secondaryOpened) {
+            m_handlers.secondaryOpened();
+        } else {
+            StepAsideForSecondary(true);
+        }
         error->Open();
         return;
     }

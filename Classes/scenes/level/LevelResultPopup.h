@@ -29,6 +29,9 @@ public:
         Callback share;
         // The close button and Back.
         Callback closed;
+        // A popup of the scene's own (the share error) opens over this one, and has closed.
+        Callback secondaryOpened;
+        Callback secondaryClosed;
     };
     struct SResult {
         int level = 1;
@@ -58,6 +61,8 @@ public:
     void StopEndLevelScore(engine::Ref*, engine::ui::TouchEventType) { StopEndLevelScore(); }
     // Finishes the count-up at once: the final score and every star it earns.
     void StopEndLevelScore();
+    // Steps aside, deaf to touch and keys, for a popup over it (true); back in place and usable (false).
+    void StepAsideForSecondary(bool aside);
 
     bool IsCounting() const { return m_counting; }
     int GetShownScore() const { return m_shownScore; }

@@ -61,8 +61,9 @@ void RatingPopup::NoThankYouClicked(engine::Ref*, TouchEventType type) {
     CloseWithPresetCallback();
 }
 
-void RatingPopup::Laterclicked(engine::Ref*, TouchEventType type) {
-    if (answers(type)) CloseWithPresetCallback();
+void RatingPopup::Laterclicked(engine::Ref*, TouchEventType) {
+    // Any touch of "later" puts the prompt away, already as it begins; once only.
+    if (m_isOpen && !isClosing()) CloseWithPresetCallback();
 }
 
 void RatingPopup::userChooseStars(engine::Ref* sender, TouchEventType) {

@@ -366,8 +366,8 @@ TEST_F(LevelEndTest, ThresholdsOutOfOrderKeepTheBarSane) {
     EXPECT_EQ(scene->GetEarnedStars(), 2);
 }
 
-// Sharing offline shows the error over the result popup, which takes touches again, in its place,
-// once the error has closed.
+// Sharing offline shows the error over the result popup, which takes touches and keys again, in its
+// place, once the error has closed.
 TEST_F(LevelEndTest, ShareOfflineShowsTheErrorOverTheResult) {
     play(1);
     endWith(star(1), true);
@@ -381,12 +381,17 @@ TEST_F(LevelEndTest, ShareOfflineShowsTheErrorOverTheResult) {
     }
     ASSERT_NE(error, nullptr);
     EXPECT_FALSE(popup().isTouchEnabled());
+    EXPECT_FALSE(popup().isKeyboardEnabled());
     advance(0.5f);
+    scene->setKeyboardEnabled(true);
     error->CloseWithPresetCallback();
     advance(1.f);
     EXPECT_TRUE(popupOpen());
     EXPECT_TRUE(popup().isTouchEnabled());
+    EXPECT_TRUE(popup().isKeyboardEnabled());
     EXPECT_EQ(popup().getPosition(), at);
+    // The keys are the result popup's alone: the scene under it answers none.
+    EXPECT_FALSE(scene->isKeyboardEnabled());
 }
 
 // After a win, the play that Replay or Next starts takes its very first tap as a shot: nothing of

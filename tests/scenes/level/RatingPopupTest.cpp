@@ -51,16 +51,18 @@ TEST_F(RatingPopupTest, ComesFirstAtDueLevelsOnly) {
     }
 }
 
-TEST_F(RatingPopupTest, EachAnswerActsOnceOnTouchEnd) {
+// Rate now and never answer on touch end; later goes at the first touch, already at touch began.
+TEST_F(RatingPopupTest, EachAnswerActsOnce) {
     using Handler = void (RatingPopup::*)(engine::Ref*, engine::ui::TouchEventType);
     struct Case {
         const char* name;
         Handler answer;
         bool rated;
+        bool closesAtBegan;
     };
-    for (const Case& c : {Case{"rate now", &RatingPopup::SelectedRating, true},
-                          Case{"never", &RatingPopup::NoThankYouClicked, true},
-                          Case{"later", &RatingPopup::Laterclicked, false}}) {
+    for (const Case& c : {Case{"rate now", &RatingPopup::SelectedRating, true, false},
+                          Case{"never", &RatingPopup::NoThankYouClicked, true, false},
+                          Case{"later", &RatingPopup::Laterclicked, false, true}}) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
@@ -69,7 +71,7 @@ TEST_F(RatingPopupTest, EachAnswerActsOnceOnTouchEnd) {
         ASSERT_NE(shown, nullptr);
         advance(0.5f);
         (shown->*c.answer)(nullptr, engine::ui::TouchEventType::Began);
-        EXPECT_FALSE(shown->isClosing());
+        EXPECT_EQ(shown->isClosing(), c.closesAtBegan);
         EXPECT_FALSE(resultOpen());
         (shown->*c.answer)(nullptr, engine::ui::TouchEventType::Ended);
         EXPECT_TRUE(shown->isClosing());

@@ -19,7 +19,9 @@
 #include "scenes/level/StarterPackOffer.h"
 #include "services/HostJavaBridge.h"
 #include "services/InAppPurchases.h"
+#include "services/Wallet.h"
 #include "ui/ErrorPopup.h"
+#include "ui/UiTest.h"
 
 namespace {
 
@@ -99,6 +101,7 @@ protected:
     void SetUp() override {
         LevelSceneTest::SetUp();
         java = HostJavaBridge::install();
+        UiTest::InstallCoinCounterFrames();
         engine::UserDefault::getInstance()->setIntegerForKey(StarterPackOffer::kLossesKey, 2);
         engine::UserDefault::getInstance()->setIntegerForKey(StarterPackOffer::kWinsKey, 7);
     }
@@ -151,20 +154,30 @@ TEST_F(StarterPackSceneTest, TheOfferShowsOnlyTheValuesTheStoreGives) {
     }
 }
 
+// The coins bar comes in with the offer, showing the wallet, and leaves as the offer closes (the
+// next play's start does not stop it half way).
 TEST_F(StarterPackSceneTest, ReplayWaitsForTheOfferAndStartsOnce) {
     endAndOpenResult(false);
+    Wallet::getInstance()->SetCoinsCount(321);
     scene->GetResultPopup()->ReplayLevelClicked(nullptr, engine::ui::TouchEventType::Ended);
     advance(0.5f);
     BasePopUp* offer = scene->GetStarterPackPopup();
     ASSERT_NE(offer, nullptr);
     EXPECT_TRUE(offer->m_isOpen);
     EXPECT_FALSE(scene->IsBoardMoving()) << "no restart before the offer closes";
+    engine::Node* bar = scene->GetCoinsBar();
+    ASSERT_NE(bar, nullptr);
+    const float width = bar->getBoundingBox().size.width;
+    EXPECT_NEAR(bar->getPositionX(), 0.8f * width, 0.5f);
+    ASSERT_NE(scene->GetCoinsLabel(), nullptr);
+    EXPECT_EQ(scene->GetCoinsLabel()->getString(), "321");
     offer->CloseWithPresetCallback();
     offer->CloseWithPresetCallback();
     runner.step();
     EXPECT_TRUE(scene->IsBoardMoving());
     advance(1.f);
     EXPECT_EQ(scene->GetStarterPackPopup(), nullptr);
+    EXPECT_NEAR(bar->getPositionX(), -0.8f * width, 0.5f);
 }
 
 TEST_F(StarterPackSceneTest, APurchaseThatCannotStartLeadsToTheMapWithoutTheNewLevelsResult) {
