@@ -334,9 +334,9 @@ void ArcadeLevelLayer::ShowVideoClicked(engine::Ref*, engine::ui::TouchEventType
     }
 }
 
-void ArcadeLevelLayer::VideoAdCompleted(const char* zone, bool skipped) {
-    // Another zone's video is not the offer's (the platform reports none: that is the one asked for).
-    if (zone && *zone && std::string(zone) != kRewardedZone) return;
+void ArcadeLevelLayer::VideoAdCompleted(const char*, bool skipped) {
+    // The scene listens only while the video it asked for plays, so any video that ends is the offer's,
+    // whatever zone it names.
     VideoAds::getInstance()->RemoveObserver(this);
     // A video that ends after the offer has gone gives nothing.
     if (!isOpen(m_outOfShotsPopup) || m_outOfShotsPopup->isClosing()) return;

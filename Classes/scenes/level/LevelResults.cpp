@@ -69,9 +69,9 @@ void LevelResults::ResendAchievements() {
     if (user->getBoolForKey(kAchievesSentKey, false)) return;
     const int greatest = std::max(LevelsFactory::getInstance()->GetGreatestLevel(), 1);
     GameCenter::reportLevel(greatest);
-    // A threshold the greatest level equals is reached too.
+    // Only thresholds the greatest level has passed: the win of a threshold level reports its own.
     for (int threshold : kAchievementLevels) {
-        if (greatest < threshold) break;
+        if (greatest <= threshold) break;
         GameCenter::submitScoreForAchieve(-threshold);
     }
     user->setBoolForKey(kAchievesSentKey, true);

@@ -30,6 +30,6 @@ public:
     static bool IsAchievementLevel(int level);
     // Reports a won level (after its result is saved) to the game services.
     static void ReportWin(int level);
-    // Once per launch: the greatest level and every achievement it has reached, its own included.
+    // Once per launch: the greatest level and every achievement level it has passed.
     static void ResendAchievements();
 };

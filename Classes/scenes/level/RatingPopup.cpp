@@ -33,12 +33,17 @@ bool RatingPopup::setUp(engine::Node* parent, const Callback& continuation, Base
     const struct {
         const char* name;
         void (RatingPopup::*handler)(engine::Ref*, TouchEventType);
-    } buttons[] = {{"rate_now_btn", &RatingPopup::SelectedRating},
-                   {"never_btn", &RatingPopup::NoThankYouClicked},
-                   {"later_btn", &RatingPopup::Laterclicked}};
+        bool still;
+    } buttons[] = {{"rate_now_btn", &RatingPopup::SelectedRating, false},
+                   {"never_btn", &RatingPopup::NoThankYouClicked, true},
+                   {"later_btn", &RatingPopup::Laterclicked, true}};
     for (const auto& button : buttons) {
         engine::ui::Widget* widget = getChildByName(button.name);
         if (!widget) continue;
+        // The two ways of saying no stand still; only "rate now" may draw the eye.
+        if (auto* pushButton = dynamic_cast<engine::ui::Button*>(widget); pushButton && button.still) {
+            pushButton->setIdlePulseEnabled(false);
+        }
         const auto handler = button.handler;
         widget->addTouchEventListener([this, handler](engine::Ref* sender, TouchEventType type) { (this->*handler)(sender, type); });
         widget->setTouchEnabled(true);

@@ -4,6 +4,7 @@
 
 #include "engine/Texture2D.h"
 #include "engine/UserDefault.h"
+#include "engine/ui/Button.h"
 #include "services/InAppPurchases.h"
 #include "ui/WidgetUtils.h"
 
@@ -56,6 +57,7 @@ bool StarterPackOffer::setUp(engine::Node* parent, const Callback& closeCallback
     InAppPurchases* store = InAppPurchases::getInstance();
     if (engine::ui::Widget* buy = getChildByName("buy_btn")) {
         buy->setTouchEnabled(true);
+        if (auto* button = dynamic_cast<engine::ui::Button*>(buy)) button->setIdlePulseEnabled(true);
         buy->addTouchEventListener([this](engine::Ref* sender, TouchEventType type) { BuyClicked(sender, type); });
     }
     const std::string price = store->GetLocalePrice(kProduct);

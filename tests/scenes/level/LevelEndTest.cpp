@@ -138,6 +138,34 @@ TEST_F(LevelEndTest, CountUpStepsStarsAndATapThatStopsIt) {
     EXPECT_EQ(popup().GetShownScore(), star(2));
 }
 
+// Two thresholds within one step of the count-up: the second star follows at the next step, so the
+// count ends with every star the score earns, still one star a step.
+TEST_F(LevelEndTest, TwoThresholdsInOneStepShowBothStars) {
+    play(1);
+    LevelInitializer* level = scene->GetLevel();
+    // The record keeps tenths: thresholds 1000, 1050 and 4000.
+    level->SetStar1Score(100);
+    level->SetStar2Score(105);
+    level->SetStar3Score(400);
+    ASSERT_EQ(star(2), 1050);
+    endWith(5000, true);
+    runner.step();
+    ASSERT_TRUE(popupOpen());
+    advance(0.2f);
+    int stars = popup().GetShownStars();
+    bool behind = false;
+    for (int i = 0; i < 100000 && popup().IsCounting(); ++i) {
+        runner.step();
+        EXPECT_LE(popup().GetShownStars() - stars, 1);
+        stars = popup().GetShownStars();
+        EXPECT_LE(stars, LevelResults::StarsFor(popup().GetShownScore(), *level));
+        behind = behind || stars < LevelResults::StarsFor(popup().GetShownScore(), *level);
+    }
+    EXPECT_TRUE(behind) << "the 900 to 1050 step passes both thresholds";
+    EXPECT_EQ(popup().GetShownScore(), 5000);
+    EXPECT_EQ(popup().GetShownStars(), 3);
+}
+
 // A win stores score and stars when the score is better, and commits them to the file at once; the
 // stars kept are never fewer than the popup shows nor than stored.
 TEST_F(LevelEndTest, SavesABetterWinOnlyAndCommitsIt) {

@@ -41,13 +41,15 @@ protected:
     HostJavaBridge* java = nullptr;
 };
 
-// Once per launch, the greatest level and every achievement it reached, the one it equals too.
-TEST_F(LevelResultsTest, AchievementsAreResentUpToAndIncludingTheGreatestLevel) {
+// Once per launch, the greatest level and every achievement level it has passed; the first
+// threshold not passed, one it equals included, ends the run.
+TEST_F(LevelResultsTest, AchievementsAreResentForThresholdsThePlayerHasPassed) {
     struct Case {
         int finished;
         std::vector<int> achievements;
     };
-    for (const Case& c : {Case{0, {}}, Case{4, {}}, Case{5, {-5}}, Case{10, {-5, -10}}, Case{21, {-5, -10, -20}}}) {
+    for (const Case& c : {Case{0, {}}, Case{4, {}}, Case{5, {}}, Case{6, {-5}}, Case{10, {-5}}, Case{11, {-5, -10}},
+                          Case{21, {-5, -10, -20}}, Case{41, {-5, -10, -20, -40}}}) {
         SCOPED_TRACE(c.finished);
         TearDown();
         SetUp();

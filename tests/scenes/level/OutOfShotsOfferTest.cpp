@@ -207,8 +207,8 @@ TEST_F(OutOfShotsOfferTest, ThreeVideosInOnePlay) {
     EXPECT_EQ(scene->GetVideosWatched(), 0);
 }
 
-// Without a connection the video is not asked for; a skipped video gives nothing; a video of
-// another zone, or one that ends after the offer has gone, changes nothing.
+// Without a connection the video is not asked for; a skipped video gives nothing, whatever zone it
+// names; a video that ends after the offer has gone changes nothing.
 TEST_F(OutOfShotsOfferTest, VideosThatGiveNothing) {
     online(true);
     videoAvailable(true);
@@ -230,11 +230,14 @@ TEST_F(OutOfShotsOfferTest, VideosThatGiveNothing) {
     EXPECT_EQ(mode().GetCurrentMoves(), 0);
     EXPECT_TRUE(widget("TVpanel")->isVisible());
 
+    // A skip reported under another zone's name is the offer's video all the same.
     tap(widget("watch_ads_ico"));
-    scene->VideoAdCompleted("interstitialZone", false);
+    scene->VideoAdCompleted("interstitialZone", true);
     EXPECT_EQ(mode().GetCurrentMoves(), 0);
     ASSERT_NE(offer(), nullptr);
+    EXPECT_TRUE(widget("TVpanel")->isVisible());
     // The offer is let go before the video ends.
+    tap(widget("watch_ads_ico"));
     runner.keyRelease(engine::KeyCode::Back);
     runner.advance(1.f);
     EXPECT_EQ(offer(), nullptr);
@@ -245,6 +248,28 @@ TEST_F(OutOfShotsOfferTest, VideosThatGiveNothing) {
     EXPECT_EQ(mode().GetCurrentMoves(), 0);
     EXPECT_TRUE(mode().IsGameOver());
     EXPECT_LT(coinsBar()->getPositionX(), 0.f);
+}
+
+// The scene listens only while its own video plays: a watched video counts whatever zone the
+// platform names (it names none today).
+TEST_F(OutOfShotsOfferTest, AWatchedVideoCountsWhateverZoneItNames) {
+    for (const char* zone : {"", "rewardedVideoZone", "interstitialZone"}) {
+        SCOPED_TRACE(zone);
+        TearDown();
+        SetUp();
+        online(true);
+        videoAvailable(true);
+        play(1);
+        loseAShot();
+        runner.advance(1.f);
+        tap(widget("watch_ads_ico"));
+        scene->VideoAdCompleted(zone, false);
+        runner.advance(1.f);
+        EXPECT_EQ(scene->GetVideosWatched(), 1);
+        EXPECT_EQ(mode().GetCurrentMoves(), 3);
+        EXPECT_EQ(offer(), nullptr);
+        EXPECT_FALSE(mode().IsGameOver());
+    }
 }
 
 // The playing scene with level 1 turned into a 45 s level, also for the record a restart makes

@@ -8,6 +8,7 @@
 #include "board/ArcadeBubblesMode.h"
 #include "board/LevelInitializer.h"
 #include "engine/UserDefault.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Widget.h"
 #include "scenes/level/LevelResultPopup.h"
 #include "scenes/level/RatingPopup.h"
@@ -48,6 +49,21 @@ TEST_F(RatingPopupTest, ComesFirstAtDueLevelsOnly) {
         int prompts = 0;
         for (engine::Node* child : scene->getChildren()) prompts += dynamic_cast<RatingPopup*>(child) != nullptr;
         EXPECT_EQ(prompts, c.prompt ? 1 : 0);
+    }
+}
+
+// The two ways of saying no stand still while the prompt is up.
+TEST_F(RatingPopupTest, TheNoButtonsStandStill) {
+    win(10);
+    ASSERT_NE(prompt(), nullptr);
+    for (const char* name : {"never_btn", "later_btn"}) {
+        SCOPED_TRACE(name);
+        auto* button = dynamic_cast<engine::ui::Button*>(prompt()->getChildByName(name));
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(button->isIdlePulseEnabled());
+        const float rest = button->getScaleX();
+        advance(1.f);
+        EXPECT_FLOAT_EQ(button->getScaleX(), rest);
     }
 }
 

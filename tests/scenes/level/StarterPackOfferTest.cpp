@@ -12,6 +12,7 @@
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/TextAtlas.h"
 #include "app/FBUserDefault.h"
 #include "levels/LevelsFactory.h"
@@ -165,6 +166,10 @@ TEST_F(StarterPackSceneTest, ReplayWaitsForTheOfferAndStartsOnce) {
     ASSERT_NE(offer, nullptr);
     EXPECT_TRUE(offer->m_isOpen);
     EXPECT_FALSE(scene->IsBoardMoving()) << "no restart before the offer closes";
+    // The buy button draws the eye.
+    auto* buy = dynamic_cast<engine::ui::Button*>(offer->getChildByName("buy_btn"));
+    ASSERT_NE(buy, nullptr);
+    EXPECT_TRUE(buy->isIdlePulseEnabled());
     engine::Node* bar = scene->GetCoinsBar();
     ASSERT_NE(bar, nullptr);
     const float width = bar->getBoundingBox().size.width;
