@@ -46,6 +46,11 @@ WebSprite* WebSprite::createWithUrl(const std::string& url, float scaleX, float 
     });
 }
 
+engine::Size WebSprite::placeholderSize() {
+    engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage(kPlaceholder);
+    return texture ? texture->getContentSize() : engine::Size();
+}
+
 bool WebSprite::init() {
     if (!Sprite::init()) return false;
     showLoading();

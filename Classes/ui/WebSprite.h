@@ -24,6 +24,8 @@ public:
                                          const LoadedCallback& onLoaded);
     static WebSprite* createWithUrl(const std::string& url, float scaleX, float scaleY,
                                     const LoadedCallback& onLoaded);
+    // The placeholder portrait's size, so that a caller can scale the sprite to fill its frame.
+    static engine::Size placeholderSize();
     bool init() override;
     using Sprite::init;
 

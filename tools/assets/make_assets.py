@@ -333,7 +333,11 @@ def draw_icon(pen, name, w, h, text, fonts):
         pen.ellipse([cx - r, cy - r, cx + r, cy + r], fill=(255, 255, 255, 255))
         pen.ellipse([cx - r * 0.45, cy - r * 0.45, cx + r * 0.45, cy + r * 0.45], fill=shade(rgb, 0.65) + (255,))
     elif text:
-        pen.text((cx, cy), text, font=fonts.truetype(FONT, int(h * 0.55)), fill=(255, 255, 255, 255), anchor="mm")
+        # A word wider than a letter shrinks to stay inside the disc.
+        size = int(h * 0.55)
+        while size > 8 and pen.textlength(text, font=fonts.truetype(FONT, size)) > w * 0.68:
+            size -= 2
+        pen.text((cx, cy), text, font=fonts.truetype(FONT, size), fill=(255, 255, 255, 255), anchor="mm")
 
 
 def draw_button(pen, name, w, h, text, fonts):

@@ -236,7 +236,9 @@ engine::ui::TableViewCell* FacebookMessagesPopup::tableCellAtIndex(engine::ui::T
         picture->setVisible(true);
         picture->replaceResourceWithFriendId(request.fromId);
     } else {
-        const float s = frame->getScale() / 2.83f;
+        // The portrait fills the frame inside its 3-pixel rim, whatever the placeholder's size.
+        const engine::Size portrait = WebSprite::placeholderSize();
+        const float s = portrait.width > 0.f ? (frame->getContentSize().width - 6.f) / portrait.width : 1.f;
         if (WebSprite* sprite = WebSprite::createWithFriendId(request.fromId, s, s, {})) {
             sprite->setAnchorPoint(engine::Vec2(0.f, 0.f));
             sprite->setPosition(engine::Vec2(3.f, 4.f));
