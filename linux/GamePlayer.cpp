@@ -13,6 +13,7 @@
 #include "board/BoostTypes.h"
 #include "board/LevelInitializer.h"
 #include "engine/Director.h"
+#include "engine/RefPtr.h"
 #include "engine/Scene.h"
 #include "engine/ui/TextAtlas.h"
 #include "levels/LevelsFactory.h"
@@ -170,8 +171,10 @@ void GamePlayer::betweenTurns(engine::HeadlessRunner& runner, ArcadeLevelLayer& 
 }
 
 bool GamePlayer::answerOffer(engine::HeadlessRunner& runner, ArcadeLevelLayer& level, int& bought) {
-    BasePopUp* offer = level.GetOutOfShotsPopup();
-    if (!runner.runUntil([&] { return settled(offer = level.GetOutOfShotsPopup()); }, 3.f)) return false;
+    BasePopUp* found = level.GetOutOfShotsPopup();
+    if (!runner.runUntil([&] { return settled(found = level.GetOutOfShotsPopup()); }, 3.f)) return false;
+    // Held while the offer is answered: its leave frees it in the middle of the waits below.
+    const engine::RefPtr<BasePopUp> offer(found);
     const Wallet* wallet = Wallet::getInstance();
     engine::ui::Widget* buy = offer->getChildByName("outof_buy_btn");
     const bool affordable = wallet->GetCoinsCount() >= wallet->GetProductPrice(ProductMoreShots);
@@ -179,14 +182,14 @@ bool GamePlayer::answerOffer(engine::HeadlessRunner& runner, ArcadeLevelLayer& l
         const int moves = level.GetArcadeMode()->GetCurrentMoves();
         runner.tap(CentreOf(buy));
         // The purchase's answer, then the offer's leave.
-        runner.runUntil([&] { return !ready(offer) || level.GetArcadeMode()->GetCurrentMoves() > moves; }, 5.f);
+        runner.runUntil([&] { return !ready(offer.get()) || level.GetArcadeMode()->GetCurrentMoves() > moves; }, 5.f);
         runner.runUntil([&] { return !offer->m_isOpen; }, 2.f);
         if (level.GetArcadeMode()->GetCurrentMoves() > moves || !level.GetArcadeMode()->IsGameOver()) {
             ++bought;
             return true;
         }
     }
-    if (ready(offer) && offer->getCloseButton()) runner.tap(CentreOf(offer->getCloseButton()));
+    if (ready(offer.get()) && offer->getCloseButton()) runner.tap(CentreOf(offer->getCloseButton()));
     return false;
 }
 
