@@ -125,9 +125,8 @@ SdlRenderer::~SdlRenderer() {
     }
     _targetTextures.clear();
     if (_shot) SDL_DestroyTexture(_shot);
-    if (_softLayer) SDL_DestroyTexture(_softLayer);
-    if (_softLight) SDL_DestroyTexture(_softLight);
-    if (_softShade) SDL_DestroyTexture(_softShade);
+    if (_layerTexture) SDL_DestroyTexture(_layerTexture);
+    if (_halfLayerTexture) SDL_DestroyTexture(_halfLayerTexture);
     if (_ttfStarted) TTF_Quit();
 }
 
@@ -521,12 +520,22 @@ void SdlRenderer::drawProgressTimer(ProgressTimer* timer, const NodeState& state
     }
 }
 
-bool SdlRenderer::isSoftGlow(ParticleSystemQuad* system, const NodeState& state) const {
+const ParticleLayer::Picture* SdlRenderer::layerPicture(ParticleSystemQuad* system) {
     const SDL_BlendMode mode = blendMode(system->getBlendFunc());
-    if (!_softGlows || _passes.empty() || !_passes.back().frame ||
+    Texture2D* texture = system->getTexture();
+    if (!_softGlows || _passes.empty() || !_passes.back().frame || !texture ||
         (mode != SDL_BLENDMODE_ADD && mode != SDL_BLENDMODE_BLEND)) {
-        return false;
+        return nullptr;
     }
+    const std::string& path = texture->getPath();
+    // A render target's pixels are the renderer's own, not a file's.
+    if (_targetTextures.count(path)) return nullptr;
+    auto found = _pictures.find(path);
+    if (found == _pictures.end()) found = _pictures.emplace(path, ParticleLayer::Picture::load(path)).first;
+    return found->second.empty() ? nullptr : &found->second;
+}
+
+bool SdlRenderer::isSoftGlow(ParticleSystemQuad* system, const NodeState& state) const {
     const auto& quads = system->getQuads();
     float area = 0.f;
     for (const ParticleSystemQuad::Quad& p : quads) {
@@ -535,8 +544,8 @@ bool SdlRenderer::isSoftGlow(ParticleSystemQuad* system, const NodeState& state)
         const Vec2 c = state.world.apply(p.topLeft);
         area += std::fabs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
     }
-    // Particles of 32 x 32 pixels and more on average, together an eighth of the screen: the
-    // layer's copies cost less than the pixels they save, and a glow that soft shows no coarser grain.
+    // Particles of 32 x 32 pixels and more on average, together an eighth of the screen: a glow
+    // that soft shows no coarser grain, and a quarter of its pixels are filled.
     const float screen = _designSize.width * _designSize.height;
     return area >= 32.f * 32.f * static_cast<float>(quads.size()) && area >= screen / 8.f;
 }
@@ -546,11 +555,13 @@ void SdlRenderer::drawParticles(ParticleSystemQuad* system, const NodeState& sta
     if (quads.empty()) return;
     SDL_Texture* sdlTexture = nullptr;
     if (Texture2D* texture = system->getTexture()) sdlTexture = textureFor(texture);
-    const bool soft = sdlTexture && isSoftGlow(system, state);
+    const ParticleLayer::Picture* picture = sdlTexture ? layerPicture(system) : nullptr;
     use(sdlTexture, system->getBlendFunc(), state);
-    if (soft) {
+    if (picture) {
+        // A batch of its own: the layer holds one system.
         flush();
-        _batchSoft = true;
+        _batchPicture = picture;
+        _batchSoft = isSoftGlow(system, state);
     }
     const size_t first = _vertices.size();
     for (const ParticleSystemQuad::Quad& p : quads) {
@@ -558,28 +569,15 @@ void SdlRenderer::drawParticles(ParticleSystemQuad* system, const NodeState& sta
         const float uv[4][2] = {{p.left, p.bottom}, {p.right, p.bottom}, {p.left, p.top}, {p.right, p.top}};
         quad(state.world, corners, uv, {p.color.r, p.color.g, p.color.b, p.color.a});
     }
-    if (!soft) return;
-    // The glow's box on the frame, on whole layer pixels, and its vertices at the layer's scale.
-    float minX = _designSize.width, minY = _designSize.height, maxX = 0.f, maxY = 0.f;
-    for (size_t i = first; i < _vertices.size(); ++i) {
-        SDL_FPoint& at = _vertices[i].position;
-        minX = std::min(minX, at.x);
-        minY = std::min(minY, at.y);
-        maxX = std::max(maxX, at.x);
-        maxY = std::max(maxY, at.y);
-        at.x *= 0.5f;
-        at.y *= 0.5f;
-    }
-    const int x0 = std::max(0, static_cast<int>(std::floor(minX * 0.5f)) * 2);
-    const int y0 = std::max(0, static_cast<int>(std::floor(minY * 0.5f)) * 2);
-    const int x1 = std::min(static_cast<int>(_designSize.width), static_cast<int>(std::ceil(maxX * 0.5f)) * 2);
-    const int y1 = std::min(static_cast<int>(_designSize.height), static_cast<int>(std::ceil(maxY * 0.5f)) * 2);
-    _batchBox = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-    if (_batchBox.w == 0 || _batchBox.h == 0) {
-        _vertices.clear();
-        _indices.clear();
+    if (!picture) return;
+    if (_batchSoft) {
+        for (size_t i = first; i < _vertices.size(); ++i) {
+            _vertices[i].position.x *= 0.5f;
+            _vertices[i].position.y *= 0.5f;
+        }
     }
     flush();
+    _batchPicture = nullptr;
     _batchSoft = false;
 }
 

@@ -1,4 +1,4 @@
-// The renderer's batching of quads into SDL geometry calls, the soft-glow pass, and the frames it
+// The renderer's batching of quads into SDL geometry calls, the particle layers, and the frames it
 // keeps and re-issues when nothing before them changed.
 #include "engine/sdl/SdlRenderer.h"
 
@@ -63,8 +63,8 @@ void SdlRenderer::flush() {
     batch.clip = _batchClip;
     batch.vertexCount = _vertices.size();
     batch.indexCount = _indices.size();
+    batch.picture = _batchPicture;
     batch.soft = _batchSoft;
-    batch.box = _batchBox;
     if (_keeping) {
         batch.firstVertex = _frame.vertices.size();
         batch.firstIndex = _frame.indices.size();
@@ -79,7 +79,7 @@ void SdlRenderer::flush() {
 }
 
 void SdlRenderer::draw(const Batch& batch, const SDL_Vertex* vertices, const int* indices, size_t indexCount) {
-    if (batch.soft) return drawSoft(batch, vertices, indices, indexCount);
+    if (batch.picture) return drawLayered(batch, vertices, indices, indexCount);
     SDL_RenderSetClipRect(_renderer, batch.clipped ? &batch.clip : nullptr);
     if (batch.texture) {
         SDL_SetTextureBlendMode(batch.texture, batch.blend);
@@ -90,58 +90,30 @@ void SdlRenderer::draw(const Batch& batch, const SDL_Vertex* vertices, const int
                        static_cast<int>(indexCount));
 }
 
-void SdlRenderer::drawSoft(const Batch& batch, const SDL_Vertex* vertices, const int* indices, size_t indexCount) {
-    const int wide = static_cast<int>(_designSize.width) / 2;
-    const int high = static_cast<int>(_designSize.height) / 2;
-    const bool adds = batch.blend == SDL_BLENDMODE_ADD;
-    if (!_softLayer) {
-        _softLayer = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, wide, high);
-        if (!_softLayer) return;
+void SdlRenderer::drawLayered(const Batch& batch, const SDL_Vertex* vertices, const int* indices, size_t indexCount) {
+    std::unique_ptr<ParticleLayer>& layer = batch.soft ? _halfLayer : _layer;
+    SDL_Texture*& texture = batch.soft ? _halfLayerTexture : _layerTexture;
+    const int scale = batch.soft ? 2 : 1;
+    if (!layer) {
+        layer = std::make_unique<ParticleLayer>(static_cast<int>(_designSize.width) / scale,
+                                                static_cast<int>(_designSize.height) / scale);
     }
-    if (!adds && !_softLight) {
-        _softLight = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, wide, high);
-        _softShade = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, wide, high);
-        if (!_softLight || !_softShade) return;
+    if (!texture) {
+        texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, layer->wide(),
+                                    layer->high());
+        if (!texture) return;
     }
-    const SDL_Rect half{batch.box.x / 2, batch.box.y / 2, batch.box.w / 2, batch.box.h / 2};
-    if (half.w <= 0 || half.h <= 0 || SDL_SetRenderTarget(_renderer, _softLayer) != 0) return;
-    // Added light starts from opaque black (adding keeps the alpha, so the layer adds its colour
-    // whole); blended glows from transparent black, which leaves the layer premultiplied.
-    SDL_RenderSetClipRect(_renderer, &half);
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, adds ? 255 : 0);
-    SDL_RenderFillRect(_renderer, &half);
-    SDL_SetTextureBlendMode(batch.texture, batch.blend);
-    SDL_RenderGeometry(_renderer, batch.texture, vertices, static_cast<int>(batch.vertexCount), indices,
-                       static_cast<int>(indexCount));
-    if (!adds) {
-        // Over the frame a premultiplied layer is its colour added to the frame dimmed by its
-        // cover: the dimming is one multiplying copy, the colour one adding copy.
-        _softPixels.resize(static_cast<size_t>(half.w) * static_cast<size_t>(half.h));
-        if (SDL_RenderReadPixels(_renderer, &half, SDL_PIXELFORMAT_ARGB8888, _softPixels.data(), half.w * 4) != 0) {
-            SDL_SetRenderTarget(_renderer, _issueTarget);
-            return;
-        }
-        _softShadePixels.resize(_softPixels.size());
-        for (size_t i = 0; i < _softPixels.size(); ++i) {
-            const uint32_t cover = 255u - (_softPixels[i] >> 24);
-            _softShadePixels[i] = 0xff000000u | (cover << 16) | (cover << 8) | cover;
-            _softPixels[i] |= 0xff000000u;
-        }
-        SDL_UpdateTexture(_softLight, &half, _softPixels.data(), half.w * 4);
-        SDL_UpdateTexture(_softShade, &half, _softShadePixels.data(), half.w * 4);
-    }
-    SDL_SetRenderTarget(_renderer, _issueTarget);
+    const std::vector<SDL_Rect>& rects = layer->fill(*batch.picture, batch.blend, vertices, indices, indexCount);
+    if (rects.empty()) return;
+    const SDL_Rect& box = layer->box();
+    SDL_UpdateTexture(texture, &box, layer->pixels() + static_cast<ptrdiff_t>(box.y) * layer->wide() + box.x,
+                      layer->wide() * 4);
+    SDL_SetTextureBlendMode(texture, batch.blend);
     SDL_RenderSetClipRect(_renderer, batch.clipped ? &batch.clip : nullptr);
-    if (adds) {
-        SDL_SetTextureBlendMode(_softLayer, SDL_BLENDMODE_ADD);
-        SDL_RenderCopy(_renderer, _softLayer, &half, &batch.box);
-        return;
+    for (const SDL_Rect& rect : rects) {
+        const SDL_Rect onFrame{rect.x * scale, rect.y * scale, rect.w * scale, rect.h * scale};
+        SDL_RenderCopy(_renderer, texture, &rect, &onFrame);
     }
-    SDL_SetTextureBlendMode(_softShade, SDL_BLENDMODE_MOD);
-    SDL_RenderCopy(_renderer, _softShade, &half, &batch.box);
-    SDL_SetTextureBlendMode(_softLight, SDL_BLENDMODE_ADD);
-    SDL_RenderCopy(_renderer, _softLight, &half, &batch.box);
 }
 
 void SdlRenderer::clearWith(const SDL_Color& color) {
@@ -184,7 +156,7 @@ SdlRenderer::Point SdlRenderer::firstChange() const {
         const bool redrawn = x.texture && std::find(_changedTextures.begin(), _changedTextures.end(), x.texture) !=
                                               _changedTextures.end();
         if (redrawn || x.texture != y.texture || x.blend != y.blend || x.clipped != y.clipped ||
-            (x.clipped && !sameRect(x.clip, y.clip)) || x.soft != y.soft || (x.soft && !sameRect(x.box, y.box))) {
+            (x.clipped && !sameRect(x.clip, y.clip)) || x.picture != y.picture || x.soft != y.soft) {
             return {i, 0};
         }
         const size_t indices = std::min(x.indexCount, y.indexCount);
@@ -198,8 +170,8 @@ SdlRenderer::Point SdlRenderer::firstChange() const {
             if (std::memcmp(&vx, &vy, sizeof(SDL_Vertex)) != 0) break;
         }
         if (same < x.indexCount || same < y.indexCount) {
-            // A glow is added to the frame whole.
-            if (x.soft) return {i, 0};
+            // A layer is put on the frame whole.
+            if (x.picture) return {i, 0};
             // Whole quads: the software renderer fills a quad's two triangles as one rectangle.
             return {i, same - same % 6};
         }

@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "engine/Geometry.h"
 #include "engine/RefPtr.h"
 #include "engine/Texture2D.h"
+#include "engine/sdl/ParticleLayer.h"
 
 namespace engine {
 
@@ -116,10 +118,11 @@ private:
         size_t vertexCount = 0;
         size_t firstIndex = 0;
         size_t indexCount = 0;
-        // Large soft glows: drawn at half the width and height into a layer (their vertices are
-        // at that scale), which is then added to the frame over `box` in one copy.
+        // A particle system filled by the processor into a layer (its picture's pixels) and put
+        // on the frame in a few copies; a large soft glow at half the width and height (its
+        // vertices are at that scale).
+        const ParticleLayer::Picture* picture = nullptr;
         bool soft = false;
-        SDL_Rect box{0, 0, 0, 0};
     };
     struct Point {
         size_t batch = 0;
@@ -154,8 +157,11 @@ private:
     void quad(const AffineTransform& world, const Vec2 corners[4], const float uv[4][2], const SDL_Color& color);
     void flush();
     void draw(const Batch& batch, const SDL_Vertex* vertices, const int* indices, size_t indexCount);
-    void drawSoft(const Batch& batch, const SDL_Vertex* vertices, const int* indices, size_t indexCount);
-    // Whether a particle system is drawn at a quarter of the area: added light, large particles.
+    void drawLayered(const Batch& batch, const SDL_Vertex* vertices, const int* indices, size_t indexCount);
+    // The picture a particle system is filled from in a layer: for added or blended light in a
+    // frame that is kept, from an image file; null otherwise (SDL draws it).
+    const ParticleLayer::Picture* layerPicture(ParticleSystemQuad* system);
+    // Whether a particle system is drawn at a quarter of the area: large soft particles.
     bool isSoftGlow(ParticleSystemQuad* system, const NodeState& state) const;
     void clearWith(const SDL_Color& color);
 
@@ -186,15 +192,17 @@ private:
     std::vector<int> _indices;
 
     bool _keeping = false;  // this frame's batches are kept, drawn at its end
-    bool _softGlows = false;  // this frame may draw glows at a quarter of the area
+    bool _softGlows = false;  // this frame fills particles in layers, large glows at a quarter of the area
+    const ParticleLayer::Picture* _batchPicture = nullptr;
     bool _batchSoft = false;
-    SDL_Rect _batchBox{0, 0, 0, 0};
-    SDL_Texture* _softLayer = nullptr;
-    // A blended layer's colour and cover, read back from it, for the two copies onto the frame.
-    SDL_Texture* _softLight = nullptr;
-    SDL_Texture* _softShade = nullptr;
-    std::vector<uint32_t> _softPixels;
-    std::vector<uint32_t> _softShadePixels;
+    // The layers particles are filled in, at the design size and at half of it, and the textures
+    // their pixels go through onto the frame.
+    std::unique_ptr<ParticleLayer> _layer;
+    std::unique_ptr<ParticleLayer> _halfLayer;
+    SDL_Texture* _layerTexture = nullptr;
+    SDL_Texture* _halfLayerTexture = nullptr;
+    // Particle pictures by image path; an empty one for a file that cannot be read.
+    std::unordered_map<std::string, ParticleLayer::Picture> _pictures;
     SDL_Texture* _issueTarget = nullptr;  // where the frame's batches go: the frame or its picture
     FrameDrawing _frame;
     FrameDrawing _lastFrame;

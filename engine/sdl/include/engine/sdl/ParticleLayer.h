@@ -1,0 +1,71 @@
+#pragma once
+// One particle system's quads filled by the processor into a layer of its own, for a renderer to put
+// on its surface in a few copies with the system's blend. SDL's software renderer fills a turned,
+// tinted, blended triangle through its slowest per-pixel path; particles are exactly such quads,
+// many and overlapping, so the layer fills them itself, with the same whole-number arithmetic as
+// SDL's blend (tint, premultiply, then blend or add, each rounded down), so that the light looks
+// as it did when SDL drew each particle on the surface.
+//
+// The layer starts clear: blended quads composite over each other in it, premultiplied, and the
+// layer then goes over the surface as the quads one by one would; added quads sum.
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace sdl {
+
+class ParticleLayer {
+public:
+    // A particle picture's pixels: 32-bit ARGB with straight alpha, rows top-down.
+    struct Picture {
+        int width = 0;
+        int height = 0;
+        std::vector<uint32_t> pixels;
+        // From an image file (straight alpha, any format SDL_image reads); empty when it cannot be read.
+        static Picture load(const std::string& path);
+        // From 32-bit ARGB pixels with straight alpha.
+        static Picture fromArgb(int width, int height, const uint32_t* pixels);
+        bool empty() const { return width <= 0 || height <= 0; }
+    };
+
+    // A layer of `wide` x `high` pixels.
+    ParticleLayer(int wide, int high);
+
+    // Fills quads of `picture` in a layer cleared for them. Vertices are in layer pixels (y down),
+    // each quad six indices (bottom-left, bottom-right, top-left, top-left, bottom-right, top-right)
+    // with one colour, as the renderer batches particles. A pixel belongs to a quad when its centre
+    // lies in it (the quad's near edges included, its far edges not). `mode` is SDL_BLENDMODE_ADD
+    // or SDL_BLENDMODE_BLEND. Returns the rectangles that hold the quads, within the layer; their
+    // pixels() are then 32-bit ARGB to be copied with `mode` (straight alpha for a blend, opaque
+    // light for an add).
+    const std::vector<SDL_Rect>& fill(const Picture& picture, SDL_BlendMode mode, const SDL_Vertex* vertices,
+                                      const int* indices, size_t indexCount);
+
+    // The box of the rectangles of the last fill (empty when it filled nothing).
+    const SDL_Rect& box() const { return _box; }
+    const uint32_t* pixels() const { return _out.data(); }
+    int wide() const { return _wide; }
+    int high() const { return _high; }
+
+private:
+    // Rows are grouped in bands; each band clears, fills and hands on only the columns its quads reach.
+    static constexpr int kBandRows = 16;
+    struct Span {
+        int x0 = 0;
+        int x1 = 0;  // past the last column
+    };
+
+    int _wide;
+    int _high;
+    std::vector<uint32_t> _light;  // premultiplied ARGB per pixel
+    std::vector<uint32_t> _out;  // what the rectangles hand on
+    std::vector<Span> _bands;
+    std::vector<SDL_Rect> _rects;
+    SDL_Rect _box{0, 0, 0, 0};
+};
+
+}  // namespace sdl
+}  // namespace engine

@@ -1,0 +1,292 @@
+#include "engine/sdl/ParticleLayer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+namespace sdl {
+
+ParticleLayer::Picture ParticleLayer::Picture::load(const std::string& path) {
+    Picture picture;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return picture;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!argb) return picture;
+    std::vector<uint32_t> rows(static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h));
+    for (int y = 0; y < argb->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(argb->pixels) + static_cast<ptrdiff_t>(y) * argb->pitch;
+        std::copy_n(reinterpret_cast<const uint32_t*>(row), argb->w, &rows[static_cast<size_t>(y) * argb->w]);
+    }
+    picture = fromArgb(argb->w, argb->h, rows.data());
+    SDL_FreeSurface(argb);
+    return picture;
+}
+
+ParticleLayer::Picture ParticleLayer::Picture::fromArgb(int width, int height, const uint32_t* pixels) {
+    Picture picture;
+    if (width <= 0 || height <= 0) return picture;
+    picture.width = width;
+    picture.height = height;
+    picture.pixels.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height));
+    return picture;
+}
+
+ParticleLayer::ParticleLayer(int wide, int high)
+    : _wide(std::max(0, wide)),
+      _high(std::max(0, high)),
+      _light(static_cast<size_t>(_wide) * static_cast<size_t>(_high)),
+      _out(static_cast<size_t>(_wide) * static_cast<size_t>(_high)),
+      _bands(static_cast<size_t>((_high + kBandRows - 1) / kBandRows)) {}
+
+namespace {
+
+struct Corners {
+    SDL_FPoint origin, across, up;  // bottom-left, and the edges to bottom-right and to top-left
+    SDL_FPoint uv, uvAcross, uvUp;
+    SDL_Color color;
+    int x0, x1, y0, y1;  // the pixels whose centres its box holds, within the layer
+};
+
+// The pixel columns (or rows) whose centres lie in [lo, hi], within [0, size).
+void centresWithin(float lo, float hi, int size, int& first, int& last) {
+    first = std::max(0, static_cast<int>(std::ceil(lo - 0.5f)));
+    last = std::min(size - 1, static_cast<int>(std::floor(hi - 0.5f)));
+}
+
+// Two pixels at a time, a channel in each 16-bit lane (the bytes of 32-bit ARGB in memory order:
+// blue, green, red, alpha). Every product of two channels fits in a lane.
+typedef uint16_t Lanes __attribute__((vector_size(16)));
+typedef uint8_t Bytes __attribute__((vector_size(16)));
+typedef float Floats __attribute__((vector_size(16)));
+typedef int32_t Ints __attribute__((vector_size(16)));
+
+// SDL's software renderer places a triangle's corners on whole pixels and whole texels, cut
+// towards zero; the layer's quads sit where its triangles did.
+SDL_Vertex onWholePixels(const SDL_Vertex& v, const ParticleLayer::Picture& picture) {
+    SDL_Vertex out = v;
+    out.position = {std::trunc(v.position.x), std::trunc(v.position.y)};
+    const float pw = static_cast<float>(picture.width);
+    const float ph = static_cast<float>(picture.height);
+    out.tex_coord = {std::trunc(v.tex_coord.x * pw) / pw, std::trunc(v.tex_coord.y * ph) / ph};
+    return out;
+}
+
+// x / 255 rounded down, for x up to 65,534.
+inline Lanes div255(Lanes x) { return (x + (x >> 8) + 1) >> 8; }
+
+inline Lanes alphaOf(Lanes x) { return __builtin_shufflevector(x, x, 3, 3, 3, 3, 7, 7, 7, 7); }
+
+// The first and the last two of four pixels, widened to lanes.
+inline Lanes low(Bytes b) {
+    return reinterpret_cast<Lanes>(__builtin_shufflevector(b, Bytes{}, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
+}
+inline Lanes high(Bytes b) {
+    return reinterpret_cast<Lanes>(__builtin_shufflevector(b, Bytes{}, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31));
+}
+// Four pixels again from lanes that each hold at most 255.
+inline Bytes narrow(Lanes lo, Lanes hi) {
+    const Bytes a = reinterpret_cast<Bytes>(lo);
+    const Bytes b = reinterpret_cast<Bytes>(hi);
+    return __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+}
+
+// Two pixels of light over (or added to) two of the layer's.
+template <bool kAdds>
+inline Lanes mix(Lanes texels, Lanes under, Lanes tint, Lanes alphaLanes) {
+    // Tinted, then premultiplied by its alpha (which stays in its own lane).
+    const Lanes tinted = div255(texels * tint);
+    const Lanes alpha = alphaOf(tinted);
+    const Lanes light = (div255(tinted * alpha) & ~alphaLanes) | (alpha & alphaLanes);
+    if (kAdds) {
+        const Lanes sum = under + light;
+        return ((sum > 255 ? Lanes{} + 255 : sum) & ~alphaLanes) | (under & alphaLanes);
+    }
+    return light + div255(under * (255 - alpha));
+}
+
+// The pixels of one quad, in SDL's arithmetic: the texel tinted, then premultiplied by its
+// alpha, then blended over (or added to) the layer, each step rounded down.
+template <bool kAdds>
+void fillQuad(const ParticleLayer::Picture& picture, const Corners& q, uint32_t* light, int wide) {
+    // A pixel centre p is origin + across * s + up * t; it is in the quad for s and t in [0, 1).
+    const float det = q.across.x * q.up.y - q.across.y * q.up.x;
+    if (std::fabs(det) < 1e-6f) return;
+    const float sx = q.up.y / det, sy = -q.up.x / det;
+    const float tx = -q.across.y / det, ty = q.across.x / det;
+    const float pw = static_cast<float>(picture.width);
+    const float ph = static_cast<float>(picture.height);
+    // Texel coordinates are affine in s and t, so in x along a row.
+    const float ux = (q.uvAcross.x * sx + q.uvUp.x * tx) * pw;
+    const float vx = (q.uvAcross.y * sx + q.uvUp.y * tx) * ph;
+    const Floats steps{0.f, 1.f, 2.f, 3.f};
+    const Floats lastCol = Floats{} + (pw - 1.f);
+    const Floats lastLine = Floats{} + (ph - 1.f);
+    const Lanes tint = {q.color.b, q.color.g, q.color.r, q.color.a, q.color.b, q.color.g, q.color.r, q.color.a};
+    const Lanes alphaLanes = {0, 0, 0, 0xffff, 0, 0, 0, 0xffff};
+    const uint32_t* texels = picture.pixels.data();
+    for (int y = q.y0; y <= q.y1; ++y) {
+        const float dy = static_cast<float>(y) + 0.5f - q.origin.y;
+        // s and t at the row's pixel x are s0 + sx * x and t0 + tx * x.
+        const float ox = 0.5f - q.origin.x;
+        const float s0 = ox * sx + dy * sy;
+        const float t0 = ox * tx + dy * ty;
+        const auto inside = [&](int x) {
+            const float s = s0 + sx * static_cast<float>(x);
+            const float t = t0 + tx * static_cast<float>(x);
+            return s >= 0.f && s < 1.f && t >= 0.f && t < 1.f;
+        };
+        // The row's run of pixels inside, found from where s and t cross 0 and 1, then made exact.
+        float lo = static_cast<float>(q.x0);
+        float hi = static_cast<float>(q.x1);
+        for (const auto& [base, step] : {std::pair<float, float>{s0, sx}, {t0, tx}}) {
+            if (step == 0.f) {
+                if (base < 0.f || base >= 1.f) hi = lo - 1.f;
+                continue;
+            }
+            const float a = -base / step;
+            const float b = (1.f - base) / step;
+            lo = std::max(lo, std::min(a, b) - 1.f);
+            hi = std::min(hi, std::max(a, b) + 1.f);
+        }
+        if (hi < lo) continue;
+        int x0 = std::max(q.x0, static_cast<int>(std::floor(lo)));
+        int x1 = std::min(q.x1, static_cast<int>(std::ceil(hi)));
+        while (x0 <= x1 && !inside(x0)) ++x0;
+        while (x1 >= x0 && !inside(x1)) --x1;
+        if (x0 > x1) continue;
+        const float s = s0 + sx * static_cast<float>(x0);
+        const float t = t0 + tx * static_cast<float>(x0);
+        const float u = (q.uv.x + q.uvAcross.x * s + q.uvUp.x * t) * pw;
+        const float v = (q.uv.y + q.uvAcross.y * s + q.uvUp.y * t) * ph;
+        uint32_t* row = light + static_cast<ptrdiff_t>(y) * wide;
+        for (int x = x0; x <= x1; x += 4) {
+            const float at = static_cast<float>(x - x0);
+            Floats us = u + (steps + at) * ux;
+            Floats vs = v + (steps + at) * vx;
+            us = us < 0.f ? Floats{} : (us > lastCol ? lastCol : us);
+            vs = vs < 0.f ? Floats{} : (vs > lastLine ? lastLine : vs);
+            const Ints at4 = __builtin_convertvector(vs, Ints) * picture.width + __builtin_convertvector(us, Ints);
+            const int count = std::min(4, x1 - x + 1);
+            const Ints quad = {static_cast<int32_t>(texels[at4[0]]), static_cast<int32_t>(texels[at4[1]]),
+                               static_cast<int32_t>(texels[at4[2]]), static_cast<int32_t>(texels[at4[3]])};
+            const Bytes light = reinterpret_cast<Bytes>(quad);
+            // A row's last pixels (fewer than four) go through a copy of their own.
+            uint32_t tail[4] = {0, 0, 0, 0};
+            uint32_t* under = count == 4 ? row + x : tail;
+            if (count < 4) std::copy_n(row + x, count, tail);
+            Bytes bytes;
+            std::memcpy(&bytes, under, sizeof bytes);
+            bytes = narrow(mix<kAdds>(low(light), low(bytes), tint, alphaLanes),
+                           mix<kAdds>(high(light), high(bytes), tint, alphaLanes));
+            std::memcpy(under, &bytes, sizeof bytes);
+            if (count < 4) std::copy_n(tail, count, row + x);
+        }
+    }
+}
+
+}  // namespace
+
+const std::vector<SDL_Rect>& ParticleLayer::fill(const Picture& picture, SDL_BlendMode mode, const SDL_Vertex* vertices,
+                                                 const int* indices, size_t indexCount) {
+    _rects.clear();
+    _box = {0, 0, 0, 0};
+    if (picture.empty() || _wide == 0 || _high == 0) return _rects;
+    const bool adds = mode == SDL_BLENDMODE_ADD;
+    for (Span& band : _bands) band = {_wide, 0};
+
+    // Where each quad may reach: its bands widen to hold it.
+    std::vector<Corners> quads;
+    quads.reserve(indexCount / 6);
+    for (size_t k = 0; k + 6 <= indexCount; k += 6) {
+        const SDL_Vertex a = onWholePixels(vertices[indices[k]], picture);
+        const SDL_Vertex b = onWholePixels(vertices[indices[k + 1]], picture);
+        const SDL_Vertex c = onWholePixels(vertices[indices[k + 2]], picture);
+        const SDL_Vertex d = onWholePixels(vertices[indices[k + 5]], picture);
+        const float minX = std::min({a.position.x, b.position.x, c.position.x, d.position.x});
+        const float maxX = std::max({a.position.x, b.position.x, c.position.x, d.position.x});
+        const float minY = std::min({a.position.y, b.position.y, c.position.y, d.position.y});
+        const float maxY = std::max({a.position.y, b.position.y, c.position.y, d.position.y});
+        int x0, x1, y0, y1;
+        centresWithin(minX, maxX, _wide, x0, x1);
+        centresWithin(minY, maxY, _high, y0, y1);
+        if (x0 > x1 || y0 > y1 || a.color.a == 0) continue;
+        for (int band = y0 / kBandRows; band <= y1 / kBandRows; ++band) {
+            Span& span = _bands[static_cast<size_t>(band)];
+            span.x0 = std::min(span.x0, x0);
+            span.x1 = std::max(span.x1, x1 + 1);
+        }
+        quads.push_back({a.position,
+                         {b.position.x - a.position.x, b.position.y - a.position.y},
+                         {c.position.x - a.position.x, c.position.y - a.position.y},
+                         a.tex_coord,
+                         {b.tex_coord.x - a.tex_coord.x, b.tex_coord.y - a.tex_coord.y},
+                         {c.tex_coord.x - a.tex_coord.x, c.tex_coord.y - a.tex_coord.y},
+                         a.color, x0, x1, y0, y1});
+    }
+    // The layer is cleared, filled and handed on in rectangles of whole bands, neighbours of the same
+    // columns as one.
+    for (size_t band = 0; band < _bands.size(); ++band) {
+        const Span& span = _bands[band];
+        if (span.x0 >= span.x1) continue;
+        const int y0 = static_cast<int>(band) * kBandRows;
+        const int y1 = std::min(_high, y0 + kBandRows);
+        SDL_Rect* last = _rects.empty() ? nullptr : &_rects.back();
+        if (last && last->x == span.x0 && last->w == span.x1 - span.x0 && last->y + last->h == y0) {
+            last->h += y1 - y0;
+        } else {
+            _rects.push_back({span.x0, y0, span.x1 - span.x0, y1 - y0});
+        }
+    }
+    for (const SDL_Rect& rect : _rects) {
+        for (int y = rect.y; y < rect.y + rect.h; ++y) {
+            std::fill_n(&_light[static_cast<size_t>(y) * _wide + rect.x], rect.w, 0u);
+        }
+    }
+
+    for (const Corners& q : quads) {
+        if (adds) {
+            fillQuad<true>(picture, q, _light.data(), _wide);
+        } else {
+            fillQuad<false>(picture, q, _light.data(), _wide);
+        }
+    }
+
+    for (const SDL_Rect& rect : _rects) {
+        for (int y = rect.y; y < rect.y + rect.h; ++y) {
+            const uint32_t* from = &_light[static_cast<size_t>(y) * _wide + rect.x];
+            uint32_t* to = &_out[static_cast<size_t>(y) * _wide + rect.x];
+            for (int x = 0; x < rect.w; ++x, ++from, ++to) {
+                if (adds) {
+                    *to = 0xff000000u | *from;
+                    continue;
+                }
+                // Straight alpha, which the blend premultiplies again.
+                const uint32_t a = *from >> 24;
+                if (a == 0 || a == 255) {
+                    *to = *from;
+                    continue;
+                }
+                const float scale = 255.f / static_cast<float>(a);
+                const auto unmix = [scale](uint32_t k) {
+                    return std::min(255u, static_cast<uint32_t>(static_cast<float>(k) * scale + 0.5f));
+                };
+                *to = a << 24 | unmix((*from >> 16) & 0xff) << 16 | unmix((*from >> 8) & 0xff) << 8 | unmix(*from & 0xff);
+            }
+        }
+        if (_box.w == 0) {
+            _box = rect;
+            continue;
+        }
+        SDL_Rect both;
+        SDL_UnionRect(&_box, &rect, &both);
+        _box = both;
+    }
+    return _rects;
+}
+
+}  // namespace sdl
+}  // namespace engine
