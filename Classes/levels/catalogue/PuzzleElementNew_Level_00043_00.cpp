@@ -29,10 +29,9 @@ PuzzleElementNew_Level_00043_00::PuzzleElementNew_Level_00043_00() {
     addColor(3);
     setColorAt(ColorEmpty, 4, 0);
     setColorAt(ColorEmpty, 6, 0);
-    setColorAt(ColorEmpty, 4, 2);
     setColorAt(ColorDark, 5, 2);
     setColorAt(ColorEmpty, 6, 2);
-    setColorAt(ColorEmpty, 7, 3);
+    setColorAt(ColorEmpty, 6, 3);
     setColorAt(ColorRed, 2, 4);
     setColorAt(ColorYellow, 3, 4);
     setColorAt(ColorYellow, 4, 4);
@@ -40,7 +39,7 @@ PuzzleElementNew_Level_00043_00::PuzzleElementNew_Level_00043_00() {
     setColorAt(ColorYellow, 6, 4);
     setColorAt(ColorYellow, 7, 4);
     setColorAt(ColorRed, 8, 4);
-    setColorAt(ColorEmpty, 10, 4);
+    setColorAt(ColorEmpty, 9, 4);
     setColorAt(ColorDark, 0, 5);
     setColorAt(ColorDark, 1, 5);
     setColorAt(ColorDark, 2, 5);
@@ -80,6 +79,7 @@ PuzzleElementNew_Level_00043_00::PuzzleElementNew_Level_00043_00() {
     setColorAt(ColorPink, 6, 9);
     setColorAt(ColorYellow, 7, 9);
     setColorAt(ColorRed, 8, 9);
+    setColorAt(ColorEmpty, 10, 9);
     setColorAt(ColorEmpty, 0, 10);
     setColorAt(ColorDark, 1, 10);
     setColorAt(ColorDark, 3, 10);
@@ -99,11 +99,11 @@ PuzzleElementNew_Level_00043_00::PuzzleElementNew_Level_00043_00() {
     setColorAt(ColorDark, 8, 11);
     setColorAt(ColorEmpty, 10, 11);
     setColorAt(ColorRed, 5, 12);
-    setColorAt(ColorEmpty, 8, 12);
+    setColorAt(ColorEmpty, 6, 12);
     setColorAt(ColorEmpty, 0, 13);
     setColorAt(ColorEmpty, 1, 13);
+    setColorAt(ColorEmpty, 2, 13);
     setColorAt(ColorDark, 3, 13);
-    setColorAt(ColorEmpty, 5, 13);
     setColorAt(ColorDark, 7, 13);
     setColorAt(ColorEmpty, 9, 13);
     setColorAt(ColorEmpty, 10, 13);

@@ -5,7 +5,7 @@
 #include "board/BoardCodes.h"
 
 PuzzleElementNew_Level_00143::PuzzleElementNew_Level_00143() {
-    m_rows = 14;
+    m_rows = 16;
     m_flagB = true;
     SetScorePerPop(1);
     SetScorePerFall(10);
@@ -79,7 +79,6 @@ PuzzleElementNew_Level_00143::PuzzleElementNew_Level_00143() {
     setColorAt(ColorRed, 8, 9);
     setColorAt(ColorEmpty, 0, 10);
     setColorAt(ColorDark, 1, 10);
-    setColorAt(ColorDark, 2, 10);
     setColorAt(ColorDark, 3, 10);
     setColorAt(ColorPink, 4, 10);
     setColorAt(ColorPink, 5, 10);
@@ -91,7 +90,6 @@ PuzzleElementNew_Level_00143::PuzzleElementNew_Level_00143() {
     setColorAt(ColorEmpty, 0, 11);
     setColorAt(ColorDark, 2, 11);
     setColorAt(ColorDark, 3, 11);
-    setColorAt(ColorDark, 4, 11);
     setColorAt(ColorDark, 5, 11);
     setColorAt(ColorDark, 6, 11);
     setColorAt(ColorDark, 7, 11);
@@ -104,6 +102,8 @@ PuzzleElementNew_Level_00143::PuzzleElementNew_Level_00143() {
     setColorAt(ColorDark, 7, 13);
     setColorAt(ColorEmpty, 9, 13);
     setColorAt(ColorEmpty, 10, 13);
+    setColorAt(ColorDark, 3, 15);
+    setColorAt(ColorDark, 7, 15);
     setIceLevelAt(2, 5, 4);
     setIceLevelAt(2, 4, 5);
     setIceLevelAt(2, 5, 5);
