@@ -157,6 +157,7 @@ bool Image::initWithImageFile(const std::string& path) {
         return false;
     }
     _filePath = fullPath;
+    _data.reset();
     return true;
 }
 
@@ -164,6 +165,7 @@ bool Image::initWithImageData(const unsigned char* data, size_t length) {
     std::optional<Header> header = readHeader(data, length);
     if (!header) return false;
     _header = *header;
+    _data = std::make_shared<const std::vector<unsigned char>>(data, data + length);
     return true;
 }
 

@@ -30,7 +30,9 @@ Texture2D* Texture2D::createWithImage(Image* image, const std::string& path) {
 Texture2D* Texture2D::createWithImage(Image* image, const std::string& path, PixelFormat format) {
     ENGINE_CHECK(image, "texture of a null image");
     if (!image) return nullptr;
-    return create(path, image->getWidth(), image->getHeight(), format);
+    Texture2D* texture = create(path, image->getWidth(), image->getHeight(), format);
+    if (texture) texture->_encoded = image->getData();
+    return texture;
 }
 
 bool Texture2D::init(const std::string& path, int pixelsWide, int pixelsHigh, PixelFormat format) {

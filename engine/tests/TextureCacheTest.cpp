@@ -30,6 +30,13 @@ class TextureCacheTest : public engine::testing::AssetsTest {
 protected:
     TextureCache* cache() { return TextureCache::getInstance(); }
     static Size sizeOf(const Texture2D* texture) { return texture->getContentSize(); }
+    // An image made from bytes, as a download gives them.
+    static RefPtr<Image> imageOf(const std::vector<unsigned char>& bytes) {
+        RefPtr<Image> image(new Image());
+        image->release();
+        EXPECT_TRUE(image->initWithImageData(bytes.data(), bytes.size()));
+        return image;
+    }
 };
 
 TEST_F(TextureCacheTest, SizeFromPngHeaderThenManifestThenStub) {
@@ -113,10 +120,7 @@ TEST_F(TextureCacheTest, DefaultPixelFormatIsRecordedAtCreation) {
 }
 
 TEST_F(TextureCacheTest, AddImageUnderAKey) {
-    const std::vector<unsigned char> bytes = TestImages::png(9, 3);
-    RefPtr<Image> image(new Image());
-    image->release();
-    ASSERT_TRUE(image->initWithImageData(bytes.data(), bytes.size()));
+    RefPtr<Image> image = imageOf(TestImages::png(9, 3));
     Texture2D* texture = cache()->addImage(image.get(), "friend-42");
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(sizeOf(texture), Size(9, 3));
@@ -127,6 +131,24 @@ TEST_F(TextureCacheTest, AddImageUnderAKey) {
     EXPECT_EQ(cache()->addImage(image.get(), ""), nullptr);
     EXPECT_TRUE(logs.contains("null image"));
     EXPECT_TRUE(logs.contains("empty key"));
+}
+
+TEST_F(TextureCacheTest, ATextureOfDownloadedBytesCarriesThemAndOneOfAFileDoesNot) {
+    // A drawing back-end decodes a keyed texture from these bytes: its key names no file.
+    const std::vector<unsigned char> bytes = TestImages::png(6, 4);
+    RefPtr<Image> downloaded = imageOf(bytes);
+    Texture2D* keyed = cache()->addImage(downloaded.get(), "https://example.invalid/ad.png");
+    ASSERT_NE(keyed, nullptr);
+    ASSERT_NE(keyed->getEncodedData(), nullptr);
+    EXPECT_EQ(*keyed->getEncodedData(), bytes);
+
+    TestImages::write(assets.file("b.png"), TestImages::png(6, 4));
+    RefPtr<Image> read(new Image());
+    read->release();
+    ASSERT_TRUE(read->initWithImageFile("b.png"));
+    EXPECT_EQ(read->getData(), nullptr);
+    EXPECT_EQ(cache()->addImage(read.get(), "b-key")->getEncodedData(), nullptr);
+    EXPECT_EQ(cache()->addImage("b.png")->getEncodedData(), nullptr);
 }
 
 TEST_F(TextureCacheTest, AsyncCompletesOnAMainThreadFrameAfterTheRead) {

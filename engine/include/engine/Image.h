@@ -1,8 +1,10 @@
 #pragma once
 // An encoded image (PNG or JPEG). Headless: only the header is read, for the size and alpha.
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Ref.h"
 
@@ -36,10 +38,14 @@ public:
     bool hasAlpha() const { return _header.hasAlpha; }
     // The full path it was read from; empty for an image made from bytes.
     const std::string& getFilePath() const { return _filePath; }
+    // The encoded bytes of an image made from bytes (a download), shared with the textures made of it
+    // so that a drawing back-end can decode them; null for an image read from a file, whose file has them.
+    const std::shared_ptr<const std::vector<unsigned char>>& getData() const { return _data; }
 
 private:
     Header _header;
     std::string _filePath;
+    std::shared_ptr<const std::vector<unsigned char>> _data;
 };
 
 }  // namespace engine

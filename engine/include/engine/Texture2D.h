@@ -1,7 +1,9 @@
 #pragma once
 // A texture as the renderer would hold it. Headless: no pixels, only the image's size and the
 // pixel format it would be uploaded in.
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Geometry.h"
 #include "engine/Ref.h"
@@ -34,9 +36,12 @@ public:
     Size getContentSize() const { return getContentSizeInPixels(); }
     PixelFormat getPixelFormat() const { return _pixelFormat; }
     const std::string& getPath() const { return _path; }
+    // The encoded picture of a texture made from an image of bytes; null when its path names its file.
+    const std::shared_ptr<const std::vector<unsigned char>>& getEncodedData() const { return _encoded; }
 
 private:
     std::string _path;
+    std::shared_ptr<const std::vector<unsigned char>> _encoded;
     int _pixelsWide = 0;
     int _pixelsHigh = 0;
     PixelFormat _pixelFormat = PixelFormat::RGBA8888;

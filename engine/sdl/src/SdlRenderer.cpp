@@ -152,7 +152,12 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D* texture) {
     auto found = _textures.find(path);
     if (found != _textures.end()) return found->second;
     SDL_Texture* made = nullptr;
-    if (SDL_Surface* surface = IMG_Load(path.c_str())) {
+    // A downloaded picture has no file: its bytes came with it.
+    const auto& encoded = texture->getEncodedData();
+    SDL_Surface* surface = encoded && !encoded->empty()
+                               ? IMG_Load_RW(SDL_RWFromConstMem(encoded->data(), static_cast<int>(encoded->size())), 1)
+                               : IMG_Load(path.c_str());
+    if (surface) {
         made = SDL_CreateTextureFromSurface(_renderer, surface);
         SDL_FreeSurface(surface);
     }

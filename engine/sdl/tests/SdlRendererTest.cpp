@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "AssetsTest.h"
 #include "engine/Armature.h"
@@ -29,6 +31,9 @@
 #include "engine/Scale9Sprite.h"
 #include "engine/Scene.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
+#include "engine/TextureCache.h"
 #include "engine/Sprite.h"
 #include "engine/sdl/SdlCanvas.h"
 #include "engine/ui/ScrollView.h"
@@ -446,6 +451,24 @@ TEST_F(SdlRendererTest, ANineSlicedFrameKeepsItsCornersAtTheirSize) {
     canvas->renderer().setKeepFramesEnabled(false);
     draw();
     EXPECT_EQ(countNot({0, 0, 0}, 11, 11, 50, 34), 39 * 23) << "no background shows between the parts";
+}
+
+TEST_F(SdlRendererTest, APictureMadeFromDownloadedBytesIsDrawnWithoutAFile) {
+    // An ad's picture comes over the network: its texture is keyed by its address, not by a file.
+    const std::string file = image("green.png", 10, 10, {0, 255, 0});
+    std::vector<unsigned char> bytes = FileUtils::getInstance()->getDataFromFile(assets.file(file));
+    std::remove(assets.file(file).c_str());
+    RefPtr<Image> downloaded(new Image());
+    downloaded->release();
+    ASSERT_TRUE(downloaded->initWithImageData(bytes.data(), bytes.size()));
+    Texture2D* texture = TextureCache::getInstance()->addImage(downloaded.get(), "https://ads.invalid/1.png");
+    ASSERT_TRUE(texture);
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    sprite->setPosition(32.f, 32.f);  // x 27..37, y 27..37
+    root->addChild(sprite);
+    draw();
+    expectNear(at(30, 30), {0, 255, 0}, "inside the picture");
+    EXPECT_EQ(countNot({0, 0, 0}, 0, 0, kSize, kSize), 100);
 }
 
 }  // namespace
