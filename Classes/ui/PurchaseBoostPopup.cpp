@@ -2,6 +2,7 @@
 
 #include <cjson/cJSON.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -108,16 +109,19 @@ engine::Sprite* PurchaseBoostPopup::CreateCoinsCounter(engine::Node* parent, int
     background->setPosition(engine::Vec2(-0.8f * box.size.width, winHeight - 3.f * box.size.height));
     background->setTag(tag);
 
+    // The count is centred in the part of the bar right of the coin, so that the coin never covers it.
+    float countFrom = 0.f;
     if (engine::Sprite* coin = engine::Sprite::createWithSpriteFrameName("mapui_coin.png")) {
         const float coinHeight = coin->getContentSize().height;
         if (coinHeight > 0.f) coin->setScale(1.1f * backSize.height / coinHeight);
         coin->setPosition(engine::Vec2(0.1f * backSize.width, 0.5f * backSize.height));
         background->addChild(coin);
+        countFrom = std::clamp(coin->getBoundingBox().getMaxX(), 0.f, backSize.width);
     }
     const float fontSize = 0.55f * backSize.height;
     engine::Label* count = engine::Label::createWithTTF(std::to_string(Wallet::getInstance()->GetCoinsCount()),
                                                         SharedFiles::getInstance()->GetBubbleScoreFont(), fontSize);
-    count->setPosition(engine::Vec2(0.5f * backSize.width, 0.5f * backSize.height + 0.06f * fontSize));
+    count->setPosition(engine::Vec2(0.5f * (countFrom + backSize.width), 0.5f * backSize.height + 0.06f * fontSize));
     count->setTag(labelTag);
     background->addChild(count, 2);
     parent->addChild(background, kCounterZOrder);

@@ -5,6 +5,8 @@
 
 #include "UiTest.h"
 #include "engine/AudioEngine.h"
+#include "engine/Label.h"
+#include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture2D.h"
@@ -153,6 +155,31 @@ TEST_F(PurchaseBoostPopupTest, ASecondPopupOnTheParentSharesTheCounter) {
     EXPECT_EQ(second->getCoinsLabel(), popup->getCoinsLabel());
     Wallet::getInstance()->SetCoinsCount(44);
     EXPECT_EQ(second->getCoinsLabel()->getString(), "44");
+}
+
+TEST_F(PurchaseBoostPopupTest, TheCoinDoesNotCoverTheCountOnALongOrAShortBar) {
+    struct Case {
+        const char* what;
+        float width, height;
+    };
+    for (const Case c : {Case{"a long bar", 200.f, 60.f}, Case{"a short bar", 90.f, 60.f}}) {
+        engine::RefPtr<engine::Texture2D> texture = engine::Texture2D::create("bar.png", 200, 60);
+        engine::SpriteFrameCache::getInstance()->addSpriteFrame(
+            engine::SpriteFrame::createWithTexture(texture.get(), engine::Rect(0, 0, c.width, c.height)),
+            "mapui_wood_bg.png");
+        engine::Label* count = nullptr;
+        engine::Sprite* bar = PurchaseBoostPopup::CreateCoinsCounter(parent, 9000, 9001, &count);
+        ASSERT_TRUE(bar && count) << c.what;
+        engine::Node* coin = nullptr;
+        for (engine::Node* child : bar->getChildren()) {
+            if (child != count) coin = child;
+        }
+        ASSERT_NE(coin, nullptr) << c.what;
+        const engine::Rect digits = count->getBoundingBox();
+        EXPECT_GE(digits.getMinX(), coin->getBoundingBox().getMaxX() - 0.5f) << c.what << ": the count starts right of the coin";
+        EXPECT_LE(digits.getMaxX(), c.width) << c.what << ": the count stays on its bar";
+        bar->removeFromParent();
+    }
 }
 
 }  // namespace
