@@ -6,6 +6,7 @@
 #include "board/ArcadeBubblesMode.h"
 #include "engine/Director.h"
 #include "engine/HeadlessRunner.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/Widget.h"
@@ -24,6 +25,8 @@ engine::Node* firstChild(const engine::Scene* scene) {
 void Stage::launch() {
     NativeAppInit(nullptr);
     ASSERT_TRUE(_runner.launch());
+    // The game seeds its dice from the wall clock: a set seed draws the same boards on every run.
+    engine::Random::seed(7);
     _runner.step();
 }
 
