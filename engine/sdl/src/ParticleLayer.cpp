@@ -35,11 +35,12 @@ ParticleLayer::Picture ParticleLayer::Picture::fromArgb(int width, int height, c
     return picture;
 }
 
-ParticleLayer::ParticleLayer(int wide, int high)
-    : _wide(std::max(0, wide)),
-      _high(std::max(0, high)),
+ParticleLayer::ParticleLayer(int wide, int high, int shrink)
+    : _wide(std::max(0, wide / std::max(1, shrink))),
+      _high(std::max(0, high / std::max(1, shrink))),
+      _shrink(std::max(1, shrink)),
       _light(static_cast<size_t>(_wide) * static_cast<size_t>(_high)),
-      _out(static_cast<size_t>(_wide) * static_cast<size_t>(_high)),
+      _out(static_cast<size_t>(_wide) * static_cast<size_t>(_high) * static_cast<size_t>(_shrink * _shrink)),
       _bands(static_cast<size_t>((_high + kBandRows - 1) / kBandRows)) {}
 
 namespace {
@@ -128,6 +129,9 @@ void fillQuad(const ParticleLayer::Picture& picture, const Corners& q, uint32_t*
     const Lanes tint = {q.color.b, q.color.g, q.color.r, q.color.a, q.color.b, q.color.g, q.color.r, q.color.a};
     const Lanes alphaLanes = {0, 0, 0, 0xffff, 0, 0, 0, 0xffff};
     const uint32_t* texels = picture.pixels.data();
+    // Texels less opaque than this are clear once tinted: they change nothing.
+    if (q.color.a == 0) return;
+    const uint32_t seen = (255u + q.color.a - 1) / q.color.a;
     for (int y = q.y0; y <= q.y1; ++y) {
         const float dy = static_cast<float>(y) + 0.5f - q.origin.y;
         // s and t at the row's pixel x are s0 + sx * x and t0 + tx * x.
@@ -173,6 +177,10 @@ void fillQuad(const ParticleLayer::Picture& picture, const Corners& q, uint32_t*
             const int count = std::min(4, x1 - x + 1);
             const Ints quad = {static_cast<int32_t>(texels[at4[0]]), static_cast<int32_t>(texels[at4[1]]),
                                static_cast<int32_t>(texels[at4[2]]), static_cast<int32_t>(texels[at4[3]])};
+            const Ints alphas = (quad >> 24) & 0xff;
+            if (std::max(std::max(alphas[0], alphas[1]), std::max(alphas[2], alphas[3])) < static_cast<int32_t>(seen)) {
+                continue;
+            }
             const Bytes light = reinterpret_cast<Bytes>(quad);
             // A row's last pixels (fewer than four) go through a copy of their own.
             uint32_t tail[4] = {0, 0, 0, 0};
@@ -192,6 +200,7 @@ void fillQuad(const ParticleLayer::Picture& picture, const Corners& q, uint32_t*
 
 const std::vector<SDL_Rect>& ParticleLayer::fill(const Picture& picture, SDL_BlendMode mode, const SDL_Vertex* vertices,
                                                  const int* indices, size_t indexCount) {
+    _filled.clear();
     _rects.clear();
     _box = {0, 0, 0, 0};
     if (picture.empty() || _wide == 0 || _high == 0) return _rects;
@@ -234,14 +243,14 @@ const std::vector<SDL_Rect>& ParticleLayer::fill(const Picture& picture, SDL_Ble
         if (span.x0 >= span.x1) continue;
         const int y0 = static_cast<int>(band) * kBandRows;
         const int y1 = std::min(_high, y0 + kBandRows);
-        SDL_Rect* last = _rects.empty() ? nullptr : &_rects.back();
+        SDL_Rect* last = _filled.empty() ? nullptr : &_filled.back();
         if (last && last->x == span.x0 && last->w == span.x1 - span.x0 && last->y + last->h == y0) {
             last->h += y1 - y0;
         } else {
-            _rects.push_back({span.x0, y0, span.x1 - span.x0, y1 - y0});
+            _filled.push_back({span.x0, y0, span.x1 - span.x0, y1 - y0});
         }
     }
-    for (const SDL_Rect& rect : _rects) {
+    for (const SDL_Rect& rect : _filled) {
         for (int y = rect.y; y < rect.y + rect.h; ++y) {
             std::fill_n(&_light[static_cast<size_t>(y) * _wide + rect.x], rect.w, 0u);
         }
@@ -255,34 +264,37 @@ const std::vector<SDL_Rect>& ParticleLayer::fill(const Picture& picture, SDL_Ble
         }
     }
 
-    for (const SDL_Rect& rect : _rects) {
+    const int outWide = _wide * _shrink;
+    for (const SDL_Rect& rect : _filled) {
         for (int y = rect.y; y < rect.y + rect.h; ++y) {
             const uint32_t* from = &_light[static_cast<size_t>(y) * _wide + rect.x];
-            uint32_t* to = &_out[static_cast<size_t>(y) * _wide + rect.x];
-            for (int x = 0; x < rect.w; ++x, ++from, ++to) {
+            uint32_t* to = &_out[static_cast<size_t>(y) * _shrink * outWide + static_cast<size_t>(rect.x) * _shrink];
+            for (int x = 0; x < rect.w; ++x, ++from, to += _shrink) {
+                uint32_t pixel = *from;
                 if (adds) {
-                    *to = 0xff000000u | *from;
-                    continue;
+                    pixel |= 0xff000000u;
+                } else if (const uint32_t a = pixel >> 24; a != 0 && a != 255) {
+                    // Straight alpha, which the blend premultiplies again.
+                    const float scale = 255.f / static_cast<float>(a);
+                    const auto unmix = [scale](uint32_t k) {
+                        return std::min(255u, static_cast<uint32_t>(static_cast<float>(k) * scale + 0.5f));
+                    };
+                    pixel = a << 24 | unmix((pixel >> 16) & 0xff) << 16 | unmix((pixel >> 8) & 0xff) << 8 | unmix(pixel & 0xff);
                 }
-                // Straight alpha, which the blend premultiplies again.
-                const uint32_t a = *from >> 24;
-                if (a == 0 || a == 255) {
-                    *to = *from;
-                    continue;
-                }
-                const float scale = 255.f / static_cast<float>(a);
-                const auto unmix = [scale](uint32_t k) {
-                    return std::min(255u, static_cast<uint32_t>(static_cast<float>(k) * scale + 0.5f));
-                };
-                *to = a << 24 | unmix((*from >> 16) & 0xff) << 16 | unmix((*from >> 8) & 0xff) << 8 | unmix(*from & 0xff);
+                std::fill_n(to, _shrink, pixel);
             }
+            // The row's copies below it.
+            uint32_t* first = &_out[static_cast<size_t>(y) * _shrink * outWide + static_cast<size_t>(rect.x) * _shrink];
+            for (int k = 1; k < _shrink; ++k) std::copy_n(first, rect.w * _shrink, first + static_cast<size_t>(k) * outWide);
         }
+        const SDL_Rect out{rect.x * _shrink, rect.y * _shrink, rect.w * _shrink, rect.h * _shrink};
+        _rects.push_back(out);
         if (_box.w == 0) {
-            _box = rect;
+            _box = out;
             continue;
         }
         SDL_Rect both;
-        SDL_UnionRect(&_box, &rect, &both);
+        SDL_UnionRect(&_box, &out, &both);
         _box = both;
     }
     return _rects;

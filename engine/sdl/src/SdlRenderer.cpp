@@ -126,7 +126,6 @@ SdlRenderer::~SdlRenderer() {
     _targetTextures.clear();
     if (_shot) SDL_DestroyTexture(_shot);
     if (_layerTexture) SDL_DestroyTexture(_layerTexture);
-    if (_halfLayerTexture) SDL_DestroyTexture(_halfLayerTexture);
     if (_ttfStarted) TTF_Quit();
 }
 

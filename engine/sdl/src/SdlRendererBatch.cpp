@@ -92,28 +92,21 @@ void SdlRenderer::draw(const Batch& batch, const SDL_Vertex* vertices, const int
 
 void SdlRenderer::drawLayered(const Batch& batch, const SDL_Vertex* vertices, const int* indices, size_t indexCount) {
     std::unique_ptr<ParticleLayer>& layer = batch.soft ? _halfLayer : _layer;
-    SDL_Texture*& texture = batch.soft ? _halfLayerTexture : _layerTexture;
-    const int scale = batch.soft ? 2 : 1;
-    if (!layer) {
-        layer = std::make_unique<ParticleLayer>(static_cast<int>(_designSize.width) / scale,
-                                                static_cast<int>(_designSize.height) / scale);
-    }
-    if (!texture) {
-        texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, layer->wide(),
-                                    layer->high());
-        if (!texture) return;
+    const int wide = static_cast<int>(_designSize.width);
+    const int high = static_cast<int>(_designSize.height);
+    if (!layer) layer = std::make_unique<ParticleLayer>(wide, high, batch.soft ? 2 : 1);
+    if (!_layerTexture) {
+        _layerTexture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, wide, high);
+        if (!_layerTexture) return;
     }
     const std::vector<SDL_Rect>& rects = layer->fill(*batch.picture, batch.blend, vertices, indices, indexCount);
     if (rects.empty()) return;
     const SDL_Rect& box = layer->box();
-    SDL_UpdateTexture(texture, &box, layer->pixels() + static_cast<ptrdiff_t>(box.y) * layer->wide() + box.x,
+    SDL_UpdateTexture(_layerTexture, &box, layer->pixels() + static_cast<ptrdiff_t>(box.y) * layer->wide() + box.x,
                       layer->wide() * 4);
-    SDL_SetTextureBlendMode(texture, batch.blend);
+    SDL_SetTextureBlendMode(_layerTexture, batch.blend);
     SDL_RenderSetClipRect(_renderer, batch.clipped ? &batch.clip : nullptr);
-    for (const SDL_Rect& rect : rects) {
-        const SDL_Rect onFrame{rect.x * scale, rect.y * scale, rect.w * scale, rect.h * scale};
-        SDL_RenderCopy(_renderer, texture, &rect, &onFrame);
-    }
+    for (const SDL_Rect& rect : rects) SDL_RenderCopy(_renderer, _layerTexture, &rect, &rect);
 }
 
 void SdlRenderer::clearWith(const SDL_Color& color) {

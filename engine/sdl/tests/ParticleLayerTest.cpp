@@ -264,5 +264,36 @@ TEST_F(ParticleLayerTest, OnlyTheRowsAndColumnsTheQuadsReachAreHandedOn) {
     }
 }
 
+TEST_F(ParticleLayerTest, ALayerFilledAtHalfTheSizeHandsOnEachPixelAsASquareOfFour) {
+    ParticleLayer half(kWide, kHigh, 2);
+    EXPECT_EQ(half.wide(), kWide);
+    EXPECT_EQ(half.high(), kHigh);
+    // A 16-pixel particle in filled pixels (centre 12, 10): 32 x 32 handed-on pixels from (4, 4).
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    quadOf({12.f, 10.f, 16.f, 0.f, {255, 255, 255, 255}}, vertices, indices);
+    const std::vector<SDL_Rect>& rects =
+        half.fill(picture, SDL_BLENDMODE_BLEND, vertices.data(), indices.data(), indices.size());
+    ASSERT_FALSE(rects.empty());
+    const uint32_t* out = half.pixels();
+    long lit = 0;
+    for (const SDL_Rect& r : rects) {
+        EXPECT_TRUE(r.x % 2 == 0 && r.y % 2 == 0 && r.w % 2 == 0 && r.h % 2 == 0);
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                const uint32_t p = out[y * kWide + x];
+                EXPECT_EQ(p, out[(y & ~1) * kWide + (x & ~1)]) << x << "," << y;
+                if (p >> 24) {
+                    ++lit;
+                    EXPECT_TRUE(x >= 8 && x < 40 && y >= 4 && y < 36) << x << "," << y;
+                }
+            }
+        }
+    }
+    // The picture's clear rim leaves some of the square unlit.
+    EXPECT_GT(lit, 32 * 32 / 2);
+    EXPECT_EQ(lit % 4, 0);
+}
+
 }  // namespace
 }  // namespace engine::sdl

@@ -31,14 +31,16 @@ public:
         bool empty() const { return width <= 0 || height <= 0; }
     };
 
-    // A layer of `wide` x `high` pixels.
-    ParticleLayer(int wide, int high);
+    // A layer that hands on `wide` x `high` pixels and fills quads at 1/`shrink` of that width and
+    // height (a soft glow's grain is coarser than a pixel), each filled pixel handed on as a
+    // `shrink` x `shrink` square.
+    ParticleLayer(int wide, int high, int shrink = 1);
 
-    // Fills quads of `picture` in a layer cleared for them. Vertices are in layer pixels (y down),
+    // Fills quads of `picture` in a layer cleared for them. Vertices are in filled pixels (y down),
     // each quad six indices (bottom-left, bottom-right, top-left, top-left, bottom-right, top-right)
     // with one colour, as the renderer batches particles. A pixel belongs to a quad when its centre
     // lies in it (the quad's near edges included, its far edges not). `mode` is SDL_BLENDMODE_ADD
-    // or SDL_BLENDMODE_BLEND. Returns the rectangles that hold the quads, within the layer; their
+    // or SDL_BLENDMODE_BLEND. Returns the rectangles that hold the quads, in handed-on pixels; their
     // pixels() are then 32-bit ARGB to be copied with `mode` (straight alpha for a blend, opaque
     // light for an add).
     const std::vector<SDL_Rect>& fill(const Picture& picture, SDL_BlendMode mode, const SDL_Vertex* vertices,
@@ -46,9 +48,10 @@ public:
 
     // The box of the rectangles of the last fill (empty when it filled nothing).
     const SDL_Rect& box() const { return _box; }
+    // Handed-on pixels, `wide()` to a row.
     const uint32_t* pixels() const { return _out.data(); }
-    int wide() const { return _wide; }
-    int high() const { return _high; }
+    int wide() const { return _wide * _shrink; }
+    int high() const { return _high * _shrink; }
 
 private:
     // Rows are grouped in bands; each band clears, fills and hands on only the columns its quads reach.
@@ -58,12 +61,14 @@ private:
         int x1 = 0;  // past the last column
     };
 
-    int _wide;
+    int _wide;  // filled pixels
     int _high;
-    std::vector<uint32_t> _light;  // premultiplied ARGB per pixel
+    int _shrink;
+    std::vector<uint32_t> _light;  // premultiplied ARGB per filled pixel
     std::vector<uint32_t> _out;  // what the rectangles hand on
     std::vector<Span> _bands;
-    std::vector<SDL_Rect> _rects;
+    std::vector<SDL_Rect> _filled;  // in filled pixels
+    std::vector<SDL_Rect> _rects;   // the same, handed on
     SDL_Rect _box{0, 0, 0, 0};
 };
 

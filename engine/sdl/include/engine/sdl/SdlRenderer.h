@@ -195,12 +195,11 @@ private:
     bool _softGlows = false;  // this frame fills particles in layers, large glows at a quarter of the area
     const ParticleLayer::Picture* _batchPicture = nullptr;
     bool _batchSoft = false;
-    // The layers particles are filled in, at the design size and at half of it, and the textures
-    // their pixels go through onto the frame.
+    // The layers particles are filled in, at the design size and at half of it, and the texture
+    // their pixels go through onto the frame (at the design size for both).
     std::unique_ptr<ParticleLayer> _layer;
     std::unique_ptr<ParticleLayer> _halfLayer;
     SDL_Texture* _layerTexture = nullptr;
-    SDL_Texture* _halfLayerTexture = nullptr;
     // Particle pictures by image path; an empty one for a file that cannot be read.
     std::unordered_map<std::string, ParticleLayer::Picture> _pictures;
     SDL_Texture* _issueTarget = nullptr;  // where the frame's batches go: the frame or its picture
