@@ -8,7 +8,6 @@
 #include <set>
 
 #include "app/SharedFiles.h"
-#include "app/SharedMembers.h"
 #include "board/ArcadeBubblesModeProtocol.h"
 #include "board/Ball.h"
 #include "board/BaseBubblesModeProtocol.h"
@@ -259,9 +258,7 @@ std::string ArcadeBubblesMode::RemoveBalls() {
         case BoostBomb:
         case BoostSuperBomb:
         case BoostDeathRow: {
-            const SharedMembers* shared = SharedMembers::getInstance();
-            Ball* landed = m_protocol->GetBubbleAtIndex(static_cast<int>(shared->m_landingCell.x),
-                                                        static_cast<int>(shared->m_landingCell.y), false);
+            Ball* landed = m_protocol->GetBubbleAtIndex(m_shotRow, m_shotCol, false);
             const int before = m_score;
             for (; m_removeIndex < static_cast<int>(m_toRemove.size()); ++m_removeIndex) RemoveBalls(true, true);
             if (m_score > before && landed) landed->runScoreAnimation(m_score - before);

@@ -39,7 +39,11 @@ BaseBubblesMode::~BaseBubblesMode() {
 }
 
 const bool& BaseBubblesMode::GetIfTouched() const { return m_ifTouched; }
-void BaseBubblesMode::SetIfTouched(const bool& locked) { m_ifTouched = locked; }
+void BaseBubblesMode::SetIfTouched(const bool& locked) { m_ifTouched = locked || ShotInFlight(); }
+
+bool BaseBubblesMode::ShotInFlight() const {
+    return m_shotInFlight && m_shotSprite && m_shotSprite->getActionByTag(kShotFlightTag) != nullptr;
+}
 
 double BaseBubblesMode::Diameter() const { return SharedMembers::getInstance()->m_ballDiameter; }
 bool BaseBubblesMode::IsSoundOn() const { return SharedMembers::getInstance()->GetIfSound(); }
@@ -107,6 +111,10 @@ int BaseBubblesMode::OnFingerUpInner(Ball* ball, int x, int y, const BallCallbac
         return 0;
     }
     PlaySound(SharedFiles::getInstance()->GetShootingSound());
+    m_shotRow = row;
+    m_shotCol = col;
+    m_shotBelowCannon = SharedMembers::getInstance()->m_pathBelowCannon;
+    m_shotInFlight = true;
 
     ball->GetSprite()->setVisible(false);
     ball->GetSprite()->stopAllActions();
@@ -143,11 +151,17 @@ int BaseBubblesMode::OnFingerUpInner(Ball* ball, int x, int y, const BallCallbac
             landing->GetSprite()->setScale(scale);
         }));
     }
-    flight.push_back(engine::CallFunc::create([this] { OnBallPathAnimationFinished(); }));
+    flight.push_back(engine::CallFunc::create([this] {
+        m_shotInFlight = false;
+        OnBallPathAnimationFinished();
+    }));
     flight.push_back(engine::CallFunc::create([landed, landing] {
         if (landed) landed(landing);
     }));
-    sprite->runAction(engine::Sequence::create(flight));
+    engine::Action* flightAction = engine::Sequence::create(flight);
+    flightAction->setTag(kShotFlightTag);
+    sprite->runAction(flightAction);
+    m_shotSprite = sprite;
 
     const float s = m_protocol->GetCannonInitialScale();
     cannon->runAction(engine::Sequence::create(
@@ -276,7 +290,7 @@ void BaseBubblesMode::SetNextBallMagicShoots() {
 }
 
 void BaseBubblesMode::OnCurrentBallEnds() {
-    if (!m_gameOver && !m_endPending) m_ifTouched = false;
+    if (!m_gameOver && !m_endPending) SetIfTouched(false);
 }
 
 std::pair<int, int> BaseBubblesMode::CheckIfLowInitRows() {

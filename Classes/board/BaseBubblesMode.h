@@ -15,6 +15,7 @@
 #include "engine/Geometry.h"
 #include "engine/Node.h"
 #include "engine/Ref.h"
+#include "engine/RefPtr.h"
 #include "engine/Sprite.h"
 
 class Ball;
@@ -51,6 +52,8 @@ public:
     ~BaseBubblesMode() override;
 
     virtual const bool& GetIfTouched() const;
+    // A shot in flight keeps the lock whoever lets go of it (a popup's close, a grant, a board
+    // move that ends): its own turn's end releases it.
     virtual void SetIfTouched(const bool& locked);
     virtual void OnFingerUp(Ball* ball);
     virtual void OnFingerMove();
@@ -165,6 +168,18 @@ protected:
     int m_removeIndex = 0;
     std::vector<Ball*> m_toRemove;
     std::vector<Ball*> m_shieldedHit;
+    // Where the shot in flight lands and whether its path ended below the cannon, kept from its
+    // release: the trace's shared state is rewritten by every later trace (the aim guide, a
+    // withdrawn release, a player's aim), and a popup opened mid-flight lets such traces run.
+    int m_shotRow = -1;
+    int m_shotCol = -1;
+    bool m_shotBelowCannon = false;
+    // The flying sprite, whose flight action carries kShotFlightTag; the flight is over when its
+    // last step has begun or when the action is gone (a board taken down stops it).
+    static constexpr int kShotFlightTag = 0x5407;
+    engine::RefPtr<engine::Node> m_shotSprite;
+    bool m_shotInFlight = false;
+    bool ShotInFlight() const;
     BubblesAlgorithm m_algorithm;
     std::map<int, int> m_spreadGroups;
 

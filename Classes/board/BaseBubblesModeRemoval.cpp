@@ -10,7 +10,6 @@
 #include <set>
 
 #include "app/SharedFiles.h"
-#include "app/SharedMembers.h"
 #include "board/Ball.h"
 #include "board/BallRopeManager.h"
 #include "board/BaseBubblesModeProtocol.h"
@@ -87,9 +86,8 @@ std::vector<Ball*> BaseBubblesMode::Neighbours(int row, int col) {
 
 void BaseBubblesMode::OnBallPathAnimationFinished() {
     ResetMotionStreak();
-    const SharedMembers* shared = SharedMembers::getInstance();
-    const int row = static_cast<int>(shared->m_landingCell.x);
-    const int col = static_cast<int>(shared->m_landingCell.y);
+    const int row = m_shotRow;
+    const int col = m_shotCol;
     Ball* landed = m_protocol->GetBubbleAtIndex(row, col, false);
     if (!landed) {
         engine::log(engine::LogLevel::Error, "BaseBubblesMode", "bug at  %d, %d", row, col);
@@ -98,7 +96,7 @@ void BaseBubblesMode::OnBallPathAnimationFinished() {
     for (Ball* shielded : m_shieldedHit) {
         RemoveBall(shielded, engine::DelayTime::create(0.f), engine::DelayTime::create(0.f), [] {}, [] {}, true);
     }
-    if (m_toRemove.size() >= 3 || (shared->m_pathBelowCannon && !m_toRemove.empty())) {
+    if (m_toRemove.size() >= 3 || (m_shotBelowCannon && !m_toRemove.empty())) {
         m_popTotal += static_cast<int>(m_toRemove.size());
         m_protocol->DrawMultiColorSequence(m_popTotal);
         m_removeIndex = 0;
