@@ -27,7 +27,7 @@ struct Case {
 };
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-class MidFlightPopupScenarioTest : public LevelPlayExtrasTest, public ::testing::WithParamInterface<Case> {
+class MidFlightScene : public LevelPlayExtrasTest {
 protected:
     void SetUp() override {
         LevelPlayExtrasTest::SetUp();
@@ -89,26 +89,54 @@ protected:
         runner.step();
     }
 
+    // What the shot in the air was, and what the level had before it left.
+    struct Shot {
+        int row = 0;
+        int col = 0;
+        int color = 0;
+        int shots = 0;
+        int popped = 0;
+    };
+    // Fires at `degrees`; the shot's landing cell is the one its release traced.
+    void fire(float degrees, Shot& shot) {
+        shot.color = scene->GetMyBall()->GetColor();
+        shot.shots = mode().GetCurrentMoves();
+        shot.popped = mode().GetPopTotal();
+        runner.touchDown(aimPoint(degrees));
+        runner.step();
+        runner.touchUp(aimPoint(degrees));
+        runner.step();
+        ASSERT_TRUE(mode().GetIfTouched()) << "the shot was fired";
+        const engine::Vec2 aimed = SharedMembers::getInstance()->m_landingCell;
+        shot.row = static_cast<int>(aimed.x);
+        shot.col = static_cast<int>(aimed.y);
+        ASSERT_TRUE(scene->GetBubbleAtIndex(shot.row, shot.col, false));
+        ASSERT_TRUE(inFlight(shot)) << "the shot is in the air";
+    }
+    // Once the turn is over: nothing logged, the shot's bubble in its cell (or gone with its group),
+    // and only the one shot counted besides the shots granted.
+    void expectLandedAlone(const Shot& shot, int granted) {
+        EXPECT_TRUE(errors.empty()) << errors.front();
+        Ball* there = scene->GetBubbleAtIndex(shot.row, shot.col, false);
+        const bool matched = mode().GetPopTotal() > shot.popped;
+        EXPECT_TRUE(matched || (there && there->GetColor() == shot.color)) << "cell " << shot.row << ", " << shot.col;
+        EXPECT_EQ(mode().GetCurrentMoves(), shot.shots - 1 + granted);
+    }
+    bool inFlight(const Shot& shot) const {
+        Ball* landing = scene->GetBubbleAtIndex(shot.row, shot.col, false);
+        return landing && landing->GetSprite()->getNumberOfRunningActions() > 0;
+    }
+
     std::vector<std::string> errors;
 };
+
+class MidFlightPopupScenarioTest : public MidFlightScene, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(MidFlightPopupScenarioTest, TheShotLandsInItsCellWithItsBubble) {
     const Case& c = GetParam();
     play(1);
-    const int color = scene->GetMyBall()->GetColor();
-    const int shots = mode().GetCurrentMoves();
-    const int popped = mode().GetPopTotal();
-    runner.touchDown(aimPoint(8.f));
-    runner.step();
-    runner.touchUp(aimPoint(8.f));
-    runner.step();
-    ASSERT_TRUE(mode().GetIfTouched()) << "the shot was fired";
-    const engine::Vec2 aimed = SharedMembers::getInstance()->m_landingCell;
-    const int row = static_cast<int>(aimed.x);
-    const int col = static_cast<int>(aimed.y);
-    Ball* landing = scene->GetBubbleAtIndex(row, col, false);
-    ASSERT_TRUE(landing);
-    ASSERT_GT(landing->GetSprite()->getNumberOfRunningActions(), 0) << "the shot is in the air";
+    Shot shot;
+    ASSERT_NO_FATAL_FAILURE(fire(8.f, shot));
 
     runner.step(2);
     open(c.popup);
@@ -117,13 +145,7 @@ TEST_P(MidFlightPopupScenarioTest, TheShotLandsInItsCellWithItsBubble) {
     aimElsewhere(40.f);
     // The shot lands and its turn ends; no second shot went while it flew.
     ASSERT_TRUE(waitForInput(20.f));
-
-    EXPECT_TRUE(errors.empty()) << errors.front();
-    Ball* there = scene->GetBubbleAtIndex(row, col, false);
-    const bool matched = mode().GetPopTotal() > popped;
-    EXPECT_TRUE(matched || (there && there->GetColor() == color)) << "cell " << row << ", " << col;
-    const int granted = c.popup == Popup::OutOfShotsOffer ? 5 : 0;
-    EXPECT_EQ(mode().GetCurrentMoves(), shots - 1 + granted);
+    expectLandedAlone(shot, c.popup == Popup::OutOfShotsOffer ? 5 : 0);
 }
 
 const Case kCases[] = {
@@ -135,5 +157,35 @@ const Case kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Popups, MidFlightPopupScenarioTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+// The offer's grant gives play back while the shot is still in the air. Only the player's own input
+// follows: a finger that aims elsewhere (the aim guide traces its line), a tap on a boost in stock and
+// a release. None of it may arm, fire or move the landing before the shot is down.
+TEST_F(MidFlightScene, AGrantWhileTheShotFliesGivesNothingAwayBeforeItLands) {
+    play(1);
+    stock(BoostBomb, 2);
+    Shot shot;
+    ASSERT_NO_FATAL_FAILURE(fire(8.f, shot));
+    runner.step(2);
+    scene->OnGameEnd(false, EOnGameEndOutOfTime);
+    runner.step();
+    scene->AddMovesOrTime(5);
+    runner.step();
+
+    runner.touchDown(aimPoint(-30.f));
+    runner.step();
+    runner.touchMove(aimPoint(-45.f));
+    runner.step();
+    click(BoostBomb);
+    runner.step();
+    ASSERT_TRUE(inFlight(shot)) << "all of it came while the shot flew";
+    EXPECT_EQ(mode().GetCurrentBoost(), BoostNone) << "a boost armed under a flying shot";
+    EXPECT_EQ(stored(BoostBomb), 2);
+    runner.touchUp(aimPoint(-45.f));
+    runner.step();
+    ASSERT_TRUE(waitForInput(20.f));
+    expectLandedAlone(shot, 5);
+    EXPECT_EQ(stored(BoostBomb), 2);
+}
 
 }  // namespace
