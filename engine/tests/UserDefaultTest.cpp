@@ -389,13 +389,16 @@ void writeBatch(UserDefault* store, int batch) {
 
 // Where the child dies: this long after its n-th flush past commit A began. The delays spread the
 // kill over a whole batch cycle, so some land while the change set is built and some while the
-// log is written and synced.
+// log is written and synced. With the copy kept first, the child waits after commit A until the
+// copy of it is beside the store, so that the kill finds a copy one generation or more behind.
 struct KillPoint {
     int flushesStarted;
     int delayMicros;
+    bool copyKeptFirst = false;
 };
 void PrintTo(const KillPoint& p, std::ostream* out) {
-    *out << p.delayMicros << " us after flush " << p.flushesStarted << " began";
+    *out << p.delayMicros << " us after flush " << p.flushesStarted << " began"
+         << (p.copyKeptFirst ? ", commit A's copy kept" : "");
 }
 
 class UserDefaultCrashTest : public UserDefaultTest, public ::testing::WithParamInterface<KillPoint> {
@@ -412,6 +415,7 @@ protected:
             UserDefault* s = UserDefault::getInstance();
             writeBatch(s, 1);
             s->flush();  // commit A
+            if (GetParam().copyKeptFirst) s->settle();
             for (int batch = 2; batch < 10000; ++batch) {
                 writeBatch(s, batch);
                 if (write(channel[1], "f", 1) != 1) _exit(2);
@@ -428,6 +432,9 @@ protected:
         ASSERT_EQ(waitpid(child, &status, 0), child);
         close(channel[0]);
         ASSERT_TRUE(WIFSIGNALED(status));
+        if (GetParam().copyKeptFirst) {
+            ASSERT_TRUE(std::filesystem::exists(storePath() + ".backup"));
+        }
     }
 };
 
@@ -437,7 +444,10 @@ TEST_P(UserDefaultCrashTest, KillDuringFlushKeepsALastCompleteCommit) {
     std::vector<engine::LogLine> lines = captureLogs([&] { store(); });
     for (const auto& line : lines) EXPECT_NE(line.level, engine::LogLevel::Error) << line.message;
     const int marker = store()->getIntegerForKey("batch");
-    EXPECT_GE(marker, 1);  // commit A survives
+    // Each batch's flush returned before the child told of the next one: none of those is lost, nor
+    // traded for the older copy beside the store.
+    EXPECT_GE(marker, GetParam().flushesStarted);
+    EXPECT_FALSE(store()->getSalvage());
     int inconsistent = 0;
     for (int i = 0; i < kBatchKeys; ++i) {
         if (store()->getIntegerForKey(("key_" + std::to_string(i)).c_str(), -1) != marker) ++inconsistent;
@@ -479,10 +489,13 @@ TEST_P(UserDefaultCrashTest, KillDuringFlushThenDamageBringsBackEveryKeyFromComm
 INSTANTIATE_TEST_SUITE_P(KillPoints, UserDefaultCrashTest,
                          ::testing::Values(KillPoint{1, 0}, KillPoint{2, 0}, KillPoint{2, 3000},
                                            KillPoint{2, 6000}, KillPoint{2, 9000}, KillPoint{2, 12000},
-                                           KillPoint{2, 15000}, KillPoint{2, 18000}),
+                                           KillPoint{2, 15000}, KillPoint{2, 18000}, KillPoint{1, 0, true},
+                                           KillPoint{1, 6000, true}, KillPoint{2, 0, true},
+                                           KillPoint{2, 9000, true}, KillPoint{3, 15000, true}),
                          [](const ::testing::TestParamInfo<KillPoint>& info) {
                              return "after" + std::to_string(info.param.flushesStarted) + "flushesPlus" +
-                                    std::to_string(info.param.delayMicros) + "us";
+                                    std::to_string(info.param.delayMicros) + "us" +
+                                    (info.param.copyKeptFirst ? "CopyKept" : "");
                          });
 
 }  // namespace
