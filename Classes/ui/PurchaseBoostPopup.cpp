@@ -22,6 +22,9 @@
 
 namespace {
 constexpr float kCounterMove = 0.2f;
+// The counter's centre lies this many of its heights below the top: under the heads-up bar, above the
+// frame of a purchase popup.
+constexpr float kCounterDrop = 1.5f;
 const char* const kPanels[] = {"boost1_panel", "boost2_panel", "boost3_panel", "boost4_panel"};
 
 const char* panelOf(int product) {
@@ -106,7 +109,7 @@ engine::Sprite* PurchaseBoostPopup::CreateCoinsCounter(engine::Node* parent, int
     const float parentWidth = parent->getBoundingBox().size.width;
     if (backSize.width > 0.f) background->setScale(0.2f * parentWidth / backSize.width);
     const engine::Rect box = background->getBoundingBox();
-    background->setPosition(engine::Vec2(-0.8f * box.size.width, winHeight - 3.f * box.size.height));
+    background->setPosition(engine::Vec2(-0.8f * box.size.width, winHeight - kCounterDrop * box.size.height));
     background->setTag(tag);
 
     // The count is centred in the part of the bar right of the coin, so that the coin never covers it.
@@ -134,7 +137,7 @@ void PurchaseBoostPopup::MoveCoinsCounter(engine::Node* counter, bool in) {
     const engine::Rect box = counter->getBoundingBox();
     const float winHeight = engine::Director::getInstance()->getWinSize().height;
     const float x = (in ? 0.8f : -0.8f) * box.size.width;
-    counter->runAction(engine::MoveTo::create(kCounterMove, engine::Vec2(x, winHeight - 3.f * box.size.height)));
+    counter->runAction(engine::MoveTo::create(kCounterMove, engine::Vec2(x, winHeight - kCounterDrop * box.size.height)));
 }
 
 void PurchaseBoostPopup::buildCounter() { CreateCoinsCounter(m_counterParent, kCounterTag, kCounterLabelTag, &m_coinsLabel); }
