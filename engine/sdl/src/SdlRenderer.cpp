@@ -105,6 +105,8 @@ bool spriteQuad(Sprite* sprite, Texture2D* texture, Quad& out) {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const Size& designSize)
     : _renderer(renderer), _designSize(designSize) {
+    SDL_RendererInfo info;
+    _software = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (TTF_WasInit() == 0) {
         if (TTF_Init() == 0) {
             _ttfStarted = true;
@@ -186,7 +188,7 @@ void SdlRenderer::beginPass(Node* root) {
             flush();
             dropUnusedTargets();
             _keeping = framesCanBeKept();
-            _softGlows = _keeping;
+            _softGlows = _keeping && _software;
             _frame.reset();
             _frame.clear = _clearColor;
             if (!_keeping) clearWith(_clearColor);

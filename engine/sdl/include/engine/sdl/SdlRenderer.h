@@ -192,7 +192,10 @@ private:
     std::vector<int> _indices;
 
     bool _keeping = false;  // this frame's batches are kept, drawn at its end
-    bool _softGlows = false;  // this frame fills particles in layers, large glows at a quarter of the area
+    // This frame fills particles in layers, large glows at a quarter of the area: only on SDL's
+    // software renderer, whose triangles are slow; a window's renderer draws them faster itself.
+    bool _softGlows = false;
+    bool _software = false;
     const ParticleLayer::Picture* _batchPicture = nullptr;
     bool _batchSoft = false;
     // The layers particles are filled in, at the design size and at half of it, and the texture
