@@ -101,6 +101,20 @@ bool spriteQuad(Sprite* sprite, Texture2D* texture, Quad& out) {
     return true;
 }
 
+// Whether every pixel of a picture is opaque (a picture without alpha is).
+bool isOpaque(SDL_Surface* surface) {
+    if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format)) return true;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return false;
+    bool opaque = true;
+    for (int y = 0; y < argb->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+        opaque = std::all_of(row, row + argb->w, [](uint32_t p) { return (p >> 24) == 0xff; });
+    }
+    SDL_FreeSurface(argb);
+    return opaque;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const Size& designSize)
@@ -160,6 +174,7 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D* texture) {
                                : IMG_Load(path.c_str());
     if (surface) {
         made = SDL_CreateTextureFromSurface(_renderer, surface);
+        if (made && isOpaque(surface)) _opaque.insert(made);
         SDL_FreeSurface(surface);
     }
     if (made) {
@@ -258,6 +273,7 @@ void SdlRenderer::dropUnusedTargets() {
         auto found = _textures.find(it->first);
         if (found != _textures.end()) {
             if (found->second) {
+                _opaque.erase(found->second);
                 SDL_DestroyTexture(found->second);
                 _changedTextures.push_back(found->second);
             }

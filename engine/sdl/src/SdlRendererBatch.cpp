@@ -82,7 +82,14 @@ void SdlRenderer::draw(const Batch& batch, const SDL_Vertex* vertices, const int
     if (batch.picture) return drawLayered(batch, vertices, indices, indexCount);
     SDL_RenderSetClipRect(_renderer, batch.clipped ? &batch.clip : nullptr);
     if (batch.texture) {
-        SDL_SetTextureBlendMode(batch.texture, batch.blend);
+        // An opaque picture blended at full opacity replaces the pixels under it: drawn so, SDL's
+        // software renderer copies (and stretches) it without mixing, several times faster.
+        SDL_BlendMode mode = batch.blend;
+        if (mode == SDL_BLENDMODE_BLEND && _opaque.count(batch.texture) &&
+            std::all_of(indices, indices + indexCount, [vertices](int i) { return vertices[i].color.a == 255; })) {
+            mode = SDL_BLENDMODE_NONE;
+        }
+        SDL_SetTextureBlendMode(batch.texture, mode);
     } else {
         SDL_SetRenderDrawBlendMode(_renderer, batch.blend);
     }

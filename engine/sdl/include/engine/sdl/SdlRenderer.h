@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/BlendFunc.h"
@@ -218,6 +219,8 @@ private:
     std::vector<SDL_Texture*> _changedTextures;
 
     std::unordered_map<std::string, SDL_Texture*> _textures;
+    // Images whose every pixel is opaque: blended at full opacity they replace what is under them.
+    std::unordered_set<SDL_Texture*> _opaque;
     // The engine textures of render targets, held so that their pixels go when nobody else holds them.
     std::unordered_map<std::string, RefPtr<Texture2D>> _targetTextures;
     std::unordered_map<std::string, TTF_Font*> _fonts;
