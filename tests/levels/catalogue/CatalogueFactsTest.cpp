@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -14,14 +15,20 @@
 
 namespace {
 
-// One section of a range's facts table: one test.
+// One section of a range's facts table: one test. Every test process registers them all, so only
+// the sections' lines are read then; the test reads its own section's facts.
 struct FactsSection {
     std::string name;
     int first;
     int last;
     int group;
-    FactsTable::Section section;
+    std::string table;    // the range's file name
+    size_t index = 0;     // of the section in the facts table
+    bool figures = false; // the section is the range's figures table instead
 };
+
+std::string factsPath(const std::string& table) { return std::string(BUBBLES_CATALOGUE_FACTS) + "/" + table; }
+std::string figuresPath(const std::string& table) { return std::string(BUBBLES_SOURCE_DIR) + "/data/levels/figures/" + table; }
 
 void PrintTo(const FactsSection& s, std::ostream* out) { *out << s.name; }
 
@@ -35,15 +42,15 @@ std::vector<FactsSection> sections() {
     std::vector<FactsSection> out;
     for (const CatalogueLevels::Range& range : CatalogueLevels::kRanges) {
         const std::string name = tableName(range);
-        std::vector<FactsTable::Section> all = FactsTable::read(std::string(BUBBLES_CATALOGUE_FACTS) + "/" + name, name).sections();
-        FactsTable::Section figures;
-        if (FiguresTable::read(std::string(BUBBLES_SOURCE_DIR) + "/data/levels/figures/" + name, "figures/" + name, &figures)) {
-            all.push_back(figures);
+        const std::string prefix = "Levels" + std::to_string(range.first) + "To" + std::to_string(range.last) +
+                                   (range.secondDesign ? "SecondDesign_" : "_");
+        const std::vector<FactsTable::Section> all = FactsTable::read(factsPath(name), name, FactsTable::Depth::Lines).sections();
+        for (size_t i = 0; i < all.size(); ++i) {
+            out.push_back({prefix + all[i].name, range.first, range.last, range.group(), name, i, false});
         }
-        for (const FactsTable::Section& section : all) {
-            out.push_back({"Levels" + std::to_string(range.first) + "To" + std::to_string(range.last) +
-                               (range.secondDesign ? "SecondDesign_" : "_") + section.name,
-                           range.first, range.last, range.group(), section});
+        // A range planned without a figures table has no file.
+        if (std::ifstream(figuresPath(name)).good()) {
+            out.push_back({prefix + "Figures", range.first, range.last, range.group(), name, 0, true});
         }
     }
     return out;
@@ -52,8 +59,17 @@ std::vector<FactsSection> sections() {
 class CatalogueFactsTest : public LevelsTest, public ::testing::WithParamInterface<FactsSection> {};
 
 TEST_P(CatalogueFactsTest, LevelsMeetTheirFacts) {
-    const CatalogueRange range(GetParam().first, GetParam().last, GetParam().group);
-    for (const FactsTable::Fact& fact : GetParam().section.facts) {
+    const FactsSection& param = GetParam();
+    FactsTable::Section section;
+    if (param.figures) {
+        ASSERT_TRUE(FiguresTable::read(figuresPath(param.table), "figures/" + param.table, &section));
+    } else {
+        const std::vector<FactsTable::Section> all = FactsTable::read(factsPath(param.table), param.table).sections();
+        ASSERT_LT(param.index, all.size());
+        section = all[param.index];
+    }
+    const CatalogueRange range(param.first, param.last, param.group);
+    for (const FactsTable::Fact& fact : section.facts) {
         const std::string fault = FactsTable::check(fact, range);
         EXPECT_EQ(fault, "") << fact.where << ": " << fact.text;
     }
@@ -112,6 +128,37 @@ TEST_F(FactsTableTest, SaysWhatDiffersAndWhereTheTableIsWrong) {
         "table.txt:19 section Figures given twice",
     };
     EXPECT_EQ(faults, expected);
+}
+
+// The tests are named from a reading of the lines alone: it finds the sections a full reading finds,
+// a fact before any section and a section given twice included, each with the same lines.
+TEST_F(FactsTableTest, ReadingTheLinesAloneFindsTheSameSections) {
+    const std::string text =
+        "each rows > 0\n"
+        "[Shape]  # a comment\n"
+        "at 1 rows = 15\n"
+        "levels rows = \n"
+        "[Shape]\n"
+        "[bad name]\n"
+        "[Counts]\n"
+        "\n"
+        "sum rows = 43\n";
+    const FactsTable full = FactsTable::parse(text, "t");
+    const FactsTable lines = FactsTable::parse(text, "t", FactsTable::Depth::Lines);
+    std::vector<std::string> names;
+    for (const FactsTable::Section& section : full.sections()) names.push_back(section.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Table", "Shape", "Counts"}));
+    ASSERT_EQ(lines.sections().size(), full.sections().size());
+    for (size_t i = 0; i < full.sections().size(); ++i) {
+        const FactsTable::Section& a = full.sections()[i];
+        const FactsTable::Section& b = lines.sections()[i];
+        EXPECT_EQ(b.name, a.name);
+        ASSERT_EQ(b.facts.size(), a.facts.size()) << a.name;
+        for (size_t f = 0; f < a.facts.size(); ++f) {
+            EXPECT_EQ(b.facts[f].where, a.facts[f].where);
+            EXPECT_EQ(b.facts[f].text, a.facts[f].text);
+        }
+    }
 }
 
 // A figures row states every figure of its level: each differing figure is named, and so is a row

@@ -252,7 +252,7 @@ std::string checkLevel(const FactsTable::Fact& fact, const LevelFacts& f) {
 
 }  // namespace
 
-FactsTable FactsTable::parse(const std::string& text, const std::string& source) {
+FactsTable FactsTable::parse(const std::string& text, const std::string& source, Depth depth) {
     FactsTable table;
     std::istringstream in(text);
     std::string raw;
@@ -277,7 +277,7 @@ FactsTable FactsTable::parse(const std::string& text, const std::string& source)
             fact.error = word ? "section " + name + " given twice" : "a section is [Name], letters and digits only";
         } else if (table.m_sections.empty()) {
             fact.error = "a fact outside a section";
-        } else {
+        } else if (depth == Depth::Facts) {
             parseFact(fact, line);
         }
         if (table.m_sections.empty()) table.m_sections.push_back({"Table", {}});
@@ -286,7 +286,7 @@ FactsTable FactsTable::parse(const std::string& text, const std::string& source)
     return table;
 }
 
-FactsTable FactsTable::read(const std::string& path, const std::string& source) {
+FactsTable FactsTable::read(const std::string& path, const std::string& source, Depth depth) {
     std::ifstream in(path);
     if (!in) {
         FactsTable table;
@@ -298,7 +298,7 @@ FactsTable FactsTable::read(const std::string& path, const std::string& source) 
     }
     std::stringstream text;
     text << in.rdbuf();
-    return parse(text.str(), source);
+    return parse(text.str(), source, depth);
 }
 
 std::string FactsTable::check(const Fact& fact, const CatalogueRange& range) {

@@ -35,8 +35,12 @@ public:
         std::vector<Fact> facts;
     };
 
-    static FactsTable parse(const std::string& text, const std::string& source);
-    static FactsTable read(const std::string& path, const std::string& source);
+    // How much of each fact a reading takes: its line alone (the sections and their sizes, cheap
+    // enough to name the tests by at start-up), or the line parsed to be checked.
+    enum class Depth { Lines, Facts };
+
+    static FactsTable parse(const std::string& text, const std::string& source, Depth depth = Depth::Facts);
+    static FactsTable read(const std::string& path, const std::string& source, Depth depth = Depth::Facts);
 
     const std::vector<Section>& sections() const { return m_sections; }
 
