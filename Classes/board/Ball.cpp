@@ -218,10 +218,9 @@ void Ball::Init(b2World* world, float x, float y, float w, float h, int color) {
     m_sprite->setScaleY(h / heightOf(m_sprite.get()));
     m_sprite->setPosition(engine::Vec2(x, y));
 
+    // The aura turns and pulses from the moment the bubble is first a bomb (SetIsBomb): until then
+    // nobody sees it, and a board's few hundred hidden auras would cost most of a frame's actions.
     m_auraSprite = spriteOf(table.aura, "aura.png");
-    m_auraSprite->runAction(engine::RepeatForever::create(engine::RotateBy::create(0.000005f, 1.f)));
-    engine::ScaleBy* pulse = engine::ScaleBy::create(1.f, 1.1f);
-    m_auraSprite->runAction(engine::RepeatForever::create(engine::Sequence::create({pulse, pulse->reverse()})));
     m_auraSprite->setVisible(false);
     m_auraSprite->setScale((w / widthOf(m_auraSprite.get())) * 1.37f);
     m_auraSprite->setOpacity(180);
@@ -320,6 +319,11 @@ void Ball::SetIsBomb(const bool& bomb) {
     if (bomb == m_isBomb) return;
     m_isBomb = bomb;
     m_auraSprite->setVisible(bomb);
+    if (bomb && m_auraSprite->getNumberOfRunningActions() == 0) {
+        m_auraSprite->runAction(engine::RepeatForever::create(engine::RotateBy::create(0.000005f, 1.f)));
+        engine::ScaleBy* pulse = engine::ScaleBy::create(1.f, 1.1f);
+        m_auraSprite->runAction(engine::RepeatForever::create(engine::Sequence::create({pulse, pulse->reverse()})));
+    }
     if (bomb) {
         engine::Sprite* pulsing = m_isCandy ? m_underlaySprite.get() : m_sprite.get();
         auto* grey = engine::RepeatForever::create(engine::Sequence::create(

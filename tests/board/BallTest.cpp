@@ -100,6 +100,28 @@ TEST_F(BallTest, CandyBombPulsesItsUnderlay) {
     EXPECT_FALSE(candy->GetAuraSprite()->isVisible());
 }
 
+// The aura is still while hidden, then turns and pulses by a tenth of its scale each second once the
+// bubble is a bomb; a bubble made a bomb again keeps one turn and one pulse.
+TEST_F(BallTest, BombAuraTurnsAndPulsesOnceShown) {
+    Ball* ball = put(0, 0, 1);
+    engine::Sprite* aura = ball->GetAuraSprite();
+    const float scale = aura->getScaleX();
+    const float rotation = aura->getRotation();
+    runner.advance(1.5f);
+    EXPECT_EQ(aura->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(aura->getScaleX(), scale);
+    EXPECT_EQ(aura->getRotation(), rotation);
+    ball->SetIsBomb(true);
+    runner.advance(1.f);
+    EXPECT_NEAR(aura->getScaleX(), 1.1f * scale, 0.01f * scale);
+    EXPECT_NE(aura->getRotation(), rotation);
+    runner.advance(1.f);
+    EXPECT_NEAR(aura->getScaleX(), scale, 0.01f * scale);
+    ball->SetIsBomb(false);
+    ball->SetIsBomb(true);
+    EXPECT_EQ(aura->getNumberOfRunningActions(), 2u);
+}
+
 TEST_F(BallTest, ShieldShowsSnowSpriteWithEmptyFrame) {
     Ball* ball = put(0, 0, 1);
     ball->SetShield(2);
