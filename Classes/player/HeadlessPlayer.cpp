@@ -31,14 +31,22 @@ engine::Vec2 HeadlessPlayer::touchFor(float rotation, float distance) const {
            engine::Vec2(static_cast<float>(std::sin(r) * distance), static_cast<float>(std::cos(r) * distance));
 }
 
-bool HeadlessPlayer::traceLanding(int& row, int& col) {
+bool HeadlessPlayer::traceLanding(int& row, int& col, Landing* landing) {
     TrackableSprite* sprite = m_board.GetMyBall()->GetSprite();
     const engine::Vec2 start = BoardGeometry::ShotStart(m_board.GetBubblesNode(), sprite, sprite->getPosition());
-    const BubblesAlgorithm::Path trace = BubblesAlgorithm().TraceShot(&m_board, m_board.GetCannonRotation(), start);
+    const float rotation = m_board.GetCannonRotation();
+    if (landing && landing->known && landing->rotation == rotation && landing->start == start) {
+        row = landing->row;
+        col = landing->col;
+        return landing->free;
+    }
+    const BubblesAlgorithm::Path trace = BubblesAlgorithm().TraceShot(&m_board, rotation, start);
     row = trace.row;
     col = trace.col;
     Ball* there = m_board.GetBubbleAtIndex(row, col, false);
-    return !there || there->GetColor() == ColorEmpty;
+    const bool free = !there || there->GetColor() == ColorEmpty;
+    if (landing) *landing = {rotation, start, row, col, free, true};
+    return free;
 }
 
 bool HeadlessPlayer::endReported() const { return m_scene.GameEnds().size() > m_endsSeen; }
@@ -80,7 +88,7 @@ bool HeadlessPlayer::aimSimple(int color, float& best) {
     return bestValue >= 1000;
 }
 
-bool HeadlessPlayer::aimStrong(int color, float& best, long& value) {
+bool HeadlessPlayer::aimStrong(int color, float& best, long& value, std::vector<Landing>& landings) {
     SharedMembers* shared = SharedMembers::getInstance();
     // Many angles land in the same cell: each cell is judged once.
     std::map<std::pair<int, int>, long> judged;
@@ -92,7 +100,7 @@ bool HeadlessPlayer::aimStrong(int color, float& best, long& value) {
         m_mode.OnFingerMove();
         int row = 0;
         int col = 0;
-        if (!traceLanding(row, col)) continue;
+        if (!traceLanding(row, col, &landings[static_cast<size_t>(i)])) continue;
         auto [at, fresh] = judged.try_emplace({row, col}, 0);
         if (fresh) {
             const std::vector<Ball*> group = m_mode.LandedGroup(row, col, color);
@@ -116,17 +124,23 @@ bool HeadlessPlayer::aimStrong(int color, float& best, long& value) {
 bool HeadlessPlayer::aimStrongOrSwap(float& best) {
     const int color = m_board.GetMyBall()->GetColor();
     long value = -1;
-    const bool aimed = aimStrong(color, best, value);
+    // Both bubbles are judged on the board as it stands, from the same releases.
+    std::vector<Landing> landings(kStrongAngles);
+    const bool aimed = aimStrong(color, best, value, landings);
     Ball* next = m_board.GetNextBall();
     const int nextColor = next ? next->GetColor() : 0;
     if (!IsPlayableColor(nextColor) || nextColor == color) return aimed;
     float other = 0.f;
     long otherValue = -1;
-    if (!aimStrong(nextColor, other, otherValue) || otherValue <= value) return aimed;
+    if (!aimStrong(nextColor, other, otherValue, landings) || otherValue <= value) return aimed;
     if (!swap()) return aimed;
     // The swap's animation holds the next shot back for a moment.
     waitForShot();
-    if (m_board.GetMyBall()->GetColor() != nextColor) return aimStrong(m_board.GetMyBall()->GetColor(), best, value);
+    if (m_board.GetMyBall()->GetColor() != nextColor) {
+        // The frames of the swap may have changed the board.
+        landings.assign(kStrongAngles, Landing());
+        return aimStrong(m_board.GetMyBall()->GetColor(), best, value, landings);
+    }
     best = other;
     return true;
 }

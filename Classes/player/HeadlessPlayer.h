@@ -7,6 +7,7 @@
 #include <functional>
 #include <random>
 #include <utility>
+#include <vector>
 
 #include "engine/Geometry.h"
 #include "engine/HeadlessRunner.h"
@@ -63,16 +64,30 @@ public:
     double virtualSeconds() const { return m_seconds; }
 
 private:
+    // Where the release at one of the strong policy's angles lands, with the rotation and the shot's
+    // start it was traced from: the next bubble's judging meets the same releases on the same board.
+    struct Landing {
+        float rotation = 0.f;
+        engine::Vec2 start;
+        int row = 0;
+        int col = 0;
+        bool free = false;
+        bool known = false;
+    };
+
     // The cell the shot lands in for the cannon's current rotation; false when it is withdrawn.
-    bool traceLanding(int& row, int& col);
+    // A known landing traced from the same rotation and start is taken as it is, else it is traced
+    // and kept there.
+    bool traceLanding(int& row, int& col, Landing* landing = nullptr);
     // The point `distance` from the cannon on the line of `rotation`.
     engine::Vec2 touchFor(float rotation, float distance = kAimDistance) const;
     // The cannon bubble and the next change places as the input does it; false when refused.
     bool swap();
     // The rotation to release at; false when the policy found none (fire at random).
     bool aimSimple(int color, float& best);
-    // `value` ranks the release found (higher is better; -1 when none lands).
-    bool aimStrong(int color, float& best, long& value);
+    // `value` ranks the release found (higher is better; -1 when none lands). `landings`, one an
+    // angle, hold the traces of an earlier judging of the same board.
+    bool aimStrong(int color, float& best, long& value, std::vector<Landing>& landings);
     // The strong policy's aim for this turn, swapping the cannon bubble for the next one when that
     // does better; false when no release lands.
     bool aimStrongOrSwap(float& best);
