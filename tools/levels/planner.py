@@ -12,6 +12,7 @@ import os
 
 import figures as range_figures
 import levelfile
+import range_rules
 
 ORDER = [0, 4, 2, 1, 5, 3]
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -20,6 +21,26 @@ PLANS = os.path.join(HERE, "plans")
 
 class PlanError(Exception):
     pass
+
+
+# The options each step reads: a plan that gives a step any other fails, so that an option renamed
+# or dropped cannot be left in a plan to be passed over in silence.
+OPTIONS = {
+    "stated": set(),
+    "table": set(),
+    "hosts": {"rows"},
+    "values": {"table", "default", "groups", "fixed"},
+    "set": {"name", "levels"},
+    "deal": {"table", "groups", "fixed", "distribution", "sums"},
+    "colours": {"fixed", "sizes", "distribution", "uses_within", "uses"},
+    "split": {"table", "total", "bounds", "bounds_of", "fixed", "from_slots", "fixed_formula", "levels", "rest",
+              "count", "must", "exclude"},
+    "lacking": {"fixed", "count", "exclude"},
+    "fixed_slots": {"fixed"},
+    "countdown": {"fixed", "pool", "cut"},
+    "slots": {"cells", "chosen", "lacking_drawn", "own_drawn", "rule", "cut", "balance"},
+    "stars": {"groups", "fixed", "taken", "draw", "last_digits", "rounding", "highest", "stated"},
+}
 
 
 def plan_path(first, last, second=False):
@@ -148,7 +169,17 @@ def cells_of(listed, rows=None, columns=11):
 
 def formula(text, **names):
     """A bound or count written in the plan: arithmetic over the level's figures."""
-    return eval(compile(text, "<plan>", "eval"), {"__builtins__": {}, "max": max, "min": min}, names)
+    try:
+        return eval(compile(text, "<plan>", "eval"), {"__builtins__": {}, "max": max, "min": min}, names)
+    except (NameError, SyntaxError) as error:
+        raise PlanError("the formula %r: %s" % (text, error))
+
+
+def draw_levels(rng, candidates, count, what):
+    """count levels drawn from the candidates (sorted), or a clear error when there are fewer."""
+    if not 0 <= count <= len(candidates):
+        raise PlanError("%s: %d levels to draw from %d left" % (what, count, len(candidates)))
+    return rng.sample(candidates, count)
 
 
 # The steps.
@@ -183,8 +214,31 @@ class Planner:
         names["ncolors"] = len(self.tables.get("colors", {}).get(n, []))
         return names
 
+    def members(self, listed):
+        """The levels of a list that may hold, beside numbers and [first, last] spans, conditions: a
+        formula over a level's figures (the names of figures()) naming every level of the range that
+        meets it, e.g. "ncolors == 6"."""
+        out = set(levels_of([item for item in listed if not isinstance(item, str)]))
+        for text in (item for item in listed if isinstance(item, str)):
+            out.update(n for n in self.levels if formula(text, **self.figures(n)))
+        return out
+
+    def grouped(self, groups):
+        """level -> value from [value, levels] groups, a later group's value replacing an earlier's
+        (a group over the whole range, then the levels that differ)."""
+        out = {}
+        for value, members in groups:
+            out.update((n, value) for n in self.members(members))
+        return out
+
     def run(self):
         for step in self.data["steps"]:
+            if step.get("step") not in OPTIONS:
+                raise PlanError("no step named %r (the steps: %s)" % (step.get("step"), ", ".join(sorted(OPTIONS))))
+            unknown = sorted(set(step) - OPTIONS[step["step"]] - {"step"})
+            if unknown:
+                raise PlanError("step %s: no option %s (its options: %s)" % (
+                    step["step"], ", ".join(unknown), ", ".join(sorted(OPTIONS[step["step"]]))))
             getattr(self, "step_" + step["step"])(step)
         return self.finish(), self.given
 
@@ -358,8 +412,9 @@ class Planner:
 
     def step_split(self, step):
         """A total over the range split between levels within bounds: the fixed levels keep theirs,
-        `count` levels in all get a share (those in `must`, the rest drawn from the candidates),
-        or the levels listed in `levels`, in that order."""
+        `count` levels in all get a share (those in `must`, the rest drawn from the levels not in
+        `exclude`; both lists may hold conditions, see members()), or the levels listed in `levels`,
+        in that order."""
         table = self.table(step["table"])
         fixed = {}
         if "from_slots" in step:
@@ -376,15 +431,11 @@ class Planner:
         elif step.get("rest"):
             picks = sorted(set(self.levels) - set(fixed))
         else:
-            exclude = set(fixed) | set(levels_of(step.get("exclude", [])))
-            among = levels_of(step["among"]) if "among" in step else self.levels
-            if "must_if" in step:
-                must = sorted(n for n in self.levels if n not in exclude and formula(step["must_if"], **self.figures(n)))
-            else:
-                must = [n for n in levels_of(step.get("must", [])) if n not in exclude]
-            rest = sorted(set(among) - exclude - set(must))
+            exclude = set(fixed) | self.members(step.get("exclude", []))
+            must = self.members(step.get("must", [])) - exclude
+            rest = sorted(set(self.levels) - exclude - must)
             wanted = step["count"] - sum(1 for v in fixed.values() if v) - len(must)
-            picks = sorted(set(must) | set(self.rng.sample(rest, wanted)))
+            picks = sorted(must | set(draw_levels(self.rng, rest, wanted, step["table"])))
         bounds = []
         for n in picks:
             text = step.get("bounds_of", {}).get(n, step["bounds"])
@@ -397,11 +448,8 @@ class Planner:
         """The levels whose layout uses a slot that their colour list lacks."""
         lacking = set(levels_of(step.get("fixed", [])))
         if "count" in step:
-            colors = self.tables["colors"]
-            exclude = lacking | set(levels_of(step.get("exclude", [])))
-            if step.get("exclude_six_colours"):
-                exclude |= {n for n in self.levels if len(colors[n]) == 6}
-            lacking.update(self.rng.sample(sorted(set(self.levels) - exclude), step["count"] - len(lacking)))
+            exclude = lacking | self.members(step.get("exclude", []))
+            lacking.update(draw_levels(self.rng, sorted(set(self.levels) - exclude), step["count"] - len(lacking), "lacking"))
         self.sets["lacking"] = lacking
 
     def step_fixed_slots(self, step):
@@ -421,37 +469,33 @@ class Planner:
     def step_slots(self, step):
         """The colour slots each level lays out and their cells: `cells` names the level's colour
         cells; a lacking level takes one slot outside its list and a few drawn, the others a few
-        of their own; the cells go to the slots at random; then the slots are balanced to totals."""
+        of their own, picked by the rule the step names (range_rules.SLOT_PICKS); the cells go to the
+        slots at random; then the slots are balanced to totals."""
         slots = self.table("slots")
         kept = set(slots) | self.given
         colors, lacking = self.tables["colors"], self.sets["lacking"]
         rng = self.rng
+        try:
+            pick = range_rules.slot_pick(step.get("rule", "sorted_before_cut"))
+        except range_rules.RuleError as error:
+            raise PlanError(str(error))
         for n in self.levels:
             if n in kept:
                 continue
             count = formula(step["cells"], **self.figures(n))
+            if step.get("cut") == "at_least_one":
+                cut = lambda chosen, count=count: chosen[:max(1, count)]
+            elif step.get("cut"):
+                cut = lambda chosen, count=count: chosen[:count]
+            else:
+                cut = lambda chosen: chosen
             own = [i + 1 for i in colors[n]]
             others = [s for s in range(1, 7) if s not in own]
             if n in step.get("chosen", {}):
-                chosen = list(step["chosen"][n])
-            elif n in lacking:
-                lo, hi = step["lacking_drawn"]
-                if step.get("draw_count_first"):
-                    k = rng.randint(lo, hi)
-                    chosen = [rng.choice(others)] + rng.sample(range(1, 7), k)
-                else:
-                    outside = rng.choice(others)
-                    chosen = [outside] + rng.sample(range(1, 7), rng.randint(lo, hi))
-                chosen = sorted(set(chosen)) if step.get("sort") != "after_cut" else list(dict.fromkeys(chosen))
+                chosen = cut(list(step["chosen"][n]))
             else:
-                lo, hi = step["own_drawn"]
-                chosen = rng.sample(own, rng.randint(lo, min(hi, len(own))))
-                if step.get("sort") != "after_cut":
-                    chosen = sorted(chosen)
-            if step.get("cut"):
-                chosen = chosen[:max(1, count) if step["cut"] == "at_least_one" else count]
-            if step.get("sort") == "after_cut":
-                chosen = sorted(chosen)
+                drawn = step["lacking_drawn"] if n in lacking else step["own_drawn"]
+                chosen = pick(rng, n in lacking, own, others, drawn, cut)
             shares = split(rng, count, [(1, count) for _ in chosen]) if len(chosen) > 1 else [count]
             slots[n] = dict(zip(chosen, shares))
         if "balance" not in step:
@@ -466,7 +510,8 @@ class Planner:
 
     def step_stars(self, step):
         """Star thresholds: the fixed triples, then a third threshold drawn for each other level
-        (unused, ending in the digits its group allows) and the first two from it: the second is
+        (within `draw`: bounds, or [bounds, levels] groups; unused; ending in the digits its group of
+        `last_digits` allows) and the first two from it: the second is
         0.7 of it rounded to the nearest, down, or away from 0.7 ("away": up when it ends in 6,
         else down), the first a quarter of the second; last the `stated` triples, in place of their
         levels' draws."""
@@ -476,19 +521,15 @@ class Planner:
                 stars[n] = tuple(triple)
         stars.update({n: tuple(t) for n, t in self.own_fixed("stars", step).items()})
         taken = {s[2] for s in stars.values()} | set(step.get("taken", []))
-        digits = {}
-        for allowed, members in step.get("last_digits", []):
-            for n in levels_of(members):
-                digits[n] = set(allowed)
-        rounding = {}
-        for how, members in step.get("rounding", []):
-            for n in levels_of(members):
-                rounding[n] = how
+        digits = {n: set(allowed) for n, allowed in self.grouped(step.get("last_digits", [])).items()}
+        rounding = self.grouped(step.get("rounding", []))
+        draw = step["draw"]
+        draws = self.grouped(draw) if isinstance(draw[0], (list, tuple)) else {n: draw for n in self.levels}
         for n in self.levels:
             if n in stars or n in self.given:
                 continue
-            lo, hi = step.get("draw_of", {}).get(n, step["draw"])
-            allowed = digits.get(n, set(step["last_digits_default"]) if "last_digits_default" in step else None)
+            lo, hi = draws[n]
+            allowed = digits.get(n)
             while True:
                 s3 = self.rng.randint(lo, hi)
                 if s3 in taken or (allowed is not None and s3 % 10 not in allowed):
