@@ -381,6 +381,8 @@ protected:
     std::vector<engine::RefPtr<BasePopUp>> m_giftPopups;
     // Stock counts set back to 0 for a new play are not written over the stored stocks.
     bool m_resettingStocks = false;
+    // Off from the win's start until the next play: a shot's end then does not bring the bar back.
+    bool m_gameFeatures = true;
     // Expires with the scene: answers that may arrive later (an interstitial closing, the wallet's
     // server reply) check it.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

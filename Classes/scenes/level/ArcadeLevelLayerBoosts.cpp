@@ -313,7 +313,11 @@ void ArcadeLevelLayer::OpenBoostPurchase(BoostTypes type) {
 
 void ArcadeLevelLayer::HideBoostBar() { ShowBoostBar(false); }
 
-void ArcadeLevelLayer::HideCancelBoost() { ShowBoostBar(true); }
+void ArcadeLevelLayer::HideCancelBoost() {
+    // A winning shot's turn ends after the win has taken the bar away; a lit lantern's shine would
+    // come back with it and stay until Next.
+    if (m_gameFeatures) ShowBoostBar(true);
+}
 
 void ArcadeLevelLayer::ShowBoostBar(bool shown) {
     if (m_boostMenu) {

@@ -280,6 +280,7 @@ void ArcadeLevelLayer::onTouchesEnded(const std::vector<engine::Touch*>& touches
 }
 
 void ArcadeLevelLayer::EnableAllGameFeatures(bool enable) {
+    m_gameFeatures = enable;
     if (m_boostMenu) {
         for (engine::Node* child : m_boostMenu->getChildren()) {
             child->setVisible(enable);

@@ -573,3 +573,29 @@ TEST_F(LevelEndTest, GameEndedReportsThePlayToTheEaseBookkeeping) {
 }
 
 }  // namespace
+
+// A lantern still lit when a shot wins the level: its shine leaves with the bar at the win's start
+// and stays gone (the shot's turn, which gives the bar back in play, ends after it), through the
+// bonus shots to the result popup.
+TEST_F(LevelEndTest, ALitLanternsShineStaysGoneThroughTheWinsBonusShots) {
+    play(1);
+    scene->FireballLantern();
+    const engine::Sprite* shine = scene->GetBoostItems().at(BoostFireball).shine.get();
+    ASSERT_TRUE(shine->getParent() && shine->isVisible());
+    // Won with shots left: a colour goal whose colour is not on the board.
+    scene->GetLevel()->m_goalType = GoalColor;
+    scene->GetLevel()->m_targetColor = 99;
+    mode().SetCurrentMoves(4);
+    // A shot whose pops win: the falls start the win, then the shot's turn ends.
+    ASSERT_TRUE(mode().CheckGameEnd(true));
+    mode().NewTurn();
+    int seenFrames = 0;
+    for (int i = 0; i < 60 * 60 && !popupOpen(); ++i) {
+        runner.step();
+        if (shine->getParent() && shine->isVisible()) ++seenFrames;
+    }
+    ASSERT_TRUE(popupOpen());
+    EXPECT_TRUE(mode().IsWinByRules());
+    EXPECT_LE(mode().GetCurrentMoves(), 0) << "the bonus shots were not all fired";
+    EXPECT_EQ(seenFrames, 0);
+}
