@@ -43,7 +43,7 @@ bool LionTutorialNode::init() {
     const float lionScale = kLionWidth * win.width / m_lion->getContentSize().width;
     m_lion->setScale(lionScale);
     m_lion->setAnchorPoint(engine::Vec2(0.f, 0.f));
-    m_lionHome = engine::Vec2(0.02f * win.width, 0.f);
+    m_lionHome = engine::Vec2(kLionLeft * win.width, kLionFloor * win.height);
     m_lionAway = engine::Vec2(m_lionHome.x, -m_lion->getContentSize().height * lionScale);
     m_lion->setPosition(m_lionAway);
     addChild(m_lion.get(), 1);
@@ -52,7 +52,7 @@ bool LionTutorialNode::init() {
     m_bubbleScale = kBubbleWidth * win.width / m_bubble->getContentSize().width;
     m_bubble->setAnchorPoint(engine::Vec2(0.f, 0.f));
     m_bubble->setPosition(engine::Vec2(m_lionHome.x + 0.6f * kLionWidth * win.width,
-                                       0.85f * m_lion->getContentSize().height * lionScale));
+                                       m_lionHome.y + 0.85f * m_lion->getContentSize().height * lionScale));
     m_bubble->setScale(0.f);
     addChild(m_bubble.get(), 2);
     setVisible(false);

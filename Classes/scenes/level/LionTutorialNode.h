@@ -21,6 +21,10 @@ public:
     // The lion's and the bubble's widths, as parts of the window's width.
     static constexpr float kLionWidth = 0.32f;
     static constexpr float kBubbleWidth = 0.62f;
+    // Where the lion stands, as parts of the window: a little in from the left edge, and high enough
+    // to leave the boost bar under the cannon free to tap.
+    static constexpr float kLionLeft = 0.02f;
+    static constexpr float kLionFloor = 0.15f;
     // How long the lion takes to come in or go, and the bubble to open or close.
     static constexpr float kMoveSeconds = 0.3f;
     static constexpr float kBubbleSeconds = 0.2f;

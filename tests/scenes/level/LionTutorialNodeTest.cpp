@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "LevelSceneTest.h"
+#include "engine/Director.h"
 #include "engine/RefPtr.h"
+#include "engine/Menu.h"
 #include "scenes/level/LionTutorialNode.h"
 
 namespace {
@@ -117,6 +119,32 @@ TEST_F(LionTutorialNodeTest, ShowRisesAndOpensHideSinksAndHides) {
     EXPECT_TRUE(lion->isVisible());
     EXPECT_EQ(lion->GetLion()->getPosition(), lion->GetLionHome());
     EXPECT_FLOAT_EQ(lion->GetBubble()->getScale(), open);
+}
+
+// Shown, the lion and its bubble lie inside the window and leave every button of the boost bar free.
+TEST_F(LionTutorialNodeTest, ShownItStaysOnScreenAndOffTheBoostBar) {
+    lion->Show();
+    runner.advance(1.f);
+    const engine::Rect window(engine::Vec2(0.f, 0.f), engine::Director::getInstance()->getWinSize());
+    auto worldBox = [](const engine::Node* node) {
+        const engine::Rect local = node->getBoundingBox();
+        const engine::Node* parent = node->getParent();
+        const engine::Vec2 a = parent->convertToWorldSpace(local.origin);
+        const engine::Vec2 b = parent->convertToWorldSpace(engine::Vec2(local.getMaxX(), local.getMaxY()));
+        return engine::Rect(a, engine::Size(b.x - a.x, b.y - a.y));
+    };
+    int buttons = 0;
+    for (const engine::Node* shown : {static_cast<const engine::Node*>(lion->GetLion()), static_cast<const engine::Node*>(lion->GetBubble())}) {
+        const engine::Rect box = worldBox(shown);
+        EXPECT_TRUE(window.containsPoint(box.origin) && window.containsPoint(engine::Vec2(box.getMaxX(), box.getMaxY())))
+            << box.origin.x << "," << box.origin.y << " " << box.size.width << "x" << box.size.height;
+        for (const engine::Node* item : scene->GetBoostMenu()->getChildren()) {
+            if (!item->isVisible()) continue;
+            ++buttons;
+            EXPECT_FALSE(box.intersectsRect(worldBox(item))) << "boost bar item " << item->getTag();
+        }
+    }
+    EXPECT_GT(buttons, 0);
 }
 
 }  // namespace
