@@ -113,6 +113,8 @@ void LevelsMapLayer::setScene() {
     m_popupOpen = false;
     addRateButton();
     CreateTopMenu();
+    // The hat was placed before the bar was there.
+    restClearOfTopBar();
     setUpConnectionIndicators(m_mapScale);
     m_prelevelPopup.reset();
     setFormat(engine::PixelFormat::RGBA8888);

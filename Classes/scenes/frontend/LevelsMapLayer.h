@@ -327,6 +327,11 @@ private:
     void UpdateLastOpenMap(int world);
     void setLevelAura(int greatest);
     void setUpHatWithBear(float scale, int greatest);
+    // Moves the resting map by the least amount, within a quarter of the screen, that leaves no level
+    // button in view under the top bar's buttons; stays put when none does.
+    void restClearOfTopBar();
+    // True when, with the map's content at `offset`, no level button in view meets one of `bar`.
+    bool clearOfTopBar(float offset, const std::vector<engine::Rect>& bar) const;
     void updateStarsProgress(int stars, int world);
     void updateCoinsOnMap(int greatest);
     // The build's steps, in the order setScene takes them.

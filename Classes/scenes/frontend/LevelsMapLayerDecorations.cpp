@@ -87,6 +87,7 @@ void LevelsMapLayer::setUpHatWithBear(float scale, int greatest) {
     const float top = m_mapContainer->getBoundingBox().size.height;
     const float offset = std::max(std::min(vh / 2.f - m_hat->getPositionY(), 0.f), vh - top);
     m_scrollView->setContentOffset(Vec2(0, offset));
+    restClearOfTopBar();
 }
 
 Vec2 LevelsMapLayer::GetHatPos(int index) const {

@@ -1,6 +1,8 @@
 // The level map's scrolling: which bands are in view, and the menus hidden while it scrolls.
 #include "scenes/frontend/LevelsMapLayer.h"
 
+#include <algorithm>
+
 #include "engine/Clock.h"
 #include "engine/Touch.h"
 #include "scenes/frontend/ILazyNode.h"
@@ -16,6 +18,11 @@ namespace {
 
 // The pieces on either side of one in view that start loading.
 constexpr int kNeighbourPieces = 5;
+// A resting map moves at most this part of the screen's height to free the buttons under the top
+// bar, in steps of this many points, and keeps this gap to the bar's buttons (the starter pack pulses).
+constexpr float kRestReachShare = 0.25f;
+constexpr float kRestStep = 4.f;
+constexpr float kBarClearance = 4.f;
 
 }  // namespace
 
@@ -57,6 +64,40 @@ void LevelsMapLayer::scrollViewDidScroll(engine::ui::ScrollView* view) {
         if (k <= m_lastOpenMap) loadLazyNodes(k);
         for (int i = k - kNeighbourPieces; i <= k + kNeighbourPieces; ++i) {
             if (i != k && i >= 0 && i < pieces) m_mapPieces[i]->asyncLoad();
+        }
+    }
+}
+
+bool LevelsMapLayer::clearOfTopBar(float offset, const std::vector<Rect>& bar) const {
+    const Rect window(Vec2(0, 0), visibleSize());
+    for (const engine::Node* button : m_levelButtons) {
+        if (!button) continue;
+        // The buttons stand in the map's own space, which the offset moves up and down the window.
+        Rect box = button->getBoundingBox();
+        box.origin.y += offset;
+        if (!box.intersectsRect(window)) continue;
+        const Rect spaced(box.origin.x - kBarClearance, box.origin.y - kBarClearance,
+                          box.size.width + 2.f * kBarClearance, box.size.height + 2.f * kBarClearance);
+        for (const Rect& piece : bar) {
+            if (spaced.intersectsRect(piece)) return false;
+        }
+    }
+    return true;
+}
+
+void LevelsMapLayer::restClearOfTopBar() {
+    if (!m_scrollView || !m_mapContainer) return;
+    const std::vector<Rect> bar = m_topMenu.ShownBoxes();
+    if (bar.empty()) return;
+    const float vh = visibleSize().height;
+    const float lowest = std::min(vh - m_mapContainer->getBoundingBox().size.height, 0.f);
+    const float resting = m_scrollView->getContentOffset().y;
+    if (clearOfTopBar(resting, bar)) return;
+    for (float d = kRestStep; d <= kRestReachShare * vh; d += kRestStep) {
+        for (const float candidate : {resting - d, resting + d}) {
+            if (candidate < lowest || candidate > 0.f || !clearOfTopBar(candidate, bar)) continue;
+            m_scrollView->setContentOffset(Vec2(0, candidate));
+            return;
         }
     }
 }

@@ -27,17 +27,20 @@ constexpr int kRateMenuZ = 110;
 constexpr int kIndicatorZ = 2;
 
 // The rate button: this part of the window's width wide, its centre this many of its boxes in from
-// the top right corner; hidden, it sits half a box beyond the corner.
-constexpr float kRateWidthShare = 0.2f;
+// the top right corner, right of the path's top right button at the map's bottom end (x 575 of
+// 720 there); hidden, it sits half a box beyond the corner.
+constexpr float kRateWidthShare = 0.18f;
 constexpr float kRateInsetX = 1.85f;
 constexpr float kRateInsetY = 1.65f;
 constexpr float kRateHiddenOut = 0.5f;
 
 // The coin bar is this part of the visible width wide; its scale s scales every other button. Its
-// centre is 0.8 of its box from the left edge, and its top 26 s below the window's top.
+// centre is 0.7 of its box from the left edge, and its top 26 s below the window's top. With the coin
+// and the plus on its ends it stays left of the path's top left button where the map rests at its
+// bottom end (x 136 of 720 there), so no level is half hidden under it.
 constexpr const char* kBarFrame = "mapui_wood_bg.png";
-constexpr float kBarWidthShare = 0.16f;
-constexpr float kBarX = 0.8f;
+constexpr float kBarWidthShare = 0.13f;
+constexpr float kBarX = 0.7f;
 constexpr float kBarTopGap = 26.f;
 // The plus button is smaller than the bar's scale; the icon and the plus sit on the bar's two ends.
 constexpr float kPlusScale = 0.8f;
@@ -59,10 +62,11 @@ constexpr float kSettingsInset = 1.5f;
 constexpr float kSocialRise = 2.4f;
 constexpr float kGameServicesRise = 1.2f;
 
-// The starter pack: this part of the window's width wide, its centre 0.6 of its box from the left
-// edge and 1.1 of its box below the top, clear of the coin bar; hidden, 1.25 boxes further left.
-constexpr float kStarterWidthShare = 0.2f;
-constexpr float kStarterX = 0.6f;
+// The starter pack: this part of the window's width wide, its centre 0.55 of its box from the left
+// edge and 1.1 of its box below the top, clear of the coin bar and, while it pulses, of the level
+// buttons beside it at the map's bottom end; hidden, 1.25 boxes further left.
+constexpr float kStarterWidthShare = 0.17f;
+constexpr float kStarterX = 0.55f;
 constexpr float kStarterDrop = 1.1f;
 constexpr float kStarterSlide = 1.25f;
 
@@ -311,6 +315,22 @@ void MapTopMenu::FadeSocial(bool visible) {
 }
 
 bool MapTopMenu::IsSocialEnabled() const { return !m_socialButton || m_socialButton->isEnabled(); }
+
+std::vector<engine::Rect> MapTopMenu::ShownBoxes() const {
+    std::vector<engine::Rect> boxes;
+    // Out, the coin menu stands at the window's origin.
+    for (const ZerarozIvivirOdevIvod* part : {m_coinBarButton.get(), m_coinIconButton.get(), m_coinPlusButton.get()}) {
+        if (part) boxes.push_back(part->getBoundingBox());
+    }
+    const auto around = [&boxes](const ZerarozIvivirOdevIvod* button, const Vec2& centre) {
+        if (!button || !button->isVisible()) return;
+        const Size box = button->getBoundingBox().size;
+        boxes.emplace_back(centre.x - box.width / 2.f, centre.y - box.height / 2.f, box.width, box.height);
+    };
+    around(m_starterPackButton.get(), m_starterPackShownPos);
+    around(m_rateButton.get(), m_rateButtonShownPos);
+    return boxes;
+}
 
 void MapTopMenu::HideStarterPack() {
     if (!m_starterPackButton) return;

@@ -53,6 +53,9 @@ public:
     void FadeSocial(bool visible);
     // True before the menu is built.
     bool IsSocialEnabled() const;
+    // The window boxes of the buttons along the top (the coin bar with its ends, the starter pack and
+    // the rate button while shown) at their places with the menus out; none before the build.
+    std::vector<engine::Rect> ShownBoxes() const;
     // After the starter pack is bought: its button goes for good.
     void HideStarterPack();
 

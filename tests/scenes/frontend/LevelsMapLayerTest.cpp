@@ -4,6 +4,7 @@
 
 #include "FrontendTest.h"
 #include "LogCapture.h"
+#include "MapJavaTest.h"
 #include "app/FBUserDefault.h"
 #include "app/SharedMembers.h"
 #include "board/LevelInitializer.h"
@@ -397,22 +398,7 @@ TEST_F(UnbuiltMapTest, EveryHandlerOfAMapThatWasNeverBuiltIsSafe) {
 namespace {
 
 // The map against a scripted Java side: the network and the social login.
-class MapConnectionTest : public FrontendTest {
-protected:
-    void SetUp() override {
-        FrontendTest::SetUp();
-        RazuzezEvuder::resetInstance();
-        java = HostJavaBridge::install();
-    }
-    void TearDown() override {
-        FrontendTest::TearDown();
-        RazuzezEvuder::resetInstance();
-        JavaBridge::resetInstance();
-    }
-    void online(bool on) { java->answer("plinkora/JubravaActivity", "HasInternetConnection", on); }
-    void loggedIn(bool on) { java->answer("plinkora/Facebook", "IsLoggedIn", on); }
-    HostJavaBridge* java = nullptr;
-};
+class MapConnectionTest : public MapJavaTest {};
 
 TEST_F(MapConnectionTest, TheIndicatorsAndTheSocialButtonFollowTheNetworkAndTheLogin) {
     online(true);
