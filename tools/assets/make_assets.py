@@ -360,14 +360,235 @@ def draw_button(pen, name, w, h, text, fonts):
                  stroke_width=max(1, h // 30), stroke_fill=shade(rgb, 0.4) + (255,))
 
 
+# A comic's cast: skin, and per character the hair and the clothes' colours, found by the name's folder.
+SKIN = (250, 205, 165)
+CAST = {"girl_1": ((245, 200, 60), (230, 90, 150)), "girl_2": ((200, 90, 40), (150, 82, 200)),
+        "Girl_3": ((120, 70, 40), (0, 175, 224)), "bad_boy": ((60, 45, 40), (220, 60, 50)),
+        "boy_1": ((230, 160, 50), (52, 120, 226)), "comics man": ((90, 90, 100), (60, 150, 90))}
+TEDDY, BUNNY, GIRAFFE, WOOD = (170, 110, 60), (245, 240, 235), (245, 195, 60), (170, 110, 60)
+
+
+def cast_of(name):
+    for who, colours in CAST.items():
+        if name.startswith(who):
+            return colours
+    return (120, 70, 40), colour_of(name)
+
+
+def blob(pen, box, rgb, rim=3, radius=None):
+    """A flat shape with the pack's darker rim: an ellipse, or a rounded box when given a radius."""
+    if radius is None:
+        pen.ellipse(box, fill=rgb + (255,), outline=shade(rgb, 0.6) + (255,), width=rim)
+    else:
+        pen.rounded_rectangle(box, radius=radius, fill=rgb + (255,), outline=shade(rgb, 0.6) + (255,), width=rim)
+
+
+def face(pen, box, mood, hair=None, ears=None):
+    """A round face with eyes and a mouth; the mood is the name's word: smile, laugh, angry or sad."""
+    x0, y0, x1, y1 = box
+    w, h = x1 - x0, y1 - y0
+    skin = ears or SKIN
+    if ears:  # an animal's round ears
+        for ex in (x0 + w * 0.05, x1 - w * 0.35):
+            blob(pen, [ex, y0 - h * 0.12, ex + w * 0.3, y0 + h * 0.18], skin)
+    blob(pen, box, skin)
+    if hair:  # a fringe over the top of the head
+        pen.chord([x0, y0, x1, y1 - h * 0.25], 180, 360, fill=hair + (255,), outline=shade(hair, 0.6) + (255,),
+                  width=3)
+    dark = (40, 30, 40, 255)
+    eye_y, r = y0 + h * 0.52, max(2, w * 0.07)
+    for ex in (x0 + w * 0.32, x0 + w * 0.68):
+        pen.ellipse([ex - r, eye_y - r * 1.3, ex + r, eye_y + r * 1.3], fill=dark)
+        pen.ellipse([ex - r * 0.3, eye_y - r, ex + r * 0.5, eye_y - r * 0.2], fill=(255, 255, 255, 255))
+    if mood == "angry":
+        for ex, tilt in ((x0 + w * 0.32, 1), (x0 + w * 0.68, -1)):
+            pen.line([(ex - w * 0.11, eye_y - h * 0.17 - tilt * h * 0.05), (ex + w * 0.11, eye_y - h * 0.17 + tilt * h * 0.05)],
+                     fill=dark, width=max(2, int(w // 14)))
+    cx, my = x0 + w / 2, y0 + h * 0.74
+    if mood == "laugh":
+        pen.chord([cx - w * 0.18, my - h * 0.1, cx + w * 0.18, my + h * 0.14], 0, 180, fill=(170, 40, 60, 255),
+                  outline=dark, width=2)
+    elif mood in ("angry", "sad"):
+        pen.arc([cx - w * 0.14, my, cx + w * 0.14, my + h * 0.14], 200, 340, fill=dark, width=max(2, int(w // 20)))
+    else:
+        pen.arc([cx - w * 0.16, my - h * 0.1, cx + w * 0.16, my + h * (0.08 if mood == "smile" else 0.04)], 20, 160,
+                fill=dark, width=max(2, int(w // 20)))
+    if mood in ("smile", "laugh"):  # rosy cheeks
+        for ex in (x0 + w * 0.2, x0 + w * 0.8):
+            pen.ellipse([ex - w * 0.07, my - h * 0.1, ex + w * 0.07, my - h * 0.02], fill=(240, 130, 130, 255))
+
+
+def mood_of(name):
+    base = os.path.basename(name)
+    for mood in ("smile", "laugh", "angry"):
+        if mood in base:
+            return mood
+    return "sad" if "sed" in name else ""
+
+
+def draw_toy(pen, name, w, h):
+    """A doll: a teddy, a bunny or a giraffe, by its name."""
+    low = name.lower()
+    if "giraffe" in low:
+        blob(pen, [w * 0.3, h * 0.45, w * 0.95, h * 0.8], GIRAFFE, radius=int(h * 0.15))
+        for x in (0.36, 0.5, 0.76, 0.88):
+            pen.rectangle([w * x, h * 0.75, w * (x + 0.06), h * 0.97], fill=shade(GIRAFFE, 0.8) + (255,))
+        pen.polygon([(w * 0.28, h * 0.6), (w * 0.42, h * 0.55), (w * 0.28, h * 0.15), (w * 0.16, h * 0.2)],
+                    fill=GIRAFFE + (255,))
+        blob(pen, [w * 0.04, h * 0.04, w * 0.34, h * 0.3], GIRAFFE)
+        for x, y in ((0.5, 0.55), (0.7, 0.6), (0.85, 0.52), (0.26, 0.38)):
+            pen.ellipse([w * x - 4, h * y - 4, w * x + 4, h * y + 4], fill=(160, 100, 40, 255))
+        pen.ellipse([w * 0.14, h * 0.12, w * 0.2, h * 0.18], fill=(40, 30, 40, 255))
+        return
+    rgb = BUNNY if "bunny" in low else TEDDY
+    blob(pen, [w * 0.22, h * 0.48, w * 0.78, h * 0.95], rgb)  # the body
+    blob(pen, [w * 0.36, h * 0.62, w * 0.64, h * 0.88], lighter(rgb))  # its tummy
+    for x in (0.08, 0.72):
+        blob(pen, [w * x, h * 0.52, w * (x + 0.2), h * 0.72], rgb)  # paws
+    if rgb == BUNNY:
+        for x in (0.3, 0.54):
+            blob(pen, [w * x, 0, w * (x + 0.16), h * 0.36], rgb)
+            pen.ellipse([w * (x + 0.04), h * 0.05, w * (x + 0.12), h * 0.3], fill=(245, 170, 190, 255))
+        face(pen, [w * 0.24, h * 0.2, w * 0.76, h * 0.6], mood_of(name), ears=rgb)
+    else:
+        face(pen, [w * 0.22, h * 0.1, w * 0.78, h * 0.56], mood_of(name), ears=rgb)
+
+
+def draw_bowl(pen, name, w, h):
+    """The bowl of bubbles: full, fuller, spilling or empty, by its name."""
+    base = os.path.basename(name)
+    if "shadow" in base:
+        pen.ellipse([w * 0.05, h * 0.6, w * 0.95, h * 0.9], fill=(0, 0, 0, 90))
+        return
+    colours = [COLOURS[c] for c in ("red", "yellow", "green", "lightblue", "pink", "orange")]
+    count = 0 if "empty" in base else 6 if "_3" in base else 4 if "_2" in base else 3
+    r = w * 0.12
+    for i in range(count):
+        x = w * (0.3 + 0.2 * (i % 3)) + (w * 0.1 if i >= 3 else 0)
+        y = h * (0.46 if i < 3 else 0.3)
+        disc(pen, [x - r, y - r, x + r, y + r], colours[i % len(colours)], 2)
+    glass = (120, 200, 230)
+    pen.chord([w * 0.06, h * 0.2, w * 0.94, h * 0.92], 0, 180, fill=glass + (255,), outline=shade(glass, 0.6) + (255,),
+              width=3)
+    pen.ellipse([w * 0.06, h * 0.46, w * 0.94, h * 0.66], outline=shade(glass, 0.6) + (255,), width=3)
+    pen.arc([w * 0.16, h * 0.5, w * 0.5, h * 0.82], 100, 160, fill=(255, 255, 255, 255), width=3)
+    if "bad_boy" in base:  # knocked over: the bubbles roll out of it
+        for i, x in enumerate((0.1, 0.3, 0.5)):
+            disc(pen, [w * x, h * 0.82 - r, w * x + 2 * r, h * 0.82 + r], colours[i + 2], 2)
+
+
+def draw_limb(pen, name, w, h, cloth):
+    """An arm (a sleeve and a hand) or the legs (trousers or bare legs and shoes), by the name."""
+    base = os.path.basename(name).lower()
+    if "leg" in base or "pents" in base:
+        legs = (0.3, 0.56) if "legs" in base or "pents" in base else (0.42,)
+        trousers = "pents" in base or "bad_boy" in name or "boy_1" in name
+        for x in legs:
+            pen.rectangle([w * x, h * 0.05, w * (x + 0.16), h * 0.8],
+                          fill=(shade(cloth, 0.6) if trousers else SKIN) + (255,), outline=(80, 60, 60, 255), width=2)
+            blob(pen, [w * (x - 0.06), h * 0.76, w * (x + 0.24), h * 0.95], (70, 50, 50), radius=int(h * 0.08))
+        return
+    up = "up" in base or "throw" in base
+    sleeve = [w * 0.38, h * 0.3, w * 0.62, h * 0.92] if up else [w * 0.08, h * 0.36, w * 0.72, h * 0.62]
+    blob(pen, sleeve, cloth, radius=int(w * 0.1))
+    hand = [w * 0.34, h * 0.04, w * 0.66, h * 0.34] if up else [w * 0.64, h * 0.3, w * 0.94, h * 0.66]
+    blob(pen, hand, SKIN)
+    if "point" in base:
+        pen.rounded_rectangle([w * 0.88, h * 0.4, w * 0.99, h * 0.5], radius=3, fill=SKIN + (255,),
+                              outline=shade(SKIN, 0.6) + (255,), width=2)
+    if "throw" in base:
+        disc(pen, [w * 0.52, 0, w * 0.8, h * 0.26], COLOURS["yellow"], 2)
+
+
+def draw_panel(pen, name, w, h, hair, cloth):
+    """A whole comic panel in one picture: a white-rimmed frame round a character's portrait."""
+    pen.rectangle([0, 0, w - 1, h - 1], fill=(255, 255, 255, 255), outline=(40, 40, 50, 255), width=3)
+    pen.rectangle([6, 6, w - 7, h - 7], fill=(250, 225, 150, 255))
+    blob(pen, [w * 0.22, h * 0.62, w * 0.78, h * 1.1], cloth, radius=int(w * 0.15))
+    pen.rectangle([7, h - 7, w - 7, h - 1], fill=(255, 255, 255, 255))
+    face(pen, [w * 0.26, h * 0.16, w * 0.74, h * 0.66], "angry" if "bad" in name else "smile", hair)
+
+
+def draw_seat(pen, base, w, h):
+    """A wooden bench or chair."""
+    if base == "bench":
+        pen.rectangle([w * 0.1, h * 0.55, w * 0.18, h * 0.95], fill=shade(WOOD, 0.6) + (255,))
+        pen.rectangle([w * 0.82, h * 0.55, w * 0.9, h * 0.95], fill=shade(WOOD, 0.6) + (255,))
+        blob(pen, [0, h * 0.2, w - 1, h * 0.36], WOOD, radius=4)
+        blob(pen, [0, h * 0.46, w - 1, h * 0.6], WOOD, radius=4)
+    else:
+        blob(pen, [w * 0.22, h * 0.04, w * 0.78, h * 0.5], WOOD, radius=int(w * 0.08))
+        blob(pen, [w * 0.14, h * 0.5, w * 0.86, h * 0.62], shade(WOOD, 0.85), radius=4)
+        for x in (0.18, 0.72):
+            pen.rectangle([w * x, h * 0.62, w * (x + 0.1), h * 0.96], fill=shade(WOOD, 0.6) + (255,))
+
+
 def draw_prop(pen, name, w, h, text, fonts):
-    # A piece of a comic's scenery or cast: a flat rounded shape in a colour of its own (from its name),
-    # with a darker rim and a highlight, as the rest of the pack is drawn.
-    rgb = colour_of(name)
-    r = max(4, min(w, h) // 3)
-    pen.rounded_rectangle([1, 1, w - 2, h - 2], radius=r, fill=rgb + (255,), outline=shade(rgb, 0.6) + (255,),
-                          width=max(2, min(w, h) // 16))
-    pen.ellipse([w * 0.18, h * 0.14, w * 0.5, h * 0.34], fill=lighter(rgb) + (200,))
+    # A piece of a comic's cast or scenery, drawn by what its name says: a head with eyes and a mouth,
+    # hair, a dress or a body, an arm, the legs, a doll, the bowl of bubbles, the furniture.
+    base = os.path.splitext(os.path.basename(name))[0].lower()
+    if base == "empty":
+        return  # what a bone shows while its piece is away
+    hair, cloth = cast_of(name)
+    if "choose" in base or "chose" in base or base.endswith("v2"):
+        draw_panel(pen, name, w, h, hair, cloth)
+    elif any(word in name.lower() for word in ("teddy", "bunny", "giraffe", "runing sprite/tb")):
+        draw_toy(pen, name, w, h)
+    elif "shadow" in base and "bowell" not in base:
+        pen.ellipse([w * 0.05, h * 0.55, w * 0.95, h * 0.9], fill=(0, 0, 0, 90))
+    elif "bowl" in base or "bowell" in base:
+        draw_bowl(pen, name, w, h)
+    elif base.startswith("balls"):  # a heap of the bowl's bubbles
+        colours = [COLOURS[c] for c in ("red", "yellow", "green", "lightblue", "pink", "orange")]
+        r = w * 0.17
+        for i, (x, y) in enumerate(((0.25, 0.75), (0.5, 0.75), (0.75, 0.75), (0.37, 0.5), (0.63, 0.5), (0.5, 0.25))):
+            disc(pen, [w * x - r, h * y - r, w * x + r, h * y + r], colours[(i + len(base)) % len(colours)], 2)
+    elif base in ("bench", "chair"):
+        draw_seat(pen, base, w, h)
+    elif "head" in base:
+        if name.startswith("girl"):  # long hair behind the face
+            pen.rounded_rectangle([w * 0.1, h * 0.12, w * 0.9, h * 0.95], radius=int(w * 0.3), fill=hair + (255,),
+                                  outline=shade(hair, 0.6) + (255,), width=3)
+        face(pen, [w * 0.16, h * 0.08, w * 0.84, h * 0.9], mood_of(name), hair)
+    elif "hair" in base or "tail" in base:
+        blob(pen, [w * 0.3, h * 0.04, w * 0.7, h * 0.96], hair, radius=int(w * 0.18))
+        pen.ellipse([w * 0.38, h * 0.4, w * 0.62, h * 0.52], fill=cloth + (255,))  # a hair band
+    elif "dress" in base:
+        pen.polygon([(w * 0.34, h * 0.06), (w * 0.66, h * 0.06), (w * 0.92, h * 0.94), (w * 0.08, h * 0.94)],
+                    fill=cloth + (255,), outline=shade(cloth, 0.6) + (255,), width=3)
+        pen.chord([w * 0.38, h * 0.0, w * 0.62, h * 0.2], 0, 180, fill=(255, 255, 255, 255))
+        pen.line([(w * 0.12, h * 0.82), (w * 0.88, h * 0.82)], fill=lighter(cloth) + (255,), width=max(2, h // 20))
+    elif "body" in base or "jacket" in base:
+        blob(pen, [w * 0.18, h * 0.12, w * 0.82, h * 0.94], cloth, radius=int(w * 0.16))
+        pen.chord([w * 0.38, h * 0.04, w * 0.62, h * 0.24], 0, 180, fill=SKIN + (255,))
+        if "hug" in base:  # arms folded over a hugged bunny
+            draw_toy(pen, "bunny", w, h)
+            pen.rounded_rectangle([w * 0.12, h * 0.56, w * 0.88, h * 0.7], radius=int(h * 0.07),
+                                  fill=cloth + (255,), outline=shade(cloth, 0.6) + (255,), width=3)
+        else:
+            for x in (0.5,):
+                for y in (0.4, 0.58, 0.76):
+                    pen.ellipse([w * x - 3, h * y - 3, w * x + 3, h * y + 3], fill=lighter(cloth) + (255,))
+    elif "hend" in base or "hand" in base or "leg" in base or "pents" in base:
+        draw_limb(pen, name, w, h, cloth)
+    elif "bubble" in base:  # a thought bubble with a heart; its tail rises to the man above it
+        pen.polygon([(w * 0.62, h * 0.3), (w * 0.8, h * 0.4), (w * 0.99, h * 0.02)], fill=(255, 255, 255, 255),
+                    outline=(150, 150, 160, 255))
+        blob(pen, [w * 0.04, h * 0.26, w * 0.9, h * 0.96], (255, 255, 255))
+        pen.text((w * 0.47, h * 0.62), "♥", font=fonts.truetype(FONT, int(h * 0.42)), fill=(220, 40, 70, 255),
+                 anchor="mm")
+    elif "shelf_back" in base:
+        blob(pen, [0, 0, w - 1, h - 1], WOOD, radius=8)
+        for y in (0.33, 0.66):
+            pen.line([(6, h * y), (w - 7, h * y)], fill=shade(WOOD, 0.7) + (255,), width=max(2, h // 30))
+    elif "shelf" in base:  # a shelf with two dolls on it
+        draw_toy(pen, "teddy", w // 2, int(h * 0.8))
+        blob(pen, [0, h * 0.8, w - 1, h * 0.95], WOOD, radius=4)
+        pen.ellipse([w * 0.6, h * 0.35, w * 0.9, h * 0.8], fill=COLOURS["pink"] + (255,))
+        face(pen, [w * 0.6, h * 0.1, w * 0.9, h * 0.42], "smile", (245, 200, 60))
+    else:
+        rgb = colour_of(name)
+        blob(pen, [1, 1, w - 2, h - 2], rgb, radius=max(4, min(w, h) // 3))
 
 
 def draw_logo(pen, name, w, h, text, fonts):

@@ -91,9 +91,10 @@ void ComicsLayer::setScene() {
             [this](engine::Armature* armature, engine::MovementEventType type, const std::string& movement) {
                 comicsCallbackHandler(armature, type, movement);
             });
+        // The panels are laid out round the armature's origin in a 614 x 970 box: the origin sits at the
+        // screen's centre and the box covers the screen, so a narrow screen crops both sides alike.
         m_armature->setScale(std::max(vw / 614.f, vh / 970.f));
-        m_armature->setAnchorPoint(Vec2(0.f, m_armature->getAnchorPoint().y));
-        m_armature->setPosition(Vec2(-2.f, vh / 2.f));
+        m_armature->setPosition(Vec2(vw / 2.f, vh / 2.f));
         batch->addChild(m_armature, 1);
     }
     addChild(batch, 1);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "FrontendTest.h"
@@ -137,6 +138,29 @@ TEST_F(ComicsLayerTest, TheProgressBarIsTallerOnWideScreensAndFillsIn31Seconds) 
         EXPECT_NEAR(bar->getPositionX(), -width / 2.f, width / 50.f);
         runner.advance(16.f);
         EXPECT_FLOAT_EQ(bar->getPositionX(), 0.f);
+    }
+}
+
+TEST_F(ComicsLayerTest, TheComicsBoxCoversTheScreenAroundItsCentreOnTallAndWideScreens) {
+    // The panels are laid out round the armature's origin in a 614 x 970 box; a screen of another shape
+    // crops the box on both sides alike, never on one side only.
+    for (engine::Size screen : {engine::Size(720, 1280), engine::Size(1080, 1920), engine::Size(768, 1024),
+                                engine::Size(614, 970)}) {
+        SCOPED_TRACE(std::to_string(screen.width) + " x " + std::to_string(screen.height));
+        engine::Director::getInstance()->setVisibleRect(engine::Vec2(0, 0), screen);
+        engine::Armature* armature = showComic(engine::Scene::create())->getArmature();
+        ASSERT_TRUE(armature);
+        const engine::Vec2 centre = armature->convertToWorldSpace(engine::Vec2(0, 0));
+        EXPECT_NEAR(centre.x, screen.width / 2.f, 0.5f);
+        EXPECT_NEAR(centre.y, screen.height / 2.f, 0.5f);
+        const engine::Vec2 low = armature->convertToWorldSpace(engine::Vec2(-307, -485));
+        const engine::Vec2 high = armature->convertToWorldSpace(engine::Vec2(307, 485));
+        EXPECT_LE(low.x, 0.5f);
+        EXPECT_LE(low.y, 0.5f);
+        EXPECT_GE(high.x, screen.width - 0.5f);
+        EXPECT_GE(high.y, screen.height - 0.5f);
+        // Covering, not zoomed past it: one pair of sides meets the screen's edges.
+        EXPECT_TRUE(std::abs(low.x) < 0.5f || std::abs(low.y) < 0.5f);
     }
 }
 
