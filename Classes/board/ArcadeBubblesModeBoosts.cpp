@@ -229,11 +229,9 @@ void ArcadeBubblesMode::SniperFingerUp() {
     m_arcadeProtocol->SniperSoapStarted(soap);
     const float width = std::max(1.f, soap->getContentSize().width);
     ArcadeBubblesModeProtocol* arcade = m_arcadeProtocol;
-    soap->runAction(engine::Sequence::create({engine::ScaleTo::create(0.2f, static_cast<float>(1.5 * d / width)),
-                                              engine::MoveTo::create(0.5f, target),
-                                              engine::CallFunc::create([this] { OnBallPathAnimationFinished(); }),
-                                              engine::CallFunc::create([arcade, soap] { arcade->SniperSoapArrived(soap); }),
-                                              engine::RemoveSelf::create()}));
+    FlyShot(soap,
+            {engine::ScaleTo::create(0.2f, static_cast<float>(1.5 * d / width)), engine::MoveTo::create(0.5f, target)},
+            {engine::CallFunc::create([arcade, soap] { arcade->SniperSoapArrived(soap); }), engine::RemoveSelf::create()});
     m_arcadeProtocol->HideCancelBoost();
 }
 
@@ -309,9 +307,7 @@ void ArcadeBubblesMode::FireBallFingerUp() {
         }
     }
     ArcadeBubblesModeProtocol* arcade = m_arcadeProtocol;
-    flight.push_back(engine::CallFunc::create([this] { OnBallPathAnimationFinished(); }));
-    flight.push_back(engine::CallFunc::create([arcade, fs] { arcade->FireballFlightEnded(fs); }));
-    fs->runAction(engine::Sequence::create(flight));
+    FlyShot(fs, std::move(flight), {engine::CallFunc::create([arcade, fs] { arcade->FireballFlightEnded(fs); })});
     m_arcadeProtocol->HideCancelBoost();
     m_arcadeProtocol->FireballFlightStarted(fs);
 }

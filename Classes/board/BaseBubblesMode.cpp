@@ -114,7 +114,6 @@ int BaseBubblesMode::OnFingerUpInner(Ball* ball, int x, int y, const BallCallbac
     m_shotRow = row;
     m_shotCol = col;
     m_shotBelowCannon = SharedMembers::getInstance()->m_pathBelowCannon;
-    m_shotInFlight = true;
 
     ball->GetSprite()->setVisible(false);
     ball->GetSprite()->stopAllActions();
@@ -151,17 +150,9 @@ int BaseBubblesMode::OnFingerUpInner(Ball* ball, int x, int y, const BallCallbac
             landing->GetSprite()->setScale(scale);
         }));
     }
-    flight.push_back(engine::CallFunc::create([this] {
-        m_shotInFlight = false;
-        OnBallPathAnimationFinished();
-    }));
-    flight.push_back(engine::CallFunc::create([landed, landing] {
-        if (landed) landed(landing);
-    }));
-    engine::Action* flightAction = engine::Sequence::create(flight);
-    flightAction->setTag(kShotFlightTag);
-    sprite->runAction(flightAction);
-    m_shotSprite = sprite;
+    FlyShot(sprite, std::move(flight), {engine::CallFunc::create([landed, landing] {
+                if (landed) landed(landing);
+            })});
 
     const float s = m_protocol->GetCannonInitialScale();
     cannon->runAction(engine::Sequence::create(
@@ -170,6 +161,20 @@ int BaseBubblesMode::OnFingerUpInner(Ball* ball, int x, int y, const BallCallbac
         if (engine::Node* trail = m_protocol->GetMotionStreak()) trail->runAction(engine::Follow::create(sprite));
     }
     return 1;
+}
+
+void BaseBubblesMode::FlyShot(engine::Node* sprite, std::vector<engine::FiniteTimeAction*> flight,
+                              const std::vector<engine::FiniteTimeAction*>& after) {
+    flight.push_back(engine::CallFunc::create([this] {
+        m_shotInFlight = false;
+        OnBallPathAnimationFinished();
+    }));
+    flight.insert(flight.end(), after.begin(), after.end());
+    engine::Action* flightAction = engine::Sequence::create(flight);
+    flightAction->setTag(kShotFlightTag);
+    sprite->runAction(flightAction);
+    m_shotSprite = sprite;
+    m_shotInFlight = true;
 }
 
 bool BaseBubblesMode::ShotBusy(Ball* ball) const {

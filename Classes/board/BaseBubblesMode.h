@@ -180,6 +180,11 @@ protected:
     engine::RefPtr<engine::Node> m_shotSprite;
     bool m_shotInFlight = false;
     bool ShotInFlight() const;
+    // Every shot that flies (plain or boost) flies through here: `flight` runs on `sprite`, then
+    // the landing (OnBallPathAnimationFinished), then `after`. Until the landing, SetIfTouched(false)
+    // keeps the lock on, so a late completion cannot hand the aim, the release or a boost back.
+    void FlyShot(engine::Node* sprite, std::vector<engine::FiniteTimeAction*> flight,
+                 const std::vector<engine::FiniteTimeAction*>& after);
     BubblesAlgorithm m_algorithm;
     std::map<int, int> m_spreadGroups;
 

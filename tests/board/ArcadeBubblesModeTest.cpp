@@ -408,6 +408,55 @@ TEST_F(ArcadeBubblesModeTest, TheSniperTakesTheBubbleUnderTheFingerOnly) {
     EXPECT_EQ(loggedOf({"soap starts", "soap arrives"}), (std::vector<std::string>{"soap starts", "soap arrives"}));
 }
 
+// Late completions (a grant, a board scroll's or a cannon switch's end) let go of the lock while a
+// shot may still be in the air. Whatever the shot, it keeps the lock until it is down, and its own
+// turn's end gives it back.
+TEST_F(ArcadeBubblesModeTest, EveryShotInTheAirKeepsTheLockUntilItIsDown) {
+    struct Case {
+        const char* name;
+        Boost* stock;
+        bool (ArcadeBubblesMode::*arm)(bool);
+    } cases[] = {
+        {"plain", nullptr, nullptr},
+        {"bomb", &bombs, &ArcadeBubblesMode::setBomb},
+        {"multicolour", &multicolours, &ArcadeBubblesMode::setMulticolor},
+        {"death row", &deathRows, &ArcadeBubblesMode::setDeathRow},
+        {"fireball", &fireballs, &ArcadeBubblesMode::setFireBall},
+        {"sniper", &snipers, &ArcadeBubblesMode::setSniper},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        scene().ClearStore();
+        ceiling(2);
+        put(1, 4, 3);
+        put(1, 5, 4);
+        ArcadeBubblesMode& mode = freshArcade();
+        runner.advance(0.6f);
+        if (k.arm) {
+            k.stock->SetCount(1);
+            ASSERT_TRUE((mode.*k.arm)(false));
+            runner.advance(0.6f);  // the arming's cannon switch
+        }
+        const int shots = mode.GetCurrentMoves();
+        if (mode.GetCurrentBoost() == BoostSniper) {
+            SharedMembers::getInstance()->m_touchPoint = cellPoint(1, 4);
+            mode.OnFingerDown();
+        } else {
+            aimUp();
+        }
+        mode.OnFingerUp(scene().GetMyBall());
+        ASSERT_TRUE(mode.GetIfTouched()) << "fired";
+        runner.advance(0.05f);
+        ASSERT_EQ(mode.GetCurrentMoves(), shots) << "still in the air";
+        mode.SetIfTouched(false);
+        EXPECT_TRUE(mode.GetIfTouched());
+        ASSERT_TRUE(runner.runUntil([&] { return mode.GetCurrentMoves() < shots; }, 5.f));
+        ASSERT_TRUE(runner.runUntil([&] { return mode.GetCurrentBoost() == BoostNone && !mode.GetIfTouched(); }, 5.f))
+            << "its turn's end gives the lock back";
+        EXPECT_EQ(mode.GetCurrentMoves(), shots - 1);
+    }
+}
+
 TEST_F(ArcadeBubblesModeTest, ArmageddonTakesATenthOfTheBoardWithoutSpendingAShot) {
     armageddons.SetCount(1);
     ArcadeBubblesMode& mode = arcade();

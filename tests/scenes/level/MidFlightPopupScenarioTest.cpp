@@ -10,6 +10,7 @@
 #include "app/SharedMembers.h"
 #include "board/ArcadeBubblesMode.h"
 #include "board/Ball.h"
+#include "board/Boost.h"
 #include "board/BubblesAlgorithm.h"
 #include "board/BubblesNode.h"
 #include "engine/Log.h"
@@ -122,6 +123,16 @@ protected:
         EXPECT_TRUE(matched || (there && there->GetColor() == shot.color)) << "cell " << shot.row << ", " << shot.col;
         EXPECT_EQ(mode().GetCurrentMoves(), shot.shots - 1 + granted);
     }
+    // Where the aim guide's dots on the screen stand: they follow the finger's line only while
+    // play is given.
+    std::vector<engine::Vec2> aimGuide() const {
+        std::vector<engine::Vec2> at;
+        if (!scene->GetAimDotsNode()->isVisible()) return at;
+        for (const engine::Sprite* dot : scene->GetAimDots()) {
+            if (dot->isVisible()) at.push_back(dot->getPosition());
+        }
+        return at;
+    }
     bool inFlight(const Shot& shot) const {
         Ball* landing = scene->GetBubbleAtIndex(shot.row, shot.col, false);
         return landing && landing->GetSprite()->getNumberOfRunningActions() > 0;
@@ -187,5 +198,80 @@ TEST_F(MidFlightScene, AGrantWhileTheShotFliesGivesNothingAwayBeforeItLands) {
     expectLandedAlone(shot, 5);
     EXPECT_EQ(stored(BoostBomb), 2);
 }
+
+struct BoostShot {
+    const char* name;
+    BoostTypes type;
+};
+void PrintTo(const BoostShot& c, std::ostream* os) { *os << c.name; }
+
+class MidFlightBoostShotTest : public MidFlightScene, public ::testing::WithParamInterface<BoostShot> {
+protected:
+    bool arm(BoostTypes type) {
+        switch (type) {
+            case BoostFireball: return mode().setFireBall(false);
+            case BoostBomb: return mode().setBomb(false);
+            case BoostMulticolor: return mode().setMulticolor(false);
+            case BoostDeathRow: return mode().setDeathRow(false);
+            default: return false;
+        }
+    }
+};
+
+// The offer's grant gives play back while the boost shot flies; then the player aims elsewhere,
+// taps another boost in stock and lets go. Until the shot is down the lock holds: the aim guide
+// stays, nothing is armed or paid for, no second shot goes, and the turn ends as one shot.
+TEST_P(MidFlightBoostShotTest, NothingAimsFiresOrArmsBeforeTheShotLands) {
+    const BoostShot& c = GetParam();
+    play(1);
+    const BoostTypes tapped = c.type == BoostBomb ? BoostFireball : BoostBomb;
+    stock(tapped, 2);
+    scene->GetBoostCounter(c.type)->SetCount(1);
+    ASSERT_TRUE(arm(c.type));
+    runner.advance(1.f);  // the arming's cannon switch is over
+    ASSERT_FALSE(mode().GetIfTouched());
+    const int shots = mode().GetCurrentMoves();
+    runner.touchDown(aimPoint(8.f));
+    runner.step();
+    runner.touchUp(aimPoint(8.f));
+    runner.step();
+    ASSERT_TRUE(mode().GetIfTouched()) << "fired";
+    scene->OnGameEnd(false, EOnGameEndOutOfTime);
+    runner.step();
+    const int granted = 5;
+    scene->AddMovesOrTime(granted);
+    runner.step();
+    const std::vector<engine::Vec2> guide = aimGuide();
+
+    runner.touchDown(aimPoint(-30.f));
+    runner.step();
+    runner.touchMove(aimPoint(-45.f));
+    runner.step();
+    EXPECT_EQ(aimGuide(), guide) << "the aim guide traced under a flying shot";
+    click(tapped);
+    runner.step();
+    ASSERT_EQ(mode().GetCurrentMoves(), shots + granted) << "all of it came in flight";
+    EXPECT_TRUE(mode().GetIfTouched());
+    EXPECT_EQ(mode().GetCurrentBoost(), c.type);
+    runner.touchUp(aimPoint(-45.f));
+    runner.step();
+    EXPECT_EQ(stored(tapped), 2);
+
+    ASSERT_TRUE(waitForInput(20.f));
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(mode().GetCurrentBoost(), BoostNone);
+    EXPECT_EQ(mode().GetCurrentMoves(), shots - 1 + granted);
+    EXPECT_EQ(stored(tapped), 2);
+}
+
+const BoostShot kBoostShots[] = {
+    {"Fireball", BoostFireball},
+    {"Bomb", BoostBomb},
+    {"Multicolour", BoostMulticolor},
+    {"DeathRow", BoostDeathRow},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shots, MidFlightBoostShotTest, ::testing::ValuesIn(kBoostShots),
+                         [](const ::testing::TestParamInfo<BoostShot>& info) { return info.param.name; });
 
 }  // namespace
