@@ -1,7 +1,6 @@
 #include "StoreChecksum.h"
 
-#include <zlib.h>
-
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -19,14 +18,46 @@ void entryCrc(sqlite3_context* context, int argc, sqlite3_value** argv) {
     sqlite3_result_int64(context, crc.value());
 }
 
+// The CRC32 of zlib and PNG (reflected, polynomial 0xEDB88320), eight bytes a step: rows are short, and
+// zlib's own routine spends more on setting up than on their bytes. Same values, so files keep theirs.
+using Tables = std::array<std::array<uint32_t, 256>, 8>;
+
+constexpr Tables makeTables() {
+    Tables tables{};
+    for (uint32_t n = 0; n < 256; ++n) {
+        uint32_t c = n;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        tables[0][n] = c;
+    }
+    for (uint32_t n = 0; n < 256; ++n) {
+        for (size_t t = 1; t < 8; ++t) tables[t][n] = (tables[t - 1][n] >> 8) ^ tables[0][tables[t - 1][n] & 0xff];
+    }
+    return tables;
+}
+
+constexpr Tables kTables = makeTables();
+
+unsigned long crc32(unsigned long previous, const unsigned char* bytes, size_t size) {
+    uint32_t c = ~static_cast<uint32_t>(previous);
+    for (; size >= 8; bytes += 8, size -= 8) {
+        const uint32_t low = c ^ (static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+                                  static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24);
+        c = kTables[7][low & 0xff] ^ kTables[6][(low >> 8) & 0xff] ^ kTables[5][(low >> 16) & 0xff] ^
+            kTables[4][low >> 24] ^ kTables[3][bytes[4]] ^ kTables[2][bytes[5]] ^ kTables[1][bytes[6]] ^
+            kTables[0][bytes[7]];
+    }
+    for (; size > 0; ++bytes, --size) c = kTables[0][(c ^ *bytes) & 0xff] ^ (c >> 8);
+    return ~c;
+}
+
 }  // namespace
 
 void RowChecksum::append(const void* bytes, size_t size) {
     if (_used + size > sizeof _buffer) {
-        _crc = crc32_z(_crc, _buffer, _used);
+        _crc = crc32(_crc, _buffer, _used);
         _used = 0;
         if (size > sizeof _buffer) {
-            _crc = crc32_z(_crc, static_cast<const Bytef*>(bytes), size);
+            _crc = crc32(_crc, static_cast<const unsigned char*>(bytes), size);
             return;
         }
     }
@@ -34,7 +65,7 @@ void RowChecksum::append(const void* bytes, size_t size) {
     _used += size;
 }
 
-uint32_t RowChecksum::value() const { return static_cast<uint32_t>(crc32_z(_crc, _buffer, _used)); }
+uint32_t RowChecksum::value() const { return static_cast<uint32_t>(crc32(_crc, _buffer, _used)); }
 
 RowChecksum& RowChecksum::add(unsigned char storageClass, const void* bytes, size_t size) {
     // Class and length first: ("ab", "c") and ("a", "bc") differ.

@@ -256,4 +256,21 @@ TEST_F(UserDefaultRestoreTest, StoreWithoutChecksumsOpensWithEveryValueAndGainsT
     EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("level_reached"), 3);
 }
 
+// Checksums are on disk: a file whose rows carry them as earlier builds wrote them (the CRC32 of zlib
+// and PNG) opens with its values, long and short, and none is taken for damage.
+TEST_F(UserDefaultRestoreTest, ChecksumsWrittenByAnEarlierBuildStillMatch) {
+    UserDefault::resetInstance();
+    runSql(storePath(),
+           "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value, crc INTEGER) "
+           "WITHOUT ROWID;"
+           "INSERT INTO entries VALUES('score_level_7', 2, 7, 3613858778), ('note', 5, printf('%.300c', 'x'), "
+           "1969954033);");
+    std::vector<engine::LogLine> lines = captureLogs([] { UserDefault::getInstance(); });
+    for (const auto& line : lines) EXPECT_NE(line.level, engine::LogLevel::Error) << line.message;
+    UserDefault* store = UserDefault::getInstance();
+    EXPECT_FALSE(store->getSalvage());
+    EXPECT_EQ(store->getIntegerForKey("score_level_7"), 7);
+    EXPECT_EQ(store->getStringForKey("note"), std::string(300, 'x'));
+}
+
 }  // namespace
