@@ -49,7 +49,9 @@ void BM_TenThousandSetsThenFlushAndBackup(benchmark::State& state) { setsThenFlu
 BENCHMARK(BM_TenThousandSetsThenFlushAndBackup)->Unit(benchmark::kMillisecond);
 
 // The anchor: the same rows through SQLite's C interface alone, in a fresh file with the store's
-// pragmas (WAL, full syncs, secure delete), one transaction and one prepared statement.
+// pragmas (WAL, full syncs, secure delete) and table (a checksum beside each value), one transaction
+// and one prepared statement. It binds a number as the checksum without summing the row: that work
+// stays the store's alone.
 void BM_TenThousandRowsRawSqlite(benchmark::State& state) {
     const std::vector<std::string> keys = benchKeys();
     for (auto _ : state) {
@@ -60,18 +62,20 @@ void BM_TenThousandRowsRawSqlite(benchmark::State& state) {
         sqlite3_open_v2(dir->file("raw.sqlite").c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         sqlite3_exec(db,
                      "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA secure_delete=ON;"
-                     "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID",
+                     "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value, crc INTEGER) "
+                     "WITHOUT ROWID",
                      nullptr, nullptr, nullptr);
         state.ResumeTiming();
 
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO entries(key, type, value) VALUES(?1, 2, ?2)", -1, &insert,
-                           nullptr);
+        sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO entries(key, type, value, crc) VALUES(?1, 2, ?2, ?3)", -1,
+                           &insert, nullptr);
         for (int i = 0; i < kWrites; ++i) {
             const std::string& key = keys[static_cast<size_t>(i)];
             sqlite3_bind_text(insert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
             sqlite3_bind_int(insert, 2, i);
+            sqlite3_bind_int64(insert, 3, 3000000000LL + i * 7919LL);  // as wide as a CRC32
             sqlite3_step(insert);
             sqlite3_reset(insert);
         }
