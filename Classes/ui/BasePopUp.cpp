@@ -389,3 +389,12 @@ void BasePopUp::BeforePurchasingAction(const std::string& buttonName, Widget* co
     setShown(Helper::seekWidgetByName(button, "boost_price_front"), true);
     setTouch(m_closeButton, true);
 }
+
+void BasePopUp::Discard() {
+    engine::RefPtr<BasePopUp> self(this);
+    for (engine::Node* node : {static_cast<engine::Node*>(m_dimLayer.get()), static_cast<engine::Node*>(this)}) {
+        if (!node) continue;
+        node->removeFromParentAndCleanup(true);
+        node->cleanup();
+    }
+}

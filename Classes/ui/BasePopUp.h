@@ -82,6 +82,9 @@ public:
 
     bool isClosing() const { return m_isClosing; }
     engine::LayerColor* getDimLayer() const { return m_dimLayer.get(); }
+    // Takes the popup and its dim layer out of the scene for good, stopping their actions and
+    // schedules even if it was never shown (otherwise they would keep its nodes alive).
+    void Discard();
     engine::ui::Widget* getRootWidget() const { return m_rootWidget.get(); }
     engine::ui::Widget* getCloseButton() const { return m_closeButton; }
     // The layout it was made from: what tells apart the popups of this very class.

@@ -145,10 +145,18 @@ void Scheduler::unscheduleUpdate(Ref* target) {
 }
 
 void Scheduler::unscheduleAllForTarget(Ref* target) {
+    // Most nodes that go have no schedule: no scan for them.
+    if (_targets.find(target) == _targets.end()) return;
     for (auto& entry : _entries) {
         if (!entry->removed && entry->target == target) remove(entry.get());
     }
     if (!_updating) purge();
+}
+
+size_t Scheduler::getEntryCount() const {
+    size_t count = 0;
+    for (const auto& entry : _entries) count += entry->removed ? 0 : 1;
+    return count;
 }
 
 bool Scheduler::isScheduled(const Ref* target, Selector selector) const {

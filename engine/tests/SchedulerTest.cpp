@@ -174,4 +174,34 @@ TEST_F(SchedulerTest, StoppedAnimationDoesNotTick) {
     EXPECT_EQ(ticker->ticks, 1);
 }
 
+
+// Letting go of every schedule of a target keeps the others', whether or not that target had any,
+// and the counts follow.
+TEST_F(SchedulerTest, UnschedulingATargetKeepsTheOthersAndTheCountsFollow) {
+    Scheduler& scheduler = Scheduler::getInstance();
+    const size_t entries = scheduler.getEntryCount();
+    const size_t targets = scheduler.getTargetCount();
+    RefPtr<Ticker> other = Ticker::create();
+    RefPtr<Node> idle = Node::create();
+    scene->addChild(other.get());
+    ticker->schedule(&Ticker::tick, 0.f);
+    ticker->scheduleUpdate();
+    other->schedule(&Ticker::tick, 0.f);
+    EXPECT_EQ(scheduler.getEntryCount(), entries + 3);
+    EXPECT_EQ(scheduler.getTargetCount(), targets + 2);
+
+    scheduler.unscheduleAllForTarget(idle.get());
+    EXPECT_EQ(scheduler.getEntryCount(), entries + 3);
+    scheduler.unscheduleAllForTarget(ticker.get());
+    EXPECT_EQ(scheduler.getEntryCount(), entries + 1);
+    EXPECT_EQ(scheduler.getTargetCount(), targets + 1);
+    runner.step();
+    EXPECT_EQ(ticker->ticks, 0);
+    EXPECT_EQ(ticker->updated, 0.f);
+    EXPECT_EQ(other->ticks, 1);
+    other->removeFromParentAndCleanup(true);
+    EXPECT_EQ(scheduler.getEntryCount(), entries);
+    EXPECT_EQ(scheduler.getTargetCount(), targets);
+}
+
 }  // namespace

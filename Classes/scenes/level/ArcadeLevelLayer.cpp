@@ -61,13 +61,11 @@ ArcadeLevelLayer::~ArcadeLevelLayer() {
     // Nothing that runs later may reach the record or the counters.
     StopPendingCallbacks(true);
     if (m_resultPopup) {
-        if (m_resultPopup->getDimLayer()) m_resultPopup->getDimLayer()->removeFromParentAndCleanup(true);
-        m_resultPopup->removeFromParentAndCleanup(true);
+        m_resultPopup->Discard();
         m_resultPopup = nullptr;
     }
     if (m_goalPopup) {
-        if (m_goalPopup->getDimLayer()) m_goalPopup->getDimLayer()->removeFromParentAndCleanup(true);
-        m_goalPopup->removeFromParentAndCleanup(true);
+        m_goalPopup->Discard();
         m_goalPopup = nullptr;
     }
     // The rules engine points at the record and the counters: it goes first.

@@ -26,8 +26,7 @@ bool isOpen(BasePopUp* popup) { return popup && popup->m_isOpen; }
 
 void ArcadeLevelLayer::CreateGoalPopup() {
     if (m_goalPopup) {
-        if (m_goalPopup->getDimLayer()) m_goalPopup->getDimLayer()->removeFromParentAndCleanup(true);
-        m_goalPopup->removeFromParentAndCleanup(true);
+        m_goalPopup->Discard();
         m_goalPopup = nullptr;
     }
     const engine::Size win = window();

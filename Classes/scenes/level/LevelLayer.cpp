@@ -237,6 +237,8 @@ void LevelLayer::buildParticleRegistry() {
         // An effect whose picture is missing still draws (as the cache's stand-in) in its own batch.
         if (!texture) texture = engine::TextureCache::getInstance()->addImage(name);
         m_particleRegistry[name] = SParticleEntry{engine::ParticleBatchNode::createWithTexture(texture, 500), factory};
+        // The sample never joins the tree: its update would keep it alive, and running, for good.
+        if (sample) sample->cleanup();
     }
     // Particle displays of armatures come from the same factories; they outlive no scene's batches.
     std::map<std::string, ParticleFactory> factories;

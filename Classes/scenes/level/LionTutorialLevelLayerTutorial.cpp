@@ -123,8 +123,7 @@ void LionTutorialLevelLayer::CreateTutorialPopup(int kind) {
     const TutorialPopupContent* content = popupOf(kind);
     if (!content) return;
     if (m_tutorialPopup) {
-        if (m_tutorialPopup->getDimLayer()) m_tutorialPopup->getDimLayer()->removeFromParentAndCleanup(true);
-        m_tutorialPopup->removeFromParentAndCleanup(true);
+        m_tutorialPopup->Discard();
         m_tutorialPopup = nullptr;
     }
     BasePopUp* popup = BasePopUp::CreateCentral(

@@ -30,6 +30,9 @@ public:
 
     void update(float dt);
 
+    // Targets kept alive by their actions (leak checks).
+    size_t getTargetCount() const { return _byTarget.size(); }
+
 private:
     struct TargetEntry;
     ActionManager();

@@ -47,6 +47,10 @@ public:
 
     void update(float dt);
 
+    // Live schedules, and targets kept alive by them (leak checks).
+    size_t getEntryCount() const;
+    size_t getTargetCount() const { return _targets.size(); }
+
 private:
     struct Entry;
     Scheduler();

@@ -1,10 +1,11 @@
-// The base level scene: geometry, registry, node tree, pool, entry, scrolling, physics, cannon switch
-// and teardown.
+// The base level scene: geometry, registry, node tree, pool, entry, scrolling, physics, cannon switch,
+// teardown and what a scene leaves behind.
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 
 #include "LevelSceneTest.h"
 #include "app/IPositioner.h"
@@ -16,14 +17,18 @@
 #include "effects/galaxy.h"
 #include "effects/new_star_spark.h"
 #include "effects/water_splash.h"
+#include "engine/ActionManager.h"
 #include "engine/ArmatureDataManager.h"
+#include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
 #include "engine/GLView.h"
 #include "engine/ParticleSystemQuad.h"
 #include "engine/RefPtr.h"
+#include "engine/Scheduler.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
+#include "levels/LevelsFactory.h"
 
 namespace {
 
@@ -324,6 +329,60 @@ TEST_F(LevelLayerTest, BubblesHeldPastTheSceneLoseTheirBodiesWithTheWorld) {
     EXPECT_EQ(held->GetBody(), nullptr);
     EXPECT_EQ(onBoard->GetBody(), nullptr);
     EXPECT_EQ(onBoard->GetBoard(), nullptr);
+}
+
+
+struct Counts {
+    size_t schedules, scheduledTargets, actionTargets;
+    bool operator==(const Counts& o) const {
+        return schedules == o.schedules && scheduledTargets == o.scheduledTargets && actionTargets == o.actionTargets;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Counts& c) {
+    return out << c.schedules << " schedules on " << c.scheduledTargets << " targets, " << c.actionTargets
+               << " targets with actions";
+}
+
+Counts liveCounts() {
+    engine::AutoreleasePool::getInstance().drain();
+    const engine::Scheduler& scheduler = engine::Scheduler::getInstance();
+    return {scheduler.getEntryCount(), scheduler.getTargetCount(), engine::ActionManager::getInstance().getTargetCount()};
+}
+
+// Building a level's scene and letting it go unshown, again and again, leaves no schedule or action
+// behind (its effect samples and its result popup's spinner among them).
+TEST_F(LevelLayerTest, ScenesBuiltAndLetGoLeaveNoSchedulesOrActionsBehind) {
+    const Counts before = liveCounts();
+    for (int level : {1, 12, 40, 1}) {
+        srand48(level);
+        LevelsFactory::getInstance()->SetCurrentLevel(level);
+        engine::RefPtr<engine::Scene> built = LionTutorialLevelLayer::createScene(SExtraArcadePowerups{});
+        built->setScene();
+        built->cleanup();
+        built = nullptr;
+        EXPECT_EQ(liveCounts(), before) << "after level " << level;
+    }
+}
+
+// Playing levels one after another (shown, played for a while, replaced) keeps the counts where an
+// empty scene has them: a player going through many levels keeps the same frame cost and memory.
+TEST_F(LevelLayerTest, LevelsPlayedOneAfterAnotherLeaveNoSchedulesOrActionsBehind) {
+    engine::Director* director = engine::Director::getInstance();
+    director->runWithScene(engine::Scene::create());
+    runner.step(2);
+    const Counts before = liveCounts();
+    for (int level : {1, 12, 40, 1}) {
+        srand48(level);
+        LevelsFactory::getInstance()->SetCurrentLevel(level);
+        engine::Scene* shown = LionTutorialLevelLayer::createScene(SExtraArcadePowerups{});
+        shown->setScene();
+        director->replaceScene(shown);
+        runner.advance(3.f);
+        director->replaceScene(engine::Scene::create());
+        runner.step(2);
+        EXPECT_EQ(liveCounts(), before) << "after level " << level;
+    }
 }
 
 }  // namespace
