@@ -60,6 +60,8 @@ engine::Vec2 GamePlayer::CentreOf(const engine::Node* node) {
 
 void GamePlayer::onFrame(engine::HeadlessRunner& runner, engine::Scene* running) {
     engine::Node* content = running && !running->getChildren().empty() ? running->getChildren().front() : nullptr;
+    // Forgotten once away from it: the map built on the way back may reuse the old one's address.
+    if (!dynamic_cast<LevelsMapLayer*>(content)) _map = nullptr;
     if (auto* loading = dynamic_cast<LoadingScene*>(content); loading && !_pressedPlay) {
         if (loading->getPlayButton()) {
             runner.tap(CentreOf(loading->getPlayButton()));
