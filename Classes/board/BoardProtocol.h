@@ -9,6 +9,7 @@
 
 #include "engine/Geometry.h"
 #include "engine/Node.h"
+#include "engine/RefPtr.h"
 
 class b2World;
 class Ball;
@@ -102,9 +103,9 @@ protected:
     ~BoardProtocol() = default;
 
     // What createBallAt makes whatever the scene: an empty bubble at the cell's centre in `world`,
-    // attached to this board. The caller holds the creator's reference and puts it in its store
-    // and its nodes.
-    Ball* MakeCellBall(b2World* world, int row, int col);
+    // attached to this board. The caller keeps the handle (the bubble's only reference) and puts
+    // the bubble in its store and its nodes.
+    engine::RefPtr<Ball> MakeCellBall(b2World* world, int row, int col);
     // The implementer's store changes only through these two, so that the flat copy of the cells
     // stays the same as the store: files `ball` under the cell, and empties the store.
     void FileBall(BallStore& store, int row, int col, Ball* ball);

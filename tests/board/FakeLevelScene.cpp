@@ -60,22 +60,21 @@ FakeLevelScene::~FakeLevelScene() {
     m_ropes.reset();
     m_dolls.reset();
     m_turns.reset();
-    for (Ball* ball : m_allBalls) ball->release();
     m_allBalls.clear();
     m_root->removeAllChildrenWithCleanup(true);
 }
 
 Ball* FakeLevelScene::makeLooseBall(int color) {
     const float d = static_cast<float>(SharedMembers::getInstance()->m_ballDiameter);
-    auto* ball = new Ball(m_world.get(), m_cannonPosition.x, m_cannonPosition.y, d, d, color);
-    m_allBalls.push_back(ball);
+    m_allBalls.push_back(engine::RefPtr<Ball>::adopt(new Ball(m_world.get(), m_cannonPosition.x, m_cannonPosition.y, d, d, color)));
+    Ball* ball = m_allBalls.back().get();
     m_root->addChild(ball->GetSprite());
     return ball;
 }
 
 Ball* FakeLevelScene::createBallAt(int row, int col) {
-    Ball* ball = MakeCellBall(m_world.get(), row, col);
-    m_allBalls.push_back(ball);
+    m_allBalls.push_back(MakeCellBall(m_world.get(), row, col));
+    Ball* ball = m_allBalls.back().get();
     m_bubblesNode->addBubble(ball);
     FileBall(m_store, row, col, ball);
     return ball;
@@ -91,7 +90,6 @@ void FakeLevelScene::ClearStore() {
             }
             auto it = std::find(m_allBalls.begin(), m_allBalls.end(), ball);
             if (it != m_allBalls.end()) m_allBalls.erase(it);
-            ball->release();
         }
     }
     EmptyStore(m_store);
@@ -165,8 +163,8 @@ void FakeLevelScene::AllocBallsToFall(int count, std::vector<Ball*>& out) {
     }
     const float d = static_cast<float>(SharedMembers::getInstance()->m_ballDiameter);
     for (; count > 0; --count) {
-        auto* ball = new Ball(m_world.get(), 0.f, 0.f, d, d, 0);
-        m_allBalls.push_back(ball);
+        m_allBalls.push_back(engine::RefPtr<Ball>::adopt(new Ball(m_world.get(), 0.f, 0.f, d, d, 0)));
+        Ball* ball = m_allBalls.back().get();
         m_bubblesNode->addBubble(ball);
         m_fallPool.push_back(SPoolEntry{ball, true});
         out.push_back(ball);

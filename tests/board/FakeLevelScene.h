@@ -194,9 +194,9 @@ private:
     std::unique_ptr<BallRopeManager> m_ropes;
     std::unique_ptr<TurnBubbleManager> m_turns;
     BallStore m_store;
-    // Every bubble the scene made (store, cannon and falling pool); the scene holds the creator's
-    // reference of each and releases it when it goes.
-    std::vector<Ball*> m_allBalls;
+    // Every bubble the scene made (store, cannon and falling pool); the scene holds the only
+    // reference of each, so a bubble goes when it leaves this list.
+    std::vector<engine::RefPtr<Ball>> m_allBalls;
     struct SPoolEntry {
         Ball* ball;
         bool inUse;

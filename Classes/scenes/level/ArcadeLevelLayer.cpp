@@ -276,7 +276,7 @@ void ArcadeLevelLayer::NewPlay() {
 
 void ArcadeLevelLayer::StartRules() {
     m_mode = new ArcadeBubblesMode(this, this, m_level, m_counters);
-    m_rulesEngine = m_mode;
+    m_rulesEngine = engine::RefPtr<BaseBubblesMode>::adopt(m_mode);
     m_mode->SetIfTouched(true);
     m_ropeManager->m_mode = m_mode;
     initColors();

@@ -337,6 +337,7 @@ protected:
     std::unique_ptr<ArcadeLevelPlay> m_play = std::make_unique<ArcadeLevelPlay>(nullptr);
     // The current play's record (owned by the play).
     LevelInitializer* m_level = nullptr;
+    // The arcade view of `m_rulesEngine`, which owns the engine; cleared with it.
     ArcadeBubblesMode* m_mode = nullptr;
     engine::RefPtr<BasePopUp> m_goalPopup;
     std::map<BoostTypes, SInnerBoostStruct> m_boostItems;

@@ -109,10 +109,7 @@ LevelLayer::~LevelLayer() {
 }
 
 void LevelLayer::ReleaseRulesEngine() {
-    if (m_rulesEngine) {
-        m_rulesEngine->release();
-        m_rulesEngine = nullptr;
-    }
+    m_rulesEngine.reset();
     if (m_ropeManager) m_ropeManager->m_mode = nullptr;
 }
 
@@ -165,8 +162,8 @@ void LevelLayer::StopPendingCallbacks(bool everything) {
     for (engine::Node* child : std::vector<engine::Node*>(getChildren())) {
         if (!kept.count(child)) stop(child);
     }
-    for (Ball* ball : m_madeBalls) {
-        for (engine::Node* node : ballNodes(ball)) {
+    for (const engine::RefPtr<Ball>& ball : m_madeBalls) {
+        for (engine::Node* node : ballNodes(ball.get())) {
             if (node) node->stopAllActions();
         }
     }
@@ -181,27 +178,26 @@ void LevelLayer::StopPendingCallbacks(bool everything) {
 }
 
 Ball* LevelLayer::makeBall(float x, float y, float size, int color) {
-    auto* ball = new Ball(m_world.get(), x, y, size, size, color);
-    m_madeBalls.push_back(ball);
-    return ball;
+    m_madeBalls.push_back(engine::RefPtr<Ball>::adopt(new Ball(m_world.get(), x, y, size, size, color)));
+    return m_madeBalls.back().get();
 }
 
 void LevelLayer::ReleaseBoardBalls(bool withCannonBalls) {
     const std::vector<Ball*> cannon = {m_myBall, m_nextBall, m_boostBall, m_afterNextBall};
-    std::vector<Ball*> kept;
-    for (Ball* ball : m_madeBalls) {
-        if (!withCannonBalls && std::find(cannon.begin(), cannon.end(), ball) != cannon.end()) {
-            kept.push_back(ball);
+    std::vector<engine::RefPtr<Ball>> kept;
+    for (engine::RefPtr<Ball>& ball : m_madeBalls) {
+        if (!withCannonBalls && std::find(cannon.begin(), cannon.end(), ball.get()) != cannon.end()) {
+            kept.push_back(std::move(ball));
             continue;
         }
         if (ball->GetBoard()) ball->SetBoard(nullptr);
-        for (engine::Node* node : ballNodes(ball)) {
+        for (engine::Node* node : ballNodes(ball.get())) {
             if (node && node->getParent()) node->removeFromParentAndCleanup(true);
         }
         ball->ReleaseBody();
-        ball->release();
+        ball.reset();
     }
-    m_madeBalls = kept;
+    m_madeBalls = std::move(kept);
     EmptyStore(m_boardIndex);
     m_fallBallPool.clear();
     if (withCannonBalls) {
@@ -400,9 +396,9 @@ void LevelLayer::setScene() {
     addTrailAndBeam();
     addChild(m_cannonBase, 3);
 
-    m_rulesEngine = GetMode();
+    m_rulesEngine = engine::RefPtr<BaseBubblesMode>::adopt(GetMode());
     m_rulesEngine->SetIfTouched(true);
-    m_ropeManager->m_mode = m_rulesEngine;
+    m_ropeManager->m_mode = m_rulesEngine.get();
 
     const float d = static_cast<float>(D);
     const engine::Vec2 cannon = m_cannon->getPosition();
@@ -501,8 +497,8 @@ void LevelLayer::PreloadCaching() {
 // --- board callbacks -------------------------------------------------------------------------------
 
 Ball* LevelLayer::createBallAt(int row, int col) {
-    Ball* ball = MakeCellBall(m_world.get(), row, col);
-    m_madeBalls.push_back(ball);
+    m_madeBalls.push_back(MakeCellBall(m_world.get(), row, col));
+    Ball* ball = m_madeBalls.back().get();
     addBallChild(ball, false);
     FileBall(m_boardIndex, row, col, ball);
     return ball;

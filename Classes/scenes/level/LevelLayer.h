@@ -125,7 +125,7 @@ public:
     void setDistanceBetweenMyBallAndBoardStart();
 
     // --- read access for the derived scenes, tests and benchmarks ---
-    BaseBubblesMode* GetRulesEngine() const { return m_rulesEngine; }
+    BaseBubblesMode* GetRulesEngine() const { return m_rulesEngine.get(); }
     b2World* GetWorld() const { return m_world.get(); }
     const std::map<std::string, SParticleEntry>& GetParticleRegistry() const { return m_particleRegistry; }
     const std::map<Ball*, bool>& GetFallBallPool() const { return m_fallBallPool; }
@@ -200,8 +200,8 @@ protected:
     bool m_winArmatureFinished = false;
     // Only the arcade scene's touch gate reads it; cleared when the level-goal popup's start ends.
     bool m_startLock = true;
-    // Owned (the rules engine is reference counted: the scene holds one reference).
-    BaseBubblesMode* m_rulesEngine = nullptr;
+    // The scene's reference to the rules engine; dropping it frees the engine.
+    engine::RefPtr<BaseBubblesMode> m_rulesEngine;
     engine::LabelAtlas* m_scoreLabel = nullptr;
     engine::Sprite* m_background = nullptr;
     engine::Sprite* m_cannon = nullptr;
@@ -250,6 +250,6 @@ private:
     void storeTouch(const std::vector<engine::Touch*>& touches);
 
     // Every bubble the scene made: board, cannon and pool. The scene holds the creator's reference.
-    std::vector<Ball*> m_madeBalls;
+    std::vector<engine::RefPtr<Ball>> m_madeBalls;
     bool m_built = false;
 };
