@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/AudioEngine.h"
+#include "engine/RefPtr.h"
 
 void ArcadeTest::TearDown() {
     _arcade = nullptr;
@@ -11,15 +12,16 @@ void ArcadeTest::TearDown() {
 
 ArcadeBubblesMode& ArcadeTest::arcade() {
     if (!_arcade) {
-        _arcade = new ArcadeBubblesMode(&scene(), &scene(), &level,
-                                        {{BoostBomb, &bombs},
-                                         {BoostFireball, &fireballs},
-                                         {BoostMulticolor, &multicolours},
-                                         {BoostDeathRow, &deathRows},
-                                         {BoostSniper, &snipers},
-                                         {BoostArmageddon, &armageddons}});
+        const auto made = engine::RefPtr<ArcadeBubblesMode>::adopt(
+            new ArcadeBubblesMode(&scene(), &scene(), &level,
+                                  {{BoostBomb, &bombs},
+                                   {BoostFireball, &fireballs},
+                                   {BoostMulticolor, &multicolours},
+                                   {BoostDeathRow, &deathRows},
+                                   {BoostSniper, &snipers},
+                                   {BoostArmageddon, &armageddons}}));
+        _arcade = made.get();
         setMode(_arcade);
-        _arcade->release();
     }
     return *_arcade;
 }

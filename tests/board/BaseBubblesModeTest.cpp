@@ -36,9 +36,7 @@ public:
 class BaseBubblesModeTest : public RulesTest {
 protected:
     void chain() {
-        auto* made = new ChainedMode(&scene(), &level);
-        setMode(made);
-        made->release();
+        setMode(engine::RefPtr<BaseBubblesMode>::adopt(new ChainedMode(&scene(), &level)).get());
     }
 
     static std::vector<Cell> cellsOf(const std::vector<Ball*>& balls) {
@@ -691,9 +689,7 @@ TEST_F(BaseBubblesModeTest, TheFlatFloodsAgreeWithTheStoreWalkOnRandomBoards) {
             const int row = static_cast<int>(lrand48() % (rows + 1));
             const int col = static_cast<int>(lrand48() % 11);
             const int color = 1 + static_cast<int>(lrand48() % 3);
-            auto* fresh = new BaseBubblesMode(&scene(), &level);
-            setMode(fresh);
-            fresh->release();
+            setMode(engine::RefPtr<BaseBubblesMode>::adopt(new BaseBubblesMode(&scene(), &level)).get());
             Answer& a = answers[offBoard ? 1 : 0];
             const std::vector<Ball*> group = mode().FindGroup(row, col, color);
             a.group = cellsOf(group);

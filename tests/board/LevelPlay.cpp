@@ -9,6 +9,7 @@
 #include "board/LevelInitializer.h"
 #include "engine/Director.h"
 #include "engine/HeadlessRunner.h"
+#include "engine/RefPtr.h"
 #include "engine/Scene.h"
 
 SPlay PlayLevel(engine::HeadlessRunner& runner, const std::function<std::unique_ptr<LevelInitializer>()>& make,
@@ -24,10 +25,10 @@ SPlay PlayLevel(engine::HeadlessRunner& runner, const std::function<std::unique_
     engine::Director::getInstance()->getRunningScene()->addChild(fake->GetRoot());
     Boost bombs(BoostBomb, nullptr, Boost::KeyFor(BoostBomb));
     Boost fireballs(BoostFireball, nullptr, Boost::KeyFor(BoostFireball));
-    auto* mode = new ArcadeBubblesMode(fake.get(), fake.get(), level.get(),
-                                       {{BoostBomb, &bombs}, {BoostFireball, &fireballs}});
-    fake->SetMode(mode);
-    fake->GetRopeManager()->m_mode = mode;
+    const auto mode = engine::RefPtr<ArcadeBubblesMode>::adopt(new ArcadeBubblesMode(
+        fake.get(), fake.get(), level.get(), {{BoostBomb, &bombs}, {BoostFireball, &fireballs}}));
+    fake->SetMode(mode.get());
+    fake->GetRopeManager()->m_mode = mode.get();
     level->SetLevel(fake.get());
     fake->BeginPlay();
     HeadlessPlayer player(*fake, *fake, *mode, runner, static_cast<unsigned>(seed), policy);
@@ -42,7 +43,6 @@ SPlay PlayLevel(engine::HeadlessRunner& runner, const std::function<std::unique_
     play.seconds = player.virtualSeconds();
     fake->SetMode(nullptr);
     fake->GetRopeManager()->m_mode = nullptr;
-    mode->release();
     fake->GetRoot()->removeFromParentAndCleanup(true);
     fake.reset();
     director->setWalksUnseenFrames(walked);

@@ -22,9 +22,7 @@ void RulesTest::setMode(BaseBubblesMode* mode) {
 
 BaseBubblesMode& RulesTest::mode() {
     if (!_mode) {
-        auto* made = new BaseBubblesMode(&scene(), &level);
-        setMode(made);
-        made->release();
+        setMode(engine::RefPtr<BaseBubblesMode>::adopt(new BaseBubblesMode(&scene(), &level)).get());
     }
     return *_mode;
 }

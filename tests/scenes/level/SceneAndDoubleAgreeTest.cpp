@@ -14,6 +14,7 @@
 #include "board/Ball.h"
 #include "board/BubblesNode.h"
 #include "engine/Director.h"
+#include "engine/RefPtr.h"
 #include "engine/Scene.h"
 
 namespace {
@@ -27,11 +28,10 @@ protected:
         check(*scene, mode(), "scene");
         auto fake = std::make_unique<FakeLevelScene>();
         engine::Director::getInstance()->getRunningScene()->addChild(fake->GetRoot());
-        auto* rules = new BaseBubblesMode(fake.get(), nullptr);
-        fake->SetMode(rules);
+        const auto rules = engine::RefPtr<BaseBubblesMode>::adopt(new BaseBubblesMode(fake.get(), nullptr));
+        fake->SetMode(rules.get());
         check(*fake, *rules, "double");
         fake->SetMode(nullptr);
-        rules->release();
         fake->GetRoot()->removeFromParentAndCleanup(true);
     }
 };
