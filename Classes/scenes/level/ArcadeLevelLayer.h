@@ -160,6 +160,8 @@ public:
     void openGameEndPopup();
     // Saves a win, pays a coin level, reports it, then fills and opens the result popup.
     void gameEndPopup();
+    // A won play's score and stars kept in the store (its first win reported), once a play.
+    void SaveWonResult();
     void sendAnalytics(bool, int) {}
     // A won level reported to the game services (its achievement when it is one).
     void checkAchieves();

@@ -126,6 +126,9 @@ void ArcadeLevelLayer::openGameEndPopup() {
         gameEndPopup();
         return;
     }
+    // The win is kept before the prompt asks anything: a player who leaves the game there (or
+    // whose phone ends it) keeps it.
+    SaveWonResult();
     CreateRating([this] { gameEndPopup(); });
     if (!m_ratingPopup) {
         gameEndPopup();
@@ -133,6 +136,24 @@ void ArcadeLevelLayer::openGameEndPopup() {
     }
     ShowRating();
     engine::UserDefault::getInstance()->flush();
+}
+
+void ArcadeLevelLayer::SaveWonResult() {
+    if (!m_play->m_levelWon || m_play->m_resultSaved || !m_mode || !m_level) return;
+    m_play->m_resultSaved = true;
+    const int level = LevelsFactory::getInstance()->GetCurrentLevel();
+    const int score = m_mode->GetScore();
+    // What is kept is never fewer stars than the popup is about to show.
+    m_play->m_earnedStars = std::max(m_play->m_earnedStars, LevelResults::StarsFor(score, *m_level));
+    bool first = false;
+    if (LevelResults::SaveWin(level - 1, score, m_play->m_earnedStars, &first) && first) {
+        Analytics* analytics = Analytics::getInstance();
+        engine::RefPtr<engine::Dictionary> up = engine::Dictionary::create();
+        up->setObject(engine::String::create("a"), "character");
+        up->setObject(JsonNumber::create(level - 1), "level");
+        analytics->FirebaseEvent("Level_up", up.get());
+        if (level == 5) analytics->FirebaseEvent("tutorial_complete", engine::Dictionary::create());
+    }
 }
 
 void ArcadeLevelLayer::CreateRating(const std::function<void()>& continuation) {
@@ -184,16 +205,7 @@ void ArcadeLevelLayer::gameEndPopup() {
     event->setObject(JsonNumber::create(level), "Level_Number");
     if (m_play->m_levelWon) {
         const int stars = LevelResults::StarsFor(score, *m_level);
-        // What is kept is never fewer stars than the popup is about to show.
-        m_play->m_earnedStars = std::max(m_play->m_earnedStars, stars);
-        bool first = false;
-        if (LevelResults::SaveWin(level - 1, score, m_play->m_earnedStars, &first) && first) {
-            engine::RefPtr<engine::Dictionary> up = engine::Dictionary::create();
-            up->setObject(engine::String::create("a"), "character");
-            up->setObject(JsonNumber::create(level - 1), "level");
-            analytics->FirebaseEvent("Level_up", up.get());
-            if (level == 5) analytics->FirebaseEvent("tutorial_complete", engine::Dictionary::create());
-        }
+        SaveWonResult();
         checkAchieves();
         analytics->trackEvent("Won", "Stats", "Stars", stars);
         event->setObject(engine::Bool::create(true), "Win");

@@ -27,6 +27,8 @@ struct ArcadeLevelPlay {
     // The result follows one end: the failure banner's end or a win asks for it.
     bool m_resultRequested = false;
     bool m_failureBannerDone = false;
+    // The win's score and stars are in the store.
+    bool m_resultSaved = false;
     // Stars reached during the play, 0 to 3; saved as the level's stars.
     int m_earnedStars = 0;
     // The one goal refresh after the end of the game has been done.

@@ -2,6 +2,7 @@
 // end, and opens the result popup once.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "LevelSceneTest.h"
@@ -50,6 +51,26 @@ TEST_F(RatingPopupTest, ComesFirstAtDueLevelsOnly) {
         for (engine::Node* child : scene->getChildren()) prompts += dynamic_cast<RatingPopup*>(child) != nullptr;
         EXPECT_EQ(prompts, c.prompt ? 1 : 0);
     }
+}
+
+// The win is in the store's file before the prompt asks: a game that ends at the prompt keeps it,
+// and answering changes nothing of it.
+TEST_F(RatingPopupTest, TheWinIsKeptBeforeThePromptAsks) {
+    win(10);
+    RatingPopup* shown = prompt();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_FALSE(resultOpen());
+    const std::string score = committedValue("score_level_9");
+    const std::string stars = committedValue("stars_level_9");
+    EXPECT_EQ(score, std::to_string(mode().GetScore()));
+    EXPECT_NE(stars, "(none)");
+    EXPECT_NE(stars, "0");
+    advance(0.5f);
+    shown->Laterclicked(nullptr, engine::ui::TouchEventType::Ended);
+    advance(1.f);
+    ASSERT_TRUE(resultOpen());
+    EXPECT_EQ(committedValue("score_level_9"), score);
+    EXPECT_EQ(committedValue("stars_level_9"), stars);
 }
 
 // The two ways of saying no stand still while the prompt is up.
