@@ -188,7 +188,10 @@ void ArcadeLevelLayer::ReplayGameMenu(engine::Ref*) {
 }
 
 void ArcadeLevelLayer::ClosedOpenedPopups() {
-    for (BasePopUp* popup : {m_exitPopup, static_cast<BasePopUp*>(m_boostPurchasePopup.get()), m_outOfShotsPopup}) {
+    // The quit prompt goes as its resume button takes it away: a flag left behind would keep the
+    // Menu key dead and the menu open under the next shot for the rest of the scene.
+    if (isOpen(m_exitPopup) && !m_exitPopup->isClosing()) NoButtonClicked(this, engine::ui::TouchEventType::Ended);
+    for (BasePopUp* popup : {static_cast<BasePopUp*>(m_boostPurchasePopup.get()), m_outOfShotsPopup}) {
         if (isOpen(popup)) popup->Close({});
     }
     CloseInGameMenu();

@@ -13,7 +13,10 @@
 #include "board/Boost.h"
 #include "board/BubblesAlgorithm.h"
 #include "board/BubblesNode.h"
+#include "engine/Director.h"
 #include "engine/Log.h"
+#include "scenes/level/InGameMenu.h"
+#include "services/Wallet.h"
 #include "ui/BasePopUp.h"
 #include "ui/PurchaseBoostPopup.h"
 #include "ui/TrackableSprite.h"
@@ -273,5 +276,73 @@ const BoostShot kBoostShots[] = {
 
 INSTANTIATE_TEST_SUITE_P(Shots, MidFlightBoostShotTest, ::testing::ValuesIn(kBoostShots),
                          [](const ::testing::TestParamInfo<BoostShot>& info) { return info.param.name; });
+
+}  // namespace
+
+namespace {
+
+// The last shot in the air, Back pressed while it flies (the quit prompt opens), the shot lands and
+// the out-of-shots offer is taken by its buy button: the level's end took the quit prompt away, and
+// from then on, replays included, the Menu key opens and closes the menu and a tap on the board
+// closes it without firing.
+TEST_F(MidFlightScene, TheQuitPromptTakenAwayByTheEndLeavesTheMenuWorking) {
+    Wallet::getInstance()->SetCoinsCount(40);
+    play(1);
+    mode().SetCurrentMoves(1);
+    const size_t ends = scene->GameEnds().size();
+    runner.touchDown(aimPoint(0.f));
+    runner.step();
+    runner.touchUp(aimPoint(0.f));
+    runner.step(2);
+    ASSERT_TRUE(mode().GetIfTouched()) << "the last shot flies";
+    runner.keyRelease(engine::KeyCode::Back);
+    runner.step();
+    ASSERT_TRUE(scene->GetExitPopup() && scene->GetExitPopup()->m_isOpen);
+    for (int i = 0; i < 600 && scene->GameEnds().size() == ends; ++i) runner.step();
+    ASSERT_GT(scene->GameEnds().size(), ends) << "the shot landed and the shots ran out";
+    BasePopUp* offer = scene->GetOutOfShotsPopup();
+    ASSERT_TRUE(offer && offer->m_isOpen);
+    runner.advance(1.f);
+    EXPECT_FALSE(scene->GetExitPopup() && scene->GetExitPopup()->m_isOpen) << "the end took the quit prompt away";
+    tap(offer->getChildByName("outof_buy_btn"));
+    runner.advance(1.f);
+    ASSERT_EQ(scene->GetOutOfShotsPopup(), nullptr) << "the offer was taken";
+    ASSERT_TRUE(waitForInput());
+
+    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    const engine::Vec2 board(window.width * 0.6f, window.height * 0.5f);
+    auto expectMenuWorks = [&](const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_TRUE(waitForInput());
+        runner.keyRelease(engine::KeyCode::Menu);
+        runner.advance(0.5f);
+        ASSERT_TRUE(scene->IsMenuOpen()) << "the Menu key opens the menu";
+        runner.keyRelease(engine::KeyCode::Menu);
+        runner.advance(0.5f);
+        ASSERT_FALSE(scene->IsMenuOpen()) << "the Menu key closes it";
+        runner.keyRelease(engine::KeyCode::Menu);
+        runner.advance(0.5f);
+        ASSERT_TRUE(scene->IsMenuOpen());
+        const int shots = mode().GetCurrentMoves();
+        runner.tap(board);
+        runner.advance(0.5f);
+        EXPECT_FALSE(scene->IsMenuOpen()) << "a tap on the board closes the menu";
+        EXPECT_FALSE(mode().GetIfTouched()) << "and fires nothing";
+        EXPECT_EQ(mode().GetCurrentMoves(), shots);
+    };
+    expectMenuWorks("the same play");
+    // The menu's replay starts the level again in the same scene.
+    runner.keyRelease(engine::KeyCode::Menu);
+    runner.advance(0.5f);
+    ASSERT_TRUE(scene->IsMenuOpen());
+    runner.advance(0.5f);
+    const engine::Node* replay = scene->GetMenuItem(InGameMenu::Replay);
+    ASSERT_NE(replay, nullptr);
+    const engine::Size size = replay->getContentSize();
+    runner.tap(replay->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f)));
+    runner.advance(0.5f);
+    ASSERT_FALSE(scene->IsMenuOpen());
+    expectMenuWorks("a replay");
+}
 
 }  // namespace
