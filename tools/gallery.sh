@@ -62,7 +62,9 @@ with open(os.path.join(out, "README.md"), "w", encoding="utf-8") as f:
             "and the asset pack, and drawn at 720 x 1280 through the software renderer (kept here at half size).\n"
             "The ctest `screen_gallery` tests check the same states for stand-in pictures and fonts, widgets\n"
             "off the screen or out of their popup's frame, touchable widgets over each other or too small to\n"
-            "tap, labels wider than their box, and popups left from an earlier play.\n\n")
+            "tap, labels wider than their box, and popups left from an earlier play; and what each caption\n"
+            "says it shows after \"It shows\": figures and looks read from the game's own state (the level\n"
+            "record, the store, the wallet), each checked on the drawn picture.\n\n")
     f.write(f"{len(rows)} states.\n\n")
     f.write("| | State | What it shows |\n|---|---|---|\n")
     for name, line in rows:

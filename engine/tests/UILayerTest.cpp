@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "AssetsTest.h"
+#include "DrawnPicture.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/EventListener.h"
@@ -188,6 +190,37 @@ TEST_F(UILayerTest, PressZoomCanBeSwitchedOff) {
     EXPECT_FLOAT_EQ(button->getScaleX(), 1.f);
     runner.touchUp(kOnButton);
     runner.step();
+}
+
+// A switch shows its off state by focus, flipped by its own listener as a tap ends and by code
+// elsewhere: the picture drawn follows each change at once, not at the next press.
+TEST_F(UILayerTest, AFocusedButtonShowsItsPressedPictureAtOnce) {
+    TextureCache::getInstance()->registerManifestEntry("button_on.png", Size(100, 50));
+    TextureCache::getInstance()->registerManifestEntry("button_off.png", Size(100, 50));
+    Button* toggle = Button::create("button.png", "button_on.png", "button_off.png");
+    toggle->setPosition(Vec2(500, 500));
+    toggle->addTouchEventListener([toggle](Ref*, TouchEventType type) {
+        if (type == TouchEventType::Ended) toggle->setFocused(!toggle->isFocused());
+    });
+    layer->addChild(toggle);
+    struct Case {
+        const char* step;
+        std::function<void()> act;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {"focused by code", [toggle] { toggle->setFocused(true); }, "button_on.png"},
+        {"a tap unfocuses it", [this] { runner.tap(Vec2(500, 500)); }, "button.png"},
+        {"a tap focuses it", [this] { runner.tap(Vec2(500, 500)); }, "button_on.png"},
+        {"dimmed while focused", [toggle] { toggle->setBright(false); }, "button_off.png"},
+        {"bright again, still focused", [toggle] { toggle->setBright(true); }, "button_on.png"},
+        {"unfocused by code", [toggle] { toggle->setFocused(false); }, "button.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        c.act();
+        EXPECT_EQ(engine::testing::drawnPictureName(toggle), c.picture);
+    }
 }
 
 TEST_F(UILayerTest, CheckBoxReportsSelectedThenUnselected) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "Gallery.h"
+#include "app/FBUserDefault.h"
+#include "app/SharedMembers.h"
 #include "board/LevelInitializer.h"
 #include "engine/ui/Widget.h"
 #include "engine/Director.h"
@@ -17,6 +19,8 @@
 #include "scenes/frontend/LevelsMapLayer.h"
 #include "scenes/frontend/LoadingScene.h"
 #include "scenes/frontend/PopupGift.h"
+#include "scenes/level/ArcadeLevelLayer.h"
+#include "services/Notifications.h"
 #include "services/RazuzezEvuder.h"
 #include "services/fbSRequest.h"
 #include "ui/BasePopUp.h"
@@ -50,6 +54,25 @@ void openGoal(Stage& stage, int goal, bool info) {
     map.InfoClicked(nullptr, engine::ui::TouchEventType::Ended);
     stage.runUntil([&] { return stage.topPopup() != map.getPrelevelPopup(); }, "the goal popup");
     stage.settle(stage.topPopup(), "the goal popup");
+}
+
+// The settings popup's four switches, each drawn as its setting stands in the store.
+void claimSwitches(Stage& stage, BasePopUp& popup) {
+    SharedMembers* shared = SharedMembers::getInstance();
+    const struct {
+        const char* name;
+        const char* what;
+        bool on;
+    } switches[] = {
+        {"switch_1", "sound", shared->GetIfSound()},
+        {"switch", "music", shared->GetIfMusic()},
+        {"switch_2", "notifications", Notifications::getInstance()->GetNotificationsStatus()},
+        {"switch_3", "social login", !FBUserDefault::getInstance()->getUserId().empty()},
+    };
+    for (const auto& s : switches) {
+        stage.claimPicture(std::string("the ") + s.what + " switch " + (s.on ? "on" : "off"), popup.getChildByName(s.name),
+                           s.on ? "settings_switch.png" : "settings_switch_off.png");
+    }
 }
 
 ScreenState goalInfo(const char* name, const char* line, int goal) {
@@ -123,6 +146,29 @@ std::vector<ScreenState> frontendStates() {
              LevelsMapLayer& map = stage.toMap();
              map.openSettingsMenuButtonClicked(nullptr);
              stage.settle(map.getSettingsPopup(), "the settings popup");
+             claimSwitches(stage, *map.getSettingsPopup());
+         }},
+        {"settings_music_off", "The settings popup after music and sound were turned off in a level's menu.",
+         [](Stage& stage) {
+             ArcadeLevelLayer& scene = stage.toLevel(1);
+             scene.OpenInGameMenu(nullptr);
+             stage.advance(0.5f);
+             scene.MusicOnOff(nullptr);
+             scene.SoundOnOff(nullptr);
+             scene.ExitGameMenu(nullptr);
+             stage.settle(scene.GetExitPopup(), "the quit prompt");
+             stage.tap(scene.GetExitPopup()->getChildByName("quit_btn"));
+             stage.runUntil(
+                 [&] {
+                     auto* map = stage.content<LevelsMapLayer>();
+                     return map && map->isSceneBuilt() && !map->isMenuHidden();
+                 },
+                 "the map");
+             stage.advance(1.5f);
+             LevelsMapLayer& map = *stage.content<LevelsMapLayer>();
+             map.openSettingsMenuButtonClicked(nullptr);
+             stage.settle(map.getSettingsPopup(), "the settings popup");
+             claimSwitches(stage, *map.getSettingsPopup());
          }},
         {"prelevel", "The pre-level popup of level 1: its goal, its boosts and Go.",
          [](Stage& stage) { openGoal(stage, 1, false); }},

@@ -3,7 +3,8 @@
 // reached in the real scenes from a real launch (splash, loading, map, levels) on the virtual
 // clock, with the asset pack. A state is a name, a line for the index page and the steps that lead
 // to it; the test draws each one through the software renderer, writes its picture when asked to,
-// and checks what it shows (ScreenChecks.h).
+// and checks what it shows: what a player would call broken (ScreenChecks.h), and what its caption
+// says (its claims, read from the game's own state as the state is reached).
 #include <functional>
 #include <ostream>
 #include <string>
@@ -27,9 +28,17 @@ class Stage;
 // A scene's content: its first child, or null.
 engine::Node* firstChild(const engine::Scene* scene);
 
+// A figure or look a state's picture must hold, as its caption words it ("35 shots left", "the
+// music switch off"): the words go on the index page, the check runs on the drawn picture.
+struct Claim {
+    std::string said;
+    // "" while the picture holds it, else what it shows instead.
+    std::function<std::string()> fault;
+};
+
 struct ScreenState {
     std::string name;  // also the picture's file name
-    std::string line;  // what it shows, for the index page
+    std::string line;  // what it shows, for the index page; its claims follow it there
     std::function<void(Stage&)> reach;
 };
 
@@ -72,6 +81,17 @@ public:
     // Nothing on the scene moves any more (popups' slides, fades), within a limit.
     void rest(float maxSeconds = 3.f);
 
+    // What the drawn picture must hold. Figures are read from the game's state (the level record,
+    // the store, the wallet) by the state, not written into it.
+    void claim(const std::string& said, std::function<std::string()> fault);
+    // The text of a label, Text, TextAtlas or atlas label, shown on the screen.
+    void claimText(const std::string& said, const engine::Node* label, const std::string& text);
+    // A widget or sprite drawn with the picture (a file or a sheet's frame), shown on the screen.
+    void claimPicture(const std::string& said, const engine::Node* node, const std::string& picture);
+    // A node shown on the screen (visible, not faded out, on the screen), or not shown.
+    void claimShown(const std::string& said, const engine::Node* node, bool shown = true);
+    const std::vector<Claim>& claims() const { return _claims; }
+
     // Stores stars for the first `count` levels, as finished plays do.
     static void finishLevels(int count, int stars = 3);
 
@@ -79,7 +99,13 @@ public:
 
 private:
     engine::HeadlessRunner& _runner;
+    std::vector<Claim> _claims;
 };
+
+// What the picture shows of a node, for claims: its text ("" for a node without one), and whether
+// it is on the screen at all.
+std::string shownText(const engine::Node* node);
+bool shownOnScreen(const engine::Node* node);
 
 template <typename T>
 T* Stage::content() const {

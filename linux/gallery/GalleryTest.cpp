@@ -1,13 +1,15 @@
 // Every state of the gallery, drawn through the software renderer at 720 x 1280 with the asset pack
 // and checked as a player would look at it (ScreenChecks.h). With BUBBLES_GALLERY_DIR set, each state
-// also writes its picture there, "<state>.png", and its line for the index page, "<state>.txt"
-// (tools/gallery.sh makes docs/screens from them).
+// also writes its picture there, "<state>.png", and its line for the index page, "<state>.txt", with
+// what it claims to show (tools/gallery.sh makes docs/screens from them). A claim the picture does
+// not hold fails the state: its caption would say what the picture does not show.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Gallery.h"
 #include "GameTest.h"
@@ -28,6 +30,14 @@ namespace {
 
 // Noon on a fixed day: the daily bonus and the map's timers read the virtual clock.
 constexpr long kGalleryDay = 1780315200;
+
+// The state's line and what it claims: "Its line. It shows: a; b."
+std::string caption(const std::string& line, const std::vector<Claim>& claims) {
+    if (claims.empty()) return line;
+    std::string text = line + " It shows: ";
+    for (size_t i = 0; i < claims.size(); ++i) text += (i ? "; " : "") + claims[i].said;
+    return text + ".";
+}
 
 class ScreenGalleryTest : public GameTest, public ::testing::WithParamInterface<ScreenState> {
 protected:
@@ -73,7 +83,11 @@ TEST_P(ScreenGalleryTest, ShowsNoFault) {
 
     if (const char* folder = std::getenv("BUBBLES_GALLERY_DIR"); folder && *folder) {
         EXPECT_TRUE(canvas->savePng(std::string(folder) + "/" + state.name + ".png"));
-        std::ofstream(std::string(folder) + "/" + state.name + ".txt") << state.line << "\n";
+        std::ofstream(std::string(folder) + "/" + state.name + ".txt") << caption(state.line, stage.claims()) << "\n";
+    }
+    for (const Claim& claim : stage.claims()) {
+        const std::string fault = claim.fault();
+        if (!fault.empty()) ADD_FAILURE() << state.name << ": the caption says \"" << claim.said << "\", but " << fault;
     }
     for (const std::string& fault : standInLogFaults(log.lines())) ADD_FAILURE() << state.name << ": " << fault;
     static const PackStandIns standIns = PackStandIns::read(BUBBLES_BUILT_ASSETS);

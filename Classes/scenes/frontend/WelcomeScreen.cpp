@@ -127,6 +127,13 @@ void WelcomeScreen::SettingsPopupOpened() {
     listen(m_settingsNotificationsButton, this, &WelcomeScreen::settingsNotificationsOnOffClicked);
     listen(m_notificationsSwitch, this, &WelcomeScreen::settingsNotificationsOnOffClicked);
     setTouch(m_settingsNotificationsButton, true);
+    // The button at the popup's foot reads CLOSE: it closes as the X does.
+    if (auto* close = buttonNamed(m_settingsPopup, "close_btn")) {
+        BasePopUp* popup = m_settingsPopup;
+        close->addTouchEventListener(
+            [popup](engine::Ref* sender, TouchEventType type) { popup->CancelLevelClicked(sender, type); });
+        setTouch(close, true);
+    }
     m_isSettingsOpen = true;
     PopupOpened();
 }

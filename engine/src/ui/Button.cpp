@@ -175,6 +175,12 @@ void Button::onPressStateChanged() {
     updatePulse();
 }
 
+// Screens mark a switch's off state or a chosen item by focus: the picture must follow at once, not
+// at the next press.
+void Button::onFocusChanged() {
+    if (_renderer) showPicture();
+}
+
 void Button::onSizeChanged() {
     if (!_renderer) return;
     fitRenderer(_renderer.get());

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "DrawnPicture.h"
 #include "FrontendTest.h"
 #include "PromotionScript.h"
 #include "app/FBUserDefault.h"
@@ -74,6 +76,54 @@ TEST_F(WelcomeScreenTest, EachToggleAndItsSwitchFlipTheSettingStoreItAndShowIt) 
     EXPECT_TRUE(store->getBoolForKey("isSound", false));
     EXPECT_TRUE(store->getBoolForKey("isMusic", false));
     EXPECT_TRUE(store->getBoolForKey("notif_status", false));
+}
+
+// Each switch is drawn as its setting stands, read back from the drawn widget: after each tap, and at
+// the opening for a setting changed while the popup was closed. Logged out, the social switch is off.
+TEST_F(WelcomeScreenTest, EachSwitchIsDrawnAsItsSettingStands) {
+    SharedMembers* shared = SharedMembers::getInstance();
+    auto look = [this](const char* name) { return engine::testing::drawnPictureName(widget(name)); };
+    auto shows = [](bool on) { return std::string(on ? "settings_switch.png" : "settings_switch_off.png"); };
+    EXPECT_EQ(look("switch_3"), shows(false));
+    struct Case {
+        const char* tapped;
+        const char* toggle;
+        std::function<bool()> setting;
+    };
+    const Case cases[] = {
+        {"switch_1", "switch_1", [shared] { return shared->GetIfSound(); }},
+        {"switch_1", "switch_1", [shared] { return shared->GetIfSound(); }},
+        {"music_btn", "switch", [shared] { return shared->GetIfMusic(); }},
+        {"switch", "switch", [shared] { return shared->GetIfMusic(); }},
+        {"switch_2", "switch_2", [] { return Notifications::getInstance()->GetNotificationsStatus(); }},
+        {"notifications_btn", "switch_2", [] { return Notifications::getInstance()->GetNotificationsStatus(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tapped);
+        EXPECT_EQ(look(c.toggle), shows(c.setting()));
+        tap(c.tapped);
+        EXPECT_EQ(look(c.toggle), shows(c.setting()));
+    }
+
+    tap("x_btn");
+    runner.advance(1.f);
+    shared->SetIfSound(false);
+    shared->SetIfMusic(false);
+    map->openSettingsMenuButtonClicked(nullptr);
+    runner.advance(1.f);
+    ASSERT_TRUE(map->getSettingsPopup());
+    EXPECT_EQ(look("switch_1"), shows(false));
+    EXPECT_EQ(look("switch"), shows(false));
+    EXPECT_EQ(look("switch_2"), shows(true));
+}
+
+// The CLOSE button at the popup's foot closes it as the X does.
+TEST_F(WelcomeScreenTest, CloseClosesThePopup) {
+    tap("close_btn");
+    EXPECT_FALSE(map->isSettingsOpen());
+    runner.advance(1.f);
+    EXPECT_EQ(map->getSettingsPopup(), nullptr);
+    EXPECT_FALSE(map->isPopupOpen());
 }
 
 TEST_F(WelcomeScreenTest, MusicOffStopsTheThemeAndOnStartsItFromTheBeginning) {

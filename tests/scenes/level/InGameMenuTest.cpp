@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "DrawnPicture.h"
 #include "LevelPlayExtrasTest.h"
 #include "app/FBUserDefault.h"
 #include "app/SharedMembers.h"
@@ -114,6 +115,41 @@ TEST_F(InGameMenuTest, TheTogglesSwitchTheirKeys) {
     EXPECT_TRUE(engine::UserDefault::getInstance()->getBoolForKey("isMusic", false));
     EXPECT_TRUE(audio->isBackgroundMusicPlaying());
     EXPECT_TRUE(scene->IsMenuOpen());
+}
+
+// Music and sound turned off in the level's menu: back on the map, the settings popup draws both
+// switches off, and each tap there draws the setting it leaves.
+TEST_F(InGameMenuTest, TheMapsSettingsDrawWhatTheMenuChanged) {
+    play(1);
+    scene->GetMenuButton()->activate();
+    runner.advance(0.5f);
+    item(Music)->activate();
+    item(Sound)->activate();
+    item(Exit)->activate();
+    runner.advance(1.f);
+    ASSERT_NE(scene->GetExitPopup(), nullptr);
+    tap(scene->GetExitPopup()->getChildByName("quit_btn"));
+    scene = nullptr;
+    runner.advance(1.5f);
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    ASSERT_TRUE(running && !running->getChildren().empty());
+    auto* map = dynamic_cast<LevelsMapLayer*>(running->getChildren().front());
+    ASSERT_NE(map, nullptr);
+    map->openSettingsMenuButtonClicked(nullptr);
+    runner.advance(1.f);
+    BasePopUp* settings = map->getSettingsPopup();
+    ASSERT_NE(settings, nullptr);
+    auto look = [settings](const char* name) { return engine::testing::drawnPictureName(settings->getChildByName(name)); };
+    EXPECT_FALSE(engine::UserDefault::getInstance()->getBoolForKey("isMusic", true));
+    EXPECT_EQ(look("switch"), "settings_switch_off.png");
+    EXPECT_EQ(look("switch_1"), "settings_switch_off.png");
+    tap(settings->getChildByName("switch"));
+    EXPECT_TRUE(SharedMembers::getInstance()->GetIfMusic());
+    EXPECT_EQ(look("switch"), "settings_switch.png");
+    tap(settings->getChildByName("switch"));
+    EXPECT_EQ(look("switch"), "settings_switch_off.png");
+    tap(settings->getChildByName("switch_1"));
+    EXPECT_EQ(look("switch_1"), "settings_switch.png");
 }
 
 // The goal popup closes by itself 1.4 s after it starts to open, touching nothing but the start

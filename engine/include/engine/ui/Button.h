@@ -1,6 +1,7 @@
 #pragma once
-// A push button with normal, pressed and disabled pictures and an optional title. While pressed it
-// shows the pressed picture and, with the pressed action on, zooms to 1.1 times its size. A release
+// A push button with normal, pressed and disabled pictures and an optional title. While pressed or
+// focused it shows the pressed picture (a change of focus redraws it at once) and, while pressed with
+// the pressed action on, zooms to 1.1 times its size. A release
 // on the button plays the click sound while the sound switch answers true: the close sound for a
 // button flagged as a close button, the click sound otherwise. The idle pulse, while on and while
 // the button rests in its normal state, grows it to 1.07 times its size and back, 1 s each way.
@@ -57,6 +58,7 @@ public:
 protected:
     void releaseUpEvent() override;
     void onPressStateChanged() override;
+    void onFocusChanged() override;
     void onSizeChanged() override;
     void onEnter() override;
     Widget* createCloneInstance() const override;
