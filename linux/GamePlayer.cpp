@@ -58,6 +58,18 @@ engine::Vec2 GamePlayer::CentreOf(const engine::Node* node) {
     return node->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f));
 }
 
+void GamePlayer::run(engine::HeadlessRunner& runner, double limit) {
+    engine::Director* director = engine::Director::getInstance();
+    const bool walked = director->walksUnseenFrames();
+    director->setWalksUnseenFrames(false);
+    // The level's play runs the clock itself, so the limit is on the clock, not on a frame count.
+    while (director->getTotalTime() < limit && !finished()) {
+        runner.step();
+        onFrame(runner, director->getRunningScene());
+    }
+    director->setWalksUnseenFrames(walked);
+}
+
 void GamePlayer::onFrame(engine::HeadlessRunner& runner, engine::Scene* running) {
     engine::Node* content = running && !running->getChildren().empty() ? running->getChildren().front() : nullptr;
     // Forgotten once away from it: the map built on the way back may reuse the old one's address.

@@ -29,6 +29,10 @@ public:
 
     // After each frame of the main loop: the next touch for the screen showing, if it is ready.
     void onFrame(engine::HeadlessRunner& runner, engine::Scene* running);
+    // The headless game's main loop: frames, each followed by onFrame, until finished() or until the
+    // clock reaches `limit` seconds. Nobody looks at these frames, so they are walked only while a
+    // renderer is installed (the screenshots' canvas).
+    void run(engine::HeadlessRunner& runner, double limit);
 
     // Every level asked for has been played, or the screens gave no way on.
     bool finished() const { return _done || _stopped; }

@@ -223,11 +223,7 @@ int runHeadless(engine::HeadlessRunner& runner, const Options& options) {
     const double limit = options.seconds ? *options.seconds : kFrontEndBudget + kLevelBudget * options.levels;
     engine::Director* director = engine::Director::getInstance();
     GamePlayer player(options.levels, kPlayerSeed);
-    // The level's play runs the clock itself, so the limit is on the clock, not on a frame count.
-    while (director->getTotalTime() < limit && !player.finished()) {
-        runner.step();
-        player.onFrame(runner, director->getRunningScene());
-    }
+    player.run(runner, limit);
     runner.setFrameObserver({});
     if (canvas) canvas->renderer().uninstall();
     std::printf("won %d of %d levels played\n", player.won(), player.played());
