@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <unordered_map>
 
 #include "engine/Director.h"
 #include "engine/EventListener.h"
@@ -24,6 +25,7 @@ void EventDispatcher::reset() {
     _touches.clear();
     _claims.clear();
     _swallowed.clear();
+    forgetOrder();
     _enabled = true;
     _whileDisabled = nullptr;
 }
@@ -32,18 +34,24 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     ENGINE_CHECK(listener && node, "a listener needs a node");
     if (!listener || !node) return;
     _registrations.push_back({RefPtr<EventListener>(listener), node});
+    forgetOrder();
 }
 
 void EventDispatcher::removeEventListener(EventListener* listener) {
-    _registrations.erase(std::remove_if(_registrations.begin(), _registrations.end(),
-                                        [&](const Registration& r) { return r.listener == listener; }),
-                         _registrations.end());
+    const auto gone = std::remove_if(_registrations.begin(), _registrations.end(),
+                                     [&](const Registration& r) { return r.listener == listener; });
+    if (gone == _registrations.end()) return;
+    _registrations.erase(gone, _registrations.end());
+    forgetOrder();
 }
 
 void EventDispatcher::removeEventListenersForTarget(const Node* node) {
-    _registrations.erase(std::remove_if(_registrations.begin(), _registrations.end(),
-                                        [&](const Registration& r) { return r.node == node; }),
-                         _registrations.end());
+    // Every node asks as it goes: most have no listener, and the order then still holds.
+    const auto gone = std::remove_if(_registrations.begin(), _registrations.end(),
+                                     [&](const Registration& r) { return r.node == node; });
+    if (gone == _registrations.end()) return;
+    _registrations.erase(gone, _registrations.end());
+    forgetOrder();
 }
 
 void EventDispatcher::queueTouch(TouchPhase phase, int id, const Vec2& location) {
@@ -64,29 +72,69 @@ void EventDispatcher::dispatchQueued() {
     }
 }
 
-std::vector<EventDispatcher::Registration> EventDispatcher::listenersInPriorityOrder() const {
-    // Draw order: children below z 0, the node, the other children. The last drawn is top-most.
-    std::unordered_map<const Node*, size_t> drawIndex;
+namespace {
+
+// Numbers the nodes of a tree in draw order (children below z 0, the node, the other children; the
+// last drawn is top-most) and notes the numbers of those asked about.
+struct DrawOrderWalk {
+    std::unordered_map<const Node*, size_t>& asked;
     size_t next = 0;
-    std::function<void(const Node*)> walk = [&](const Node* node) {
+
+    void walk(const Node* node) {
         const auto& children = node->getChildren();
         size_t i = 0;
         for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) walk(children[i]);
-        drawIndex[node] = next++;
+        if (auto it = asked.find(node); it != asked.end()) it->second = next;
+        ++next;
         for (; i < children.size(); ++i) walk(children[i]);
-    };
-    if (Scene* scene = Director::getInstance()->getRunningScene()) walk(scene);
-
-    std::vector<std::pair<size_t, Registration>> ordered;
-    for (const Registration& r : _registrations) {
-        auto it = drawIndex.find(r.node);
-        if (it == drawIndex.end() || !r.node->isRunning() || !r.listener->isEnabled()) continue;
-        ordered.emplace_back(it->second, r);
     }
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
+};
+
+constexpr size_t kNotInTree = static_cast<size_t>(-1);
+
+}  // namespace
+
+void EventDispatcher::forgetOrder() {
+    // Dropped now, not at the next event: a listener let go of goes with its captures at once.
+    _order.clear();
+    _orderStale = true;
+}
+
+void EventDispatcher::orderRegistrations() {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    _order.clear();
+    _orderScene = scene;
+    _orderTreeVersion = Node::getTreeVersion();
+    _orderStale = false;
+    if (!scene || _registrations.empty()) return;
+    std::unordered_map<const Node*, size_t> drawIndex;
+    drawIndex.reserve(_registrations.size());
+    for (const Registration& r : _registrations) drawIndex.emplace(r.node, kNotInTree);
+    DrawOrderWalk{drawIndex}.walk(scene);
+
+    std::vector<std::pair<size_t, const Registration*>> ordered;
+    ordered.reserve(_registrations.size());
+    for (const Registration& r : _registrations) {
+        const size_t index = drawIndex[r.node];
+        if (index != kNotInTree) ordered.emplace_back(index, &r);
+    }
+    // A node's own listeners keep the order they came in.
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    _order.reserve(ordered.size());
+    for (const auto& entry : ordered) _order.push_back(*entry.second);
+}
+
+std::vector<EventDispatcher::Registration> EventDispatcher::listenersInPriorityOrder() {
+    if (_orderStale || _orderTreeVersion != Node::getTreeVersion() ||
+        _orderScene != Director::getInstance()->getRunningScene()) {
+        orderRegistrations();
+    }
+    // Running and enabled change without the tree: asked at each event.
     std::vector<Registration> result;
-    for (auto& entry : ordered) result.push_back(entry.second);
+    result.reserve(_order.size());
+    for (const Registration& r : _order) {
+        if (r.node->isRunning() && r.listener->isEnabled()) result.push_back(r);
+    }
     return result;
 }
 

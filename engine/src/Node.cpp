@@ -12,13 +12,17 @@
 namespace engine {
 namespace {
 unsigned long g_nextArrival = 1;
-}
+unsigned long g_treeVersion = 0;
+}  // namespace
+
+unsigned long Node::getTreeVersion() { return g_treeVersion; }
 
 Node* Node::create() { return createObject<Node>(); }
 
 Node::Node() = default;
 
 Node::~Node() {
+    if (!_children.empty()) ++g_treeVersion;
     for (Node* child : _children) {
         child->_parent = nullptr;
         child->release();
@@ -58,6 +62,7 @@ void Node::insertChild(Node* child, int z) {
     child->_parent = this;
     child->_localZOrder = z;
     child->_orderOfArrival = g_nextArrival++;
+    ++g_treeVersion;
     // Kept sorted: a newcomer goes after every child of equal z.
     auto position = std::upper_bound(_children.begin(), _children.end(), z,
                                      [](int value, const Node* n) { return value < n->_localZOrder; });
@@ -84,6 +89,7 @@ void Node::detachChild(Node* child, bool cleanup) {
     if (cleanup) child->cleanup();
     auto it = std::find(_children.begin(), _children.end(), child);
     if (it != _children.end()) _children.erase(it);
+    ++g_treeVersion;
     child->_parent = nullptr;
     child->_detaching = false;
     child->release();
@@ -121,6 +127,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
     _children.erase(it);
     child->_localZOrder = localZOrder;
     child->_orderOfArrival = g_nextArrival++;
+    ++g_treeVersion;
     auto position = std::upper_bound(_children.begin(), _children.end(), localZOrder,
                                      [](int value, const Node* n) { return value < n->_localZOrder; });
     _children.insert(position, child);

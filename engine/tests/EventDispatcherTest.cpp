@@ -136,4 +136,92 @@ TEST_F(EventDispatcherOff, KeysReachOnlyTheWayOutWhileInputIsOff) {
     dispatcher.setEnabled(true);
 }
 
+
+// Touches go top-most first, also after the tree has changed since the last touch: each row taps
+// once, changes the scene one way, and taps again. Every listener claims the touch without
+// swallowing it, so the log is the whole order.
+struct OrderCase {
+    std::string name;
+    std::function<void(Scene& scene, Node& a, Node& b, const std::function<void(Node*, const std::string&)>& listenAs)>
+        change;
+    std::vector<std::string> after;
+};
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
+
+class EventDispatcherOrder : public engine::testing::EngineTest, public ::testing::WithParamInterface<OrderCase> {};
+
+TEST_P(EventDispatcherOrder, TouchesFollowTheDrawOrderAfterEachChange) {
+    const OrderCase& c = GetParam();
+    std::vector<std::string> log;
+    RefPtr<Scene> scene = Scene::create();
+    Director::getInstance()->runWithScene(scene.get());
+    runner.step();
+    const auto listenAs = [&log](Node* node, const std::string& name) {
+        auto* listener = EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [&log, name](Touch*, Event*) {
+            log.push_back(name);
+            return true;
+        };
+        EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(listener, node);
+    };
+    Node* a = Node::create();
+    Node* b = Node::create();
+    scene->addChild(a, 0);
+    scene->addChild(b, 1);
+    listenAs(a, "a");
+    listenAs(b, "b");
+
+    runner.tap(Vec2(5, 5));
+    EXPECT_EQ(log, (std::vector<std::string>{"b", "a"}));
+    log.clear();
+    c.change(*scene, *a, *b, listenAs);
+    runner.step();
+    runner.tap(Vec2(5, 5));
+    EXPECT_EQ(log, c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, EventDispatcherOrder,
+    ::testing::Values(
+        OrderCase{"ZOrderRaised", [](Scene&, Node& a, Node&, auto&) { a.setLocalZOrder(2); }, {"a", "b"}},
+        OrderCase{"ReorderedByTheParent", [](Scene& scene, Node&, Node& b, auto&) { scene.reorderChild(&b, -1); },
+                  {"a", "b"}},
+        OrderCase{"ChildAddedOnTop",
+                  [](Scene& scene, Node&, Node&, auto& listenAs) {
+                      Node* c = Node::create();
+                      scene.addChild(c, 5);
+                      listenAs(c, "c");
+                  },
+                  {"c", "b", "a"}},
+        OrderCase{"ChildAddedBelowItsParent",
+                  [](Scene&, Node&, Node& b, auto& listenAs) {
+                      Node* d = Node::create();
+                      b.addChild(d, -1);
+                      listenAs(d, "d");
+                  },
+                  {"b", "d", "a"}},
+        OrderCase{"ChildRemoved", [](Scene&, Node&, Node& b, auto&) { b.removeFromParent(); }, {"a"}},
+        OrderCase{"ChildMovedUnderAnother",
+                  [](Scene&, Node& a, Node& b, auto&) {
+                      RefPtr<Node> held(&a);
+                      a.removeFromParent();
+                      b.addChild(&a, 1);
+                  },
+                  {"a", "b"}},
+        OrderCase{"ListenerAdded", [](Scene&, Node& a, Node&, auto& listenAs) { listenAs(&a, "a2"); },
+                  {"b", "a", "a2"}},
+        OrderCase{"ListenerRemoved",
+                  [](Scene&, Node&, Node& b, auto&) { EventDispatcher::getInstance().removeEventListenersForTarget(&b); },
+                  {"a"}},
+        OrderCase{"AnotherSceneRuns",
+                  [](Scene&, Node&, Node&, auto& listenAs) {
+                      Scene* next = Scene::create();
+                      Node* c = Node::create();
+                      next->addChild(c);
+                      listenAs(c, "c");
+                      Director::getInstance()->replaceScene(next);
+                  },
+                  {"c"}}),
+    [](const ::testing::TestParamInfo<OrderCase>& info) { return info.param.name; });
+
 }  // namespace

@@ -18,6 +18,7 @@ namespace engine {
 
 class EventListener;
 class Node;
+class Scene;
 class Touch;
 
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
@@ -55,12 +56,23 @@ private:
         Vec2 location;
         KeyCode key;
     };
-    std::vector<Registration> listenersInPriorityOrder() const;
+    // The listeners that take part now, top-most first.
+    std::vector<Registration> listenersInPriorityOrder();
+    // Puts the registrations whose node is in the running scene in order, top-most first.
+    void orderRegistrations();
+    void forgetOrder();
     bool stillListening(const EventListener* listener) const;
     void dispatchTouch(TouchPhase phase, int id, const Vec2& location);
     void dispatchKey(KeyCode key);
 
     std::vector<Registration> _registrations;
+    // The registrations in the running scene, top-most first, as they stood when the tree last
+    // changed (Node::getTreeVersion), the running scene was `_orderScene` and no listener had come or
+    // gone since: walking the whole scene for each event cost more than the events' handlers.
+    std::vector<Registration> _order;
+    unsigned long _orderTreeVersion = 0;
+    const Scene* _orderScene = nullptr;
+    bool _orderStale = true;
     std::vector<QueuedInput> _queue;
     std::unordered_map<int, RefPtr<Touch>> _touches;
     // Per touch id: the one-by-one listeners that claimed it, and whether one swallowed it.

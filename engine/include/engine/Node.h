@@ -41,6 +41,10 @@ public:
     // Children in draw order (lowest z first, then order of arrival).
     const std::vector<Node*>& getChildren() const { return _children; }
     size_t getChildrenCount() const { return _children.size(); }
+    // Counts every change of any node's children or of their order (a child added, removed or
+    // reordered, a parent gone with its children): what keeps an order derived from the tree can
+    // tell whether it still holds.
+    static unsigned long getTreeVersion();
     // First match in draw order.
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
