@@ -3,6 +3,7 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Touch.h"
+#include "engine/ui/ScrollView.h"
 
 namespace engine {
 
@@ -36,6 +37,11 @@ bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
     return true;
 }
 
+void Menu::setPassesDrags(bool passes) {
+    _passesDrags = passes;
+    setSwallowsTouches(!passes);
+}
+
 bool Menu::isShown() const {
     for (const Node* node = this; node; node = node->getParent()) {
         if (!node->isVisible()) return false;
@@ -67,6 +73,12 @@ bool Menu::onTouchBegan(Touch* touch, Event*) {
 
 void Menu::onTouchMoved(Touch* touch, Event*) {
     if (!_trackedItem) return;
+    if (_passesDrags && touch->getLocation().distance(touch->getStartLocation()) > ui::ScrollView::kDragThreshold) {
+        // The drag is the scroll view's now.
+        RefPtr<MenuItem> item = std::move(_trackedItem);
+        if (item->isSelected()) item->unselected();
+        return;
+    }
     const bool over = takesTouchOn(_trackedItem.get(), touch->getLocation());
     if (over && !_trackedItem->isSelected()) {
         _trackedItem->selected();

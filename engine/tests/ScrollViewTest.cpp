@@ -4,6 +4,8 @@
 
 #include "EngineTest.h"
 #include "engine/Director.h"
+#include "engine/Menu.h"
+#include "engine/MenuItem.h"
 #include "engine/Scene.h"
 #include "engine/Touch.h"
 #include "engine/ui/Button.h"
@@ -127,6 +129,44 @@ TEST_F(ScrollViewTest, ADragFromAButtonScrollsPastTheThresholdAndCancelsTheButto
     events.clear();
     runner.tap(centreOfButton(button));
     EXPECT_EQ(events, (std::vector<int>{0, 2}));
+}
+
+// A menu of items inside the view (a map's level buttons): a drag that begins on an item scrolls the
+// view and activates nothing; a tap, also with a finger's small tremble, stays the item's.
+TEST_F(ScrollViewTest, ADragFromAnItemOfAMenuThatPassesDragsScrollsTheView) {
+    ScrollView* view = addScrollView();
+    view->setContentOffset(Vec2(0, -300));
+    int activations = 0;
+    MenuItem* item = MenuItem::create([&](Ref*) { ++activations; });
+    item->setContentSize(Size(100, 100));
+    item->setAnchorPoint(Vec2());
+    item->setPosition(Vec2(50, 400));  // window (150..250, 200..300)
+    Menu* menu = Menu::create(item);
+    menu->setPosition(Vec2());
+    menu->setPassesDrags(true);
+    view->getContainer()->addChild(menu);
+
+    runner.touchDown(Vec2(200, 250));
+    runner.step();
+    EXPECT_TRUE(item->isSelected());
+    for (float y = 260.f; y <= 400.f; y += 20.f) {
+        runner.touchMove(Vec2(200, y));
+        runner.step();
+    }
+    EXPECT_FALSE(item->isSelected()) << "past the threshold the drag is the view's";
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, -150));
+    runner.touchUp(Vec2(200, 400));
+    runner.step();
+    EXPECT_EQ(activations, 0) << "the finger ends over the item, which moved with it";
+
+    const Vec2 onItem = item->convertToWorldSpace(Vec2(50, 50));
+    runner.touchDown(onItem);
+    runner.step();
+    runner.touchMove(onItem + Vec2(3, -4));
+    runner.step();
+    runner.touchUp(onItem + Vec2(3, -4));
+    runner.step();
+    EXPECT_EQ(activations, 1);
 }
 
 TEST_F(ScrollViewTest, TableShowsOnlyCellsInViewAndReusesThem) {

@@ -188,6 +188,8 @@ void LevelsMapLayer::addBands() {
         band->setAnchorPoint(Vec2(0, 0));
         engine::Menu* menu = engine::Menu::create();
         menu->setPosition(Vec2(0, 0));
+        // A drag that starts on a level button scrolls the map, as from anywhere else on it.
+        menu->setPassesDrags(true);
         band->addChild(menu, 40, kBandMenuTag);
         m_bands.push_back(band);
     }

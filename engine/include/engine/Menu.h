@@ -5,6 +5,9 @@
 // ancestors are visible; items are tried top-most first. The claimed item is selected; it is
 // unselected while the finger is off it and selected again when it comes back; it is activated
 // when the touch ends on it, and only unselected when the touch is cancelled.
+// A menu inside a scroll view lets drags through (setPassesDrags): it swallows nothing, so the view
+// below sees the touch too, and once the finger has gone past the view's drag threshold from where it
+// began, the menu lets its item go unselected and unactivated. A tap stays the item's.
 #include <vector>
 
 #include "engine/Layer.h"
@@ -30,6 +33,8 @@ public:
 
     virtual void setEnabled(bool enabled) { _enabled = enabled; }
     virtual bool isEnabled() const { return _enabled; }
+    void setPassesDrags(bool passes);
+    bool isPassesDrags() const { return _passesDrags; }
 
     // Stacks the children about the menu's origin, first child on top (vertically) or on the left.
     void alignItemsVertically() { alignItemsVerticallyWithPadding(kDefaultPadding); }
@@ -49,6 +54,7 @@ private:
     MenuItem* itemAt(const Vec2& location) const;
 
     bool _enabled = true;
+    bool _passesDrags = false;
     RefPtr<MenuItem> _trackedItem;
 };
 

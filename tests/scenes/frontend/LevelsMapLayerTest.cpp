@@ -284,6 +284,36 @@ TEST_F(LevelsMapLayerTest, ALevelButtonOpensThePreLevelPopupWithTheLevelsNumberS
     EXPECT_FALSE(map->isPopupOpen());
 }
 
+// On an open level button a drag scrolls the map and opens nothing; a tap opens its level.
+TEST_F(LevelsMapLayerTest, ADragFromAnOpenLevelButtonScrollsTheMapAndATapOpensIt) {
+    finishLevels(2);
+    LevelsMapLayer* map = buildMap();
+    runner.advance(1.1f);
+    const engine::Node* button = map->getLevelButtons()[1];
+    const engine::Size size = button->getContentSize();
+    const engine::Vec2 onButton = button->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f));
+    const float before = map->getScrollView()->getContentOffset().y;
+
+    runner.touchDown(onButton);
+    runner.step();
+    for (float dy = 20.f; dy <= 300.f; dy += 20.f) {
+        runner.touchMove(onButton - engine::Vec2(0, dy));
+        runner.step();
+    }
+    runner.touchUp(onButton - engine::Vec2(0, 300));
+    runner.advance(1.f);
+    EXPECT_LT(map->getScrollView()->getContentOffset().y, before - 200.f);
+    EXPECT_FALSE(map->getPrelevelPopup() && map->getPrelevelPopup()->m_isOpen);
+    EXPECT_FALSE(map->isPopupOpen());
+
+    runner.advance(1.1f);
+    runner.tap(button->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f)));
+    runner.advance(1.f);
+    ASSERT_NE(map->getPrelevelPopup(), nullptr);
+    EXPECT_TRUE(map->getPrelevelPopup()->m_isOpen);
+    EXPECT_EQ(LevelsFactory::getInstance()->GetCurrentLevel(), 2);
+}
+
 TEST_F(LevelsMapLayerTest, ALevelWithoutAClassIsRefusedWithAMessageInsteadOfOpened) {
     LevelsMapLayer* map = buildMap();
     int missing = 0;
