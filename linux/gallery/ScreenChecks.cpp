@@ -352,7 +352,7 @@ std::string describeNode(const engine::Node* node) { return pathOf(node); }
 std::vector<std::string> standInLogFaults(const std::vector<engine::LogLine>& lines) {
     std::vector<std::string> faults;
     for (const engine::LogLine& line : lines) {
-        for (const char* missing : {"no image for", "no pixels for", "no sprite frame named", "no button frame",
+        for (const char* missing : {"no image for", "no pixels for", "no sprite frame", "no button frame",
                                     "not found", "no font for"}) {
             if (line.message.find(missing) != std::string::npos) {
                 faults.push_back(line.tag + ": " + line.message);

@@ -3,7 +3,8 @@
 
   make_assets.py OUT_DIR     draws every entry into OUT_DIR (deterministic: same catalogue, same bytes)
   make_assets.py --check     fails when Classes/ names an image, sheet, atlas font, TrueType font or
-                             layout that the catalogue lacks
+                             layout that the catalogue lacks, or the armature data built in code
+                             (Classes/effects/*_ExportJson.cpp) names a sprite frame no sheet holds
 
 The pack is drawn at build time rather than committed: the pictures are plain shapes made from the
 catalogue, so the catalogue is the source and a few hundred binary files would only drift from it.
@@ -29,6 +30,10 @@ NAME = re.compile(r'"([^"\s%]+\.(?:png|jpg|plist|json|fnt))"')
 TRUETYPE = re.compile(r'"([^"%]+\.ttf)"')
 FRAME = re.compile(r'(?:createWithSpriteFrameName|getSpriteFrameByName|findSpriteFrame|hasSpriteFrame|setSpriteFrame)'
                    r'\(\s*"([^"]+)"')
+# The armature data built in code: its pictures are sprite frames, named with their extension and
+# possibly with spaces; its particle displays are files.
+ARMATURE_DATA = re.compile(r"_ExportJson\.cpp$")
+ARMATURE_FRAME = re.compile(r'"([^"%]+\.png)"')
 SHEET_WIDTH = 1024
 # The empty picture a bubble's unused layers show.
 EMPTY_FRAME = re.compile(r"none\d*\.png$")
@@ -66,11 +71,14 @@ def sheet_of(entry):
     return entry[4].split()[0] if entry[4] else ""
 
 
-def found_in_code(pattern):
-    """Every match of the pattern's group in the game's sources."""
+def found_in_code(pattern, only=None, skip=None):
+    """Every match of the pattern's group in the game's sources (those whose file name matches
+    `only`, and not `skip`)."""
     found = set()
     for base, _, files in os.walk(os.path.join(ROOT, "Classes")):
         for file in files:
+            if (only and not only.search(file)) or (skip and skip.search(file)):
+                continue
             if file.endswith((".cpp", ".h")):
                 with open(os.path.join(base, file), encoding="utf-8", errors="replace") as f:
                     found.update(pattern.findall(f.read()))
@@ -93,10 +101,14 @@ def check():
     listed = {e[0] for e in entries} | {re.sub(r"\.plist$", ".png", e[0]) for e in entries if e[1] == "sheet"}
     frames = {e[0] for e in entries if e[1] == "frame"}
     sheets = {e[0] for e in entries if e[1] == "sheet"}
+    armature_files = {n for n in found_in_code(NAME, only=ARMATURE_DATA) if not n.endswith(".png")}
+    named = found_in_code(NAME, skip=ARMATURE_DATA) | armature_files | found_in_code(TRUETYPE)
     problems = [f"the code names '{n}' but tools/assets/catalogue.txt has no entry for it"
-                for n in sorted((found_in_code(NAME) | found_in_code(TRUETYPE)) - listed)]
+                for n in sorted(named - listed)]
     problems += [f"the code asks for the sheet frame '{n}' but no sheet of the catalogue holds it"
                  for n in sorted(found_in_code(FRAME) - frames)]
+    problems += [f"the armature data names the sprite frame '{n}' but no sheet of the catalogue holds it"
+                 for n in sorted(found_in_code(ARMATURE_FRAME, only=ARMATURE_DATA) - frames)]
     problems += [f"catalogue.txt: frame '{e[0]}' names '{e[4]}', which is not a sheet of the catalogue"
                  for e in entries if e[1] == "frame" and sheet_of(e) not in sheets]
     for e in entries:
@@ -157,6 +169,11 @@ def picture(name, kind, w, h, text=""):
             # Special kinds carry their initial, so that they read apart from the plain colours.
             pen.text((w / 2, h * 0.58), special[:1].upper(), font=ImageFont.truetype(FONT, max(8, h // 2)),
                      fill=(255, 255, 255, 255), anchor="mm", stroke_width=max(1, h // 32), stroke_fill=(0, 0, 0, 255))
+    elif kind == "dot":
+        # White, so that the colour the code tints it with is the colour drawn; a grey rim keeps its edge.
+        pen.ellipse([0, 0, w - 1, h - 1], fill=(185, 185, 185, 255))
+        rim = max(1, w // 8)
+        pen.ellipse([rim, rim, w - 1 - rim, h - 1 - rim], fill=(255, 255, 255, 255))
     elif kind == "shadow":
         pen.ellipse([0, 0, w - 1, h - 1], fill=(0, 0, 0, 90))
     elif kind == "spark":
@@ -165,9 +182,11 @@ def picture(name, kind, w, h, text=""):
             a = int(255 * (1 - i / (min(w, h) / 2)) ** 1.5)
             pen.ellipse([w / 2 - i, h / 2 - i, w / 2 + i, h / 2 + i], fill=(255, 255, 255, a))
     elif kind == "arrow":
-        # Pointing down, at what it shows.
-        pen.rectangle([w * 0.35, 0, w * 0.65, h * 0.5], fill=rgb + (255,))
-        pen.polygon([(0, h * 0.45), (w - 1, h * 0.45), (w / 2, h - 1)], fill=rgb + (255,))
+        # Pointing down at what it shows, or up when the text says so: a slim shaft and a broad head.
+        pen.rectangle([w * 0.4, 0, w * 0.6, h * 0.55], fill=rgb + (255,))
+        pen.polygon([(0, h * 0.5), (w - 1, h * 0.5), (w / 2, h - 1)], fill=rgb + (255,))
+        if text == "up":
+            image = image.transpose(Image.FLIP_TOP_BOTTOM)
     elif kind == "star":
         # Gold when filled or earned, else grey.
         fill = (250, 200, 40) if any(word in name + text for word in ("full", "gold")) else (120, 115, 130)
@@ -671,13 +690,71 @@ def draw_wood(pen, name, w, h, text, fonts):
         pen.line([(10, h * i / 4), (w - 11, h * i / 4)], fill=shade(wood, 0.8) + (255,), width=max(1, h // 60))
 
 
+def star_points(cx, cy, outer, inner, points=5, turn=0.0):
+    """The corners of a star centred on (cx, cy), its first point straight up (turned by `turn`)."""
+    return [(cx + (outer if i % 2 == 0 else inner) * math.sin(turn + i * math.pi / points),
+             cy - (outer if i % 2 == 0 else inner) * math.cos(turn + i * math.pi / points)) for i in range(2 * points)]
+
+
+def draw_magic(pen, name, w, h, text, fonts):
+    # The pieces of the magic-time banner, by the text's first word: a starry burst behind it all, a
+    # wizard's hat, a trail of sparkles rising from its foot (its pivot, low on the right), the
+    # banner's words and a wand with a star at its tip.
+    what = text.split()[0] if text else ""
+    gold, purple, night = (250, 205, 50), (120, 60, 190), (60, 30, 120)
+    if what == "burst":
+        cx, cy = w / 2, h / 2
+        pen.polygon(star_points(cx, cy, min(w, h) * 0.5 - 2, min(w, h) * 0.38, 12), fill=gold + (255,))
+        pen.polygon(star_points(cx, cy, min(w, h) * 0.46, min(w, h) * 0.35, 12), fill=purple + (255,))
+        r = min(w, h) * 0.3
+        pen.ellipse([cx - r, cy - r, cx + r, cy + r], fill=lighter(purple) + (255,))
+        for i in range(14):
+            d = hashlib.sha1(f"{name}{i}".encode()).digest()
+            a, k = d[0] / 255 * 2 * math.pi, 0.2 + 0.24 * d[1] / 255
+            x, y, s = cx + min(w, h) * k * math.cos(a), cy + min(w, h) * k * math.sin(a), 6 + d[2] % 12
+            pen.polygon(star_points(x, y, s, s * 0.45), fill=(255, 255, 255, 230))
+    elif what == "hat":
+        pen.polygon([(w * 0.5, h * 0.02), (w * 0.1, h * 0.84), (w * 0.9, h * 0.84)], fill=purple + (255,),
+                    outline=night + (255,), width=max(2, w // 40))
+        pen.ellipse([w * 0.02, h * 0.78, w * 0.98, h * 0.97], fill=night + (255,))
+        pen.rectangle([w * 0.16, h * 0.7, w * 0.84, h * 0.78], fill=gold + (255,))
+        for x, y, s in ((0.5, 0.3, 0.1), (0.36, 0.55, 0.08), (0.64, 0.6, 0.07)):
+            pen.polygon(star_points(w * x, h * y, w * s, w * s * 0.45), fill=gold + (255,))
+    elif what == "sparkles":
+        foot = (w * 0.679, h * 0.97)
+        for i in range(26):
+            t = i / 25
+            d = hashlib.sha1(f"{name}{i}".encode()).digest()
+            x = foot[0] - w * 0.6 * t + (d[0] / 255 - 0.5) * w * 0.22 * t
+            y = foot[1] - h * 0.9 * t + (d[1] / 255 - 0.5) * h * 0.12 * t
+            s = 6 + 26 * t * (0.5 + d[2] / 510)
+            colour = (255, 255, 255) if i % 3 == 0 else gold if i % 3 == 1 else (255, 170, 230)
+            pen.polygon(star_points(x, y, s, s * 0.4, 4, d[3] / 255), fill=colour + (255,))
+    elif what == "wand":
+        pen.line([(w * 0.08, h * 0.86), (w * 0.7, h * 0.36)], fill=(40, 30, 50, 255), width=max(4, h // 8))
+        pen.line([(w * 0.08, h * 0.86), (w * 0.22, h * 0.75)], fill=(255, 255, 255, 255), width=max(4, h // 8))
+        pen.polygon(star_points(w * 0.8, h * 0.3, h * 0.28, h * 0.12), fill=gold + (255,), outline=(200, 140, 20, 255))
+    else:
+        # The words, one a line, in gold with a dark purple rim, as large as the picture holds.
+        words = text.split()
+        lines = [words[0], " ".join(words[1:])] if len(words) > 1 else words or [""]
+        size = int(h / max(1, len(lines)) * 0.8)
+        while size > 8 and max(pen.textlength(l, font=fonts.truetype(FONT, size)) for l in lines) > w * 0.92:
+            size -= 2
+        for i, line in enumerate(lines):
+            y = h * (i + 0.5) / len(lines)
+            pen.text((w / 2, y), line, font=fonts.truetype(FONT, size), fill=gold + (255,), anchor="mm",
+                     stroke_width=max(2, size // 10), stroke_fill=night + (255,))
+
+
 # The entries drawn as a box labelled with their own name, listed in the pack's "labelled.txt" so
 # that the screen checks can tell such a stand-in from a drawn picture when a screen shows one: a
 # file by its name, a sheet frame by its name, its sheet's picture and its place there (x y w h).
 LABELLED = []
 
 DRAWERS = {"level": draw_level, "hat": draw_hat, "coin": draw_coin, "icon": draw_icon, "button": draw_button,
-           "logo": draw_logo, "trail": draw_trail, "wood": draw_wood, "prop": draw_prop}
+           "logo": draw_logo, "trail": draw_trail, "wood": draw_wood, "prop": draw_prop,
+           "magic": draw_magic}
 
 
 def write_sheet(out, name, frames, fallback):

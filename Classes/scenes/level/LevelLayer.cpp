@@ -484,6 +484,7 @@ void LevelLayer::PreloadCaching() {
     }
     frames->addSpriteFramesWithFile(files->GetBubblesPlist());
     frames->addSpriteFramesWithFile(files->GeSnowBubblesPlist());
+    frames->addSpriteFramesWithFile(kMagicTimeSheet);
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();
     for (const char* sound : {files->GetComboSound(), files->GetShootingSound(), files->GetBallApearSound(),
                               files->GetMagicExplodeSound(), files->GetCottonExplodeSound(),

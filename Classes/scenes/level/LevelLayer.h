@@ -38,6 +38,8 @@ public:
     static constexpr int kFallPoolSize = 30;
     static constexpr float kPhysicsInterval = 1.f / 60.f;
     static constexpr const char* kRegularCannonImage = "cannon_reg.png";
+    // The sheet of the magic-time banner's pictures, which its armature data names as sprite frames.
+    static constexpr const char* kMagicTimeSheet = "magictime20.plist";
 
     static LevelLayer* create();
     static engine::Scene* createScene();
@@ -53,6 +55,8 @@ public:
     void DrawGoodJob(int) override {}
     void DrawCombo(int count) override;
     void DrawMagicTime() override;
+    // The magic-time banner, hidden until DrawMagicTime; null when its data is missing.
+    engine::Armature* GetMagicTimeArmature() const { return m_magicTimeArmature; }
     void WinArmature(int) override { m_winArmatureFinished = true; }
     bool IsWinArmatureFinished() override { return m_winArmatureFinished; }
     void DrawBurstSequence(int) override {}

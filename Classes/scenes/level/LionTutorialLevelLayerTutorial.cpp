@@ -188,7 +188,9 @@ void LionTutorialLevelLayer::OpenTutorialPurchasePopup(BoostTypes type) {
     if (m_purchaseArrow) m_purchaseArrow->removeFromParentAndCleanup(true);
     m_purchaseArrow = engine::Sprite::create("tutorial_arrow.png");
     if (!m_purchaseArrow) return;
-    // On the button itself, so that it comes and goes with the shop's motion.
+    // On the button itself, so that it comes and goes with the shop's motion; the picture points up
+    // (for the lanterns' turned arrows), so it is flipped to point down at the button.
+    m_purchaseArrow->setFlippedY(true);
     const engine::Size size = buy->getContentSize();
     m_purchaseArrow->setAnchorPoint(engine::Vec2(0.5f, 0.f));
     m_purchaseArrow->setPosition(engine::Vec2(size.width / 2, size.height));
