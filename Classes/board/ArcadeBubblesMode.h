@@ -144,8 +144,10 @@ private:
     // node), and the magic-time banner, once a level.
     void WinPause(engine::Node* on, float seconds, const std::function<void()>& then);
     void ShowMagicTimeOnce();
-    // Fires the boost bubble from `from` (scene space) as a normal shot.
-    void ShootBoostBubble(const engine::Vec2& from, int color, const BallCallback& landed = BallCallback());
+    // Fires the boost bubble from `from` (scene space) as a normal shot in `color`; with
+    // `flyAsPicture` the shot flies showing the boost's picture.
+    void ShootBoostBubble(const engine::Vec2& from, int color, const BallCallback& landed = BallCallback(),
+                          bool flyAsPicture = false);
     bool Arm(BoostTypes type, bool free, const char* cannonImage);
     // A random cell of the store, a row drawn and then a cell of it (two draws): null when the
     // row drawn holds no cell. The store must not be empty.

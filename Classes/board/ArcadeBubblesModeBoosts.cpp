@@ -82,7 +82,11 @@ void ArcadeBubblesMode::OnFingerUp(Ball* ball) {
             engine::Vec2 from = m_protocol->GetCottonPosition();
             if (from.x < 0 || from.y < 0) from = m_protocol->GetMyBall()->GetSprite()->getPosition();
             ArcadeBubblesModeProtocol* arcade = m_arcadeProtocol;
-            ShootBoostBubble(from, m_protocol->GetMyBall()->GetColor(), [arcade](Ball* landed) { arcade->BombShotLanded(landed); });
+            // The bomb flies as a bomb and lands as the bubble of its colour.
+            ShootBoostBubble(from, m_protocol->GetMyBall()->GetColor(), [arcade](Ball* landed) {
+                landed->updateSprite();
+                arcade->BombShotLanded(landed);
+            }, true);
             break;
         }
         default:
@@ -97,12 +101,16 @@ void ArcadeBubblesMode::DeathRowFingerUp() {
     ShootBoostBubble(m_protocol->GetCannon()->getPosition(), m_protocol->GetMyBall()->GetColor());
 }
 
-void ArcadeBubblesMode::ShootBoostBubble(const engine::Vec2& from, int color, const BallCallback& landed) {
+void ArcadeBubblesMode::ShootBoostBubble(const engine::Vec2& from, int color, const BallCallback& landed,
+                                         bool flyAsPicture) {
     Ball* boost = m_protocol->GetBoostBall();
     boost->SetColor(color);
     const int fired = OnFingerUpInner(boost, static_cast<int>(from.x), static_cast<int>(from.y), {}, landed, false);
     if (fired == 1) {
         m_boostFired = true;
+        engine::SpriteFrame* picture = boost->GetSprite()->getSpriteFrame();
+        Ball* shot = m_protocol->GetBubbleAtIndex(m_shotRow, m_shotCol, false);
+        if (flyAsPicture && picture && shot) shot->GetSprite()->setSpriteFrame(picture);
         m_protocol->HideCottonFromCannon();
         m_arcadeProtocol->HideCancelBoost();
     }

@@ -227,4 +227,44 @@ TEST_F(LevelScenePictureTest, HintArrowsPointAtTheirButtons) {
     }
 }
 
+// An armed bomb sits in the cannon and flies as a bomb, and lands as the bubble of its colour; the next
+// bubble's shadow leaves with the next bubble while the bomb waits and comes back with it.
+TEST_F(LevelScenePictureTest, AnArmedBombShowsAndFliesAsABombAndLeavesNoShadowBehind) {
+    open(1);
+    ASSERT_TRUE(waitForInput());
+    engine::SpriteFrame* bomb = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("bomb.png");
+    ASSERT_TRUE(bomb);
+    const auto showingBomb = [&] {
+        int n = 0;
+        for (const auto& [row, cols] : scene->GetBubbles()) {
+            for (const auto& [col, ball] : cols) {
+                n += ball && ball->GetSprite()->isVisible() && ball->GetSprite()->getSpriteFrame() == bomb ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    const double D = SharedMembers::getInstance()->m_ballDiameter;
+    engine::Sprite* shadow = scene->GetNextBallShadow();
+    ASSERT_TRUE(shadow);
+    const auto shadowWidth = [&] { return shadow->isVisible() ? shadow->getBoundingBox().size.width : 0.f; };
+    const float fullShadow = shadowWidth();
+    EXPECT_GT(fullShadow, D);
+
+    ASSERT_TRUE(mode().setBomb(true));
+    runner.advance(1.f);
+    EXPECT_EQ(scene->GetBoostBall()->GetSprite()->getSpriteFrame(), bomb);
+    EXPECT_LT(shadowWidth(), 0.1 * D);
+
+    runner.touchDown(aimPoint(0.f));
+    runner.step();
+    runner.touchUp(aimPoint(0.f));
+    runner.step();
+    runner.step();
+    EXPECT_EQ(showingBomb(), 1);
+    runner.advance(4.f);
+    EXPECT_EQ(mode().GetCurrentBoost(), BoostNone);
+    EXPECT_EQ(showingBomb(), 0);
+    EXPECT_NEAR(shadowWidth(), fullShadow, 0.01 * D);
+}
+
 }  // namespace

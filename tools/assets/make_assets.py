@@ -747,6 +747,39 @@ def draw_magic(pen, name, w, h, text, fonts):
                      stroke_width=max(2, size // 10), stroke_fill=night + (255,))
 
 
+def draw_bomb(pen, name, w, h, text, fonts):
+    # A round black bomb with a fuse burning at its top right; "lit" puts it on a glowing lantern disc.
+    if "lit" in text.split():
+        disc(pen, [1, 1, w - 2, h - 2], (250, 190, 40), max(2, w // 14))
+    k = 0.78 if "lit" in text.split() else 0.86
+    r = min(w, h) * k / 2
+    cx, cy = w / 2 - r * 0.06, h / 2 + r * 0.1
+    body = [cx - r * 0.82, cy - r * 0.82, cx + r * 0.82, cy + r * 0.82]
+    pen.ellipse(body, fill=(35, 35, 45, 255), outline=(10, 10, 15, 255), width=max(1, w // 32))
+    pen.ellipse([cx - r * 0.5, cy - r * 0.58, cx - r * 0.1, cy - r * 0.28], fill=(120, 120, 140, 255))
+    # The cap and the fuse, then the spark at its end.
+    cap = [(cx + r * 0.42, cy - r * 0.86), (cx + r * 0.72, cy - r * 0.56)]
+    pen.line(cap, fill=(150, 150, 160, 255), width=max(3, int(r * 0.3)))
+    tip = (cx + r * 0.98, cy - r * 1.02)
+    pen.line([cap[0], (cx + r * 0.8, cy - r * 1.05), tip], fill=(200, 160, 100, 255), width=max(1, int(r * 0.08)))
+    pen.polygon(star_points(tip[0], tip[1], r * 0.26, r * 0.1, 6), fill=(255, 210, 40, 255), outline=(240, 90, 20, 255))
+
+
+def draw_fireball(pen, name, w, h, text, fonts):
+    # A ball of fire: flames licking up from an orange ball with a yellow core; "lit" puts it on a
+    # glowing lantern disc.
+    if "lit" in text.split():
+        disc(pen, [1, 1, w - 2, h - 2], (250, 200, 60), max(2, w // 14))
+    k = 0.7 if "lit" in text.split() else 0.8
+    r = min(w, h) * k / 2
+    cx, cy = w / 2, h / 2 + r * 0.18
+    for colour, f in (((220, 40, 10), 1.0), ((250, 130, 20), 0.74), ((255, 220, 70), 0.45)):
+        pen.polygon([(cx - r * f, cy), (cx - r * 0.55 * f, cy - r * 1.25 * f), (cx - r * 0.2 * f, cy - r * 0.75 * f),
+                     (cx, cy - r * 1.45 * f), (cx + r * 0.25 * f, cy - r * 0.8 * f),
+                     (cx + r * 0.6 * f, cy - r * 1.2 * f), (cx + r * f, cy)], fill=colour + (255,))
+        pen.ellipse([cx - r * f, cy - r * f, cx + r * f, cy + r * f], fill=colour + (255,))
+
+
 # The entries drawn as a box labelled with their own name, listed in the pack's "labelled.txt" so
 # that the screen checks can tell such a stand-in from a drawn picture when a screen shows one: a
 # file by its name, a sheet frame by its name, its sheet's picture and its place there (x y w h).
@@ -754,7 +787,7 @@ LABELLED = []
 
 DRAWERS = {"level": draw_level, "hat": draw_hat, "coin": draw_coin, "icon": draw_icon, "button": draw_button,
            "logo": draw_logo, "trail": draw_trail, "wood": draw_wood, "prop": draw_prop,
-           "magic": draw_magic}
+           "magic": draw_magic, "bomb": draw_bomb, "fireball": draw_fireball}
 
 
 def write_sheet(out, name, frames, fallback):

@@ -420,6 +420,8 @@ void LevelLayer::setScene() {
     const engine::Vec2 next = m_nextBall->GetSprite()->getPosition();
     nextShadow->setPosition(engine::Vec2(next.x, static_cast<float>(next.y - 0.35 * D)));
     addChild(nextShadow, 0);
+    m_nextBallShadow = nextShadow;
+    m_nextShadowScale = nextShadow->getScale();
     BoardProtocol* board = this;
     m_myBall->SetColor(board->GetNewColor());
     m_myBall->updateSprite();
@@ -663,6 +665,13 @@ void LevelLayer::SwitchEyesight(const std::string& image) {
 // --- engine hooks ----------------------------------------------------------------------------------
 
 void LevelLayer::update(float dt) {
+    // The next bubble's shadow shrinks and goes with it (an armed boost takes it away for a shot).
+    if (m_nextBallShadow && m_nextBall) {
+        const engine::Sprite* next = m_nextBall->GetSprite();
+        const double base = m_nextBall->GetBaseScale();
+        m_nextBallShadow->setVisible(next->isVisible());
+        m_nextBallShadow->setScale(base > 0 ? static_cast<float>(m_nextShadowScale * next->getScale() / base) : 0.f);
+    }
     if (!m_world) return;
     const float step = dt > 1.f / 30.f ? 0.2f : static_cast<float>(6.0 * dt);
     m_world->Step(step, 8, 1);

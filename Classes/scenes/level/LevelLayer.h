@@ -144,6 +144,8 @@ public:
     engine::Node* GetSniperNode() const { return m_sniperNode.get(); }
     bool IsSuperAimOn() const { return m_superAimOn; }
     engine::Vec2 GetNextBallHome() const { return m_nextBallHome; }
+    // The shadow under the next bubble: drawn only as large as the bubble over it is.
+    engine::Sprite* GetNextBallShadow() const { return m_nextBallShadow; }
     bool IsBoardMoving() const { return m_boardMoving; }
 
     LevelLayer();
@@ -236,6 +238,8 @@ protected:
     engine::SpriteBatchNode* m_tieBatch = nullptr;
     engine::SpriteBatchNode* m_ropeBatch = nullptr;
     Ball* m_boostBall = nullptr;
+    engine::Sprite* m_nextBallShadow = nullptr;  // a child of the scene
+    float m_nextShadowScale = 1.f;
     engine::SpriteBatchNode* m_explosionsNode = nullptr;
     engine::MotionStreak* m_motionStreak = nullptr;
     BallStore m_boardIndex;
