@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "LevelResults.h"
 #include "app/NativeAppInit.h"
 #include "board/ArcadeBubblesMode.h"
 #include "board/Boost.h"
@@ -235,12 +236,9 @@ void GamePlayer::playLevel(engine::HeadlessRunner& runner, ArcadeLevelLayer& lev
     }
     const bool won = level.GetOutcome() == ArcadeLevelLayer::EOutcome::Won;
     if (won) ++_won;
-    const char* result = won ? "won" : level.GetOutcome() == ArcadeLevelLayer::EOutcome::Lost ? "lost" : "unfinished";
     std::printf("           level %d touches: %d boosts tapped, menu opened %d times, %d offers bought\n", number,
                 _boostsTapped, _menusOpened, bought);
-    // Only a win earns stars: the bar may have passed its markers on a lost level, which saves none.
-    std::printf("           level %d result: %s, score %d, stars %d, shots used %d\n", number, result, mode->GetScore(),
-                won ? level.GetEarnedStars() : 0, player.turns());
+    std::printf("           %s, shots used %d\n", LevelResults::Describe(level, number).c_str(), player.turns());
     std::fflush(stdout);
     _nextLevel = won ? number + 1 : number;
     if (level.GetOutcome() == ArcadeLevelLayer::EOutcome::None) {

@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 
 #include "GamePlayer.h"
+#include "LevelResults.h"
 #include "ScreensReached.h"
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
@@ -254,8 +255,11 @@ int runWindow(engine::HeadlessRunner& runner, const Options& options) {
     engine::Application::setUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
     engine::sdl::WindowLoop loop(*window, runner);
     SceneWatch watch(options.screenshots);
+    // Headless, the game's player tells each result; here the player at the window is told.
+    LevelResults results;
     engine::Director* director = engine::Director::getInstance();
     while (loop.tick()) {
+        results.afterFrame(director->getRunningScene());
         const std::string shot = watch.afterFrame();
         if (!shot.empty() && window->savePng(shot)) std::printf("         %s\n", shot.c_str());
         if (options.seconds && director->getTotalTime() >= *options.seconds) break;
