@@ -14,6 +14,7 @@
 #include "board/BoostTypes.h"
 #include "board/LevelInitializer.h"
 #include "engine/Director.h"
+#include "engine/Random.h"
 #include "engine/RefPtr.h"
 #include "engine/Scene.h"
 #include "engine/ui/TextAtlas.h"
@@ -23,9 +24,11 @@
 #include "scenes/frontend/LoadingScene.h"
 #include "scenes/level/ArcadeLevelLayer.h"
 #include "scenes/level/LevelResultPopup.h"
+#include "scenes/level/RatingPopup.h"
 #include "services/EPurchaseProduct.h"
 #include "services/Wallet.h"
 #include "ui/BasePopUp.h"
+#include "ui/ErrorPopup.h"
 #include "ui/ZerarozIvivirOdevIvod.h"
 
 namespace {
@@ -41,7 +44,9 @@ bool ready(const BasePopUp* popup) { return popup && popup->m_isOpen && !popup->
 bool settled(const BasePopUp* popup) { return ready(popup) && popup->getNumberOfRunningActions() == 0; }
 }  // namespace
 
-GamePlayer::GamePlayer(int levels, unsigned seed) : _levels(levels), _seed(seed), _random(seed) {}
+GamePlayer::GamePlayer(int levels, unsigned seed)
+    : _levels(levels), _seed(seed), _random(seed),
+      _answers(seed * 2654435761u ^ static_cast<unsigned>(engine::Random::seedInUse())) {}
 
 bool GamePlayer::LaunchGame(engine::HeadlessRunner& runner) {
 #ifdef BUBBLES_BUILT_ASSETS
@@ -83,12 +88,7 @@ void GamePlayer::onFrame(engine::HeadlessRunner& runner, engine::Scene* running)
         return;
     }
     if (auto* level = dynamic_cast<ArcadeLevelLayer*>(content)) {
-        // The starter-pack offer is declined, also when it opens over a replayed level's start.
-        BasePopUp* offer = level->GetStarterPackPopup();
-        if (ready(offer)) {
-            if (engine::ui::Widget* close = offer->getCloseButton()) runner.tap(CentreOf(close));
-            return;
-        }
+        if (answerPopups(runner, *level)) return;
         if (_playing) {
             playLevel(runner, *level);
         } else {
@@ -113,6 +113,13 @@ void GamePlayer::onFrame(engine::HeadlessRunner& runner, engine::Scene* running)
         _done = true;
         return;
     }
+    if (answerError(runner, map)) return;
+    BasePopUp* popup = map->getPrelevelPopup();
+    // Back from a world's comic the map opens the world's first level by itself: taken as tapped.
+    if (!_tappedLevel && !_playing && popup && popup->m_isOpen) {
+        _tappedLevel = true;
+        _tapFrames = 0;
+    }
     const auto& buttons = map->getLevelButtons();
     if (!_tappedLevel && !map->isMenuHidden() && !map->isPopupOpen()) {
         if (_nextLevel < 1 || _nextLevel > static_cast<int>(buttons.size()) || !buttons[_nextLevel - 1]) {
@@ -124,7 +131,6 @@ void GamePlayer::onFrame(engine::HeadlessRunner& runner, engine::Scene* running)
         _tapFrames = 0;
         return;
     }
-    BasePopUp* popup = map->getPrelevelPopup();
     if (_tappedLevel && !_playing && popup && popup->m_isOpen && popup->getNumberOfRunningActions() == 0) {
         if (engine::ui::Widget* go = popup->getChildByName("go_btn")) {
             // The shots as the popup shows them.
@@ -138,6 +144,54 @@ void GamePlayer::onFrame(engine::HeadlessRunner& runner, engine::Scene* running)
         // A locked or missing level opens no pre-level popup.
         stop("level " + std::to_string(_nextLevel) + " did not open");
     }
+}
+
+void GamePlayer::taps(engine::HeadlessRunner& runner, const char* popup, const char* answer, engine::Node* button) {
+    std::printf("           %s: %s\n", popup, answer);
+    std::fflush(stdout);
+    runner.tap(CentreOf(button));
+}
+
+bool GamePlayer::answerPopups(engine::HeadlessRunner& runner, ArcadeLevelLayer& level) {
+    // The rating prompt, before the result popup at the levels that ask: as players answer it, now
+    // this way, now that.
+    if (BasePopUp* prompt = level.GetRatingPopup(); settled(prompt)) {
+        static constexpr struct {
+            const char* answer;
+            const char* button;
+        } kAnswers[] = {{"Later", "later_btn"}, {"No thanks", "never_btn"}, {"Rate", "rate_now_btn"}};
+        const auto& pick = kAnswers[std::uniform_int_distribution<size_t>(0, std::size(kAnswers) - 1)(_answers)];
+        engine::Node* button = prompt->getChildByName(pick.button);
+        if (button) {
+            taps(runner, "rating prompt", pick.answer, button);
+        } else if (prompt->getCloseButton()) {
+            taps(runner, "rating prompt", "close", prompt->getCloseButton());
+        } else {
+            stop("the rating prompt has no way on");
+        }
+        return true;
+    }
+    // The starter-pack offer is declined, also when it opens over a replayed level's start.
+    if (BasePopUp* offer = level.GetStarterPackPopup(); ready(offer) && offer->getCloseButton()) {
+        taps(runner, "starter pack", "close", offer->getCloseButton());
+        return true;
+    }
+    // An error (a purchase that failed) opens over the scene, on its parent.
+    return answerError(runner, level.getParent());
+}
+
+bool GamePlayer::answerError(engine::HeadlessRunner& runner, engine::Node* parent) {
+    if (!parent) return false;
+    for (engine::Node* child : parent->getChildren()) {
+        auto* error = dynamic_cast<ErrorPopup*>(child);
+        if (!settled(error) || error->IsCloseHeld()) continue;
+        engine::Node* ok = error->getChildByName("ok_btn");
+        if (!ok) ok = error->getCloseButton();
+        if (!ok) continue;
+        taps(runner, "error", "OK", ok);
+        return true;
+    }
+    return false;
 }
 
 void GamePlayer::stop(const std::string& why) {

@@ -6,7 +6,9 @@
 // offer while the coins pay for it (a few times a level) and lets it go otherwise. The level's result
 // is printed; in the result popup Next plays the following level in the same scene after a win and
 // Replay the same one after a loss, until `levels` levels have been played; then the popup's close
-// leads back to the map. Each step is taken once, when its screen is ready for it.
+// leads back to the map. Every other popup in the way is answered as a player would and the answer
+// printed: the rating prompt by Later, No thanks or Rate, drawn from the seeds; the starter-pack
+// offer by its close; an error by OK. Each step is taken once, when its screen is ready for it.
 #include <random>
 #include <string>
 
@@ -24,7 +26,8 @@ class Scene;
 
 class GamePlayer {
 public:
-    // `seed` makes its shots and its taps between them the same on each run.
+    // `seed` makes its shots and its taps between them the same on each run; its answers to the
+    // popups come from it and the game's own seed.
     GamePlayer(int levels, unsigned seed);
 
     // After each frame of the main loop: the next touch for the screen showing, if it is ready.
@@ -65,10 +68,17 @@ private:
     // shots were bought and the play goes on.
     bool answerOffer(engine::HeadlessRunner& runner, ArcadeLevelLayer& level, int& bought);
     void answerResult(engine::HeadlessRunner& runner, ArcadeLevelLayer& level);
+    // The popups that come between the screens' own steps (the rating prompt, the starter-pack
+    // offer, an error): answered, and true, when one was up and ready for a tap.
+    bool answerPopups(engine::HeadlessRunner& runner, ArcadeLevelLayer& level);
+    bool answerError(engine::HeadlessRunner& runner, engine::Node* parent);
+    void taps(engine::HeadlessRunner& runner, const char* popup, const char* answer, engine::Node* button);
 
     int _levels;
     unsigned _seed;
     std::mt19937 _random;
+    // Its own stream, so that answering a popup leaves the shots as they were.
+    std::mt19937 _answers;
     int _nextLevel = 1;
     int _played = 0;
     int _won = 0;
