@@ -1,7 +1,8 @@
 #pragma once
 // The comic of a newly opened world (1 the second world, "ClownValle"; 2 the third, "AirBaloon"),
 // pushed over the level map. When its last movement completes it fades out, pops back to the map
-// and, when asked, has the map open the world. No screen opens it yet.
+// and, when asked, has the map open the world. The map plays it when the locked first level of the
+// next world is tapped with every level before it finished.
 #include <string>
 #include <vector>
 

@@ -212,6 +212,7 @@ void LevelsMapLayer::addMapItems() {
     m_upperAnimLayer = engine::Node::create();
     registerLazyAnimations();
     distributeMapItems();
+    placeWorldGate();
     m_mapContainer->addChild(m_lowerAnimLayer, m_bandCount + 1);
     m_mapContainer->addChild(m_starBatch, m_bandCount + 1);
 }

@@ -146,6 +146,9 @@ public:
 
     // Level buttons, lock rule, stars.
     static int LastOpenIndex();
+    // The 0-based world that the gate over the button of `index` opens (placeWorldGate): the level
+    // is the first unfinished one and begins the world after the last opened one. -1 otherwise.
+    static int WorldAtGate(int index);
     static std::string GetLevelButtonSprite(int level);
     // The colour of a re-dressed button's number: black for every level.
     engine::Color3B GetLevelButtonHighlightColor(int level) const;
@@ -243,14 +246,17 @@ public:
     engine::ui::TableView* CreateFacebookList();
     FriendsScoresPanel* getFriendsPanel() const { return m_friendsPanel.get(); }
 
-    // Screens that no button of the map opens yet: the map's side of opening a world (at the end
-    // of the world comic), the gift popup, the daily bonus, the level's goal over the pre-level
-    // popup and the rewarded-video offer.
+    // The map's side of opening a world (a tap on the world's gate level plays its comic, whose end
+    // opens it); screens that no button of the map opens yet: the gift popup, the daily bonus, the
+    // level's goal over the pre-level popup and the rewarded-video offer.
     static constexpr int kInfoPopupTag = 3020;
     static constexpr const char* kGiftLayout = "boosts.json";
     static constexpr const char* kDailyLayout = "daily_bonus.json";
     static constexpr const char* kInfoLayout = "popup_beforelevel_target.json";
     static constexpr const char* kRewardedVideoZone = "DefaultRewardedVideo";
+    // Pushes the comic of the 0-based `world` over the map; its end opens the world. A world
+    // without a comic opens at once. Once until the world has opened.
+    void PlayWorldComic(int world);
     // `world` is 0-based: 1 opens the second world.
     void WorldUnlocked(int world);
     void HatMoved();
@@ -324,6 +330,7 @@ private:
     // The steps of a build given the first unfinished level and the last opened world, which
     // setUpLevelButtons records, so that a reload reads them from the store once.
     static int LastOpenIndex(int greatest, int world);
+    static int WorldAtGate(int index, int greatest, int world);
     void UpdateLastOpenMap(int world);
     void setLevelAura(int greatest);
     void setUpHatWithBear(float scale, int greatest);
@@ -350,6 +357,9 @@ private:
     // The animation layers and the star batch, with the map items handed to their bands.
     void addMapItems();
     void distributeMapItems();
+    // Over the locked first level of the next world, when every level before it is finished: a
+    // touch area that plays the world's comic (none otherwise). Placed after the buttons are.
+    void placeWorldGate();
     // The queued decorations' nodes, on their layers and in the band and id lists.
     void registerLazyAnimations();
     // Shows the loaded decorations of a band again and requests the others.
@@ -426,6 +436,10 @@ private:
     std::map<int, int> m_worldLastMap;
     // The index of the first level of the world opened last on this map; -1 before any.
     int m_worldStartLevel = -1;
+    // A world's comic was pushed and has not opened its world yet.
+    bool m_worldComicPlaying = false;
+    // The touch area of placeWorldGate, in its band's menu; null when no gate is due.
+    engine::RefPtr<engine::MenuItem> m_worldGate;
     long m_lastScrollTime = 0;
     int m_pendingRequests = 0;
     BasePopUp* m_gameServicesPopup = nullptr;

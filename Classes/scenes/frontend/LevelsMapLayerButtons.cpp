@@ -9,10 +9,13 @@
 #include "app/FBUserDefault.h"
 #include "app/SharedFiles.h"
 #include "engine/CallFunc.h"
+#include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/MenuItem.h"
 #include "engine/Sequence.h"
 #include "levels/LevelCase.h"
 #include "levels/LevelsFactory.h"
+#include "scenes/frontend/ComicsWorldLayer.h"
 #include "scenes/frontend/MapScreen.h"
 #include "scenes/frontend/ServerReconciliation.h"
 #include "services/Achievements.h"
@@ -49,8 +52,22 @@ int LevelsMapLayer::LastOpenIndex() {
 
 int LevelsMapLayer::LastOpenIndex(int greatest, int world) {
     const LevelsFactory* factory = LevelsFactory::getInstance();
-    // The first level of a world not yet opened stays locked: the result popup opens the world.
+    // The first level of a world not yet opened stays locked: its comic opens the world (a tap on
+    // it, see WorldAtGate), and so does a win of it entered by the result popup's Next.
     return factory->GetLevelWorld(greatest + 1) == world + 1 ? greatest : greatest - 1;
+}
+
+int LevelsMapLayer::WorldAtGate(int index) {
+    const LevelsFactory* factory = LevelsFactory::getInstance();
+    return WorldAtGate(index, factory->GetGreatestLevel(), factory->GetLastOpenedWorld());
+}
+
+int LevelsMapLayer::WorldAtGate(int index, int greatest, int world) {
+    // Only the first unfinished level, when it begins the world after the last opened one: every
+    // level before it is finished, and nothing else would ever open it from the map.
+    const LevelsFactory* factory = LevelsFactory::getInstance();
+    if (index != greatest || greatest >= LevelCase::getInstance()->GetGreatestLevel()) return -1;
+    return factory->GetLevelWorld(greatest + 1) == world + 2 ? world + 1 : -1;
 }
 
 std::string LevelsMapLayer::GetLevelButtonSprite(int level) {
@@ -186,6 +203,7 @@ void LevelsMapLayer::ReloadMap() {
     updateStarsProgress(m_worldStars, m_builtWorld);
     updateCoinsOnMap(m_builtGreatest);
     distributeMapItems();
+    placeWorldGate();
 }
 
 // --- Opening a world ---
@@ -231,7 +249,43 @@ void LevelsMapLayer::UpdateMenuItemForLevel(int index, int lastOpenIndex) {
     button->setEnabled(true);
 }
 
+void LevelsMapLayer::placeWorldGate() {
+    if (m_worldGate) m_worldGate->removeFromParentAndCleanup(true);
+    m_worldGate.reset();
+    const int index = m_builtGreatest;
+    if (WorldAtGate(index, m_builtGreatest, m_builtWorld) < 0 || index >= static_cast<int>(m_levelButtons.size())) {
+        return;
+    }
+    engine::Node* button = m_levelButtons[index];
+    if (!button || !button->getParent()) return;
+    // A touch area over the locked button, in its band's menu: the button itself keeps its lock
+    // and takes no touch.
+    engine::RefPtr<engine::MenuItem> gate(engine::MenuItem::create([this](engine::Ref*) {
+        if (const int world = WorldAtGate(m_builtGreatest); world >= 0) PlayWorldComic(world);
+    }));
+    gate->setContentSize(button->getBoundingBox().size);
+    gate->setAnchorPoint(Vec2(0.5f, 0.5f));
+    gate->setPosition(button->getPosition());
+    button->getParent()->addChild(gate.get(), button->getLocalZOrder() + 1);
+    m_worldGate = gate;
+}
+
+void LevelsMapLayer::PlayWorldComic(int world) {
+    if (m_worldComicPlaying) return;
+    engine::RefPtr<engine::Scene> comic(ComicsWorldLayer::createScene(world, this, true));
+    auto* layer = comic->getChildren().empty() ? nullptr : dynamic_cast<ComicsWorldLayer*>(comic->getChildren().front());
+    if (layer) comic->setScene();
+    // A world with no comic of its own (or whose comic cannot be drawn) opens at once.
+    if (!layer || !layer->getArmature()) {
+        WorldUnlocked(world);
+        return;
+    }
+    m_worldComicPlaying = true;
+    engine::Director::getInstance()->pushScene(comic.get());
+}
+
 void LevelsMapLayer::WorldUnlocked(int world) {
+    m_worldComicPlaying = false;
     // Only a world that follows another can be opened.
     if (world < 1 || !m_worldEndLevels.count(world) || !m_sceneBuilt) {
         engine::log(engine::LogLevel::Warning, kLogTag, "no world %d to open", world);
@@ -249,6 +303,9 @@ void LevelsMapLayer::WorldUnlocked(int world) {
     m_worldStartLevel = start;
     const int lastOpen = LastOpenIndex();
     for (int i = start; i < getWorldEndLevel(world); ++i) UpdateMenuItemForLevel(i, lastOpen);
+    // The gate's button takes its own touches now.
+    if (m_worldGate) m_worldGate->removeFromParentAndCleanup(true);
+    m_worldGate.reset();
     UpdateLastOpenMap();
     setLevelAura();
     updateStarsProgress(0);

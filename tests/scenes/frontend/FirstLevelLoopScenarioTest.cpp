@@ -3,7 +3,8 @@
 // scene played to a win by the headless player, the result popup, Next playing level 2 in the same
 // scene (lost), its result popup's close, and back on the map with level 1's result kept; then the
 // store read again from the same folder, as the next start of the game reads it (the ctest
-// game_keeps_progress starts the game itself twice on one folder).
+// game_keeps_progress starts the game itself twice on one folder). And the way into the second
+// world: level 92 finished from the map, the locked level 93 tapped, its world's comic, level 93.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -25,6 +26,7 @@
 #include "engine/ui/TextAtlas.h"
 #include "levels/LevelCase.h"
 #include "levels/LevelsFactory.h"
+#include "scenes/frontend/ComicsWorldLayer.h"
 #include "scenes/frontend/LevelsMapLayer.h"
 #include "scenes/frontend/LoadingScene.h"
 #include "scenes/level/ArcadeLevelLayer.h"
@@ -99,16 +101,35 @@ protected:
         return map;
     }
 
+    // Launched, Play on the loading screen: the map a player sees; null when it does not come.
+    LevelsMapLayer* launchToMap() {
+        if (!runner.launch()) return nullptr;
+        LoadingScene* loading = nullptr;
+        if (!runUntil([&] { return (loading = showing<LoadingScene>()) && loading->getPlayButton(); })) return nullptr;
+        runner.tap(centreOf(loading->getPlayButton()));
+        return waitForMap();
+    }
+    // Open and at rest: its buttons take touches.
+    bool settle(const BasePopUp* popup, float seconds = 30.f) {
+        return runUntil([&] { return popup->m_isOpen && !popup->isClosing() && popup->getNumberOfRunningActions() == 0; },
+                        seconds);
+    }
+    // The level scene showing, once it takes a shot; null when it does not come to that.
+    ArcadeLevelLayer* levelReady() {
+        ArcadeLevelLayer* level = nullptr;
+        const bool ready = runUntil([&] {
+            level = showing<ArcadeLevelLayer>();
+            return level && level->GetArcadeMode() && !level->IsStartLocked() && !level->IsBoardMoving() &&
+                   level->GetArcadeMode()->AcceptsShot();
+        });
+        return ready ? level : nullptr;
+    }
+
     GameApplication app;
 };
 
 TEST_F(FirstLevelLoopScenarioTest, LevelOneIsPlayedFromTheSplashAndItsResultStaysOnTheMap) {
-    ASSERT_TRUE(runner.launch());
-    LoadingScene* loading = nullptr;
-    ASSERT_TRUE(runUntil([&] { return (loading = showing<LoadingScene>()) && loading->getPlayButton(); }));
-    runner.tap(centreOf(loading->getPlayButton()));
-
-    LevelsMapLayer* map = waitForMap();
+    LevelsMapLayer* map = launchToMap();
     ASSERT_TRUE(map);
     // A new player: level 1 alone is open, no stars anywhere.
     EXPECT_TRUE(enabled(map, 1));
@@ -181,6 +202,79 @@ TEST_F(FirstLevelLoopScenarioTest, LevelOneIsPlayedFromTheSplashAndItsResultStay
     again->setScene();
     engine::Director::getInstance()->replaceScene(again.get());
     expectMapAfterTheWin();
+}
+
+// The first world finished but for level 92: won from the map, its result popup closed, the map
+// shows level 93 locked. A tap on it plays the second world's comic, whose end opens the world and
+// level 93's popup; 93 is played and lost, and the map after it keeps 93 open.
+TEST_F(FirstLevelLoopScenarioTest, TheLockedFirstLevelOfTheNextWorldOpensThroughItsComic) {
+    FBUserDefault* user = FBUserDefault::getInstance();
+    for (int index = 0; index < 91; ++index) {
+        user->setLevelStars(index, 3);
+        user->setLevelScore(index, 1000);
+    }
+    LevelsMapLayer* map = launchToMap();
+    ASSERT_TRUE(map);
+    ASSERT_TRUE(enabled(map, 92));
+    ASSERT_FALSE(enabled(map, 93));
+
+    // Level 92 from the map, won, and its result popup closed (not Next).
+    runner.tap(centreOf(map->getLevelButtons()[91]));
+    BasePopUp* popup = map->getPrelevelPopup();
+    ASSERT_TRUE(settle(popup));
+    runner.tap(centreOf(popup->getChildByName("go_btn")));
+    ArcadeLevelLayer* level = levelReady();
+    ASSERT_TRUE(level);
+    ASSERT_EQ(LevelsFactory::getInstance()->GetCurrentLevel(), 92);
+    level->GetArcadeMode()->AddScore(level->GetLevel()->GetStar1Score());
+    level->OnGameEnd(true, EOnGameEndWon);
+    LevelResultPopup* result = level->GetResultPopup();
+    ASSERT_TRUE(settle(result, 20.f));
+    ASSERT_TRUE(result->GetResult().won);
+    runner.tap(centreOf(result->getCloseButton()));
+
+    // The gate: level 93 still looks locked, with the hat on it.
+    map = waitForMap();
+    ASSERT_TRUE(map);
+    popup = map->getPrelevelPopup();
+    auto* gate = static_cast<ZerarozIvivirOdevIvod*>(map->getLevelButtons()[92]);
+    EXPECT_LT(gate->getOpacity(), 255) << "level 93 shows locked";
+    expectHatOn(map, 93);
+    EXPECT_EQ(LevelsFactory::getInstance()->GetLastOpenedWorld(), 0);
+    runner.tap(centreOf(gate));
+    ComicsWorldLayer* comic = nullptr;
+    ASSERT_TRUE(runUntil([&] { return (comic = showing<ComicsWorldLayer>()) != nullptr; }, 2.f)) << "no comic";
+    EXPECT_EQ(comic->getWorld(), 1);
+    EXPECT_FALSE(popup->m_isOpen) << "level 93 opened before its world";
+
+    // The comic's end: back on the same map, the world open, level 93's popup up.
+    ASSERT_TRUE(runUntil([&] { return showing<LevelsMapLayer>() == map; }));
+    ASSERT_TRUE(settle(popup));
+    EXPECT_EQ(LevelsFactory::getInstance()->GetLastOpenedWorld(), 1);
+    EXPECT_EQ(LevelsFactory::getInstance()->GetCurrentLevel(), 93);
+    EXPECT_TRUE(enabled(map, 93));
+    EXPECT_EQ(gate->getOpacity(), 255);
+    EXPECT_FALSE(enabled(map, 94));
+    runner.tap(centreOf(popup->getChildByName("go_btn")));
+    ASSERT_TRUE(level = levelReady());
+    EXPECT_EQ(LevelsFactory::getInstance()->GetCurrentLevel(), 93);
+
+    // Lost on its last shot: the map after it still opens level 93, now by its popup.
+    level->GetArcadeMode()->SetCurrentMoves(1);
+    HeadlessPlayer player(*level, *level, *level->GetArcadeMode(), runner, 7);
+    EXPECT_FALSE(player.play(20, 0, 0));
+    result = level->GetResultPopup();
+    ASSERT_TRUE(settle(result, 20.f));
+    EXPECT_FALSE(result->GetResult().won);
+    runner.tap(centreOf(result->getCloseButton()));
+    map = waitForMap();
+    ASSERT_TRUE(map);
+    EXPECT_TRUE(enabled(map, 93));
+    runner.tap(centreOf(map->getLevelButtons()[92]));
+    popup = map->getPrelevelPopup();
+    ASSERT_TRUE(settle(popup, 2.f));
+    EXPECT_EQ(showing<ComicsWorldLayer>(), nullptr);
+    EXPECT_EQ(LevelsFactory::getInstance()->GetCurrentLevel(), 93);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "app/FBUserDefault.h"
 #include "app/SharedMembers.h"
 #include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
@@ -67,6 +69,48 @@ TEST_F(LevelsMapLayerGiftTest, OpeningEachLaterWorldOpensItsFirstLevelAndShowsIt
         EXPECT_GE(map->getWorldLastMap(world), map->getWorldLastMap(0));
         EXPECT_EQ(map->getLastOpenMap(), map->getWorldLastMap(world));
     }
+}
+
+// Every world's locked first level, with every level before it finished, opens by a tap: through
+// the world's comic where it has one, at once where it has none. Short of that it stays shut.
+TEST_F(LevelsMapLayerGiftTest, ATapOnTheNextWorldsLockedFirstLevelOpensTheWorld) {
+    struct Case {
+        const char* name;
+        int world;
+        bool comic;
+    };
+    const Case cases[] = {{"second world", 1, true}, {"third world", 2, true}, {"fourth world", 3, false},
+                          {"last world", 7, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        const int start = kWorldEnds[c.world - 1];
+        finishLevels(start);
+        FBUserDefault::getInstance()->setLevelScore(-1, c.world - 1);
+        LevelsMapLayer* map = buildMap();
+        engine::Scene* mapShown = engine::Director::getInstance()->getRunningScene();
+        runner.advance(1.1f);
+        ASSERT_FALSE(button(map, start + 1)->isEnabled());
+        runner.tap(centreOf(button(map, start + 1)));
+        runner.step(2);
+        const bool comicShown = engine::Director::getInstance()->getRunningScene() != mapShown;
+        EXPECT_EQ(comicShown, c.comic);
+        ASSERT_TRUE(runner.runUntil([&] { return engine::Director::getInstance()->getRunningScene() == mapShown &&
+                                                 levelShown(map) == std::to_string(start + 1); }, 20.f));
+        EXPECT_EQ(LevelsFactory::getInstance()->GetLastOpenedWorld(), c.world);
+        EXPECT_TRUE(button(map, start + 1)->isEnabled());
+    }
+    // One level short of the end of the first world, the world's first level takes no tap.
+    TearDown();
+    SetUp();
+    finishLevels(91);
+    LevelsMapLayer* map = buildMap();
+    runner.advance(1.1f);
+    runner.tap(centreOf(button(map, 93)));
+    runner.advance(2.f);
+    EXPECT_EQ(levelShown(map), "");
+    EXPECT_EQ(LevelsFactory::getInstance()->GetLastOpenedWorld(), 0);
 }
 
 TEST_F(LevelsMapLayerGiftTest, NoWorldOutsideTheLaterWorldsIsOpened) {

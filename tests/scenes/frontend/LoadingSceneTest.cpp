@@ -276,8 +276,9 @@ TEST_F(StartupLoginTest, TokenErrorsOfTheLoginAreFailures) {
 
 class WorldGateTest : public FrontendTest {};
 
-// From stored progress with the first world finished: loading, Play, then touches on the map.
-TEST_F(WorldGateTest, TheFirstLevelOfAnUnopenedWorldStaysLockedUntilTheResultPopupOpensIt) {
+// From stored progress with the first world finished: loading, Play, then touches on the map. Level
+// 93 stays locked until its world is open; a tap on it plays the world's comic, whose end opens it.
+TEST_F(WorldGateTest, TheFirstLevelOfAnUnopenedWorldOpensThroughItsComicOnly) {
     finishLevels(92);
     engine::Director::getInstance()->runWithScene(LoadingScene::createScene());
     runner.advance(1.2f);
@@ -286,21 +287,35 @@ TEST_F(WorldGateTest, TheFirstLevelOfAnUnopenedWorldStaysLockedUntilTheResultPop
     ASSERT_TRUE(loading && loading->getPlayButton());
     runner.tap(centreOf(loading->getPlayButton()));
     runner.advance(1.f);
-    auto* map = dynamic_cast<LevelsMapLayer*>(engine::Director::getInstance()->getRunningScene()->getChildren().front());
+    engine::Scene* mapShown = engine::Director::getInstance()->getRunningScene();
+    auto* map = dynamic_cast<LevelsMapLayer*>(mapShown->getChildren().front());
     ASSERT_TRUE(map);
     runner.advance(1.1f);  // the menus are back and the map takes touches
 
     engine::Node* gate = map->getLevelButtons()[92];
     engine::Node* last = map->getLevelButtons()[91];
+    BasePopUp* popup = map->getPrelevelPopup();
     // The hat stands on level 93, brought to the middle of the view.
     EXPECT_NEAR(map->getHat()->getPositionX(), gate->getPositionX(), gate->getBoundingBox().size.width);
-    runner.tap(centreOf(gate));
-    runner.advance(1.f);
-    EXPECT_FALSE(map->getPrelevelPopup()->m_isOpen) << "level 93 opened before its world";
+    // Level 92 opens its popup as before.
     runner.tap(centreOf(last));
     runner.advance(1.f);
-    ASSERT_TRUE(map->getPrelevelPopup()->m_isOpen);
+    ASSERT_TRUE(popup->m_isOpen);
     EXPECT_EQ(LevelsFactory::getInstance()->GetCurrentLevel(), 92);
+    ASSERT_TRUE(popup->getCloseButton());
+    runner.tap(centreOf(popup->getCloseButton()));
+    runner.advance(1.5f);
+    ASSERT_FALSE(popup->m_isOpen);
+
+    runner.tap(centreOf(gate));
+    runner.advance(1.f);
+    EXPECT_FALSE(popup->m_isOpen) << "level 93 opened before its world";
+    EXPECT_NE(engine::Director::getInstance()->getRunningScene(), mapShown) << "the world's comic plays";
+    EXPECT_EQ(LevelsFactory::getInstance()->GetLastOpenedWorld(), 0);
+    ASSERT_TRUE(runner.runUntil([&] { return engine::Director::getInstance()->getRunningScene() == mapShown &&
+                                             popup->m_isOpen; }, 20.f));
+    EXPECT_EQ(LevelsFactory::getInstance()->GetCurrentLevel(), 93);
+    EXPECT_EQ(LevelsFactory::getInstance()->GetLastOpenedWorld(), 1);
 }
 
 }  // namespace
