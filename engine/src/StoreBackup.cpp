@@ -10,6 +10,7 @@
 
 #include "SqliteStatements.h"
 #include "StoreChecksum.h"
+#include "engine/Log.h"
 
 namespace engine::backup {
 namespace {
@@ -61,6 +62,26 @@ bool check(sqlite3* db, long long generation, std::string* why) {
     return true;
 }
 
+// A folder where the copy belongs would refuse every copy: an empty one is removed, another moved
+// aside whole (nothing of it is lost). False when it stays.
+bool clearPlace(const std::string& copy, std::string* why) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(std::filesystem::symlink_status(copy, error))) return true;
+    if (std::filesystem::remove(copy, error)) return true;
+    std::string aside = copy + ".moved";
+    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(aside, error)); ++n) {
+        aside = copy + ".moved-" + std::to_string(n);
+    }
+    std::filesystem::rename(copy, aside, error);
+    if (error) {
+        *why = "a folder is in the copy's place and cannot be moved (" + error.message() + ")";
+        return false;
+    }
+    log(LogLevel::Warning, "UserDefault", "a folder was in the place of %s; it is kept as %s", copy.c_str(),
+        aside.c_str());
+    return true;
+}
+
 }  // namespace
 
 std::string pathFor(const std::string& storePath) { return storePath + ".backup"; }
@@ -96,6 +117,7 @@ bool keep(sqlite3* db, const std::string& storePath, long long generation, std::
         *why = "the copy cannot be synced";
         done = false;
     }
+    if (done) done = clearPlace(pathFor(storePath), why);
     if (done) {
         std::filesystem::rename(copyPath, pathFor(storePath), error);
         if (error) *why = "the copy cannot take the old one's place (" + error.message() + ")";
@@ -114,6 +136,10 @@ sqlite3* openCopy(const std::string& storePath) {
     const std::string path = pathFor(storePath);
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return nullptr;
+    return openImmutable(path);
+}
+
+sqlite3* openImmutable(const std::string& path) {
     // Immutable: read without a shared-memory index or a lock, and never write a byte of it.
     std::string uri = "file:";
     for (const char c : path) {
@@ -140,6 +166,14 @@ sqlite3* openCopy(const std::string& storePath) {
 std::optional<long long> generationOf(sqlite3* db) { return queryInteger(db, "PRAGMA user_version"); }
 
 std::optional<long long> lineageOf(sqlite3* db) { return queryInteger(db, "PRAGMA application_id"); }
+
+std::string recordLineage(long long lineage) {
+    return "INSERT OR REPLACE INTO store_lineage(id, lineage) VALUES(1, " + std::to_string(lineage) + ")";
+}
+
+std::optional<long long> recordedLineage(sqlite3* db) {
+    return queryInteger(db, "SELECT lineage FROM store_lineage WHERE id = 1");
+}
 
 long long newLineage() {
     std::random_device device;

@@ -21,6 +21,8 @@ void removeLeftovers(const std::string& storePath);
 
 // Opens the copy read only, without locks or logs (it is never written in place); null when there is none.
 sqlite3* openCopy(const std::string& storePath);
+// Opens any store file so: what its log holds is not seen. Null when it cannot be read.
+sqlite3* openImmutable(const std::string& path);
 
 // The generation a store file names (its user version).
 std::optional<long long> generationOf(sqlite3* db);
@@ -29,6 +31,11 @@ std::optional<long long> generationOf(sqlite3* db);
 std::optional<long long> lineageOf(sqlite3* db);
 // A new lineage, never 0.
 long long newLineage();
+// The lineage also kept in a table of its own, where a damaged header cannot take it along.
+constexpr const char* kCreateLineage =
+    "CREATE TABLE IF NOT EXISTS store_lineage(id INTEGER PRIMARY KEY CHECK (id = 1), lineage INTEGER NOT NULL)";
+std::string recordLineage(long long lineage);  // the SQL that keeps it there
+std::optional<long long> recordedLineage(sqlite3* db);
 
 // The rows of its table.
 std::optional<long long> rowCount(sqlite3* db);

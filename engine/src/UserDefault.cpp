@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <type_traits>
 
 #include "SqliteStatements.h"
@@ -79,12 +82,15 @@ void UserDefault::resetInstance() { Singleton<UserDefault>::reset(); }
 UserDefault::UserDefault(const std::string& path) : _path(path) {
     open(path);
     _persistent = _db != nullptr;
+    _saveFailing = _saveFailing || !_persistent;
     if (_persistent) startWriter();
 }
 
 UserDefault::~UserDefault() {
     flush();
     stopWriter();
+    _db.reset();  // before the folder is let go
+    if (_lockFd >= 0) ::close(_lockFd);
 }
 
 template <typename T>
@@ -183,6 +189,18 @@ bool UserDefault::isPersistent() const {
     return _persistent;
 }
 
+bool UserDefault::canSave() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return !_saveFailing;
+}
+
+bool UserDefault::takeUnsavedNotice() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (!_saveFailing || _unsavedTold) return false;
+    _unsavedTold = true;
+    return true;
+}
+
 std::optional<UserDefault::Salvage> UserDefault::takeSalvageNotice() {
     std::lock_guard<std::mutex> lock(_mutex);
     if (_salvageTold) return std::nullopt;
@@ -251,10 +269,15 @@ void UserDefault::writerLoop() {
             const bool deletes =
                 std::any_of(changes.begin(), changes.end(), [](const auto& change) { return !change.second; });
             if (written && deletes) keepBackup();
-            if (!written) {
-                // Its keys wait for the next flush, which writes what they hold then: never older.
+            {
                 std::lock_guard<std::mutex> values(_mutex);
-                for (const auto& change : changes) markDirty(entryFor(change.first));
+                // Told again only when saving fails anew after it worked.
+                if (written) _unsavedTold = false;
+                _saveFailing = !written;
+                // Its keys wait for the next flush, which writes what they hold then: never older.
+                if (!written) {
+                    for (const auto& change : changes) markDirty(entryFor(change.first));
+                }
             }
             lock.lock();
             _writing = false;
@@ -285,8 +308,10 @@ void UserDefault::keepBackup() {
     if (!_db) return;
     std::string why;
     if (!backup::keep(_db.get(), _path, _generation, &why)) {
-        log(LogLevel::Warning, kTag, "the copy of generation %lld was not kept: %s; the previous one stays",
-            _generation, why.c_str());
+        std::error_code error;
+        const bool previous = std::filesystem::is_regular_file(backup::pathFor(_path), error);
+        log(LogLevel::Warning, kTag, "the copy of generation %lld was not kept: %s; %s", _generation, why.c_str(),
+            previous ? "the previous one stays" : "there is no earlier copy");
     }
 }
 
@@ -306,7 +331,7 @@ bool UserDefault::commit(const Changes& changes) {
     std::string stamp = "PRAGMA user_version = " + std::to_string(generation);
     // The lineage tells a file's own copy from one another file left; any number but 0 will do.
     const long long lineage = _lineage != 0 ? _lineage : backup::newLineage();
-    if (lineage != _lineage) stamp += "; PRAGMA application_id = " + std::to_string(lineage);
+    if (lineage != _lineage) stamp += "; PRAGMA application_id = " + std::to_string(lineage) + "; " + backup::recordLineage(lineage);
     bool written = upsertMany && upsert && remove && execute(db, stamp.c_str());
     // A row's parameters from `first`: key, type, value, checksum.
     const auto bindRow = [](sqlite3_stmt* statement, int first, const std::string& key, const Value& value) {

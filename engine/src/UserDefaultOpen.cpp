@@ -1,8 +1,13 @@
 // The store's open: judging an existing file, rebuilding another shape, and restoring a damaged
 // or stale file from its last good generation and what it still holds.
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -154,7 +159,52 @@ bool rebuild(sqlite3* db) {
 // Secure delete overwrites what is deleted, so an erased secret leaves no trace in the pages.
 bool configure(sqlite3* db) {
     return queryText(db, "PRAGMA journal_mode=WAL") && execute(db, "PRAGMA synchronous=FULL") &&
-           execute(db, "PRAGMA secure_delete=ON") && execute(db, kCreateEntries);
+           execute(db, "PRAGMA secure_delete=ON") && execute(db, kCreateEntries) &&
+           execute(db, backup::kCreateLineage);
+}
+
+// Whether this process may write the file (its owner's write bit too, which root would pass over).
+bool mayWrite(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && (status.st_mode & S_IWUSR) != 0 && ::access(path.c_str(), W_OK) == 0;
+}
+
+enum class Lock { Held, Busy, Unavailable };
+
+// Held on "<store>.lock" for the instance's life: a second instance on the same folder would
+// write from its own stale values over the first one's. Unavailable where the folder cannot be
+// written, and then no instance writes the store anyway.
+Lock lockStore(const std::string& path, int* fd) {
+    const std::string lockPath = path + ".lock";
+    *fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // One made read only along with the store's files locks as well.
+    if (*fd < 0) *fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (*fd < 0) return Lock::Unavailable;
+    if (::flock(*fd, LOCK_EX | LOCK_NB) == 0) return Lock::Held;
+    const bool busy = errno == EWOULDBLOCK;
+    ::close(*fd);
+    *fd = -1;
+    return busy ? Lock::Busy : Lock::Unavailable;
+}
+
+// A run that could not write the store leaves its log and index with the store's mode then (read
+// only), and SQLite refuses every write to a store that can be written again while they stay so.
+// With the lock held no one else has them open: their owner's write bit is put back, and an index
+// that stays read only (it holds nothing the log does not) is removed, to be rebuilt at the open.
+void mendReadOnlyLogs(const std::string& path) {
+    if (!mayWrite(path)) return;
+    std::error_code error;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string file = path + suffix;
+        if (!std::filesystem::is_regular_file(file, error) || mayWrite(file)) continue;
+        std::filesystem::permissions(file, std::filesystem::perms::owner_write, std::filesystem::perm_options::add,
+                                     error);
+        if (!error && mayWrite(file)) {
+            log(LogLevel::Warning, kTag, "%s was left read only by an earlier run; it is writable again", file.c_str());
+        } else if (std::string(suffix) == "-shm" && std::filesystem::remove(file, error)) {
+            log(LogLevel::Warning, kTag, "removed the read-only index %s left by an earlier run", file.c_str());
+        }
+    }
 }
 
 uint32_t bigEndian(const unsigned char* bytes) {
@@ -293,7 +343,7 @@ bool UserDefault::openFresh(const std::string& path) {
     }
     // Named and checkpointed at once, so that the file itself (not only its log) tells its copies apart.
     const long long lineage = backup::newLineage();
-    const std::string stamp = "PRAGMA application_id = " + std::to_string(lineage);
+    const std::string stamp = "PRAGMA application_id = " + std::to_string(lineage) + "; " + backup::recordLineage(lineage);
     if (execute(db.get(), stamp.c_str()) &&
         sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK) {
         _lineage = lineage;
@@ -303,10 +353,36 @@ bool UserDefault::openFresh(const std::string& path) {
 }
 
 void UserDefault::open(const std::string& path) {
+    const Lock lock = lockStore(path, &_lockFd);
+    if (lock == Lock::Busy) {
+        // Read as the other instance last committed; nothing of this one's reaches the file.
+        sqlite3* raw = nullptr;
+        if (sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(raw, 2000);
+            int unknown = 0;
+            int failed = 0;
+            salvage::readAll(raw, rowKeeper(salvage::hasChecksums(raw), false, &unknown, &failed));
+        }
+        sqlite3_close_v2(raw);
+        log(LogLevel::Error, kTag,
+            "%s is in use by another instance of the game; this one keeps its changes in memory only", path.c_str());
+        return;
+    }
     backup::removeLeftovers(path);
+    if (lock == Lock::Held) mendReadOnlyLogs(path);
     std::error_code error;
     if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
-        openFresh(path);
+        // A store deleted beside its copy: the copy's values, not a fresh start.
+        long long copyGeneration = 0;
+        const size_t restored = readBackup(path, 0, &copyGeneration);
+        if (restored == 0) {
+            openFresh(path);
+            return;
+        }
+        _salvage = Salvage{"", 0, restored, true, "it is missing"};
+        log(LogLevel::Error, kTag, "%s is missing; %zu values restored from its last good copy", path.c_str(),
+            restored);
+        commitRestored(path, copyGeneration);
         return;
     }
     // SQLite passes over a log it cannot read as if it were empty: the commits in it would go unnoticed.
@@ -317,7 +393,7 @@ void UserDefault::open(const std::string& path) {
     if (opened != SQLITE_OK) {
         log(LogLevel::Error, kTag, "cannot open %s (%s); keeping values in memory only", path.c_str(),
             raw ? sqlite3_errmsg(raw) : sqlite3_errstr(opened));
-        serveFromBackup(path, "it cannot be opened");
+        serveFromBackup(path, 0, "it cannot be opened");
         return;
     }
     sqlite3_busy_timeout(db.get(), 2000);
@@ -334,11 +410,7 @@ void UserDefault::open(const std::string& path) {
     int failed = 0;
     const salvage::RowSink keep = rowKeeper(salvage::hasChecksums(db.get()), false, &unknown, &failed);
     if (judgement.verdict == Verdict::Refused) {
-        // What can be read still serves this run.
-        salvage::readAll(db.get(), keep);
-        log(LogLevel::Error, kTag, "%s is refused: %s; keeping values in memory only, changes are lost at exit",
-            path.c_str(), judgement.why.c_str());
-        if (_values.empty()) serveFromBackup(path, judgement.why);
+        serveReadOnly(db.get(), path, judgement.why);
         return;
     }
     if (judgement.verdict == Verdict::Sound) {
@@ -362,21 +434,32 @@ void UserDefault::open(const std::string& path) {
         const bool ownCopy = lineage != 0 && copyLineage == lineage;
         const long long copyRows = copy ? backup::rowCount(copy.get()).value_or(-1) : -1;
         copy.reset();
+        const long long rows = backup::rowCount(db.get()).value_or(-1);
+        // A file that never took a commit (emptied, or made afresh by a run that could not write)
+        // holds nothing of its own: the copy beside it is the player's progress, whoever made it.
+        if (generation == 0 && rows == 0 && copyGeneration > 0 && copyRows != 0) {
+            restore(std::move(db), path, 0, "it holds no values, its copy is at generation " +
+                                                std::to_string(copyGeneration));
+            return;
+        }
         // A file behind its own copy lost commits (a log gone or replaced): the copy is newer.
         if (ownCopy && copyGeneration > generation) {
-            restore(std::move(db), path,
+            restore(std::move(db), path, lineage,
                     "it is at generation " + std::to_string(generation) + ", behind its copy at " +
                         std::to_string(copyGeneration));
             return;
         }
         // Rows gone from a page that still passes the check: its copy of the same commit has more.
-        const long long rows = backup::rowCount(db.get()).value_or(-1);
         if (ownCopy && copyGeneration == generation && copyRows >= 0 && rows != copyRows) {
             const std::string why = "it holds " + std::to_string(rows) + " values, its copy of the same generation " +
                                     std::to_string(copyRows);
             log(LogLevel::Error, kTag, "%s is damaged: %s; salvaging what can be read", path.c_str(), why.c_str());
-            restore(std::move(db), path, why);
+            restore(std::move(db), path, lineage, why);
             return;
+        }
+        // Also where a damaged header cannot take it along.
+        if (lineage != 0 && backup::recordedLineage(db.get()) != lineage) {
+            execute(db.get(), backup::recordLineage(lineage).c_str());
         }
         _db = std::move(db);
         _generation = generation;
@@ -385,12 +468,47 @@ void UserDefault::open(const std::string& path) {
         return;
     }
     if (judgement.verdict == Verdict::Refused) {
-        log(LogLevel::Error, kTag, "%s: %s; keeping values in memory only, changes are lost at exit", path.c_str(),
-            judgement.why.c_str());
+        _values.clear();
+        serveReadOnly(db.get(), path, judgement.why);
         return;
     }
     log(LogLevel::Error, kTag, "%s is damaged: %s; salvaging what can be read", path.c_str(), judgement.why.c_str());
-    restore(std::move(db), path, judgement.why);
+    const long long lineage = backup::lineageOf(db.get()).value_or(0);
+    restore(std::move(db), path, lineage, judgement.why);
+}
+
+void UserDefault::serveReadOnly(sqlite3* db, const std::string& path, const std::string& why) {
+    int unknown = 0;
+    int failed = 0;
+    std::optional<long long> lineage = backup::lineageOf(db);
+    // What can be read still serves this run; where SQLite cannot read it as usual (no index can be
+    // made beside it: a read-only folder, a full disk), read as it stands.
+    bool read = salvage::readAll(db, rowKeeper(salvage::hasChecksums(db), false, &unknown, &failed));
+    if (!read) {
+        _values.clear();
+        Database plain(backup::openImmutable(path));
+        if (plain) {
+            read = salvage::readAll(plain.get(), rowKeeper(salvage::hasChecksums(plain.get()), false, &unknown, &failed));
+            if (!lineage) lineage = backup::lineageOf(plain.get());
+        }
+    }
+    log(LogLevel::Error, kTag, "%s is refused: %s; keeping values in memory only, changes are lost at exit",
+        path.c_str(), why.c_str());
+    if (_values.empty()) serveFromBackup(path, lineage.value_or(0), why);
+}
+
+void UserDefault::commitRestored(const std::string& path, long long copyGeneration) {
+    if (!openFresh(path)) return;
+    _generation = std::max(_generation, copyGeneration);
+    for (auto entry = _values.begin(); entry != _values.end(); ++entry) markDirty(entry);
+    const Changes all = takeChanges();
+    // Left to the next flush when it fails; the copy, the only place that holds them, stays as it is till then.
+    if (!commit(all)) {
+        for (auto entry = _values.begin(); entry != _values.end(); ++entry) markDirty(entry);
+        _saveFailing = true;
+        return;
+    }
+    _backupDue = true;
 }
 
 size_t UserDefault::salvageRows(Database damaged, const std::string& path) {
@@ -423,10 +541,31 @@ size_t UserDefault::salvageRows(Database damaged, const std::string& path) {
     return _values.size();
 }
 
-size_t UserDefault::readBackup(const std::string& path, long long* generation) {
+size_t UserDefault::readBackup(const std::string& path, long long lineage, long long* generation) {
     *generation = 0;
     Database copy(backup::openCopy(path));
     if (!copy) return 0;
+    // A copy whose header is unreadable is read through a copy with a sound one; its lineage is
+    // then the one its table keeps.
+    const std::string repaired = backup::pathFor(path) + ".salvaging";
+    std::error_code error;
+    std::optional<long long> copyLineage = backup::lineageOf(copy.get());
+    if (!prepare(copy.get(), "SELECT key, type, value FROM entries")) {
+        copy.reset();
+        if (salvage::copyWithSoundHeader(backup::pathFor(path), repaired)) copy.reset(backup::openImmutable(repaired));
+        if (!copy) {
+            std::filesystem::remove(repaired, error);
+            return 0;
+        }
+        copyLineage = backup::recordedLineage(copy.get());
+    }
+    if (lineage != 0 && copyLineage != lineage) {
+        log(LogLevel::Warning, kTag, "the copy beside %s belongs to another store; none of its values is taken",
+            path.c_str());
+        copy.reset();
+        std::filesystem::remove(repaired, error);
+        return 0;
+    }
     const size_t before = _values.size();
     int unknown = 0;
     int failed = 0;
@@ -437,26 +576,27 @@ size_t UserDefault::readBackup(const std::string& path, long long* generation) {
         salvage::readRows(copy.get(), rowKeeper(true, true, &unknown, &failed));
     }
     *generation = backup::generationOf(copy.get()).value_or(0);
+    copy.reset();
+    std::filesystem::remove(repaired, error);
     if (unknown > 0 || failed > 0) {
         log(LogLevel::Warning, kTag, "the last good copy is damaged too: %d entries skipped", unknown + failed);
     }
     return _values.size() - before;
 }
 
-void UserDefault::serveFromBackup(const std::string& path, const std::string& why) {
+void UserDefault::serveFromBackup(const std::string& path, long long lineage, const std::string& why) {
     long long generation = 0;
-    const size_t restored = readBackup(path, &generation);
+    const size_t restored = readBackup(path, lineage, &generation);
     if (restored == 0) return;
     _salvage = Salvage{"", 0, restored, true, why};
     log(LogLevel::Error, kTag, "%zu values restored from the last good copy of %s for this run", restored,
         path.c_str());
 }
 
-void UserDefault::restore(Database damaged, const std::string& path, const std::string& why) {
+void UserDefault::restore(Database damaged, const std::string& path, long long lineage, const std::string& why) {
     _values.clear();
     // A file behind its own copy holds only older values; otherwise what it still holds is the newer.
     const long long generation = backup::generationOf(damaged.get()).value_or(-1);
-    const long long lineage = backup::lineageOf(damaged.get()).value_or(0);
     Database copy(backup::openCopy(path));
     const bool copyIsNewer = copy && lineage != 0 && backup::lineageOf(copy.get()) == lineage &&
                              backup::generationOf(copy.get()).value_or(-1) > generation;
@@ -464,7 +604,7 @@ void UserDefault::restore(Database damaged, const std::string& path, const std::
     const size_t salvaged = copyIsNewer ? 0 : salvageRows(std::move(damaged), path);
     damaged.reset();
     long long copyGeneration = 0;
-    const size_t restored = readBackup(path, &copyGeneration);
+    const size_t restored = readBackup(path, lineage, &copyGeneration);
     _salvage = Salvage{damagedName(path), salvaged, restored, restored > 0, why};
     std::string whyNot;
     if (!moveAside(path, _salvage->damagedCopy, &whyNot)) {
@@ -474,15 +614,7 @@ void UserDefault::restore(Database damaged, const std::string& path, const std::
         _salvage->damagedCopy.clear();
         return;
     }
-    if (!openFresh(path)) return;
-    _generation = std::max(_generation, copyGeneration);
-    for (auto entry = _values.begin(); entry != _values.end(); ++entry) markDirty(entry);
-    const Changes all = takeChanges();
-    // Left to the next flush when it fails.
-    if (!commit(all)) {
-        for (auto entry = _values.begin(); entry != _values.end(); ++entry) markDirty(entry);
-    }
-    _backupDue = true;
+    commitRestored(path, copyGeneration);
     log(LogLevel::Error, kTag,
         "%zu values salvaged from the damaged store and %zu restored from its last good copy into a fresh one; the "
         "damaged file is kept as %s",

@@ -24,6 +24,11 @@ inline std::vector<engine::LogLine> captureLogs(const std::function<void()>& act
     return lines;
 }
 
+// A level's result as the store tests write it: a key and a text long enough that a few hundred
+// of them span many pages of the file.
+inline std::string scoreKey(int i) { return "level_" + std::to_string(i) + "_score"; }
+inline std::string scoreText(int i) { return std::to_string(i * 7919) + std::string(40, '*'); }
+
 inline std::string fileBytes(const std::string& path) {
     if (std::filesystem::is_directory(path)) return "(a folder)";
     std::ifstream in(path, std::ios::binary);

@@ -23,13 +23,13 @@ using engine::testing::captureLogs;
 using engine::testing::damagePages;
 using engine::testing::fileBytes;
 using engine::testing::runSql;
+using engine::testing::scoreKey;
+using engine::testing::scoreText;
 using engine::testing::writeBytes;
 
 constexpr int kScores = 500;
 constexpr int kValues = kScores + 4;
 
-std::string scoreKey(int i) { return "level_" + std::to_string(i) + "_score"; }
-std::string scoreText(int i) { return std::to_string(i * 7919) + std::string(40, '*'); }
 
 // A player three levels in, with a few hundred results beside.
 void writeProgress(UserDefault* store) {

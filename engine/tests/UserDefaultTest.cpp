@@ -288,6 +288,8 @@ TEST_F(UserDefaultTest, DamagedFileIsSalvagedIntoAFreshStoreAndKeptBesideIt) {
         SCOPED_TRACE(c.what);
         UserDefault::resetInstance();
         removeStoreFiles(storePath());
+        // A store deleted beside its copy comes back from it: each case starts from nothing.
+        std::filesystem::remove(storePath() + ".backup");
         std::filesystem::remove(storePath() + ".damaged");
         for (int i = 0; i < kKeys; ++i) {
             store()->setStringForKey(("key_" + std::to_string(i)).c_str(), std::to_string(i) + std::string(200, '.'));

@@ -6,8 +6,9 @@
 // Each clean flush also leaves a checked copy of the store beside it ("UserDefault.sqlite.backup"),
 // its last good generation, and each row carries a checksum. A damaged file, or one older than
 // its copy, is restored at open from the copy, with every newer value still readable from it; the
-// damaged file is kept beside it. A file that cannot be written is left untouched and the store
-// lives in memory for the run.
+// damaged file is kept beside it; a missing or empty file takes the copy's values. A file that
+// cannot be written is left untouched and its values serve the run from memory. One instance at a
+// time uses a folder's store: a second one reads it and keeps its changes in memory.
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -37,6 +38,8 @@ public:
         // The last good generation was used: progress may have gone back to the last flush before the damage.
         bool restoredFromBackup = false;
         std::string why;  // what was wrong with the file
+        // Nothing came back, from the file or its copy: the player starts again.
+        bool everythingLost() const { return salvagedValues == 0 && restoredValues == 0; }
     };
 
     // Flushes begun inside a frame (the Director's main loop holds one) leave their file work to
@@ -91,6 +94,11 @@ public:
     const std::optional<Salvage>& getSalvage() const { return _salvage; }
     // The salvage of this open the first time it is asked for, nothing after: to tell the player once.
     std::optional<Salvage> takeSalvageNotice();
+    // False while what is played cannot be saved: the store lives in memory, or its last flush failed.
+    bool canSave() const;
+    // True the first time it is asked while the store cannot save, then not again until a flush has
+    // succeeded and a later one failed: to tell the player once.
+    bool takeUnsavedNotice();
 
 private:
     using Value = std::variant<bool, int, float, double, std::string>;
@@ -127,15 +135,20 @@ private:
     void open(const std::string& path);
     bool openFresh(const std::string& path);
     // Rebuilds the values, into a fresh store, from what the damaged (or stale) file still holds and
-    // from the last good generation, the newer of the two first; the file is kept aside.
-    void restore(Database damaged, const std::string& path, const std::string& why);
+    // from the last good generation of `lineage` (0: of any), the newer of the two first; the file is
+    // kept aside. A null file: there is none, the copy alone gives the values.
+    void restore(Database damaged, const std::string& path, long long lineage, const std::string& why);
+    // Writes the values into a fresh store; the copy beside it is refreshed only once that commit is in.
+    void commitRestored(const std::string& path, long long copyGeneration);
+    // For a file that cannot be written: its values serve the run from memory, or else the copy's.
+    void serveReadOnly(sqlite3* db, const std::string& path, const std::string& why);
     // Reads the damaged file's readable rows into the values; returns how many.
     size_t salvageRows(Database damaged, const std::string& path);
-    // Adds the values of the last good generation that the values lack; returns how many, and the
-    // copy's generation in `generation`.
-    size_t readBackup(const std::string& path, long long* generation);
+    // Adds the values of the last good generation that the values lack, when the copy is of
+    // `lineage` (0: of any); returns how many, and the copy's generation in `generation`.
+    size_t readBackup(const std::string& path, long long lineage, long long* generation);
     // For a store that lives in memory: the last good generation serves the run when the file gave nothing.
-    void serveFromBackup(const std::string& path, const std::string& why);
+    void serveFromBackup(const std::string& path, long long lineage, const std::string& why);
     // Puts each row read into the values; `unknown` counts rows of no known type, `failed` rows
     // whose checksum is wrong or missing (in a table that keeps them: `checked`). `fillOnly` keeps
     // the values already there.
@@ -147,6 +160,9 @@ private:
     std::optional<Salvage> _salvage;
     bool _salvageTold = false;
     bool _persistent = false;  // under _mutex
+    bool _saveFailing = false;  // under _mutex: in memory only, or the last commit failed
+    bool _unsavedTold = false;  // under _mutex
+    int _lockFd = -1;           // held while this instance uses the folder's store
 
     // The file side, used by one thread at a time: the opening one, then the writer.
     Database _db;  // null while the store lives in memory only
