@@ -227,6 +227,7 @@ void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
 
 void Node::onEnter() {
     _running = true;
+    _hasEntered = true;
     // A child added by an earlier sibling's hook has entered already.
     forEachChild([](Node* child) {
         if (!child->_running) child->onEnter();
@@ -254,6 +255,19 @@ void Node::cleanup() {
     stopAllActions();
     unscheduleAllSelectors();
     forEachChild([](Node* child) { child->cleanup(); });
+}
+
+void Node::fewReferencesLeft() {
+    // A node built and let go of without ever entering a scene (a map built in advance and replaced
+    // unshown) is kept only by its own timers and paused actions: nothing can show it again, so they
+    // stop and it goes, with its children. One that has been shown may be added again, so it stays.
+    if (_hasEntered || _parent || _unseenAndLetGo) return;
+    const unsigned held = (Scheduler::getInstance().holds(this) ? 1u : 0u) + (ActionManager::getInstance().holds(this) ? 1u : 0u);
+    if (held == 0 || getReferenceCount() != held) return;
+    // Once only: inside an update the holders let go at its end, and this is reached again meanwhile.
+    _unseenAndLetGo = true;
+    RefPtr<Node> self(this);
+    cleanup();
 }
 
 void Node::pauseSchedulerAndActions() {

@@ -15,7 +15,11 @@ void Ref::retain() {
 void Ref::release() {
     ENGINE_CHECK(_referenceCount > 0, "release of a released object");
     if (_referenceCount == 0) return;
-    if (--_referenceCount == 0) delete this;
+    if (--_referenceCount == 0) {
+        delete this;
+    } else if (_referenceCount <= 2) {
+        fewReferencesLeft();
+    }
 }
 
 Ref* Ref::autorelease() {

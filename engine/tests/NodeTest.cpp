@@ -1,17 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <ostream>
+#include <string>
 #include <utility>
 
 #include "EngineTest.h"
 #include "LifecycleRecorder.h"
+#include "engine/ActionManager.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
 #include "engine/Layer.h"
 #include "engine/Node.h"
 #include "engine/RefPtr.h"
+#include "engine/RotateBy.h"
 #include "engine/Scene.h"
+#include "engine/Scheduler.h"
 
 using namespace engine;
 
@@ -284,5 +289,84 @@ TEST_F(NodeTest, SceneSetSceneForwardsToItsFirstChild) {
     EXPECT_TRUE(back->built);
     EXPECT_FALSE(front->built);
 }
+
+// A node that says when it is gone.
+class Watched : public Node {
+public:
+    static Watched* create(bool* gone) {
+        auto* node = createObject<Watched>();
+        node->_gone = gone;
+        return node;
+    }
+    ~Watched() override { *_gone = true; }
+
+private:
+    bool* _gone = nullptr;
+};
+
+struct LetGoCase {
+    std::string name;
+    // What the node is given and where it has been before its holder lets go of it.
+    std::function<void(Node& node, Scene& running)> before;
+    bool goes;
+};
+void PrintTo(const LetGoCase& c, std::ostream* os) { *os << c.name; }
+
+class NodeLetGo : public NodeTest, public ::testing::WithParamInterface<LetGoCase> {};
+
+// A node let go of before it ever entered a scene goes with its timers and actions (nothing can show
+// it again); one that has been shown and is still held by its own actions stays, as it always did.
+TEST_P(NodeLetGo, AnUnshownNodeGoesWithItsTimersAndActions) {
+    const LetGoCase& c = GetParam();
+    RefPtr<Scene> running = Scene::create();
+    Director::getInstance()->runWithScene(running.get());
+    runner.step();
+    Scheduler& scheduler = Scheduler::getInstance();
+    ActionManager& actions = ActionManager::getInstance();
+    const size_t entries = scheduler.getEntryCount();
+    const size_t scheduled = scheduler.getTargetCount();
+    const size_t acting = actions.getTargetCount();
+
+    bool gone = false;
+    RefPtr<Node> holder = Node::create();
+    Watched* node = Watched::create(&gone);
+    holder->addChild(node);
+    c.before(*node, *running);
+    AutoreleasePool::getInstance().drain();
+    holder = nullptr;
+    runner.step(2);
+    EXPECT_EQ(gone, c.goes);
+    if (c.goes) {
+        EXPECT_EQ(scheduler.getEntryCount(), entries);
+        EXPECT_EQ(scheduler.getTargetCount(), scheduled);
+        EXPECT_EQ(actions.getTargetCount(), acting);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holds, NodeLetGo,
+    ::testing::Values(
+        LetGoCase{"AnAction", [](Node& node, Scene&) { node.runAction(RotateBy::create(5.f, 90.f)); }, true},
+        LetGoCase{"ATimer", [](Node& node, Scene&) { node.schedule([](float) {}, 1.f, "tick"); }, true},
+        LetGoCase{"BothAndAChildWithAnAction",
+                  [](Node& node, Scene&) {
+                      node.scheduleUpdate();
+                      node.runAction(RotateBy::create(5.f, 90.f));
+                      Node* child = Node::create();
+                      node.addChild(child);
+                      child->runAction(RotateBy::create(5.f, 90.f));
+                  },
+                  true},
+        LetGoCase{"NothingAtAll", [](Node&, Scene&) {}, true},
+        LetGoCase{"AnActionAfterItWasShown",
+                  [](Node& node, Scene& running) {
+                      RefPtr<Node> held(&node);
+                      node.removeFromParentAndCleanup(false);
+                      running.addChild(&node);
+                      node.removeFromParentAndCleanup(false);
+                      node.runAction(RotateBy::create(5.f, 90.f));
+                  },
+                  false}),
+    [](const ::testing::TestParamInfo<LetGoCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -32,6 +32,8 @@ public:
 
     // Targets kept alive by their actions (leak checks).
     size_t getTargetCount() const { return _byTarget.size(); }
+    // Whether it holds a reference to `target` (it has actions, or had them this frame).
+    bool holds(const Node* target) const { return _byTarget.count(target) != 0; }
 
 private:
     struct TargetEntry;

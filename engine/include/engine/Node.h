@@ -162,6 +162,7 @@ public:
     ~Node() override;
 
 protected:
+    void fewReferencesLeft() override;
     // Called when a child is attached or detached, for containers that keep derived state.
     virtual void childAdded(Node*) {}
     // Room for that many children without growing; for containers that know their size.
@@ -197,6 +198,10 @@ private:
 
     bool _running = false;
     bool _detaching = false;
+    // Has been in a running scene: one that has may be shown again, paused, by whoever holds it.
+    bool _hasEntered = false;
+    // Let go of by everyone but its own timers and actions, before it ever entered a scene.
+    bool _unseenAndLetGo = false;
     uint8_t _drawKind = 0;
 };
 

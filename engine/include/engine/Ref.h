@@ -20,6 +20,9 @@ public:
 protected:
     Ref() = default;
     virtual ~Ref();
+    // After a release that leaves at most two references: what the scheduler and the action manager
+    // may be holding on to. An object they alone keep can let go of them here.
+    virtual void fewReferencesLeft() {}
 
 private:
     unsigned _referenceCount = 1;

@@ -50,6 +50,8 @@ public:
     // Live schedules, and targets kept alive by them (leak checks).
     size_t getEntryCount() const;
     size_t getTargetCount() const { return _targets.size(); }
+    // Whether the scheduler holds a reference to `target` (it has schedules, or had them this frame).
+    bool holds(const Ref* target) const { return _targets.count(target) != 0; }
 
 private:
     struct Entry;

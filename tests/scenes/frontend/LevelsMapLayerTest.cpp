@@ -8,9 +8,12 @@
 #include "app/FBUserDefault.h"
 #include "app/SharedMembers.h"
 #include "board/LevelInitializer.h"
+#include "engine/ActionManager.h"
 #include "engine/AudioEngine.h"
+#include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
 #include "engine/Menu.h"
+#include "engine/Scheduler.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/TextAtlas.h"
 #include "levels/LevelCase.h"
@@ -495,6 +498,27 @@ TEST_F(MapConnectionTest, EnteringTheMapReportsItThenReloadsTheLoginThenConnects
     java->clearCalls();
     map->onEnterTransitionDidFinish();
     EXPECT_EQ(entrySteps(), reload);
+}
+
+// The loading screen builds a map in advance and, after a login, builds another and lets the first
+// go unshown: the first goes with the paused actions of its buttons, not kept by them for good.
+TEST_F(LevelsMapLayerTest, AMapBuiltAndLetGoUnshownLeavesNoSchedulesOrActionsBehind) {
+    const engine::Scheduler& scheduler = engine::Scheduler::getInstance();
+    const engine::ActionManager& actions = engine::ActionManager::getInstance();
+    engine::AutoreleasePool::getInstance().drain();
+    const size_t entries = scheduler.getEntryCount();
+    const size_t scheduled = scheduler.getTargetCount();
+    const size_t acting = actions.getTargetCount();
+    for (int round = 0; round < 2; ++round) {
+        buildMap(false);
+        engine::AutoreleasePool::getInstance().drain();
+        ASSERT_GT(actions.getTargetCount(), acting + 100) << "the map's actions";
+        mapScene = nullptr;
+        runner.step(2);
+        EXPECT_EQ(scheduler.getEntryCount(), entries) << "round " << round;
+        EXPECT_EQ(scheduler.getTargetCount(), scheduled) << "round " << round;
+        EXPECT_EQ(actions.getTargetCount(), acting) << "round " << round;
+    }
 }
 
 }  // namespace
