@@ -49,11 +49,24 @@ void openGoal(Stage& stage, int goal, bool info) {
     stage.runUntil([&] { return map.getPrelevelPopup() && map.getPrelevelPopup()->m_isOpen; }, "the pre-level popup");
     stage.settle(map.getPrelevelPopup(), "the pre-level popup");
     if (!info) return;
-    ASSERT_TRUE(map.getSelectedLevel());
-    map.getSelectedLevel()->m_goalType = goal;
+    LevelInitializer* level = map.getSelectedLevel();
+    ASSERT_TRUE(level);
+    level->m_goalType = goal;
+    // A score level asks for a score (the catalogue's levels all ask for 0): its one-star score.
+    if (goal == GoalScore) level->SetReachScore(level->GetStar1Score() / 10);
+    // The dolls are the avatar bubbles.
+    if (goal == GoalDolls) level->m_targetColor = ColorAvatar;
     map.InfoClicked(nullptr, engine::ui::TouchEventType::Ended);
     stage.runUntil([&] { return stage.topPopup() != map.getPrelevelPopup(); }, "the goal popup");
-    stage.settle(stage.topPopup(), "the goal popup");
+    BasePopUp* popup = stage.topPopup();
+    stage.settle(popup, "the goal popup");
+    if (goal == GoalScore) {
+        stage.claimText("the target score " + std::to_string(level->GetReachScore()), popup->getChildByName("score_text"),
+                        std::to_string(level->GetReachScore()));
+    }
+    if (goal == GoalDolls) {
+        stage.claimText("the goal \"Drop all captured dolls\"", popup->getChildByName("text_top"), "Drop all captured dolls");
+    }
 }
 
 // The settings popup's four switches, each drawn as its setting stands in the store.
@@ -172,10 +185,10 @@ std::vector<ScreenState> frontendStates() {
          }},
         {"prelevel", "The pre-level popup of level 1: its goal, its boosts and Go.",
          [](Stage& stage) { openGoal(stage, 1, false); }},
-        goalInfo("goal_score", "The goal of a score level, over the pre-level popup.", 0),
+        goalInfo("goal_score", "The goal of a score level, over the pre-level popup.", GoalScore),
         goalInfo("goal_clear", "The goal of a clear-the-board level, over the pre-level popup.", 1),
         goalInfo("goal_unwrap", "The goal of an unwrap level, over the pre-level popup.", 2),
-        goalInfo("goal_dolls", "The goal of a drop-the-dolls level, over the pre-level popup.", 3),
+        goalInfo("goal_dolls", "The goal of a drop-the-dolls level, over the pre-level popup.", GoalDolls),
         {"coin_shop", "The coin shop opened from the map's coin bar.",
          [](Stage& stage) {
              Stage::finishLevels(12);

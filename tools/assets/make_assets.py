@@ -551,7 +551,7 @@ def draw_prop(pen, name, w, h, text, fonts):
     hair, cloth = cast_of(name)
     if "choose" in base or "chose" in base or base.endswith("v2"):
         draw_panel(pen, name, w, h, hair, cloth)
-    elif any(word in name.lower() for word in ("teddy", "bunny", "giraffe", "runing sprite/tb")):
+    elif any(word in name.lower() for word in ("teddy", "bunny", "giraffe", "runing sprite/tb", "dropdolls")):
         draw_toy(pen, name, w, h)
     elif "shadow" in base and "bowell" not in base:
         pen.ellipse([w * 0.05, h * 0.55, w * 0.95, h * 0.9], fill=(0, 0, 0, 90))
