@@ -19,9 +19,12 @@ marked open and drawn again by hand within its words. `--replay` plays every des
 whatever its record (after a change to the headless player, whose play the records hold). Last it
 writes each range's record and prints what failed before and after.
 
-The designer's seeds only screen its layouts: a level is judged with `--judge` on seeds JUDGE_FROM
-on, which the designer never plays, every level on all SEEDS of them, never stopped early. That
-record (data/levels/winrates/judged/) is the one the catalogue's win-rate test holds to WINS wins.
+The designer's seeds only screen its layouts: a level is judged with `--judge` on JUDGE_SEEDS seeds
+from JUDGE_FROM on (or `--seeds-from S`), which the designer never plays, every level on all of them,
+never stopped early. That record (data/levels/winrates/judged/, each level under the seed range it
+was played on) is the one the catalogue's win-rate test holds to a rate of 1 in JUDGE_RATE. A level
+drawn again after it was judged is judged on another fresh range, never on the one that found it
+short: the tool refuses that range for it.
 A level that the plan's "exception" entry names (its words fix a layout that no play wins) is marked
 so in both records and held to no rate."""
 import argparse
@@ -45,8 +48,18 @@ RATES = os.path.join(ROOT, "data", "levels", "winrates")
 JUDGED = os.path.join(RATES, "judged")
 SEEDS = 50
 WINS = 10
-# The designer screens its layouts on seeds 1..SEEDS; a level is judged on JUDGE_FROM..JUDGE_FROM + SEEDS - 1.
-JUDGE_FROM = 1001
+# The seeds the designer may screen its layouts on (it plays 1..SEEDS); it must never see a judging seed.
+DESIGNER_SEEDS = (1, 1000)
+# A level is judged on JUDGE_SEEDS seeds from JUDGE_FROM, or from REJUDGE_FROM once it was drawn again
+# after a judgement found it short, and must win at least one play in JUDGE_RATE. Fifty plays decided by
+# luck, so that a level won one time in five fell short on nearly half of all seed sets; two hundred
+# know its rate within a few points.
+JUDGE_SEEDS = 200
+JUDGE_RATE = 5
+JUDGE_FROM = 200001
+REJUDGE_FROM = 300001
+# Seeds that judged before and judge no more: a level judged on them is judged again.
+RETIRED_SEEDS = [(1001, 1050)]
 MARKS = ("tied", "open", "exception")
 
 
@@ -60,29 +73,84 @@ def rates_path(first, last, folder=RATES, second=False):
     return os.path.join(folder, levelfile.range_stem(first, last, second) + ".txt")
 
 
+def judged_well(wins, played):
+    """The judged rule: at least one play in JUDGE_RATE won, on JUDGE_SEEDS plays or more."""
+    return played >= JUDGE_SEEDS and wins * JUDGE_RATE >= played
+
+
+def fresh_seeds(span):
+    """Seeds (first, last) that may judge: neither the designer's nor retired ones."""
+    return span[0] > DESIGNER_SEEDS[1] and not any(a <= span[1] and span[0] <= b for a, b in RETIRED_SEEDS)
+
+
+def judged_current(record, span, digest):
+    """A judged record (wins, played, digest, mark) played on `span` holds for the level's data of
+    `digest`: of that data, on fresh seeds, JUDGE_SEEDS plays or more."""
+    return bool(record and span and record[2] == digest and record[1] >= JUDGE_SEEDS and fresh_seeds(span))
+
+
+def to_judge(levels, judged, seeds, digests, span, replay=False):
+    """The levels of `levels` that a judgement on the seeds `span` plays: those whose judged record
+    (`judged`, played on `seeds`: level -> range) does not hold for their data (`digests`), all with
+    `replay`. A level drawn again since `span` judged it is refused: what those seeds showed led to
+    its new layout, so they no longer judge it fairly."""
+    if not fresh_seeds(span):
+        raise PlaytestError("seeds %d-%d are the designer's or retired: judge on fresh ones" % span)
+    mine = [n for n in levels if replay or not judged_current(judged.get(n), seeds.get(n), digests[n])]
+    again = [n for n in mine if seeds.get(n) == span and judged[n][2] != digests[n]]
+    if again:
+        raise PlaytestError("levels %s were drawn again after seeds %d-%d judged them: judge them on other seeds "
+                            "(--seeds-from)" % (again, *span))
+    return mine
+
+
 def read_rates(path):
     """Level -> (wins, played, digest, mark) of a record file ({} when there is none); the mark is
     "tied", "open", "exception" or ""."""
-    rates = {}
+    return read_record(path)[0]
+
+
+def read_seeds(path):
+    """Level -> (first seed, last seed) it was played on, for the levels of a record that stand under
+    a line "seeds FIRST-LAST" (a judged record names the range of every level)."""
+    return read_record(path)[1]
+
+
+def read_record(path):
+    rates, seeds = {}, {}
     if not os.path.exists(path):
-        return rates
+        return rates, seeds
+    span = None
     with open(path, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
             words = line.split("#", 1)[0].split()
             if not words:
                 continue
+            if words[0] == "seeds":
+                bounds = re.fullmatch(r"([0-9]+)-([0-9]+)", words[1]) if len(words) == 2 else None
+                if not bounds or not 0 < int(bounds.group(1)) <= int(bounds.group(2)):
+                    raise PlaytestError("%s:%d: expected 'seeds FIRST-LAST'" % (path, number))
+                span = (int(bounds.group(1)), int(bounds.group(2)))
+                continue
             if (len(words) not in (4, 5) or not all(w.isdigit() for w in words[:3]) or words[4:] not in ([], *([m] for m in MARKS))
                     or int(words[1]) > int(words[2]) or int(words[0]) in rates):
                 raise PlaytestError("%s:%d: expected 'level wins played digest [tied|open|exception]', once a level" % (path, number))
+            if span and int(words[2]) != span[1] - span[0] + 1:
+                raise PlaytestError("%s:%d: %s plays, but seeds %d-%d are %d" % (path, number, words[2], *span, span[1] - span[0] + 1))
             rates[int(words[0])] = (int(words[1]), int(words[2]), words[3], words[4] if len(words) == 5 else "")
-    return rates
+            if span:
+                seeds[int(words[0])] = span
+    return rates, seeds
 
 
-def write_rates(path, first, last, rates, second=False, judged=False):
+def write_rates(path, first, last, rates, second=False, judged=False, seeds=None):
+    """Writes a record; with `seeds` (level -> (first seed, last seed)) each level stands under the
+    line "seeds FIRST-LAST" of the range it was played on."""
     if judged:
-        played = ["# Levels %d-%d%s as the strong headless player won them on seeds %d-%d, which the designer"
-                  % (first, last, ", the second design," if second else "", JUDGE_FROM, JUDGE_FROM + SEEDS - 1),
-                  "# never uses: every level played on all %d, no extra shots. Written by" % SEEDS]
+        played = ["# Levels %d-%d%s as the strong headless player won them on seeds that the designer never"
+                  % (first, last, ", the second design," if second else ""),
+                  "# sees: every level played on all the seeds of the range it stands under, no extra shots; it",
+                  "# must win at least one play in %d. Written by" % JUDGE_RATE]
     else:
         played = ["# Levels %d-%d%s as the strong headless player won them: seeds 1-%d, no extra shots, a level"
                   % (first, last, ", the second design," if second else "", SEEDS),
@@ -90,14 +158,21 @@ def write_rates(path, first, last, rates, second=False, judged=False):
     lines = played + [
              "# tools/levels/playtest_levels.py; the digest is the level's data (levelfile.digest).",
              "# level wins played digest [tied: its layout is shared with another design, never redesigned;",
-             "#                           open: won fewer than %d times after the redesigns tried;" % WINS,
+             "#                           open: won %s after the redesigns tried;"
+             % ("less than one play in %d" % JUDGE_RATE if judged else "fewer than %d times" % WINS),
              "#                           exception: the one level whose words fix a layout that is not won]"]
-    for level in sorted(rates):
+    span = None
+    for level in sorted(rates, key=lambda n: ((seeds or {}).get(n, (0, 0)), n)):
+        if seeds and seeds.get(level) != span:
+            span = seeds[level]
+            lines.append("seeds %d-%d" % span)
         wins, played, digest, mark = rates[level]
         lines.append(("%d %d %d %s %s" % (level, wins, played, digest, mark)).rstrip())
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
+    # Written beside and swapped in, so that a run cut short mid-write leaves the record as it was.
+    with open(path + ".part", "w", encoding="utf-8") as f:
         f.write("\n".join(lines) + "\n")
+    os.replace(path + ".part", path)
 
 
 def exceptions(first, last, second=False):
@@ -187,14 +262,16 @@ def rebuild(build):
     run(["cmake", "--build", build, "--target", "WinRateSurvey", "-j4"], "building the survey")
 
 
-def survey(build, levels, jobs, second=False, judge=False, rare=WINS):
+def survey(build, levels, jobs, second=False, judge=None, rare=WINS):
     """Level -> (wins, played) for the strong player on the designer's seeds, stopped early, or with
-    `judge` on the judging seeds, all of them played; the second design is the level factory's group 0."""
+    `judge` (the first seed) on JUDGE_SEEDS judging seeds from there, all of them played; the second
+    design is the level factory's group 0."""
     if not levels:
         return {}
-    command = [os.path.join(build, "WinRateSurvey"), str(min(levels)), str(max(levels)), str(SEEDS), str(jobs), str(rare),
+    seeds = JUDGE_SEEDS if judge else SEEDS
+    command = [os.path.join(build, "WinRateSurvey"), str(min(levels)), str(max(levels)), str(seeds), str(jobs), str(rare),
                "--table", "--levels", ",".join(map(str, levels)), "--group", "0" if second else "-1"]
-    command += ["--seeds-from", str(JUDGE_FROM)] if judge else ["--early"]
+    command += ["--seeds-from", str(judge)] if judge else ["--early"]
     out = {}
     for line in run(command, "the survey").splitlines():
         level, wins, played = map(int, line.split())
@@ -227,6 +304,7 @@ class Range:
         self.path = rates_path(first, last, second=second)
         self.rates = read_rates(self.path)
         self.judged = read_rates(rates_path(first, last, JUDGED, second))
+        self.judged_seeds = read_seeds(rates_path(first, last, JUDGED, second))
         self.attempts = redesign_attempts(first, last, second)
         self.tried = redesign_attempts(first, last, second, "tried")
 
@@ -253,18 +331,29 @@ class Range:
         """Never redesigned by the tool."""
         return level in self.tied or level in self.drawn or level in self.exceptions
 
-    def mark(self, level, wins):
+    def mark(self, level, wins, played=None):
+        """The record's mark; with `played` that of a judged record, where a level short of the rate is
+        open only when its screening record says so (its redesigns spent): any other stays unmarked,
+        a failure for the win-rate test until it is drawn again and judged on fresh seeds."""
         if level in self.exceptions:
             return "exception"
-        return "tied" if level in self.tied else "open" if wins < WINS else ""
+        if level in self.tied:
+            return "tied"
+        if played is None:
+            return "open" if wins < WINS else ""
+        spent = level in self.rates and self.rates[level][3] == "open"
+        return "open" if spent and not judged_well(wins, played) else ""
+
+    def judged_current(self, level, digest):
+        return judged_current(self.judged.get(level), self.judged_seeds.get(level), digest)
 
     def failing(self, judged=False, digests=None):
         """The levels won too rarely on the designer's seeds, and with `judged` those of current data
         (`digests`) won too rarely on the judging seeds as well."""
         rare = {n for n in self.levels if self.rates[n][0] < WINS}
         if judged:
-            rare |= {n for n in self.levels if n in self.judged and self.judged[n][0] < WINS
-                     and self.judged[n][2] == digests[n] and n not in self.exceptions}
+            rare |= {n for n in self.levels if self.judged_current(n, digests[n])
+                     and not judged_well(*self.judged[n][:2]) and n not in self.exceptions}
         return sorted(rare)
 
 
@@ -349,34 +438,43 @@ def playtest(first, last, build, jobs, max_attempts, log=print, more=(), second=
     return summary
 
 
-def judge(first, last, build, jobs, log=print, more=(), second=False, replay=False):
+def judge(first, last, build, jobs, log=print, more=(), second=False, replay=False, seeds_from=JUDGE_FROM):
     """Plays every designed level of the ranges of plans that meet FIRST-LAST (and each span of
-    `more`) whose judged record is missing or stale on the judging seeds, all of them, and writes
-    each range's judged record (data/levels/winrates/judged); returns per range (first, last) the
-    levels won fewer than WINS times, the stated exceptions aside."""
+    `more`) whose judged record is missing, stale or of retired seeds on JUDGE_SEEDS seeds from
+    `seeds_from`, all of them, and writes each range's judged record (data/levels/winrates/judged);
+    returns per range (first, last) the levels won less than one play in JUDGE_RATE, the stated
+    exceptions aside. A level whose data changed since a range judged it is never judged on that
+    range again: it was drawn anew because of what those seeds showed."""
+    span_of_seeds = (seeds_from, seeds_from + JUDGE_SEEDS - 1)
+    if not fresh_seeds(span_of_seeds):
+        raise PlaytestError("seeds %d-%d are the designer's or retired: judge on fresh ones" % span_of_seeds)
     within = [(first, last)] + list(more)
     chosen = sorted({span for lo, hi in within for span in ranges_of(lo, hi, second)})
     spans = [Range(a, b, within, second) for a, b in chosen]
     generate_levels.replace(generate_levels.render(generate_levels.read_levels()), generate_levels.OUT)
     run(["cmake", "--build", build, "--target", "WinRateSurvey", "-j4"], "building the survey")
-    todo, digests, judged = [], {}, {}
+    todo, digests = {}, {}
     for span in spans:
         digests.update(span.digests())
-        judged[span] = read_rates(rates_path(span.first, span.last, JUDGED, second))
-        mine = [n for n in span.levels if replay or n not in judged[span] or judged[span][n][2] != digests[n]]
-        log("levels %d-%d: %d designed, %d to judge" % (span.first, span.last, len(span.levels), len(mine)))
-        todo += mine
-    results = survey(build, todo, jobs, second, judge=True)
+        todo[span] = to_judge(span.levels, span.judged, span.judged_seeds, digests, span_of_seeds, replay)
+        log("levels %d-%d: %d designed, %d to judge" % (span.first, span.last, len(span.levels), len(todo[span])))
     summary = {}
+    # Range by range, each record written as soon as its range is played: a run cut short keeps the
+    # ranges it finished.
     for span in spans:
-        record = judged[span]
+        results = survey(build, todo[span], jobs, second, judge=seeds_from)
+        record, seeds = span.judged, span.judged_seeds
         for level, (wins, played) in results.items():
             if level in span.all:
-                record[level] = (wins, played, digests[level], span.mark(level, wins))
+                record[level] = (wins, played, digests[level], span.mark(level, wins, played))
+                seeds[level] = span_of_seeds
+        kept = [n for n in span.all if n in record]
         write_rates(rates_path(span.first, span.last, JUDGED, second), span.first, span.last,
-                    {n: record[n] for n in span.all if n in record}, second, judged=True)
-        summary[(span.first, span.last)] = sorted(n for n in span.levels if n in record and record[n][0] < WINS
+                    {n: record[n] for n in kept}, second, judged=True, seeds={n: seeds[n] for n in kept})
+        summary[(span.first, span.last)] = sorted(n for n in span.levels if n in record and not judged_well(*record[n][:2])
                                                   and n not in span.exceptions)
+        log("levels %d-%d: %d judged, won less than one play in %d: %s"
+            % (span.first, span.last, len(results), JUDGE_RATE, summary[(span.first, span.last)] or "none"))
     return summary
 
 
@@ -396,6 +494,9 @@ def main():
                         help="wins on the designer's seeds at which a redesign passes (at least %d)" % WINS)
     parser.add_argument("--judge", action="store_true",
                         help="play the designed levels on the judging seeds, all of them, into data/levels/winrates/judged")
+    parser.add_argument("--seeds-from", type=int, default=JUDGE_FROM,
+                        help="with --judge: the first of the %d seeds (%d, or %d for levels drawn again after a judgement)"
+                        % (JUDGE_SEEDS, JUDGE_FROM, REJUDGE_FROM))
     parser.add_argument("--past", type=int, default=design_levels.WINNABLE_FROM,
                         help="new redesign attempts are numbered past this (design_levels.EDGES_FROM for the dark strips)")
     args = parser.parse_args()
@@ -405,12 +506,12 @@ def main():
     if args.judge:
         try:
             failing = judge(args.first, args.last, args.build, max(1, args.jobs), more=more, second=args.second,
-                            replay=args.replay)
+                            replay=args.replay, seeds_from=args.seeds_from)
         except (PlaytestError, planner.PlanError, levelfile.LevelError) as error:
             sys.exit("error: %s" % error)
         for (a, b), levels in sorted(failing.items()):
-            print("levels %d-%d%s: won fewer than %d of %d on the judging seeds: %s"
-                  % (a, b, ", second design" if args.second else "", WINS, SEEDS, levels or "none"))
+            print("levels %d-%d%s: won less than one play in %d on seeds from %d: %s"
+                  % (a, b, ", second design" if args.second else "", JUDGE_RATE, args.seeds_from, levels or "none"))
         return
     try:
         summary = playtest(args.first, args.last, args.build, max(1, args.jobs), max(0, args.attempts), more=more,

@@ -779,8 +779,9 @@ class PlaytestTest(unittest.TestCase):
                                  sorted(playtest_levels.exceptions(first, last, second)), "exceptions")
 
     def test_a_judged_record_holds_every_play_of_the_judging_seeds_on_current_data(self):
-        # Played with --judge on seeds the designer never uses, all of them; a judged level whose data
-        # changed since is judged again. Only the stated exception is marked so.
+        # Played with --judge on fresh seeds that the designer never uses, all of them, each level under
+        # the range it was played on; a judged level whose data changed since is judged again. Only
+        # the stated exception is marked so.
         judged_any = False
         for name in sorted(n for n in os.listdir(planner.PLANS) if n.endswith(".plan")):
             first, last, second = levelfile.file_range(name[:-len(".plan")] + ".txt")
@@ -790,17 +791,48 @@ class PlaytestTest(unittest.TestCase):
             judged_any = True
             with self.subTest(name):
                 designed, tied, _ = playtest_levels.designed_levels(first, last, second)
-                rates = playtest_levels.read_rates(path)
+                rates, seeds = playtest_levels.read_record(path)
                 digests = {level.number: levelfile.digest(level)
                            for level in levelfile.read(design_levels.data_path(first, last, second))}
                 self.assertEqual(sorted(set(rates) - set(designed)), [], "judged levels that are not designed")
-                self.assertEqual([n for n in rates if rates[n][1] != playtest_levels.SEEDS], [], "levels judged on fewer plays")
+                # A level still on the retired seeds waits for fresh ones (the win-rate test names it).
+                fresh = [n for n in rates if seeds.get(n) not in playtest_levels.RETIRED_SEEDS]
+                self.assertEqual([n for n in fresh if rates[n][1] < playtest_levels.JUDGE_SEEDS], [], "levels judged on fewer plays")
+                self.assertEqual([n for n in fresh if not playtest_levels.fresh_seeds(seeds.get(n, (0, 0)))], [],
+                                 "levels judged on no range or the designer's")
                 self.assertEqual([n for n in rates if rates[n][2] != digests[n]], [], "judged records of other data")
                 exceptions = playtest_levels.exceptions(first, last, second)
                 self.assertEqual(sorted(n for n in rates if rates[n][3] == "exception"), sorted(exceptions & set(rates)))
-                self.assertEqual([n for n in rates if rates[n][3] == "open" and rates[n][0] >= playtest_levels.WINS], [])
+                self.assertEqual([n for n in fresh if rates[n][3] == "open" and playtest_levels.judged_well(*rates[n][:2])], [])
         self.assertTrue(judged_any)
-        self.assertGreater(playtest_levels.JUDGE_FROM, playtest_levels.SEEDS, "the judging seeds are not the designer's")
+        self.assertLessEqual(playtest_levels.SEEDS, playtest_levels.DESIGNER_SEEDS[1], "the designer screens on its own seeds")
+        for start in (playtest_levels.JUDGE_FROM, playtest_levels.REJUDGE_FROM):
+            self.assertTrue(playtest_levels.fresh_seeds((start, start + playtest_levels.JUDGE_SEEDS - 1)), start)
+        self.assertGreaterEqual(abs(playtest_levels.REJUDGE_FROM - playtest_levels.JUDGE_FROM), playtest_levels.JUDGE_SEEDS,
+                                "a level drawn again is judged on other seeds")
+
+    def test_a_level_drawn_again_is_judged_on_other_seeds_than_those_that_found_it_short(self):
+        first, again = (200001, 200200), (300001, 300200)
+        judged = {5: (60, 200, "aa", ""), 6: (20, 200, "bb", "open"), 7: (9, 50, "cc", "")}
+        seeds = {5: first, 6: first, 7: (1001, 1050)}
+        digests = {5: "aa", 6: "b2", 7: "cc", 8: "dd"}
+        # Level 6 changed, 7 stands on retired seeds and 8 was never judged; 5 holds.
+        self.assertEqual(playtest_levels.to_judge([5, 6, 7, 8], judged, seeds, digests, again), [6, 7, 8])
+        self.assertEqual(playtest_levels.to_judge([5, 7, 8], judged, seeds, digests, first), [7, 8])
+        with self.assertRaisesRegex(playtest_levels.PlaytestError, r"\[6\] were drawn again"):
+            playtest_levels.to_judge([5, 6], judged, seeds, digests, first)
+        for span in ((1, 200), (901, 1100), (1040, 1239)):
+            with self.subTest(span=span), self.assertRaisesRegex(playtest_levels.PlaytestError, "fresh"):
+                playtest_levels.to_judge([5], judged, seeds, digests, span)
+
+    def test_a_judged_level_short_of_the_rate_stays_a_failure_unless_its_redesigns_are_spent(self):
+        span = playtest_levels.Range.__new__(playtest_levels.Range)
+        span.exceptions, span.tied = {9}, {7}
+        span.rates = {5: (20, 30, "aa", ""), 6: (8, 50, "bb", "open"), 7: (3, 50, "cc", "tied"), 9: (0, 50, "dd", "exception")}
+        for level, wins, mark in ((5, 39, ""), (5, 40, ""), (6, 39, "open"), (6, 40, ""), (7, 3, "tied"), (9, 0, "exception")):
+            with self.subTest(level=level, wins=wins):
+                self.assertEqual(span.mark(level, wins, playtest_levels.JUDGE_SEEDS), mark)
+        self.assertEqual(span.mark(5, 9), "open", "the screening record marks a level short of its wins open")
 
     def test_records_read_back_and_damaged_lines_are_refused(self):
         rates = {5: (10, 12, "00ff", ""), 7: (3, 50, "abcd", "tied"), 8: (2, 50, "0a0a", "open"), 9: (0, 50, "0b0b", "exception")}
@@ -808,17 +840,25 @@ class PlaytestTest(unittest.TestCase):
             path = os.path.join(folder, "levels-00005-00008.txt")
             playtest_levels.write_rates(path, 5, 8, rates)
             self.assertEqual(playtest_levels.read_rates(path), rates)
-            playtest_levels.write_rates(path, 5, 8, rates, judged=True)
-            self.assertEqual(playtest_levels.read_rates(path), rates)
+            judged = {5: (40, 200, "00ff", ""), 7: (3, 100, "abcd", "open"), 8: (2, 200, "0a0a", "tied")}
+            seeds = {5: (300001, 300200), 7: (101, 200), 8: (200001, 200200)}
+            playtest_levels.write_rates(path, 5, 8, judged, judged=True, seeds=seeds)
+            self.assertEqual(playtest_levels.read_record(path), (judged, seeds))
             with open(path, encoding="utf-8") as f:
-                self.assertIn("seeds 1001-1050", f.read())
+                self.assertEqual([line for line in f.read().splitlines() if not line.startswith("#")],
+                                 ["seeds 101-200", "7 3 100 abcd open", "seeds 200001-200200", "8 2 200 0a0a tied",
+                                  "seeds 300001-300200", "5 40 200 00ff"])
             self.assertEqual(playtest_levels.read_rates(os.path.join(folder, "none.txt")), {})
             for line in ("5 10 12", "5 ten 12 00ff", "5 10 12 00ff kept", "5 10 12 00ff tied more", "5 13 12 00ff",
-                         "4 10 12 00ff"):
+                         "4 10 12 00ff", "seeds 5", "seeds 9-3", "seeds 0-4", "seeds 1-4 5", "seeds 1-4x"):
                 with self.subTest(line=line), open(path, "w", encoding="utf-8") as f:
                     f.write("4 1 2 aa\n" + line + "\n")
                 with self.subTest(line=line), self.assertRaisesRegex(playtest_levels.PlaytestError, ":2:"):
                     playtest_levels.read_rates(path)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write("seeds 1-3\n5 1 2 aa\n")
+            with self.assertRaisesRegex(playtest_levels.PlaytestError, ":2: 2 plays, but seeds 1-3 are 3"):
+                playtest_levels.read_rates(path)
 
 
 if __name__ == "__main__":

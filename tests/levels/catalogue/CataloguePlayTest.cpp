@@ -4,8 +4,10 @@
 #include <iostream>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CatalogueRange.h"
@@ -51,8 +53,17 @@ WinRates judgedRatesOf(const CatalogueLevels::Range& range) {
 // The one level held to no win rate: its words fix every explicit cell, and no layout that meets
 // them is won.
 constexpr int kStatedException = 631;
-// A judged level is played on every one of the judging seeds.
-constexpr int kJudgingSeeds = 50;
+// A judged level is played on every seed of a range of at least this many, and wins at least one
+// play in kJudgedRate: on fifty plays luck alone put a level won one time in five under the line on
+// nearly half of all seed sets.
+constexpr int kJudgedPlays = 200;
+constexpr int kJudgedRate = 5;
+// Seeds a judging range never takes: the designer screens its layouts on seeds up to 1000, and
+// 1001-1050 judged fifty plays a level before. A level still standing on those retired seeds is
+// held to what they asked (kWinsNeeded of all 50) and named as not judged on fresh seeds yet.
+constexpr int kSeedsNeverJudging = 1050;
+constexpr int kRetiredFirst = 1001;
+constexpr int kRetiredLast = 1050;
 
 const CatalogueLevels::Range& rangeOf(int level, bool secondDesign) {
     for (const CatalogueLevels::Range& range : CatalogueLevels::kRanges) {
@@ -181,9 +192,44 @@ TEST_P(CatalogueWinRateTest, DesignedLevelsAreWonOftenEnough) {
     if (!rare.empty()) std::cout << "won fewer than " << kWinsNeeded << " of 50, tied or open:" << rare << "\n";
 }
 
-// The judged record: every designed level played on all the judging seeds, which the designer never
-// used, and won at least kWinsNeeded times; the stated exception is named as such, tied and open
-// levels are listed, and the designed levels not judged yet are named.
+// What a judged record says of its level. A level standing on the retired seeds alone is held to
+// what they asked and waits to be judged on fresh ones.
+struct JudgedVerdict {
+    std::string fault;  // empty when the record holds
+    bool retired = false;
+    bool rare = false;  // tied or open, and under the line: listed, not failed
+};
+
+JudgedVerdict judgedVerdict(int level, const WinRates::Record& record) {
+    JudgedVerdict out;
+    const std::string played = "level " + std::to_string(level) + " won " + std::to_string(record.wins) + " of " +
+                               std::to_string(record.played) + " on seeds " + std::to_string(record.firstSeed) + "-" +
+                               std::to_string(record.lastSeed);
+    if (record.exception) {
+        if (level != kStatedException) out.fault = "level " + std::to_string(level) + " is no stated exception";
+        return out;
+    }
+    out.retired = record.firstSeed == kRetiredFirst && record.lastSeed == kRetiredLast;
+    const bool under = out.retired ? record.wins < kWinsNeeded : record.wins * kJudgedRate < record.played;
+    if (!out.retired && record.firstSeed <= kSeedsNeverJudging) {
+        out.fault = played + ": a range the designer or an earlier judgement used, or none named";
+    } else if (!out.retired && record.played < kJudgedPlays) {
+        out.fault = played + ": too few plays to judge";
+    } else if (record.open && !under) {
+        out.fault = played + ": won often enough, not open";
+    } else if (record.tied || record.open) {
+        out.rare = under;
+    } else if (under) {
+        out.fault = played + (out.retired ? ": fewer than " + std::to_string(kWinsNeeded) + " wins"
+                                          : ": less than one play in " + std::to_string(kJudgedRate));
+    }
+    return out;
+}
+
+// The judged record: every designed level played on all the seeds of the range it stands under, which
+// the designer never used, and won at least one play in kJudgedRate; the stated exception is named as
+// such, tied and open levels are listed, and the designed levels not judged on fresh seeds yet are
+// named.
 TEST_P(CatalogueWinRateTest, DesignedLevelsAreWonOnSeedsTheDesignerNeverUsed) {
     const CatalogueLevels::Range& range = GetParam().range;
     const WinRates judged = judgedRatesOf(range);
@@ -191,29 +237,67 @@ TEST_P(CatalogueWinRateTest, DesignedLevelsAreWonOnSeedsTheDesignerNeverUsed) {
     ASSERT_EQ(judged.error(), "");
     const WinRates screened = winRatesOf(range);
     std::string rare;
-    std::string unjudged;
+    std::set<int> unjudged;
     for (const auto& [level, record] : judged.records()) {
         EXPECT_TRUE(level >= range.first && level <= range.last) << "level " << level << " is outside the range";
-        EXPECT_EQ(record.played, kJudgingSeeds) << "level " << level << " is judged on all the judging seeds";
         EXPECT_NE(screened.find(level), nullptr) << "level " << level << " is judged but not designed";
+        const JudgedVerdict verdict = judgedVerdict(level, record);
+        EXPECT_EQ(verdict.fault, "");
+        if (verdict.retired) unjudged.insert(level);
+        if (verdict.rare) rare += " " + std::to_string(level);
         if (record.exception) {
-            EXPECT_EQ(level, kStatedException) << "level " << level << " is no stated exception";
             std::cout << "level " << level << ": the stated exception, won " << record.wins << " of " << record.played << "\n";
-        } else if (record.tied || record.open) {
-            if (record.wins < kWinsNeeded) rare += " " + std::to_string(level);
-            EXPECT_TRUE(record.tied || record.wins < kWinsNeeded) << "level " << level << " is won often enough: not open";
-        } else {
-            EXPECT_GE(record.wins, kWinsNeeded) << "level " << level << " won " << record.wins << " of " << record.played
-                                                << " on the judging seeds";
         }
     }
     for (const auto& [level, record] : screened.records()) {
-        if (!judged.find(level)) unjudged += " " + std::to_string(level);
+        if (!judged.find(level)) unjudged.insert(level);
     }
+    std::string unjudgedList;
+    for (int level : unjudged) unjudgedList += " " + std::to_string(level);
     RecordProperty("rare", rare);
-    RecordProperty("unjudged", unjudged);
-    if (!rare.empty()) std::cout << "judged: won fewer than " << kWinsNeeded << " of 50, tied or open:" << rare << "\n";
-    if (!unjudged.empty()) std::cout << "designed levels not judged yet:" << unjudged << "\n";
+    RecordProperty("unjudged", unjudgedList);
+    if (!rare.empty()) std::cout << "judged: won less than one play in " << kJudgedRate << ", tied or open:" << rare << "\n";
+    if (!unjudged.empty()) std::cout << "designed levels not judged on fresh seeds yet:" << unjudgedList << "\n";
+}
+
+// The verdict on records that show each fault, and on the records that hold.
+TEST(CatalogueJudgedVerdictTest, FailsALevelUnderTheMarginOrOnSeedsThatCannotJudge) {
+    struct Case {
+        const char* name;
+        int level, wins, played, firstSeed, lastSeed;
+        bool tied, open, exception;
+        bool fails, retired, rare;
+    };
+    const Case cases[] = {
+        {"one play in five", 5, 40, 200, 200001, 200200, false, false, false, false, false, false},
+        {"just under it", 5, 39, 200, 200001, 200200, false, false, false, true, false, false},
+        {"more plays, the same rate", 5, 60, 300, 300001, 300300, false, false, false, false, false, false},
+        {"too few plays", 5, 199, 199, 200001, 200199, false, false, false, true, false, false},
+        {"the designer's seeds", 5, 200, 200, 1, 200, false, false, false, true, false, false},
+        {"reaching into retired seeds", 5, 200, 200, 1001, 1200, false, false, false, true, false, false},
+        {"no range named", 5, 200, 200, 0, 0, false, false, false, true, false, false},
+        {"retired and won often enough", 5, 10, 50, 1001, 1050, false, false, false, false, true, false},
+        {"retired and short", 5, 9, 50, 1001, 1050, false, false, false, true, true, false},
+        {"tied and short", 5, 3, 200, 200001, 200200, true, false, false, false, false, true},
+        {"open and short", 5, 3, 200, 200001, 200200, false, true, false, false, false, true},
+        {"open but won often enough", 5, 40, 200, 200001, 200200, false, true, false, true, false, false},
+        {"the stated exception", kStatedException, 0, 200, 200001, 200200, false, false, true, false, false, false},
+        {"an exception not stated", 5, 0, 200, 200001, 200200, false, false, true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        WinRates::Record record;
+        record.wins = c.wins;
+        record.played = c.played;
+        record.firstSeed = c.firstSeed;
+        record.lastSeed = c.lastSeed;
+        record.tied = c.tied;
+        record.open = c.open;
+        record.exception = c.exception;
+        const JudgedVerdict verdict = judgedVerdict(c.level, record);
+        EXPECT_EQ(!verdict.fault.empty(), c.fails) << c.name << ": " << verdict.fault;
+        EXPECT_EQ(verdict.retired, c.retired) << c.name;
+        EXPECT_EQ(verdict.rare, c.rare) << c.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, CatalogueWinRateTest, ::testing::ValuesIn(ranges()),
@@ -238,6 +322,18 @@ TEST(WinRatesTest, ReadsRecordsAndRefusesDamagedLines) {
         EXPECT_NE(bad.error().find("r:2:"), std::string::npos) << line << ": " << bad.error();
         EXPECT_TRUE(bad.records().empty()) << line;
     }
+    for (const char* line : {"seeds 5", "seeds 9-3", "seeds 0-4", "seeds 1-4 5", "seeds 1-4x"}) {
+        const WinRates bad = WinRates::parse(std::string("4 1 2 aa\n") + line + "\n", "r");
+        EXPECT_NE(bad.error().find("r:2:"), std::string::npos) << line << ": " << bad.error();
+        EXPECT_TRUE(bad.records().empty()) << line;
+    }
+    const WinRates fewer = WinRates::parse("seeds 1-4\n5 1 3 aa\n", "r");
+    EXPECT_NE(fewer.error().find("r:2:"), std::string::npos) << "3 plays under seeds 1-4: " << fewer.error();
+    const WinRates judged = WinRates::parse("4 1 2 aa\nseeds 11-14\n5 2 4 bb\nseeds 21-23\n6 3 3 cc open\n", "r");
+    ASSERT_EQ(judged.error(), "");
+    EXPECT_EQ(judged.find(4)->firstSeed, 0) << "no seeds line before it";
+    EXPECT_EQ(std::make_pair(judged.find(5)->firstSeed, judged.find(5)->lastSeed), std::make_pair(11, 14));
+    EXPECT_EQ(std::make_pair(judged.find(6)->firstSeed, judged.find(6)->lastSeed), std::make_pair(21, 23));
     EXPECT_TRUE(WinRates::read("/nonexistent/levels.txt").missing());
     EXPECT_FALSE(good.missing());
 }

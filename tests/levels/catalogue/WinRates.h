@@ -2,7 +2,8 @@
 // A range's record of how often the strong headless player won its designed levels
 // (data/levels/winrates/, written by tools/levels/playtest_levels.py): one line a level,
 // "level wins played digest [tied|open|exception]", '#' starting a comment. The judged records
-// (data/levels/winrates/judged/) hold the same lines, played on seeds the designer never used.
+// (data/levels/winrates/judged/) hold the same lines, played on seeds the designer never used, each
+// under a line "seeds FIRST-LAST" naming the seeds its level was played on (all of them).
 #include <map>
 #include <string>
 
@@ -17,6 +18,9 @@ public:
         bool open = false;
         // The level whose words fix a layout that no play wins: held to no rate.
         bool exception = false;
+        // The seeds played, from the "seeds" line the level stands under (0 and 0 under none).
+        int firstSeed = 0;
+        int lastSeed = 0;
     };
 
     // The record at `path`; a missing file or a damaged line leaves error() saying which.
