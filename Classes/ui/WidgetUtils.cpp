@@ -38,4 +38,10 @@ void ShowStoreValue(engine::ui::Widget* widget, int value) {
     widget->setVisible(value > 0);
 }
 
+void FitWidth(engine::Node* node, float largest, float width) {
+    if (!node) return;
+    const float content = node->getContentSize().width;
+    node->setScale(content > 0.f && content * largest > width ? width / content : largest);
+}
+
 }  // namespace utils

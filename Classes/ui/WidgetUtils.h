@@ -3,6 +3,7 @@
 #include <string>
 
 namespace engine {
+class Node;
 class Ref;
 namespace ui {
 class Widget;
@@ -21,5 +22,8 @@ void SetWidgetText(engine::ui::Widget* widget, const std::string& text);
 // Shows a value the store gives (a starter pack's coins or discount); 0, which it gives offline or
 // without such a value, hides the widget, as a "0" would tell the player the pack holds nothing.
 void ShowStoreValue(engine::ui::Widget* widget, int value);
+// Scales `node` (a count's label) to `largest`, or less where its content would be wider than
+// `width` in its parent's units: a count grows with its digits, its box does not.
+void FitWidth(engine::Node* node, float largest, float width);
 
 }  // namespace utils

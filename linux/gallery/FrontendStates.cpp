@@ -22,9 +22,11 @@
 #include "scenes/level/ArcadeLevelLayer.h"
 #include "services/Notifications.h"
 #include "services/RazuzezEvuder.h"
+#include "services/Wallet.h"
 #include "services/fbSRequest.h"
 #include "ui/BasePopUp.h"
 #include "ui/ErrorPopup.h"
+#include "ui/ZerarozIvivirOdevIvod.h"
 
 namespace gallery {
 namespace {
@@ -146,6 +148,20 @@ std::vector<ScreenState> frontendStates() {
              }
              runner.touchUp(engine::Vec2(360.f, 300.f));
              stage.advance(0.4f);
+         }},
+        {"map_late_progress", "The map far on: a four-digit level to play next and a large coin count, each inside its box.",
+         [](Stage& stage) {
+             Stage::finishLevels(1001);
+             Wallet::getInstance()->SetCoinsCount(99999);
+             LevelsMapLayer& map = stage.toMap();
+             stage.advance(1.5f);
+             int next = 0;
+             while (FBUserDefault::getInstance()->getLevelStars(next) > 0) ++next;
+             const engine::Node* button = map.getLevelButtons().at(static_cast<size_t>(next));
+             stage.claimText("level " + std::to_string(next + 1) + " to play next",
+                             button->getChildByTag(ZerarozIvivirOdevIvod::kFirstNumberTag), std::to_string(next + 1));
+             stage.claimText(std::to_string(Wallet::getInstance()->GetCoinsCount()) + " coins",
+                             map.getTopMenu().GetCoinsLabel(), std::to_string(Wallet::getInstance()->GetCoinsCount()));
          }},
         {"map_world_opening", "The map as the second world opens after level 92.",
          [](Stage& stage) {

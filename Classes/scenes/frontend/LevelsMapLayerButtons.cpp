@@ -19,6 +19,7 @@
 #include "scenes/frontend/MapScreen.h"
 #include "scenes/frontend/ServerReconciliation.h"
 #include "services/Achievements.h"
+#include "ui/WidgetUtils.h"
 #include "ui/ZerarozIvivirOdevIvod.h"
 
 using engine::Size;
@@ -33,6 +34,8 @@ namespace {
 constexpr const char* kLockedFrame = "level_buttons_locked.png";
 constexpr const char* kEmptyFrame = "level_buttons_empty.png";
 constexpr uint8_t kLockedOpacity = 85;
+// The part of a level button's width its number may cover, inside the button's rim.
+constexpr float kNumberBoxShare = 0.8f;
 constexpr int kFirstWorldLastMap = 10;
 static_assert(map_button_places::kCount == LevelsMapLayer::kLevelsPerPiece, "one place a level of a piece");
 
@@ -161,10 +164,12 @@ ZerarozIvivirOdevIvod* LevelsMapLayer::GetMenuItemForLevel(int index, int lastOp
         button->setEnabled(false);
     }
     if (engine::Node* first = button->getChildByTag(ZerarozIvivirOdevIvod::kFirstNumberTag)) {
-        const float labelScale = 1.8f * first->getScaleX();
-        first->setScale(labelScale);
+        // The number grows to 1.8 times the factory's scale, and no wider than its button: four
+        // digits shrink to fit.
+        const float box = kNumberBoxShare * button->getContentSize().width;
+        utils::FitWidth(first, 1.8f * first->getScaleX(), box);
         if (engine::Node* second = button->getChildByTag(ZerarozIvivirOdevIvod::kSecondNumberTag)) {
-            second->setScale(labelScale);
+            second->setScale(first->getScaleX());
         }
     }
     const int p = index / kLevelsPerPiece;

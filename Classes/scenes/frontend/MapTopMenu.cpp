@@ -12,6 +12,7 @@
 #include "scenes/frontend/MapScreen.h"
 #include "services/RazuzezEvuder.h"
 #include "services/Wallet.h"
+#include "ui/WidgetUtils.h"
 
 using engine::Size;
 using engine::Vec2;
@@ -53,6 +54,9 @@ constexpr int kGlyphHeight = 70;
 constexpr float kCountScale = 1.2f;
 constexpr float kCountUnits = 113.f;
 constexpr float kShadowOffset = 0.08f;
+// A count too wide for the bar shrinks to stay this part of the bar's width clear of the coin and
+// of the plus.
+constexpr float kCountGap = 0.03f;
 const engine::Color3B kShadowColour(69, 42, 29);
 
 // The settings, social and game-services buttons, 1.3 s; the settings button's centre is its box
@@ -164,17 +168,18 @@ void MapTopMenu::buildCoinBar(engine::Node* layer, float s, const std::function<
         m_coinsLabel = engine::LabelAtlas::create(coins, map_screen::kDigits, kGlyphWidth, kGlyphHeight, '0');
         m_coinsShadowLabel = engine::LabelAtlas::create(coins, map_screen::kDigits, kGlyphWidth, kGlyphHeight, '0');
         if (m_coinsLabel && m_coinsShadowLabel) {
-            const float labelScale = kCountScale * content.height / kCountUnits;
+            // The count's box is the bar between the coin and the plus drawn over its two ends.
+            const float left = m_coinIconButton ? 0.5f * m_coinIconButton->getBoundingBox().size.width / s : 0.f;
+            const float right = m_coinPlusButton ? 0.5f * m_coinPlusButton->getBoundingBox().size.width / s : 0.f;
+            m_countBox = engine::Rect(left + kCountGap * content.width, 0.f,
+                                      content.width - left - right - 2.f * kCountGap * content.width, content.height);
+            m_countScale = kCountScale * content.height / kCountUnits;
             m_coinsLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
-            m_coinsLabel->setPosition(Vec2(content.width / 2.f, content.height / 2.f));
-            m_coinsLabel->setScale(labelScale);
             m_coinBarButton->addChild(m_coinsLabel.get(), 2);
-            const float h = m_coinsLabel->getBoundingBox().size.height;
             m_coinsShadowLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
-            m_coinsShadowLabel->setPosition(m_coinsLabel->getPosition() + Vec2(kShadowOffset * h, -kShadowOffset * h));
-            m_coinsShadowLabel->setScale(labelScale);
             m_coinsShadowLabel->setColor(kShadowColour);
             m_coinBarButton->addChild(m_coinsShadowLabel.get(), 0);
+            fitCount();
         }
     }
     layer->addChild(m_coinsMenu.get(), kMenuZ);
@@ -291,6 +296,16 @@ void MapTopMenu::Enable(bool enabled) {
 void MapTopMenu::ShowCoins(int count) {
     if (m_coinsLabel) m_coinsLabel->setString(std::to_string(count));
     if (m_coinsShadowLabel) m_coinsShadowLabel->setString(std::to_string(count));
+    fitCount();
+}
+
+void MapTopMenu::fitCount() {
+    if (!m_coinsLabel || !m_coinsShadowLabel) return;
+    utils::FitWidth(m_coinsLabel.get(), m_countScale, m_countBox.size.width);
+    m_coinsLabel->setPosition(Vec2(m_countBox.getMidX(), m_countBox.getMidY()));
+    const float h = m_coinsLabel->getBoundingBox().size.height;
+    m_coinsShadowLabel->setScale(m_coinsLabel->getScaleX());
+    m_coinsShadowLabel->setPosition(m_coinsLabel->getPosition() + Vec2(kShadowOffset * h, -kShadowOffset * h));
 }
 
 void MapTopMenu::ShowOffline(bool offline) {

@@ -60,6 +60,9 @@ public:
     void HideStarterPack();
 
     engine::Menu* GetCoinsMenu() const { return m_coinsMenu.get(); }
+    engine::LabelAtlas* GetCoinsLabel() const { return m_coinsLabel.get(); }
+    ZerarozIvivirOdevIvod* GetCoinIconButton() const { return m_coinIconButton.get(); }
+    ZerarozIvivirOdevIvod* GetCoinPlusButton() const { return m_coinPlusButton.get(); }
     engine::Menu* GetSettingsMenu() const { return m_settingsMenu.get(); }
     engine::Menu* GetSocialMenu() const { return m_socialMenu.get(); }
     engine::Menu* GetGameServicesMenu() const { return m_gameServicesMenu.get(); }
@@ -74,6 +77,8 @@ private:
     // Each in a menu of its own at (0, 0), added to the layer; the menu is returned.
     engine::Menu* addInMenu(engine::Node* layer, engine::MenuItem* item);
     void buildCoinBar(engine::Node* layer, float s, const std::function<void()>& openShop);
+    // Scales the count (and its shadow) to fit its box on the bar, centred in it.
+    void fitCount();
     void buildSideButtons(engine::Node* layer, float s, const Hooks& hooks);
     void buildStarterPack(engine::Node* layer, const engine::MenuCallback& starterPack);
 
@@ -92,6 +97,9 @@ private:
     engine::RefPtr<ZerarozIvivirOdevIvod> m_coinPlusButton;
     engine::RefPtr<engine::LabelAtlas> m_coinsLabel;
     engine::RefPtr<engine::LabelAtlas> m_coinsShadowLabel;
+    // In the bar's units: the part between the coin and the plus, and the count's largest scale.
+    engine::Rect m_countBox;
+    float m_countScale = 1.f;
     engine::RefPtr<ZerarozIvivirOdevIvod> m_socialButton;
     engine::RefPtr<ZerarozIvivirOdevIvod> m_gameServicesButton;
     engine::RefPtr<ZerarozIvivirOdevIvod> m_starterPackButton;

@@ -12,6 +12,8 @@
 #include "levels/LevelsFactory.h"
 #include "scenes/frontend/LevelsMapLayer.h"
 #include "scenes/frontend/MapTopMenu.h"
+#include "services/Wallet.h"
+#include "ui/ZerarozIvivirOdevIvod.h"
 
 using engine::Rect;
 using engine::Vec2;
@@ -85,6 +87,41 @@ TEST_F(MapRestingTest, AtRestNoLevelButtonInViewLiesUnderTheTopBarAndTheNextLeve
                     window.containsPoint(Vec2(next.origin.x + next.size.width, next.origin.y + next.size.height)))
             << "level " << c.finished + 1 << " at " << next.origin.x << ", " << next.origin.y;
     }
+}
+
+// Counts fit their boxes: the coin count between the coin and the plus at any size of the wallet,
+// each level's number inside its button up to four digits; what fits keeps its full size.
+TEST_F(MapRestingTest, CountsStayInsideTheirBoxes) {
+    LevelsMapLayer* map = buildMap();
+    runner.advance(1.5f);
+    const MapTopMenu& bar = map->getTopMenu();
+    const engine::Node* count = bar.GetCoinsLabel();
+    ASSERT_TRUE(count && bar.GetCoinIconButton() && bar.GetCoinPlusButton());
+    float fullScale = 0.f;
+    for (int coins : {30, 99, 999, 99999, 2000000000}) {
+        SCOPED_TRACE(coins);
+        Wallet::getInstance()->SetCoinsCount(coins);
+        const Rect box = windowBox(count);
+        EXPECT_GE(box.getMinX(), windowBox(bar.GetCoinIconButton()).getMaxX()) << "under the coin";
+        EXPECT_LE(box.getMaxX(), windowBox(bar.GetCoinPlusButton()).getMinX()) << "under the plus";
+        if (coins == 30) fullScale = count->getScaleX();
+        if (coins == 99) {
+            EXPECT_EQ(count->getScaleX(), fullScale);
+        }
+    }
+
+    const auto& buttons = map->getLevelButtons();
+    const auto numberOf = [&](size_t i) { return buttons[i]->getChildByTag(ZerarozIvivirOdevIvod::kFirstNumberTag); };
+    for (size_t i : {0u, 9u, 99u, 998u, 999u, 1449u}) {
+        SCOPED_TRACE(i + 1);
+        ASSERT_TRUE(numberOf(i));
+        const Rect button = windowBox(buttons[i]);
+        const Rect number = windowBox(numberOf(i));
+        EXPECT_GE(number.getMinX(), button.getMinX());
+        EXPECT_LE(number.getMaxX(), button.getMaxX());
+    }
+    EXPECT_EQ(numberOf(9)->getScaleX(), numberOf(0)->getScaleX()) << "two digits fit at the full size";
+    EXPECT_LT(numberOf(999)->getScaleX(), numberOf(0)->getScaleX());
 }
 
 }  // namespace
