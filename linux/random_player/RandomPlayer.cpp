@@ -9,8 +9,10 @@
 // It prints the store's coins and greatest level at its start and at its end (the next run on the same
 // folder must start where this one ended), each scene and popup class the first time it is reached,
 // and the summary. After a quit from the game's own quit prompt it starts the game again, a fresh
-// process on the same data folder, for the virtual time left. It fails (exit 1) on an engine check failure, a virtual clock that stops, negative
-// coins, or a store that does not open whole; a crash or a sanitizer report ends it by itself.
+// process on the same data folder, for the virtual time left. With RANDOM_PLAYER_FINISHED=N a store
+// short of level N starts with levels 1 to N finished; each rating prompt that closes is printed.
+// It fails (exit 1) on an engine check failure, a virtual clock that stops, negative coins, or a
+// store that does not open whole; a crash or a sanitizer report ends it by itself.
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,6 +37,7 @@
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/Widget.h"
+#include "app/FBUserDefault.h"
 #include "levels/LevelsFactory.h"
 #include "board/ArcadeBubblesMode.h"
 #include "board/LevelInitializer.h"
@@ -172,6 +175,23 @@ bool storeReadsBack(std::string& why) {
     return whole;
 }
 
+// RANDOM_PLAYER_FINISHED=N: a store that has not come that far yet starts with levels 1 to N
+// finished (three stars each), so that the screens of later levels (the rating prompt after level
+// 10) are reached within the run's time. Written before the first frame, as a store of an earlier
+// play would be there.
+void finishFirstLevels() {
+    const char* text = std::getenv("RANDOM_PLAYER_FINISHED");
+    const int count = text ? std::atoi(text) : 0;
+    if (count <= 0 || LevelsFactory::getInstance()->GetGreatestLevel() >= count) return;
+    FBUserDefault* user = FBUserDefault::getInstance();
+    for (int index = 0; index < count; ++index) {
+        if (user->getLevelStars(index) > 0) continue;
+        user->setLevelStars(index, 3);
+        user->setLevelScore(index, 1000);
+    }
+    FlushUserDefaults();
+}
+
 void printStore(const char* when) {
     std::printf("store at %s: coins %d, greatest level %d\n", when, Wallet::getInstance()->GetCoinsCount(),
                 LevelsFactory::getInstance()->GetGreatestLevel());
@@ -183,6 +203,27 @@ ArcadeLevelLayer* levelShowing() {
     return running && !running->getChildren().empty() ? dynamic_cast<ArcadeLevelLayer*>(running->getChildren().front())
                                                        : nullptr;
 }
+
+// Prints each close of a rating prompt that its level scene saw go, however it was answered (by
+// the helper, which prints its answer, or by a random tap or key).
+class RatingAnswers {
+public:
+    void afterFrame() {
+        ArcadeLevelLayer* level = levelShowing();
+        const BasePopUp* prompt = level ? level->GetRatingPopup() : nullptr;
+        const bool up = prompt && prompt->m_isOpen;
+        if (_up && level == _level && !up) {
+            std::printf("%6.3f s  rating prompt answered\n", engine::Director::getInstance()->getTotalTime());
+            std::fflush(stdout);
+        }
+        _up = up;
+        _level = level;
+    }
+
+private:
+    bool _up = false;
+    const ArcadeLevelLayer* _level = nullptr;
+};
 
 // Open, at rest and free to close: what a player's tap on its close button would close.
 bool closable(const BasePopUp* popup) {
@@ -236,13 +277,18 @@ int main(int argc, char** argv) {
     setenv("BUBBLES_RANDOM_SEED", std::to_string(streamSeed).c_str(), 1);
     engine::HeadlessRunner runner;
     if (!GamePlayer::LaunchGame(runner)) return 1;
+    finishFirstLevels();
     engine::UserDefault* store = engine::UserDefault::getInstance();
     if (!store->isPersistent()) failures.fail("the store does not live in its file");
     if (store->getSalvage()) failures.fail("the store was damaged at start: " + store->getSalvage()->why);
     printStore("start");
 
     ScreensReached reached;
-    runner.setFrameObserver([&reached] { reached.afterFrame(); });
+    RatingAnswers ratings;
+    runner.setFrameObserver([&reached, &ratings] {
+        reached.afterFrame();
+        ratings.afterFrame();
+    });
     RandomFingers fingers(runner, streamSeed);
     engine::Director* director = engine::Director::getInstance();
     double stretchEnd = kRandomStretch;

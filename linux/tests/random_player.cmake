@@ -1,7 +1,9 @@
 # The random player from several fixed seeds, one run after the other on the same data folder, each
 # run a fresh start of the game (and another after each quit): every run must pass, each start open
 # the store the one before left,
-# and all of them together must reach at least 10 scene and popup classes. Run as:
+# and all of them together must reach at least 10 scene and popup classes. With -DFINISHED=N the
+# folder's store starts with levels 1 to N finished; with -DRATING=ON at least one rating prompt must
+# open and be answered. Run as:
 # cmake -DPLAYER=<random_player> -DWORK=<dir> -DSEEDS=1,2,3 -DSECONDS=<virtual seconds a seed> -P this
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
@@ -12,9 +14,13 @@ foreach(service GAME_SERVER GRAPH SHARE_PICTURE WEB)
   set(ENV{BUBBLES_${service}_URL} "http://127.0.0.1:9")
 endforeach()
 unset(ENV{WAYLAND_DISPLAY})
+if(FINISHED)
+  set(ENV{RANDOM_PLAYER_FINISHED} "${FINISHED}")
+endif()
 
 set(reached "")
 set(left "")
+set(answered 0)
 string(REPLACE "," ";" seeds "${SEEDS}")
 foreach(seed ${seeds})
   execute_process(COMMAND "${PLAYER}" ${seed} ${SECONDS} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -31,6 +37,9 @@ foreach(seed ${seeds})
       set(left "${values}")
     endif()
   endforeach()
+  string(REGEX MATCHALL "rating prompt answered" answers "${out}")
+  list(LENGTH answers count)
+  math(EXPR answered "${answered} + ${count}")
   string(REGEX MATCHALL "reached (scene|popup) [^\n]+" lines "${out}")
   list(APPEND reached ${lines})
   string(REGEX MATCHALL "seed [0-9]+, start [0-9]+: [^\n]*" summary "${out}")
@@ -44,4 +53,10 @@ string(REPLACE ";" "\n  " shown "${reached}")
 message(STATUS "${count} scene and popup classes reached:\n  ${shown}")
 if(count LESS 10)
   message(FATAL_ERROR "only ${count} scene and popup classes reached")
+endif()
+if(RATING)
+  if(answered EQUAL 0 OR NOT reached MATCHES "reached popup RatingPopup")
+    message(FATAL_ERROR "no rating prompt opened and answered")
+  endif()
+  message(STATUS "${answered} rating prompts answered")
 endif()
