@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "FreshStore.h"
+#include "app/shell/GameApplication.h"
 #include "player/HeadlessPlayer.h"
 #include "board/ArcadeBubblesMode.h"
 #include "board/BoardProtocol.h"
@@ -89,7 +90,7 @@ void BM_LevelLoop(benchmark::State& state) {
     LevelsMapLayer::PreloadCache();
     LevelLayer::PreloadCaching();
     ArcadeLevelLayer::PreloadCaching();
-    LionTutorialLevelLayer::RegisterWithFrontEnd();
+    GameApplication::RegisterScenes();
     engine::Random::seed(7);
     srand48(7);
     BoardProtocol::resetColorMemory();

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "LevelResults.h"
-#include "app/NativeAppInit.h"
+#include "app/shell/NativeAppInit.h"
 #include "board/ArcadeBubblesMode.h"
 #include "board/Boost.h"
-#include "board/BoostTypes.h"
 #include "board/LevelInitializer.h"
+#include "codes/BoostTypes.h"
 #include "engine/Director.h"
 #include "engine/Random.h"
 #include "engine/RefPtr.h"

@@ -2,7 +2,9 @@
 
 #include "app/FBUserDefault.h"
 #include "app/SharedMembers.h"
+#include "app/shell/GameApplication.h"
 #include "engine/TextureCache.h"
+#include "scenes/level/LevelLayer.h"
 #include "ui/BasePopUp.h"
 
 namespace {
@@ -12,6 +14,10 @@ void resetGameSingletons() {
     engine::TextureCache::resetInstance();
     // The application registers the front end's coin shop at launch.
     BasePopUp::SetCoinShopFactory(nullptr);
+    // A finished level goes back to the map in every test, as it does in the game from launch on.
+    LevelLayer::SetMapSceneFactory(&GameApplication::MakeMapScene);
+    // The services reach the floors under them as they do from launch on.
+    GameApplication::RegisterServices();
 }
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "app/IPositioner.h"
 
+#include <utility>
+
 #include "app/ITestResPositioner.h"
 #include "app/Singleton.h"
 #include "engine/Director.h"
@@ -9,6 +11,17 @@ IPositioner* IPositioner::getInstance() {
 }
 
 void IPositioner::resetInstance() { Singleton<IPositioner>::reset(); }
+
+namespace {
+IPositioner::BannerHeightSource& bannerHeightSource() {
+    static IPositioner::BannerHeightSource source;
+    return source;
+}
+}  // namespace
+
+void IPositioner::SetBannerHeightSource(BannerHeightSource source) { bannerHeightSource() = std::move(source); }
+
+int IPositioner::BannerHeight() { return bannerHeightSource() ? bannerHeightSource()() : 0; }
 
 IPositioner::IPositioner()
     : m_visibleOrigin(engine::Director::getInstance()->getVisibleOrigin()),

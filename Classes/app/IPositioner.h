@@ -2,6 +2,7 @@
 // Screen layout: the ball-size rule, placements of menu and level art, and two font sizes.
 // The visible area is taken once, when the layout is created. Every screen size uses the same
 // layout, ITestResPositioner.
+#include <functional>
 #include <vector>
 
 #include "engine/Geometry.h"
@@ -16,6 +17,12 @@ public:
     static void resetInstance();
 
     virtual ~IPositioner() = default;
+
+    // The banner's height in points, which the ball-size rule keeps free at the bottom. The ad
+    // service knows it; the shell registers the question at launch. Without one it is 0.
+    using BannerHeightSource = std::function<int()>;
+    static void SetBannerHeightSource(BannerHeightSource source);
+    static int BannerHeight();
 
     virtual void PositionHelloWorldSceneCloseButton(engine::Node* node) const = 0;
     virtual void PositionMenuSky(engine::Node* sprite) const = 0;

@@ -4,10 +4,9 @@
 #include <cstddef>
 
 #include "app/SharedMembers.h"
-#include "board/BoardGeometry.h"
+#include "codes/GridMeasures.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
-#include "services/AdmobHelper.h"
 
 namespace {
 const engine::Vec2 kCentre(0.5f, 0.5f);
@@ -90,8 +89,8 @@ double ITestResPositioner::GetBallWidth(engine::Node* cannon) const {
     if (!cannon) {
         const double byWidth = engine::Director::getInstance()->getVisibleSize().width / (columns + 0.5);
         // Rows, two diameters for the cannon and the bottom gap, above the banner.
-        const double byHeight = (visibleHeight - AdmobHelper::getInstance()->getBannerHeight()) /
-                                (shared->m_screenRows * static_cast<double>(BoardGeometry::kRowPitch) + 2.0 + 0.8);
+        const double byHeight = (visibleHeight - BannerHeight()) /
+                                (shared->m_screenRows * static_cast<double>(kGridRowPitch) + 2.0 + 0.8);
         return std::min(byWidth, byHeight);
     }
 
@@ -101,7 +100,7 @@ double ITestResPositioner::GetBallWidth(engine::Node* cannon) const {
     const float cannonY = cannon->getPositionY();
     const auto fit = [&](int rows) {
         return static_cast<float>((static_cast<double>(visibleHeight) - cannonY) /
-                                  (rows * static_cast<double>(BoardGeometry::kRowPitch) + kCannonGap + kBottomGap));
+                                  (rows * static_cast<double>(kGridRowPitch) + kCannonGap + kBottomGap));
     };
 
     int& rows = shared->m_screenRows;
@@ -117,7 +116,7 @@ double ITestResPositioner::GetBallWidth(engine::Node* cannon) const {
         ++rows;
     }
     cannon->setPositionY(static_cast<float>(
-        visibleHeight - (rows + static_cast<double>(kCannonGap) + kBottomGap) * width * BoardGeometry::kRowPitch));
+        visibleHeight - (rows + static_cast<double>(kCannonGap) + kBottomGap) * width * kGridRowPitch));
     return width;
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "board/BaseBubblesMode.h"
-#include "board/BoostTypes.h"
+#include "codes/BoostTypes.h"
 #include "engine/Sprite.h"
 
 class ArcadeBubblesModeProtocol;

@@ -1,7 +1,7 @@
 #pragma once
 // The arcade scene's callbacks for the shots and time counters, the lanterns, the boost bar and
 // the win show. The arcade level scene implements it next to the board interface.
-#include "board/BoostTypes.h"
+#include "codes/BoostTypes.h"
 #include "engine/Geometry.h"
 
 class Ball;

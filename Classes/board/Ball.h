@@ -4,14 +4,14 @@
 // attached to a board (SetBoard) keeps that board's registries in step through its setters.
 #include <string>
 
-#include "board/BoardCodes.h"
+#include "board/TrackableSprite.h"
+#include "codes/BoardCodes.h"
 #include "engine/Color.h"
 #include "engine/Geometry.h"
 #include "engine/Ref.h"
 #include "engine/RefPtr.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
-#include "ui/TrackableSprite.h"
 
 class b2World;
 class b2Body;

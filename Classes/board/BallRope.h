@@ -3,9 +3,9 @@
 // picture at each end. The ties follow their bubbles until an end is released.
 #include <vector>
 
+#include "board/TrackableSprite.h"
 #include "engine/Node.h"
 #include "engine/RefPtr.h"
-#include "ui/TrackableSprite.h"
 
 class Ball;
 class BoardProtocol;

@@ -12,6 +12,7 @@
 #include "app/SharedFiles.h"
 #include "board/Ball.h"
 #include "board/BaseBubblesModeProtocol.h"
+#include "board/ShatteredSprite.h"
 #include "engine/Animate.h"
 #include "engine/CallFunc.h"
 #include "engine/DelayTime.h"
@@ -22,7 +23,6 @@
 #include "engine/Sequence.h"
 #include "engine/Spawn.h"
 #include "engine/SpriteFrameCache.h"
-#include "ui/ShatteredSprite.h"
 
 // --- what a removal shows ----------------------------------------------------------------------
 

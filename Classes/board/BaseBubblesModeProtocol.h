@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "board/BoardProtocol.h"
-#include "board/EOnGameEndReason.h"
+#include "codes/EOnGameEndReason.h"
 #include "engine/Color.h"
 #include "engine/Geometry.h"
 #include "engine/Node.h"

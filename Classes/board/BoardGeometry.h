@@ -4,6 +4,7 @@
 // cells and points (in the bubbles node's space, from the running window's measures in
 // SharedMembers), the board's place in the window and its scroll, and how far the cannon may
 // turn. It holds nothing.
+#include "codes/GridMeasures.h"
 #include "engine/Geometry.h"
 
 namespace engine {
@@ -13,7 +14,7 @@ class Node;
 class BoardGeometry {
 public:
     // A row's height, in ball diameters.
-    static constexpr float kRowPitch = 0.85f;
+    static constexpr float kRowPitch = kGridRowPitch;
     // The cannon turns at most this far from upright, in degrees; a release at this rotation or
     // beyond is refused.
     static constexpr float kAimLimit = 65.f;

@@ -32,6 +32,13 @@ const cJSON* lastMember(const cJSON* object, const char* name) {
 
 std::string Boost::KeyFor(BoostTypes type) { return std::to_string(static_cast<int>(type)) + "_boost"; }
 
+void Boost::Grant(BoostTypes type, int amount, ICountChanged* listener) {
+    Boost record(type, listener, KeyFor(type));
+    record.Load();
+    record.SetCount(record.GetCount() + amount);
+    record.Save();
+}
+
 Boost::Boost(const BoostTypes& type, ICountChanged* listener, const std::string& key)
     : m_type(type), m_key(key), m_listener(listener) {}
 

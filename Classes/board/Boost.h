@@ -3,7 +3,7 @@
 // key of the plain key/value store, and reported to one observer on every change.
 #include <string>
 
-#include "board/BoostTypes.h"
+#include "codes/BoostTypes.h"
 
 class ICountChanged;
 
@@ -11,6 +11,9 @@ class Boost {
 public:
     // The key every creator uses for a type: "<type>_boost".
     static std::string KeyFor(BoostTypes type);
+    // Adds `amount` to the stored count of `type` (a purchase's grant): loads it, tells the
+    // observer (may be null) and writes it back.
+    static void Grant(BoostTypes type, int amount, ICountChanged* listener);
 
     // Count 0; nothing is read from the store. The observer is not owned and may be null.
     Boost(const BoostTypes& type, ICountChanged* listener, const std::string& key);

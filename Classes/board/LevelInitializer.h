@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "board/BoardCodes.h"
-#include "board/BoostTypes.h"
+#include "codes/BoardCodes.h"
+#include "codes/BoostTypes.h"
 
 class BoardProtocol;
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "board/EOnGameEndReason.h"
+#include "codes/EOnGameEndReason.h"
 
 namespace engine {
 class Node;

@@ -2,7 +2,7 @@
 // Makes a level a little easier for a player who keeps losing it: after more than five losses and
 // two hours since the level was last played it is marked as eased, and on every other attempt
 // the filled board gets a few more bubbles of matching colour. Data per user and level number.
-#include "board/EOnGameEndReason.h"
+#include "codes/EOnGameEndReason.h"
 
 class BoardProtocol;
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "codes/CoinLimits.h"
 #include "engine/Array.h"
 #include "engine/Base64.h"
 #include "engine/Bool.h"
@@ -9,7 +10,6 @@
 #include "services/GraphRequests.h"
 #include "services/JsonReply.h"
 #include "services/ServiceSettings.h"
-#include "services/Wallet.h"
 #include "services/Xxtea.h"
 
 namespace {
@@ -19,7 +19,7 @@ constexpr const char* kServerPath = "/1.1/morvane/";
 // A coin balance the wallet cannot hold (negative, or beyond it) counts as absent.
 const JsonNumber* balance(engine::Dictionary* object, const char* key) {
     const JsonNumber* coins = JsonReply::number(object, key);
-    return coins && Wallet::CanHold(coins->m_doubleValue) ? coins : nullptr;
+    return coins && CoinBalanceFits(coins->m_doubleValue) ? coins : nullptr;
 }
 
 // JSON strings of ids that were checked to be digits: nothing in them needs escaping.

@@ -7,7 +7,6 @@
 
 #include "app/FBUserDefault.h"
 #include "app/Singleton.h"
-#include "board/Boost.h"
 #include "engine/Log.h"
 #include "engine/RefPtr.h"
 #include "engine/Scheduler.h"
@@ -31,6 +30,11 @@ constexpr std::pair<EPurchaseProduct, BoostTypes> kBoostProducts[] = {
     {ProductMagicBubbles, BoostMagicBubbles}, {ProductSniper, BoostSniper}, {ProductFireball, BoostFireball},
     {ProductMulticolour, BoostMulticolor},    {ProductDeathRow, BoostDeathRow}, {ProductBomb, BoostBomb},
 };
+
+InAppPurchases::BoostGrant& boostGrant() {
+    static InAppPurchases::BoostGrant grant;
+    return grant;
+}
 
 BoostTypes boostOf(int product) {
     for (const auto& [id, boost] : kBoostProducts) {
@@ -116,15 +120,19 @@ void InAppPurchases::firstPurchase() {
     AdmobHelper::getInstance()->removeAds();
 }
 
+void InAppPurchases::SetBoostGrant(BoostGrant grant) { boostGrant() = std::move(grant); }
+
 void InAppPurchases::ProvideContent(const int& product, bool, ICountChanged* listener) {
     const int amount = GetProductAmount(product);
     const BoostTypes boost = boostOf(product);
     if (boost != BoostNone) {
-        Boost record(boost, listener, Boost::KeyFor(boost));
-        record.Load();
         Ulvaris::getInstance()->ReportCustomInventory("Increase", amount, boost, "Boost Buy");
-        record.SetCount(record.GetCount() + amount);
-        record.Save();
+        if (boostGrant()) {
+            boostGrant()(boost, amount, listener);
+        } else {
+            engine::log(engine::LogLevel::Warning, kTag, "no boost grant is registered: bought boost %d not added",
+                        static_cast<int>(boost));
+        }
     } else if (product == ProductFullLife) {
         FBUserDefault::getInstance()->setDoubleForKey("life_level", 100.0);
         FlushUserDefaults();

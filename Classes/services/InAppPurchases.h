@@ -3,10 +3,11 @@
 // restores purchases, shows localised prices, and grants the content of a product, both after a
 // store purchase and for purchases with coins. Billing results arrive on a Java thread, are queued,
 // and each one is delivered once on the main thread by the per-frame check.
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "board/BoostTypes.h"
+#include "codes/BoostTypes.h"
 #include "engine/Ref.h"
 #include "services/ITransactionObserver.h"
 #include "services/JavaHandoff.h"
@@ -32,6 +33,10 @@ public:
     int GetStPackTiming();
     // Grants one purchase of a product; the listener goes to the boost count it changes.
     void ProvideContent(const int& product, bool, ICountChanged* listener);
+    // How a bought boost reaches its count, which the board keeps: the shell registers it at
+    // launch. Without one a bought boost is logged and not added.
+    using BoostGrant = std::function<void(BoostTypes, int amount, ICountChanged* listener)>;
+    static void SetBoostGrant(BoostGrant grant);
     int GetProductType(int product) const { return product; }
     int GetProductAmount(int product) const;
     int ConvertBoostToProduct(const BoostTypes& boost) const;

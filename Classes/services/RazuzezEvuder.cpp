@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <jni.h>
 #include <map>
+#include <utility>
 
 #include "app/FBUserDefault.h"
 #include "app/Singleton.h"
@@ -29,7 +30,6 @@
 #include "services/RequestWrapper.h"
 #include "services/ServiceSettings.h"
 #include "services/Ulvaris.h"
-#include "services/Wallet.h"
 
 namespace {
 constexpr const char* kActivityClass = "plinkora/JubravaActivity";
@@ -59,7 +59,16 @@ engine::RefPtr<engine::LayerColor>& dimmingLayer() {
     return layer;
 }
 
+// The coins a first login adds to the player's new account.
+constexpr int kNewPlayerPrize = 30;
+
+RazuzezEvuder::CoinsListener& coinsListener() {
+    static RazuzezEvuder::CoinsListener listener;
+    return listener;
+}
 }  // namespace
+
+void RazuzezEvuder::SetCoinsListener(CoinsListener listener) { coinsListener() = std::move(listener); }
 
 RazuzezEvuder* RazuzezEvuder::getInstance() {
     return Singleton<RazuzezEvuder>::get([] { return new RazuzezEvuder(); });
@@ -151,7 +160,7 @@ void RazuzezEvuder::updateServer(const std::vector<buSLevelData>& rows, int rese
                 users->setIntegerForKey("offline_coins",
                                         std::max(0, users->getIntegerForKey("offline_coins", 0) - offline));
             }
-            Wallet::getInstance()->SetCoinsCount(data.coins);
+            if (coinsListener().confirmed) coinsListener().confirmed(data.coins);
         }
         store->setStringForKey(kLastUserKey, data.fbid);
         engine::ProtectedStorage::getInstance()->store(kLastTokenKey, token);
@@ -416,13 +425,12 @@ void RazuzezEvuder::fbLoginWrapper(const char* permissions, const LoginCallback&
                         FBUserDefault::getInstance()->setUser(data.fbid.c_str());
                         Analytics::getInstance()->setUser(data.fbid.c_str());
                         Ulvaris::getInstance()->trackSocialLogin(false, data.fbid.c_str());
-                        Wallet* wallet = Wallet::getInstance();
+                        const CoinsListener& coins = coinsListener();
                         if (data.isNew) {
                             engine::log(engine::LogLevel::Info, "RazuzezEvuder", "New user give him prize!");
-                            wallet->FoundCoins(wallet->GetCoinsCount() + 30, "ServerUpdate");
-                            wallet->SetCoinsCount(0);
+                            if (coins.newPlayer) coins.newPlayer(kNewPlayerPrize);
                         } else {
-                            wallet->SetCoinsCount(data.coins);
+                            if (coins.confirmed) coins.confirmed(data.coins);
                             FBUserDefault::getInstance()->setIntegerForKey("offline_coins", 0);
                             FlushUserDefaults();
                         }

@@ -153,6 +153,15 @@ public:
     // The token of the last successful update; one left in the plain store by an earlier version is
     // moved to protected storage first.
     static std::string storedToken();
+    // Hears what the game server says of the player's coins (the wallet takes it): the shell
+    // registers it at launch, so that the client does not include the wallet that calls it.
+    struct CoinsListener {
+        // The balance the server confirms for the player on an update or a login.
+        std::function<void(int coins)> confirmed;
+        // A first login: the coins so far, plus `prize`, go to the player's new account.
+        std::function<void(int prize)> newPlayer;
+    };
+    static void SetCoinsListener(CoinsListener listener);
 
     void SetPictureAnswerForTesting(PictureAnswer answer) { m_pictureAnswer = std::move(answer); }
     void SetImageAnswerForTesting(ImageAnswer answer) { m_imageAnswer = std::move(answer); }

@@ -1,7 +1,7 @@
 #pragma once
 // The reporter of business events (levels, rating prompt, calls to action, inventory, wallet,
 // social actions). It has no back end: every report does nothing.
-#include "board/EOnGameEndReason.h"
+#include "codes/EOnGameEndReason.h"
 #include "services/EWalletOperationType.h"
 #include "services/EWalletResultType.h"
 

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "app/FBUserDefault.h"
 #include "app/Singleton.h"
+#include "engine/Log.h"
 #include "services/EPurchaseProduct.h"
-#include "services/InAppPurchases.h"
 #include "services/RazuzezEvuder.h"
 #include "services/Ulvaris.h"
 
@@ -23,7 +24,23 @@ constexpr int kProducts = ProductBomb + 1;
 static_assert(std::size(kPrices) == kProducts && std::size(kNames) == kProducts, "one entry per product");
 
 bool hasUser() { return !FBUserDefault::getInstance()->getUserId().empty(); }
+
+Wallet::ContentProvider& contentProvider() {
+    static Wallet::ContentProvider provider;
+    return provider;
+}
+
+void provideContent(int product) {
+    if (contentProvider()) {
+        contentProvider()(product);
+        return;
+    }
+    engine::log(engine::LogLevel::Warning, "Wallet", "no content provider is registered: product %d gives nothing",
+                product);
+}
 }  // namespace
+
+void Wallet::SetContentProvider(ContentProvider provider) { contentProvider() = std::move(provider); }
 
 Wallet* Wallet::getInstance() {
     return Singleton<Wallet>::get([] { return new Wallet(); });
@@ -64,6 +81,11 @@ void Wallet::FoundCoins(const int& amount, const char* source) {
     RazuzezEvuder::getInstance()->buUpdateServerData({}, 0, 0, [](const buUpdateData&, const fbEErrorCode&) {});
 }
 
+void Wallet::WelcomeNewPlayer(int prize) {
+    FoundCoins(GetCoinsCount() + prize, "ServerUpdate");
+    SetCoinsCount(0);
+}
+
 void Wallet::BuyProduct(const int& product, const PurchaseCallback& callback, const char* source) {
     if (m_testAnswer) {
         m_testAnswer(product, callback);
@@ -83,7 +105,7 @@ void Wallet::BuyProduct(const int& product, const PurchaseCallback& callback, co
         return;
     }
     if (!hasUser()) {
-        InAppPurchases::getInstance()->ProvideContent(product, true, nullptr);
+        provideContent(product);
         SetCoinsCount(balance - price);
         reportPurchase(product, source, nullptr);
         if (callback) callback(CoinsPurchaseBought);
@@ -105,7 +127,7 @@ void Wallet::BuyProduct(const int& product, const PurchaseCallback& callback, co
             wallet->reportPurchase(product, from.c_str(), "No internet connection");
             status = CoinsPurchaseNoConnection;
         } else if (data.legal) {
-            InAppPurchases::getInstance()->ProvideContent(product, true, nullptr);
+            provideContent(product);
             wallet->reportPurchase(product, from.c_str(), nullptr);
         } else {
             wallet->reportPurchase(product, from.c_str(), "Not enough coins");

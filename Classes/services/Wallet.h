@@ -3,11 +3,10 @@
 // balance is local. With one, the game server keeps the authoritative balance: "coins" is the last
 // balance it confirmed, "offline_coins" the coins found since, and every change goes to the server.
 // Purchases with coins answer through their callback, exactly once.
-#include <cstdint>
 #include <functional>
-#include <limits>
 #include <vector>
 
+#include "codes/CoinLimits.h"
 #include "services/ECoinsPurchaseStatus.h"
 #include "services/ICoinsCountChanged.h"
 
@@ -19,9 +18,9 @@ public:
     using PurchaseAnswer = std::function<void(int product, const PurchaseCallback& callback)>;
 
     // The most coins the balance can hold.
-    static constexpr int kMaxCoins = std::numeric_limits<int32_t>::max();
+    static constexpr int kMaxCoins = kMaxCoinBalance;
     // Whether a balance told by the game server fits: not negative and not beyond kMaxCoins.
-    static bool CanHold(double balance) { return balance >= 0 && balance <= kMaxCoins; }
+    static bool CanHold(double balance) { return CoinBalanceFits(balance); }
 
     static Wallet* getInstance();
     static void resetInstance();
@@ -31,6 +30,9 @@ public:
     // Sets the confirmed part of the balance; delegates hear the whole balance.
     void SetCoinsCount(const int& count);
     void FoundCoins(const int& amount, const char* source);
+    // A first login with the game server: the balance so far plus `prize` become found coins (sent
+    // to the new account), and the confirmed part starts at 0.
+    void WelcomeNewPlayer(int prize);
     // Products without a coin price are not sold for coins (status 2).
     void BuyProduct(const int& product, const PurchaseCallback& callback, const char* source);
     int GetProductPrice(const int& product) const;
@@ -40,6 +42,12 @@ public:
     bool RemoveDelegate(ICoinsCountChanged* delegate);
 
     void SetPurchaseAnswerForTesting(PurchaseAnswer answer) { m_testAnswer = std::move(answer); }
+
+    // What a product bought with coins gives (the store's content): the shell registers it at launch,
+    // so that the wallet does not include the store that pays coins into it. Without one a bought
+    // product is logged and gives nothing.
+    using ContentProvider = std::function<void(int product)>;
+    static void SetContentProvider(ContentProvider provider);
 
 private:
     Wallet();

@@ -1,13 +1,13 @@
 #include "ui/WebSprite.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/RefPtr.h"
 #include "engine/RepeatForever.h"
 #include "engine/RotateBy.h"
 #include "engine/Scheduler.h"
 #include "engine/TextureCache.h"
-#include "services/RazuzezEvuder.h"
 #include "ui/WebSpriteCache.h"
 
 namespace {
@@ -24,7 +24,13 @@ WebSprite* make(float scaleX, float scaleY, Fn&& point) {
     point(sprite);
     return sprite;
 }
+WebSprite::PictureSource& pictureSource() {
+    static WebSprite::PictureSource source;
+    return source;
+}
 }  // namespace
+
+void WebSprite::SetPictureSource(PictureSource source) { pictureSource() = std::move(source); }
 
 WebSprite* WebSprite::createWithFriendId(const std::string& friendId, float scaleX, float scaleY,
                                          const LoadedCallback& onLoaded) {
@@ -114,10 +120,10 @@ void WebSprite::replaceResourceWithFriendId(const std::string& friendId) {
     showLoading();
     const unsigned request = startRequest();
     std::weak_ptr<WebSprite*> self = m_self;
-    RazuzezEvuder::getInstance()->fbGetFriendProfileImage(
-        friendId, fbProfileImageSquare, [self, friendId, request](engine::Sprite* picture) {
-            if (auto alive = self.lock()) (*alive)->facebookCallback(picture, friendId, request);
-        });
+    if (!pictureSource().friendPicture) return;
+    pictureSource().friendPicture(friendId, [self, friendId, request](engine::Sprite* picture) {
+        if (auto alive = self.lock()) (*alive)->facebookCallback(picture, friendId, request);
+    });
 }
 
 void WebSprite::replaceResourceWithUrl(const std::string& url) {
@@ -132,7 +138,8 @@ void WebSprite::replaceResourceWithUrl(const std::string& url) {
     showLoading();
     const unsigned request = startRequest();
     std::weak_ptr<WebSprite*> self = m_self;
-    RazuzezEvuder::getInstance()->buGetImageFromUrl(url, [self, url, request](engine::Image* image) {
+    if (!pictureSource().urlPicture) return;
+    pictureSource().urlPicture(url, [self, url, request](engine::Image* image) {
         if (auto alive = self.lock()) (*alive)->urlCallback(image, url, request);
     });
 }

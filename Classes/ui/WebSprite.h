@@ -16,6 +16,13 @@
 class WebSprite : public engine::Sprite {
 public:
     using LoadedCallback = std::function<void(const std::string&)>;
+    // Where pictures come from (the social client's two picture calls): the shell registers them at
+    // launch. Without them a request stays unanswered and is given up at its timeout.
+    struct PictureSource {
+        std::function<void(const std::string& friendId, const std::function<void(engine::Sprite*)>& done)> friendPicture;
+        std::function<void(const std::string& url, const std::function<void(engine::Image*)>& done)> urlPicture;
+    };
+    static void SetPictureSource(PictureSource source);
 
     static constexpr int kSpinnerTag = 10001;
     static constexpr float kRequestTimeout = 30.f;

@@ -2,7 +2,7 @@
 
 #include "Gallery.h"
 #include "app/FBUserDefault.h"
-#include "app/NativeAppInit.h"
+#include "app/shell/NativeAppInit.h"
 #include "board/ArcadeBubblesMode.h"
 #include "engine/Director.h"
 #include "engine/HeadlessRunner.h"

@@ -45,7 +45,7 @@
 #include "scenes/level/ArcadeLevelLayer.h"
 #include "services/Wallet.h"
 #include "ui/BasePopUp.h"
-#include "ui/PurchaseBoostPopup.h"
+#include "scenes/level/PurchaseBoostPopup.h"
 
 namespace {
 

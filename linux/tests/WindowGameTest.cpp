@@ -12,7 +12,7 @@
 
 #include "FreshStore.h"
 #include "TempDir.h"
-#include "app/NativeAppInit.h"
+#include "app/shell/NativeAppInit.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"

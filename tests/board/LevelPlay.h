@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "player/HeadlessPlayer.h"
-#include "board/EOnGameEndReason.h"
+#include "codes/EOnGameEndReason.h"
 
 class LevelInitializer;
 

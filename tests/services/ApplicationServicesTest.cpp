@@ -2,13 +2,18 @@
 
 #include "ServicesTest.h"
 #include "TestImages.h"
-#include "app/GameApplication.h"
+#include "app/IPositioner.h"
 #include "app/SharedMembers.h"
+#include "app/shell/GameApplication.h"
+#include "board/Boost.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
 #include "scenes/frontend/LevelsMapLayer.h"
 #include "services/CrossPromoterScene.h"
+#include "services/EPurchaseProduct.h"
+#include "services/InAppPurchases.h"
+#include "services/Wallet.h"
 
 namespace {
 
@@ -44,6 +49,26 @@ TEST_F(ApplicationServicesTest, LaunchSetsTheStoredUserAndClearsNotifications) {
     EXPECT_EQ(java->callsOf("plinkora/Analytics", "setUser"),
               (std::vector<JavaCall>{{"plinkora/Analytics", "setUser", "(Ljava/lang/String;)V", {std::string("42")}}}));
     EXPECT_EQ(java->callsOf("plinkora/Notifications", "ClearAllNotifications").size(), 1u);
+}
+
+TEST_F(ApplicationServicesTest, LaunchGivesTheLayoutTheBannersHeight) {
+    java->answer("plinkora/JubravaActivity", "getBannerHeight", JavaResult(90));
+    IPositioner::SetBannerHeightSource(nullptr);
+    EXPECT_EQ(IPositioner::BannerHeight(), 0);
+    ASSERT_TRUE(runner.launch());
+    EXPECT_EQ(IPositioner::BannerHeight(), 90);
+}
+
+TEST_F(ApplicationServicesTest, LaunchLetsABoostBoughtWithCoinsReachItsCount) {
+    Wallet::SetContentProvider(nullptr);
+    InAppPurchases::SetBoostGrant(nullptr);
+    ASSERT_TRUE(runner.launch());
+    const int coins = Wallet::getInstance()->GetCoinsCount();
+    Wallet::getInstance()->BuyProduct(ProductBomb, nullptr, "test");
+    EXPECT_EQ(Wallet::getInstance()->GetCoinsCount(), coins - Wallet::getInstance()->GetProductPrice(ProductBomb));
+    Boost bombs(BoostBomb, nullptr, Boost::KeyFor(BoostBomb));
+    ASSERT_TRUE(bombs.Load());
+    EXPECT_EQ(bombs.GetCount(), 1);
 }
 
 TEST_F(ApplicationServicesTest, ReturnOnTheMapShowsTheResumedPromotion) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "GameTest.h"
-#include "app/GameApplication.h"
 #include "app/SharedMembers.h"
+#include "app/shell/GameApplication.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"

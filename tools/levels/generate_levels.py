@@ -58,11 +58,11 @@ def header_order(number, second=False):
     return LATER_ORDER if second or LATER_LEVELS[0] <= number <= LATER_LEVELS[1] else HEADER_ORDER
 
 
-CODES = os.path.join(ROOT, "Classes", "board", "BoardCodes.h")
+CODES = os.path.join(ROOT, "Classes", "codes", "BoardCodes.h")
 
 
 def enum_names(enum, header=CODES):
-    """Value -> enumerator of one enum of Classes/board/BoardCodes.h, read from the header itself so
+    """Value -> enumerator of one enum of Classes/codes/BoardCodes.h, read from the header itself so
     that the codes keep one home."""
     with open(header, encoding="utf-8") as f:
         text = f.read()
@@ -116,7 +116,7 @@ def constructor_source(level, second=False):
     body += ["setTurnBaseAt(%d, %d, %d);" % cell for cell in level.cells("countdown")]
     return (
         NOTE + '\n#include "levels/catalogue/%s.h"\n\n' % name +
-        '#include "board/BoardCodes.h"\n\n' +
+        '#include "codes/BoardCodes.h"\n\n' +
         "%s::%s() {\n" % (name, name) +
         "".join("    %s\n" % line for line in body) +
         "}\n\n"

@@ -7,7 +7,7 @@ import re
 
 COLUMNS = 11
 MAX_ROWS = 99
-# Boost types of board/BoostTypes.h.
+# Boost types of codes/BoostTypes.h.
 BOOST_TYPES = (1, 2, 3, 4, 5, 6, 7, 12, 13)
 # Key -> (number of values or None for any, lowest value, highest value), in the order a level lists them.
 HEADER = {

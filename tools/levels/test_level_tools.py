@@ -304,7 +304,7 @@ class GeneratorTest(unittest.TestCase):
         self.write(with_line(line_of("limit"), "limit 1").replace("goal 1\n", "goal 3\n", 1))
         self.assertEqual(self.run_tool().returncode, 0)
         body = self.snapshot()["PuzzleElementNew_Level_00001.cpp"]
-        self.assertIn('#include "board/BoardCodes.h"', body)
+        self.assertIn('#include "codes/BoardCodes.h"', body)
         for line in ("m_limitType = LimitTime;", "m_goalType = GoalColor;", "m_targetColor = ColorEmpty;"):
             self.assertIn(line, body)
         # The layout row "1 2 3 4 5 6 X D - . H": one call a named cell, in row order.

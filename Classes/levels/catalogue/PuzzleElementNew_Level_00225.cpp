@@ -2,7 +2,7 @@
 
 #include "levels/catalogue/PuzzleElementNew_Level_00225.h"
 
-#include "board/BoardCodes.h"
+#include "codes/BoardCodes.h"
 
 PuzzleElementNew_Level_00225::PuzzleElementNew_Level_00225() {
     m_rows = 16;

@@ -2,7 +2,7 @@
 
 #include "levels/catalogue/PuzzleElementNew_Level_00413.h"
 
-#include "board/BoardCodes.h"
+#include "codes/BoardCodes.h"
 
 PuzzleElementNew_Level_00413::PuzzleElementNew_Level_00413() {
     m_rows = 23;

@@ -2,7 +2,7 @@
 
 #include "levels/catalogue/PuzzleElementNew_Level_00544.h"
 
-#include "board/BoardCodes.h"
+#include "codes/BoardCodes.h"
 
 PuzzleElementNew_Level_00544::PuzzleElementNew_Level_00544() {
     m_rows = 18;

@@ -2,7 +2,7 @@
 
 #include "levels/catalogue/PuzzleElementNew_Level_00647.h"
 
-#include "board/BoardCodes.h"
+#include "codes/BoardCodes.h"
 
 PuzzleElementNew_Level_00647::PuzzleElementNew_Level_00647() {
     m_rows = 20;

@@ -2,7 +2,7 @@
 
 #include "levels/catalogue/PuzzleElementNew_Level_00885.h"
 
-#include "board/BoardCodes.h"
+#include "codes/BoardCodes.h"
 
 PuzzleElementNew_Level_00885::PuzzleElementNew_Level_00885() {
     m_rows = 14;

@@ -2,7 +2,7 @@
 
 #include "levels/catalogue/PuzzleElementNew_Level_01059.h"
 
-#include "board/BoardCodes.h"
+#include "codes/BoardCodes.h"
 
 PuzzleElementNew_Level_01059::PuzzleElementNew_Level_01059() {
     m_rows = 14;

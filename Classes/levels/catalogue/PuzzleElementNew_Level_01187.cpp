@@ -2,7 +2,7 @@
 
 #include "levels/catalogue/PuzzleElementNew_Level_01187.h"
 
-#include "board/BoardCodes.h"
+#include "codes/BoardCodes.h"
 
 PuzzleElementNew_Level_01187::PuzzleElementNew_Level_01187() {
     m_rows = 17;

@@ -2,7 +2,7 @@
 
 #include "levels/catalogue/PuzzleElementNew_Level_01203.h"
 
-#include "board/BoardCodes.h"
+#include "codes/BoardCodes.h"
 
 PuzzleElementNew_Level_01203::PuzzleElementNew_Level_01203() {
     m_rows = 12;

@@ -2,7 +2,7 @@
 
 #include "levels/catalogue/PuzzleElementNew_Level_01343.h"
 
-#include "board/BoardCodes.h"
+#include "codes/BoardCodes.h"
 
 PuzzleElementNew_Level_01343::PuzzleElementNew_Level_01343() {
     m_rows = 20;

@@ -2,7 +2,7 @@
 
 #include "levels/catalogue/PuzzleElementNew_Level_01371.h"
 
-#include "board/BoardCodes.h"
+#include "codes/BoardCodes.h"
 
 PuzzleElementNew_Level_01371::PuzzleElementNew_Level_01371() {
     m_rows = 16;

@@ -10,7 +10,7 @@
 #include "app/FBUserDefault.h"
 #include "app/SharedFiles.h"
 #include "app/SharedMembers.h"
-#include "board/BoardCodes.h"
+#include "codes/BoardCodes.h"
 #include "board/LevelInitializer.h"
 #include "effects/circ_stars.h"
 #include "engine/AudioEngine.h"

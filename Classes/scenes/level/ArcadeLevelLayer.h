@@ -11,7 +11,7 @@
 
 #include "board/ArcadeBubblesModeProtocol.h"
 #include "board/BoardGeometry.h"
-#include "board/BoostTypes.h"
+#include "codes/BoostTypes.h"
 #include "board/GiftsManager.h"
 #include "board/ICountChanged.h"
 #include "board/PlayedLevelScene.h"
@@ -23,7 +23,7 @@
 #include "scenes/level/StarBar.h"
 #include "engine/ui/Widget.h"
 #include "services/ECoinsPurchaseStatus.h"
-#include "ui/PurchaseBoostPopup.h"
+#include "scenes/level/PurchaseBoostPopup.h"
 #include "scenes/level/LevelLayer.h"
 #include "services/ICoinsCountChanged.h"
 #include "services/IVideoAdsObserver.h"

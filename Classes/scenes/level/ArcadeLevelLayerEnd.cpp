@@ -26,7 +26,6 @@
 #include "engine/UserDefault.h"
 #include "levels/EaseLevels.h"
 #include "levels/LevelsFactory.h"
-#include "scenes/frontend/LevelsMapLayer.h"
 #include "scenes/level/LevelResultPopup.h"
 #include "scenes/level/LevelResults.h"
 #include "scenes/level/RatingPopup.h"
@@ -336,7 +335,6 @@ void ArcadeLevelLayer::GoToLevelsMap(bool won, EOnGameEndReason reason) {
 }
 
 void ArcadeLevelLayer::ShowLevelsMap() {
-    engine::RefPtr<engine::Scene> map(LevelsMapLayer::createScene({}));
-    map->setScene();
-    engine::Director::getInstance()->replaceScene(engine::TransitionMoveInR::create(0.3f, map.get()));
+    engine::RefPtr<engine::Scene> map(NewMapScene());
+    if (map) engine::Director::getInstance()->replaceScene(engine::TransitionMoveInR::create(0.3f, map.get()));
 }

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "board/EOnGameEndReason.h"
 #include "board/LevelInitializer.h"
+#include "codes/EOnGameEndReason.h"
 
 struct ArcadeLevelPlay {
     // The outcome reported by the rules engine: none yet, won or lost.

@@ -7,7 +7,7 @@
 // on the screen for good; `Clear` takes them all away.
 #include <vector>
 
-#include "board/BoostTypes.h"
+#include "codes/BoostTypes.h"
 #include "engine/ParticleSystem.h"
 #include "engine/RefPtr.h"
 #include "engine/Sprite.h"

@@ -45,11 +45,10 @@
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
 #include "engine/Touch.h"
-#include "scenes/frontend/LevelsMapLayer.h"
 #include "services/AdmobHelper.h"
 #include "services/InAppPurchases.h"
 #include "ui/BasePopUp.h"
-#include "ui/TrackableSprite.h"
+#include "board/TrackableSprite.h"
 
 namespace {
 
@@ -632,11 +631,27 @@ void LevelLayer::OnGameEnd(bool won, EOnGameEndReason) {
     }
 }
 
-void LevelLayer::OnGameOverAnimEnd() {
-    engine::Scene* map = engine::Scene::create();
-    map->addChild(LevelsMapLayer::create());
+namespace {
+LevelLayer::MapSceneFactory& mapSceneFactory() {
+    static LevelLayer::MapSceneFactory factory;
+    return factory;
+}
+}  // namespace
+
+void LevelLayer::SetMapSceneFactory(MapSceneFactory factory) { mapSceneFactory() = std::move(factory); }
+
+engine::Scene* LevelLayer::NewMapScene() {
+    engine::Scene* map = mapSceneFactory() ? mapSceneFactory()() : nullptr;
+    if (!map) {
+        engine::log(engine::LogLevel::Warning, "LevelLayer", "no map is registered to go back to");
+        return nullptr;
+    }
     map->setScene();
-    engine::Director::getInstance()->replaceScene(map);
+    return map;
+}
+
+void LevelLayer::OnGameOverAnimEnd() {
+    if (engine::Scene* map = NewMapScene()) engine::Director::getInstance()->replaceScene(map);
 }
 
 void LevelLayer::addTrailAndBeam() {

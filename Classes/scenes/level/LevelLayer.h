@@ -44,6 +44,10 @@ public:
     static LevelLayer* create();
     static engine::Scene* createScene();
     static void PreloadCaching();
+    // What a finished level goes back to: the shell registers the map here at launch, as the scenes
+    // never name the map. Without one, a level's end stays where it is and logs.
+    using MapSceneFactory = std::function<engine::Scene*()>;
+    static void SetMapSceneFactory(MapSceneFactory factory);
 
     // --- virtual operations, in slot order ---
     void setScene() override;
@@ -156,6 +160,8 @@ public:
     static float scaleToHeight(engine::Node* node, double height);
 
 protected:
+    // A new map scene from the registered factory, ready to show; null (and a log line) without one.
+    static engine::Scene* NewMapScene();
     // Stops every action and timer that may still call into the rules engine, the managers or the
     // bubbles: the whole node tree under the layer and every bubble's sprites. The layer's own
     // physics step is kept unless `everything`.

@@ -5,8 +5,6 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "levels/LevelsFactory.h"
-#include "scenes/frontend/LevelsMapLayer.h"
-#include "scenes/frontend/LoadingScene.h"
 
 LionTutorialLevelLayer* LionTutorialLevelLayer::create(const SExtraArcadePowerups& powerups) {
     return engine::createObject<LionTutorialLevelLayer>(powerups);
@@ -16,12 +14,6 @@ engine::Scene* LionTutorialLevelLayer::createScene(const SExtraArcadePowerups& p
     engine::Scene* scene = engine::Scene::create();
     if (LionTutorialLevelLayer* layer = create(powerups)) scene->addChild(layer);
     return scene;
-}
-
-void LionTutorialLevelLayer::RegisterWithFrontEnd() {
-    LevelsMapLayer::SetLevelSceneFactory([] { return createScene(SExtraArcadePowerups{}); });
-    LoadingScene::SetLevelPreloaders(
-        {&LevelLayer::PreloadCaching, &ArcadeLevelLayer::PreloadCaching, &LionTutorialLevelLayer::PreloadCaching});
 }
 
 LionTutorialLevelLayer::~LionTutorialLevelLayer() {

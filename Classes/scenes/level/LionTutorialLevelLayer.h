@@ -21,8 +21,6 @@ public:
     static LionTutorialLevelLayer* create(const SExtraArcadePowerups& powerups);
     static engine::Scene* createScene(const SExtraArcadePowerups& powerups);
     static void PreloadCaching() {}
-    // The map starts every level in this scene, and the loading scene preloads what it draws.
-    static void RegisterWithFrontEnd();
 
     // The scripted layout colour of the next draw, as this play's level shuffled it; else a colour
     // still on the board.

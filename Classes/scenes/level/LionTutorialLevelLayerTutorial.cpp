@@ -22,8 +22,8 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "levels/LevelsFactory.h"
+#include "scenes/level/PurchaseBoostPopup.h"
 #include "ui/BasePopUp.h"
-#include "ui/PurchaseBoostPopup.h"
 
 namespace {
 

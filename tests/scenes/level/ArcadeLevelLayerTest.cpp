@@ -22,7 +22,7 @@
 #include "ui/BasePopUp.h"
 #include "ui/TouchRefusals.h"
 #include "engine/UserDefault.h"
-#include "ui/TrackableSprite.h"
+#include "board/TrackableSprite.h"
 #include "ui/ZerarozIvivirOdevIvod.h"
 
 namespace {

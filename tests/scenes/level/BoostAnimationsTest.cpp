@@ -3,12 +3,12 @@
 #include "LevelSceneTest.h"
 #include "board/ArcadeBubblesMode.h"
 #include "board/Ball.h"
+#include "board/TrackableSprite.h"
 #include "effects/ArmatureDataBuilder.h"
 #include "engine/ArmatureAnimation.h"
 #include "engine/RefPtr.h"
 #include "engine/ui/Widget.h"
 #include "scenes/level/BoostAnimations.h"
-#include "ui/TrackableSprite.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "engine/ui/TextAtlas.h"
 #include "levels/LevelsFactory.h"
 #include "services/Wallet.h"
-#include "ui/PurchaseBoostPopup.h"
+#include "scenes/level/PurchaseBoostPopup.h"
 #include "ui/ZerarozIvivirOdevIvod.h"
 
 namespace {

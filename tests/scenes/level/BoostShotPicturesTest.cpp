@@ -19,7 +19,7 @@
 #include "engine/SpriteBatchNode.h"
 #include "engine/SpriteFrameCache.h"
 #include "scenes/level/BoostShotPictures.h"
-#include "ui/TrackableSprite.h"
+#include "board/TrackableSprite.h"
 
 namespace {
 

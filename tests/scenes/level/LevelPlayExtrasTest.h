@@ -5,7 +5,7 @@
 #include <string>
 
 #include "LevelSceneTest.h"
-#include "board/BoostTypes.h"
+#include "codes/BoostTypes.h"
 #include "engine/ui/Widget.h"
 #include "services/HostJavaBridge.h"
 

@@ -13,7 +13,7 @@
 #include "player/HeadlessPlayer.h"
 #include "LevelSceneTest.h"
 #include "app/FBUserDefault.h"
-#include "app/GameApplication.h"
+#include "app/shell/GameApplication.h"
 #include "board/ArcadeBubblesMode.h"
 #include "board/BoardProtocol.h"
 #include "board/LevelInitializer.h"

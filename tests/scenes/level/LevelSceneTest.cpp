@@ -10,7 +10,7 @@
 #include "board/ArcadeBubblesMode.h"
 #include "board/Ball.h"
 #include "board/BoardProtocol.h"
-#include "ui/TrackableSprite.h"
+#include "board/TrackableSprite.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"

@@ -14,9 +14,9 @@
 #include "engine/Event.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
+#include "scenes/level/PurchaseBoostPopup.h"
 #include "services/Wallet.h"
 #include "ui/BasePopUp.h"
-#include "ui/PurchaseBoostPopup.h"
 #include "ui/ZerarozIvivirOdevIvod.h"
 
 namespace {

@@ -13,13 +13,13 @@
 #include "board/Boost.h"
 #include "board/BubblesAlgorithm.h"
 #include "board/BubblesNode.h"
+#include "board/TrackableSprite.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "scenes/level/InGameMenu.h"
+#include "scenes/level/PurchaseBoostPopup.h"
 #include "services/Wallet.h"
 #include "ui/BasePopUp.h"
-#include "ui/PurchaseBoostPopup.h"
-#include "ui/TrackableSprite.h"
 
 namespace {
 

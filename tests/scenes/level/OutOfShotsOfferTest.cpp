@@ -12,10 +12,10 @@
 #include "engine/Scene.h"
 #include "engine/ui/Text.h"
 #include "levels/LevelsFactory.h"
+#include "scenes/level/PurchaseBoostPopup.h"
 #include "services/VideoAds.h"
 #include "services/Wallet.h"
 #include "ui/ErrorPopup.h"
-#include "ui/PurchaseBoostPopup.h"
 #include "ui/ZerarozIvivirOdevIvod.h"
 
 namespace {

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "UiTest.h"
 #include "engine/AudioEngine.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
@@ -12,9 +11,10 @@
 #include "engine/Texture2D.h"
 #include "engine/ui/Text.h"
 #include "scenes/frontend/CoinsPopup.h"
+#include "scenes/level/PurchaseBoostPopup.h"
 #include "services/Wallet.h"
 #include "ui/ErrorPopup.h"
-#include "ui/PurchaseBoostPopup.h"
+#include "ui/UiTest.h"
 
 using engine::Vec2;
 

@@ -1,4 +1,4 @@
-#include "ui/PhysicsSprite.h"
+#include "board/PhysicsSprite.h"
 
 #include <box2d/box2d.h>
 

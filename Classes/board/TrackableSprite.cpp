@@ -1,4 +1,4 @@
-#include "ui/TrackableSprite.h"
+#include "board/TrackableSprite.h"
 
 #include <algorithm>
 #include <utility>

@@ -3,14 +3,14 @@
 #include <cstdlib>
 
 #include "LogCapture.h"
-#include "UiTest.h"
+#include "board/ShatteredSprite.h"
 #include "engine/Director.h"
 #include "engine/FadeOut.h"
 #include "engine/RemoveSelf.h"
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
-#include "ui/ShatteredSprite.h"
+#include "ui/UiTest.h"
 
 using engine::Vec2;
 

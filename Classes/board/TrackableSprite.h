@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/PhysicsSprite.h"
+#include "board/PhysicsSprite.h"
 
 class TrackableSprite : public PhysicsSprite {
 public:

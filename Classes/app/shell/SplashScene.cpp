@@ -1,4 +1,4 @@
-#include "app/SplashScene.h"
+#include "app/shell/SplashScene.h"
 
 #include "engine/Director.h"
 #include "engine/LayerColor.h"

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "LogCapture.h"
-#include "UiTest.h"
+#include "board/TrackableSprite.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/MoveTo.h"
 #include "engine/SpriteFrame.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture2D.h"
-#include "ui/TrackableSprite.h"
+#include "ui/UiTest.h"
 
 using engine::Vec2;
 

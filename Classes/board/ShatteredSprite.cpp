@@ -1,4 +1,4 @@
-#include "ui/ShatteredSprite.h"
+#include "board/ShatteredSprite.h"
 
 #include <algorithm>
 #include <cmath>

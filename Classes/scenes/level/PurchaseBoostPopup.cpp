@@ -1,4 +1,4 @@
-#include "ui/PurchaseBoostPopup.h"
+#include "scenes/level/PurchaseBoostPopup.h"
 
 #include <cjson/cJSON.h>
 

@@ -1,12 +1,17 @@
-#include "app/GameApplication.h"
+#include "app/shell/GameApplication.h"
 
 #include <ctime>
+#include <functional>
+#include <string>
+#include <utility>
 
 #include "app/FBUserDefault.h"
+#include "app/IPositioner.h"
 #include "app/SharedConstants.h"
 #include "app/SharedFiles.h"
 #include "app/SharedMembers.h"
-#include "app/SplashScene.h"
+#include "app/shell/SplashScene.h"
+#include "board/Boost.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -20,17 +25,24 @@
 #include "engine/ui/Button.h"
 #include "scenes/frontend/CoinsPopup.h"
 #include "scenes/frontend/LevelsMapLayer.h"
+#include "scenes/frontend/LoadingScene.h"
 #include "scenes/level/LionTutorialLevelLayer.h"
+#include "services/AdmobHelper.h"
 #include "services/Analytics.h"
 #include "services/CrossPromoter.h"
 #include "services/CrossPromoterScene.h"
+#include "services/InAppPurchases.h"
 #include "services/Notifications.h"
+#include "services/RazuzezEvuder.h"
+#include "services/Wallet.h"
+#include "ui/WebSprite.h"
 
 GameApplication::GameApplication() { engine::Random::seed(static_cast<long>(std::time(nullptr))); }
 
 GameApplication::~GameApplication() = default;
 
 bool GameApplication::applicationDidFinishLaunching() {
+    RegisterServices();
     engine::UserDefault* store = engine::UserDefault::getInstance();
     if (const auto& salvage = store->getSalvage()) {
         engine::log(engine::LogLevel::Warning, "app",
@@ -48,7 +60,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     // Buttons click only while the game's sound setting is on.
     engine::ui::Button::setSoundSwitch([] { return SharedMembers::getInstance()->GetIfSound(); });
     CoinsPopup::RegisterAsCoinShop();
-    LionTutorialLevelLayer::RegisterWithFrontEnd();
+    RegisterScenes();
 
     engine::Director* director = engine::Director::getInstance();
     if (!director->getOpenGLView()) director->setOpenGLView(engine::GLView::create("bubbles", director->getWinSize()));
@@ -57,6 +69,33 @@ bool GameApplication::applicationDidFinishLaunching() {
     engine::TextureCache::getInstance()->setScheduledReleaseEnabled(true);
     return true;
 }
+
+void GameApplication::RegisterScenes() {
+    LevelsMapLayer::SetLevelSceneFactory([] { return LionTutorialLevelLayer::createScene(SExtraArcadePowerups{}); });
+    LoadingScene::SetLevelPreloaders(
+        {&LevelLayer::PreloadCaching, &ArcadeLevelLayer::PreloadCaching, &LionTutorialLevelLayer::PreloadCaching});
+    LevelLayer::SetMapSceneFactory(&MakeMapScene);
+}
+
+void GameApplication::RegisterServices() {
+    IPositioner::SetBannerHeightSource([] { return AdmobHelper::getInstance()->getBannerHeight(); });
+    InAppPurchases::SetBoostGrant(&Boost::Grant);
+    Wallet::SetContentProvider([](int product) { InAppPurchases::getInstance()->ProvideContent(product, true, nullptr); });
+    RazuzezEvuder::CoinsListener coins;
+    coins.confirmed = [](int balance) { Wallet::getInstance()->SetCoinsCount(balance); };
+    coins.newPlayer = [](int prize) { Wallet::getInstance()->WelcomeNewPlayer(prize); };
+    RazuzezEvuder::SetCoinsListener(std::move(coins));
+    WebSprite::PictureSource pictures;
+    pictures.friendPicture = [](const std::string& id, const std::function<void(engine::Sprite*)>& done) {
+        RazuzezEvuder::getInstance()->fbGetFriendProfileImage(id, fbProfileImageSquare, done);
+    };
+    pictures.urlPicture = [](const std::string& url, const std::function<void(engine::Image*)>& done) {
+        RazuzezEvuder::getInstance()->buGetImageFromUrl(url, done);
+    };
+    WebSprite::SetPictureSource(std::move(pictures));
+}
+
+engine::Scene* GameApplication::MakeMapScene() { return LevelsMapLayer::createScene({}); }
 
 void GameApplication::applicationDidEnterBackground() {
     // A backgrounded app may be killed without a word: what frames flushed is made durable first.

@@ -1,6 +1,6 @@
-#include "app/NativeAppInit.h"
+#include "app/shell/NativeAppInit.h"
 
-#include "app/GameApplication.h"
+#include "app/shell/GameApplication.h"
 #include "engine/Log.h"
 
 extern "C" void NativeAppInit(void*) {
