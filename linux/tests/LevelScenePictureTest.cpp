@@ -18,7 +18,7 @@
 #include "board/Ball.h"
 #include "board/BubblesNode.h"
 #include "board/ArcadeBubblesMode.h"
-#include "ui/PurchaseBoostPopup.h"
+#include "scenes/level/PurchaseBoostPopup.h"
 #include "engine/Armature.h"
 #include "engine/Bone.h"
 #include "engine/Director.h"
