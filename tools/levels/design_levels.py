@@ -8,6 +8,7 @@
 
 Levels listed as given keep their block of the existing file. The output is reviewed and
 committed; the build never runs this script."""
+import copy
 import os
 import random
 import sys
@@ -314,10 +315,27 @@ def wall_free(plan, own, strategy=WALL_FREE):
     return None
 
 
+# Redesigns drawn already in this process, by the level, the attempt and the plan they were drawn
+# from: a range designed again (the playtest trying one level's next attempt, the tests) draws again
+# only the levels whose plan or attempt changed. Each draw is a fixed function of these three.
+_REDESIGNS = {}
+
+
 def redesigned(number, plan, attempt):
     """Attempt `attempt` (1, 2, ...) at laying out a level again, from a generator of its own, by the
     attempt's strategy (strategy_of): the playtest (playtest_levels.py) asks for it when the first
     design is rarely won. Its figures stay."""
+    key = (number, attempt, repr(plan))
+    if " at 0x" in key[2]:
+        # A plan holding something known only by its address is drawn afresh each time.
+        return _redesign(number, plan, attempt)
+    if key not in _REDESIGNS:
+        _REDESIGNS[key] = _redesign(number, plan, attempt)
+    # A copy: callers change the grids they are given.
+    return copy.deepcopy(_REDESIGNS[key])
+
+
+def _redesign(number, plan, attempt):
     strategy = strategy_of(attempt)
     own = lambda: random.Random("%d redesign %d %d" % (SEED, number, attempt))
     lays_dark_its_way = strategy.dark_high or strategy.dark_edges

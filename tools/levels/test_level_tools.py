@@ -639,6 +639,18 @@ class DesignerTest(unittest.TestCase):
             planner.remaining({3: 1}, {5: 3, 6: 3})  # two levels fixed at 3, one in the distribution
 
 
+    def test_a_redesign_asked_for_again_is_the_same_and_its_own(self):
+        # Redesigns are kept for the next design of the range: the second one given is equal to the
+        # first and unchanged by what was done to the first.
+        plans, _ = planner.plan(193, 256, random.Random(design_levels.SEED + 193))
+        attempt = design_levels.WINNABLE_FROM + 1
+        first = design_levels.redesigned(200, plans[200], attempt)
+        kept = [[list(row) for row in grid] if grid else grid for grid in first]
+        first[0][0][0] = "changed"
+        again = design_levels.redesigned(200, plans[200], attempt)
+        self.assertEqual([[list(row) for row in grid] if grid else grid for grid in again], kept)
+
+
 class PlaytestTest(unittest.TestCase):
     def test_a_redesign_changes_its_level_alone_and_keeps_its_figures(self):
         first, last, number = 193, 256, 200
