@@ -226,12 +226,24 @@ std::vector<ScreenState> frontendStates() {
              map.connectFcebookButtonClicked(nullptr);
              stage.settle(map.getConnectPopup(), "the connect popup");
          }},
-        {"daily_bonus", "The daily bonus on the map.",
+        {"daily_bonus", "The daily bonus on the map, on the fourth day of its cycle.",
          [](Stage& stage) {
              Stage::finishLevels(12);
+             FBUserDefault::getInstance()->setIntegerForKey("daily_day", 4);
              LevelsMapLayer& map = stage.toMap();
+             const int today = FBUserDefault::getInstance()->getIntegerForKey("daily_day", 1);
              map.DailyPopupOpen(nullptr);
              stage.settle(map.getDailyPopup(), "the daily bonus");
+             BasePopUp* popup = map.getDailyPopup();
+             const auto prize = [popup](int day) { return popup->getChildByName("prize" + std::to_string(day)); };
+             for (int day = 1; day < today; ++day) {
+                 stage.claimPicture("day " + std::to_string(day) + " taken, in grey", prize(day), "daily_prize_taken_grey.png");
+             }
+             stage.claimPicture("day " + std::to_string(today) + " today's, in orange", prize(today),
+                                "daily_prize_today_orange.png");
+             for (int day = today + 1; day <= 9; ++day) {
+                 stage.claimPicture("day " + std::to_string(day) + " to come", prize(day), "daily_prize_bg.png");
+             }
          }},
         {"gift", "The gift popup: a boost earned on the map.",
          [](Stage& stage) {

@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "DrawnPicture.h"
 #include "MapDormantTest.h"
 #include "app/FBUserDefault.h"
 #include "board/LevelInitializer.h"
@@ -105,6 +106,26 @@ TEST_F(LevelsMapLayerBonusTest, TheDailyBonusShownAgainGrantsNothingButOneBuiltA
     EXPECT_EQ(coins(), start + 6 + 7);
     EXPECT_EQ(storedDay(), 3);
     EXPECT_TRUE(prize(map->getDailyPopup(), 2)->isFocused());
+}
+
+// Read back from the drawn buttons: the days taken share one look, today's another, those to come a
+// third, so that a player sees which prize is today's and which are gone.
+TEST_F(LevelsMapLayerBonusTest, TheDaysTakenTodayAndThoseToComeAreDrawnApart) {
+    LevelsMapLayer* map = buildMap();
+    FBUserDefault::getInstance()->setIntegerForKey("daily_day", 4);
+    map->DailyPopupOpen(nullptr);
+    BasePopUp* popup = map->getDailyPopup();
+    ASSERT_TRUE(popup);
+    runner.advance(1.f);
+    auto look = [popup](int place) { return engine::testing::drawnPictureName(prize(popup, place)); };
+    const std::string taken = look(1), today = look(4), toCome = look(5);
+    EXPECT_NE(taken, today);
+    EXPECT_NE(today, toCome);
+    EXPECT_NE(taken, toCome);
+    for (int i = 1; i <= 9; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(look(i), i < 4 ? taken : i == 4 ? today : toCome);
+    }
 }
 
 TEST_F(LevelsMapLayerBonusTest, ADayBelowTheFirstStartsTheCycleAgain) {
