@@ -122,7 +122,7 @@ void UserDefault::set(const char* key, Value value) {
     std::lock_guard<std::mutex> lock(_mutex);
     const auto entry = entryFor(key);
     entry->second.value = std::move(value);
-    if (_persistent) markDirty(entry);
+    if (_persistent || _retryOpen) markDirty(entry);
 }
 
 UserDefault::Changes UserDefault::takeChanges() {
@@ -176,7 +176,7 @@ void UserDefault::deleteValueForKey(const char* key) {
     std::lock_guard<std::mutex> lock(_mutex);
     const auto found = _values.find(key);
     if (found == _values.end() || !found->second.value) return;
-    if (!_persistent) {
+    if (!_persistent && !_retryOpen) {
         _values.erase(found);
         return;
     }
@@ -209,6 +209,12 @@ std::optional<UserDefault::Salvage> UserDefault::takeSalvageNotice() {
 }
 
 void UserDefault::flush() {
+    bool retry = false;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        retry = _retryOpen;
+    }
+    if (retry) retryOpen();
     unsigned long long ticket = 0;
     {
         // Taken and queued under one lock, so that commits land in the order of the changes.

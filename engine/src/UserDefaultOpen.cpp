@@ -492,9 +492,40 @@ void UserDefault::serveReadOnly(sqlite3* db, const std::string& path, const std:
             if (!lineage) lineage = backup::lineageOf(plain.get());
         }
     }
-    log(LogLevel::Error, kTag, "%s is refused: %s; keeping values in memory only, changes are lost at exit",
+    log(LogLevel::Error, kTag, "%s is refused: %s; keeping values in memory (lost at exit unless it can be written by then), each flush tries it again",
         path.c_str(), why.c_str());
     if (_values.empty()) serveFromBackup(path, lineage.value_or(0), why);
+    _retryOpen = true;
+}
+
+void UserDefault::retryOpen() {
+    // Another instance may have taken the folder meanwhile: its values are newer than these.
+    if (_lockFd < 0 && lockStore(_path, &_lockFd) == Lock::Busy) {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _retryOpen = false;
+        return;
+    }
+    if (_lockFd >= 0) mendReadOnlyLogs(_path);
+    sqlite3* raw = nullptr;
+    const int opened = sqlite3_open_v2(_path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    Database db(raw);
+    if (opened != SQLITE_OK) return;
+    sqlite3_busy_timeout(db.get(), 2000);
+    checksum::registerFunction(db.get());
+    if (judge(db.get()).verdict != Verdict::Sound || !configure(db.get())) return;
+    // The file holds what it held at the start; only what changed since goes in, by the flush.
+    _generation = backup::generationOf(db.get()).value_or(0);
+    _lineage = backup::lineageOf(db.get()).value_or(0);
+    _db = std::move(db);
+    _backupDue = true;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _persistent = true;
+        _retryOpen = false;
+        _saveFailing = false;  // what waits goes in with the flush that called; told again only after it
+    }
+    log(LogLevel::Warning, kTag, "%s can be written again; changes are saved from now on", _path.c_str());
+    startWriter();
 }
 
 void UserDefault::commitRestored(const std::string& path, long long copyGeneration) {

@@ -203,6 +203,21 @@ const Fault kFaults[] = {
      },
      [](GameRun& r) { std::filesystem::permissions(r.test.fresh.path(), std::filesystem::perms::owner_all); }, 7, Unsaved,
      6, 90, 0},
+    {"ReadOnlyFolderMadeWritableDuringPlaySavesWhatWasPlayed", "chmod a-w .; (play level 7) chmod u+w .",
+     [](GameRun& r) {
+         std::filesystem::permissions(r.test.fresh.path(), std::filesystem::perms::owner_read |
+                                                               std::filesystem::perms::owner_exec);
+     },
+     [](GameRun& r) {
+         r.store->setIntegerForKey("level_reached", 7);
+         r.store->deleteValueForKey("coins");
+         r.store->flush();
+         r.look();
+         std::filesystem::permissions(r.test.fresh.path(), std::filesystem::perms::owner_all);
+         r.store->flushAndWait();  // tries the file again
+         EXPECT_TRUE(r.store->canSave());
+     },
+     nothing, 7, Unsaved, 7, 0, 0},
     {"FullDiskAtLaunchPlaysOnFromTheStoreNotTheOlderCopy",
      "fallocate -l $(df --output=avail -B1 . | tail -1) filler  (the copy beside it from level 4)",
      [](GameRun& r) {
@@ -210,6 +225,18 @@ const Fault kFaults[] = {
          r.test.disk.setFull(true);
      },
      nothing, [](GameRun& r) { r.test.disk.setFull(false); }, 6, Unsaved, 6, 90, 0},
+    {"FullDiskAtLaunchFreedDuringPlaySavesWhatWasPlayed", "fallocate -l ... filler; (play level 7) rm filler",
+     [](GameRun& r) { r.test.disk.setFull(true); },
+     [](GameRun& r) {
+         r.store->setIntegerForKey("level_reached", 7);
+         r.store->flush();
+         r.look();
+         r.test.disk.setFull(false);
+         r.store->setIntegerForKey("coins", coinsAt(7));
+         r.store->flushAndWait();
+         EXPECT_TRUE(r.store->canSave());
+     },
+     nothing, 7, Unsaved, 7, 100, 0},
     {"FullDiskDuringPlayIsToldOnceAndTheFlushRetried", "fallocate -l $(df --output=avail -B1 . | tail -1) filler",
      nothing,
      [](GameRun& r) {

@@ -26,17 +26,22 @@ protected:
     }
 };
 
-TEST_F(RestoredProgressNoticeTest, ThePlayerIsToldOnceWhenProgressCameBackFromTheBackup) {
+TEST_F(RestoredProgressNoticeTest, ThePlayerIsToldOnceWhenProgressCameBackFromTheBackupOrWasLost) {
     const struct Case {
         const char* what;
         bool damaged;
         bool withCopy;
         bool told;
         int level;  // as read after the open
+        const char* title;
+        const char* text;
     } cases[] = {
-        {"a sound store", false, true, false, 3},
-        {"damaged, restored from its copy", true, true, true, 3},
-        {"damaged, nothing to restore it from", true, false, false, 0},
+        {"a sound store", false, true, false, 3, "", ""},
+        {"damaged, restored from its copy", true, true, true, 3, RestoredProgressNotice::kTitle,
+         RestoredProgressNotice::kText},
+        // Its one value fails its checksum: nothing comes back.
+        {"damaged, nothing to restore it from", true, false, true, 0, RestoredProgressNotice::kLostTitle,
+         RestoredProgressNotice::kLostText},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -56,15 +61,15 @@ TEST_F(RestoredProgressNoticeTest, ThePlayerIsToldOnceWhenProgressCameBackFromTh
         auto* title = dynamic_cast<engine::ui::Text*>(popup->getChildByName("error_title"));
         auto* text = dynamic_cast<engine::ui::Text*>(popup->getChildByName("error_info"));
         ASSERT_TRUE(title && text);
-        EXPECT_EQ(title->getString(), RestoredProgressNotice::kTitle);
-        EXPECT_EQ(text->getString(), RestoredProgressNotice::kText);
+        EXPECT_EQ(title->getString(), c.title);
+        EXPECT_EQ(text->getString(), c.text);
         popup->CloseWithPresetCallback();
         runner.advance(1.f);
 
         // The next launch finds the restored store sound: nothing more to tell.
         engine::UserDefault::resetInstance();
         EXPECT_EQ(RestoredProgressNotice::ShowIfDue(parent), nullptr);
-        EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("level_reached"), 3);
+        EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("level_reached"), c.level);
     }
 }
 

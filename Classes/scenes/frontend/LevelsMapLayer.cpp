@@ -24,6 +24,8 @@
 #include "services/RazuzezEvuder.h"
 #include "services/VideoAds.h"
 #include "services/Wallet.h"
+#include "ui/ErrorPopup.h"
+#include "ui/UnsavedProgressNotice.h"
 
 using engine::Rect;
 using engine::Size;
@@ -307,6 +309,14 @@ void LevelsMapLayer::onEnterTransitionDidFinish() {
     PopupClosed();
     if (m_sceneBuilt) FacebookReload();
     GooglePlayServices::getInstance()->connnect();
+    // Back from a level whose result could not be saved, the player hears of it here, once; with
+    // another popup open it waits for the next return.
+    if (!m_popupOpen) {
+        ErrorPopup* unsaved = UnsavedProgressNotice::CreateIfDue(this, [] {
+            if (LevelsMapLayer* map = Running()) map->PopupClosed();
+        });
+        if (unsaved) unsaved->Open(static_cast<BasePopUp::OpenedSelector>(&LevelsMapLayer::LevelPopupOpened));
+    }
 }
 
 void LevelsMapLayer::onExit() {

@@ -25,6 +25,7 @@
 #include "ui/BasePopUp.h"
 #include "ui/ErrorPopup.h"
 #include "ui/RestoredProgressNotice.h"
+#include "ui/UnsavedProgressNotice.h"
 #include "ui/ZerarozIvivirOdevIvod.h"
 
 using engine::Size;
@@ -163,7 +164,8 @@ void LoadingScene::createInnerScene() {
         audio->playBackgroundMusic(SharedFiles::getInstance()->GetMainBackgroundMusic(), true);
     }
     setTouchEnabled(true);
-    RestoredProgressNotice::ShowIfDue(this);
+    // One notice at a time: the map tells what waits.
+    if (!RestoredProgressNotice::ShowIfDue(this)) UnsavedProgressNotice::ShowIfDue(this);
 }
 
 void LoadingScene::playClicked(engine::Ref*) {

@@ -140,8 +140,12 @@ private:
     void restore(Database damaged, const std::string& path, long long lineage, const std::string& why);
     // Writes the values into a fresh store; the copy beside it is refreshed only once that commit is in.
     void commitRestored(const std::string& path, long long copyGeneration);
-    // For a file that cannot be written: its values serve the run from memory, or else the copy's.
+    // For a file that cannot be written: its values serve the run from memory, or else the copy's,
+    // and each flush tries the file again.
     void serveReadOnly(sqlite3* db, const std::string& path, const std::string& why);
+    // Opens the file again for a store that lives in memory because it could not be written; once
+    // it can, the store persists from then on. Called by flush, before the writer runs.
+    void retryOpen();
     // Reads the damaged file's readable rows into the values; returns how many.
     size_t salvageRows(Database damaged, const std::string& path);
     // Adds the values of the last good generation that the values lack, when the copy is of
@@ -163,6 +167,7 @@ private:
     bool _saveFailing = false;  // under _mutex: in memory only, or the last commit failed
     bool _unsavedTold = false;  // under _mutex
     int _lockFd = -1;           // held while this instance uses the folder's store
+    bool _retryOpen = false;    // under _mutex: in memory for want of writing, changes kept for a retry
 
     // The file side, used by one thread at a time: the opening one, then the writer.
     Database _db;  // null while the store lives in memory only

@@ -5,6 +5,7 @@
 #include "FrontendTest.h"
 #include "LogCapture.h"
 #include "MapJavaTest.h"
+#include "TestDisk.h"
 #include "app/FBUserDefault.h"
 #include "app/SharedMembers.h"
 #include "board/LevelInitializer.h"
@@ -15,6 +16,7 @@
 #include "engine/Menu.h"
 #include "engine/Scheduler.h"
 #include "engine/UserDefault.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 #include "levels/LevelCase.h"
 #include "levels/LevelsFactory.h"
@@ -24,6 +26,8 @@
 #include "services/RazuzezEvuder.h"
 #include "services/Wallet.h"
 #include "ui/BasePopUp.h"
+#include "ui/ErrorPopup.h"
+#include "ui/UnsavedProgressNotice.h"
 #include "ui/ZerarozIvivirOdevIvod.h"
 
 using engine::Vec2;
@@ -519,6 +523,35 @@ TEST_F(LevelsMapLayerTest, AMapBuiltAndLetGoUnshownLeavesNoSchedulesOrActionsBeh
         EXPECT_EQ(scheduler.getTargetCount(), scheduled) << "round " << round;
         EXPECT_EQ(actions.getTargetCount(), acting) << "round " << round;
     }
+}
+
+// A result that could not be saved (the disk full) is told on the way back to the map, once.
+TEST_F(LevelsMapLayerTest, BackFromALevelWhoseResultCouldNotBeSavedTheMapTellsOnce) {
+    engine::testing::TestDisk disk;
+    engine::UserDefault::resetInstance();  // its file opened on this disk
+    disk.setFull(true);
+    engine::UserDefault::getInstance()->setIntegerForKey("level_reached", 3);
+    engine::UserDefault::getInstance()->flushAndWait();
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit == 0 ? "first return" : "second return");
+        LevelsMapLayer* map = buildMap();
+        runner.advance(1.f);
+        ErrorPopup* notice = nullptr;
+        for (engine::Node* child : map->getChildren()) {
+            if (auto* found = dynamic_cast<ErrorPopup*>(child)) notice = found;
+        }
+        ASSERT_EQ(notice != nullptr, visit == 0);
+        if (!notice) continue;
+        EXPECT_EQ(static_cast<engine::ui::Text*>(notice->getChildByName("error_title"))->getString(),
+                  UnsavedProgressNotice::kTitle);
+        EXPECT_TRUE(notice->m_isOpen);
+        EXPECT_TRUE(map->isPopupOpen());
+        notice->CloseWithPresetCallback();
+        runner.advance(1.f);
+        EXPECT_FALSE(map->isPopupOpen());
+    }
+    disk.setFull(false);
+    engine::UserDefault::resetInstance();  // no connection outlives the disk
 }
 
 }  // namespace
