@@ -30,15 +30,15 @@ ArmatureRecipe describe() {
     ArmatureRecipe recipe;
     recipe.dataVersion = 1.6f;
     recipe.bones = {
-        {"sky", "", 1, B::at(384, 606), {{"AirBaloon_sky.png"}}},
+        {"sky", "", 1, B::at(400, 0), {{"AirBaloon_sky.png"}}},
         {"clouds", "sky", 2, B::at(0, -200), {{"AirBaloon_clouds.png"}}},
-        {"baloon", "", 3, B::at(384, 600), {{"AirBaloon_baloon.png"}}},
+        {"baloon", "", 3, B::at(400, -6), {{"AirBaloon_baloon.png"}}},
         {"basket", "baloon", 4, B::at(0, -190), {{"AirBaloon_basket.png"}}},
         {"bear", "basket", 5, B::at(0, 30), {{"AirBaloon_bear.png"}}},
     };
     recipe.movements = {rise()};
     recipe.textures = {
-        {"AirBaloon_sky", 768, 1213, 0.5f, 0.5f},  {"AirBaloon_clouds", 700, 260, 0.5f, 0.5f},
+        {"AirBaloon_sky", 800, 1300, 0.5f, 0.5f},  {"AirBaloon_clouds", 700, 260, 0.5f, 0.5f},
         {"AirBaloon_baloon", 260, 320, 0.5f, 0.5f}, {"AirBaloon_basket", 120, 90, 0.5f, 0.5f},
         {"AirBaloon_bear", 90, 110, 0.5f, 0.f},
     };

@@ -45,14 +45,14 @@ ArmatureRecipe describe() {
     ArmatureRecipe recipe;
     recipe.dataVersion = 1.6f;
     recipe.bones = {
-        {"valley", "", 1, B::at(297, 480), {{"ClownValle_valley.png"}}},
-        {"tent", "valley", 2, B::at(120, 140), {{"ClownValle_tent.png"}}},
-        {"bear", "", 3, B::at(120, 180), {{"ClownValle_bear.png"}}},
-        {"eyes", "bear", 4, B::at(0, 60), {{"ClownValle_eyes_open.png"}, {"ClownValle_eyes_shut.png"}}},
+        {"valley", "", 1, B::at(350, 550), {{"ClownValle_valley.png"}}},
+        {"tent", "valley", 2, B::at(67, 70), {{"ClownValle_tent.png"}}},
+        {"bear", "", 3, B::at(140, 190), {{"ClownValle_bear.png"}}},
+        {"eyes", "bear", 4, B::at(0, 160), {{"ClownValle_eyes_open.png"}, {"ClownValle_eyes_shut.png"}}},
     };
     recipe.movements = {blink(), walk()};
     recipe.textures = {
-        {"ClownValle_valley", 595, 960, 0.5f, 0.5f},    {"ClownValle_tent", 240, 220, 0.5f, 0.f},
+        {"ClownValle_valley", 700, 1100, 0.5f, 0.5f},    {"ClownValle_tent", 240, 220, 0.5f, 0.f},
         {"ClownValle_bear", 160, 200, 0.5f, 0.f},       {"ClownValle_eyes_open", 80, 30, 0.5f, 0.5f},
         {"ClownValle_eyes_shut", 80, 30, 0.5f, 0.5f},
     };

@@ -15,6 +15,7 @@
 #include "levels/LevelsFactory.h"
 #include "scenes/frontend/CoinsPopup.h"
 #include "scenes/frontend/ComicsLayer.h"
+#include "scenes/frontend/ComicsWorldLayer.h"
 #include "scenes/frontend/FacebookMessagesPopup.h"
 #include "scenes/frontend/LevelsMapLayer.h"
 #include "scenes/frontend/LoadingScene.h"
@@ -72,6 +73,16 @@ void openGoal(Stage& stage, int goal, bool info) {
 }
 
 // The settings popup's four switches, each drawn as its setting stands in the store.
+// The first `finished` levels done, a tap on the next one, the locked first level of a world: the
+// world's comic, `seconds` into it.
+void playWorldComic(Stage& stage, int finished, float seconds) {
+    Stage::finishLevels(finished);
+    LevelsMapLayer& map = stage.toMap();
+    stage.tap(map.getLevelButtons().at(static_cast<size_t>(finished)));
+    stage.runUntil([&] { return stage.content<ComicsWorldLayer>() != nullptr; }, "the world's comic");
+    stage.advance(seconds);
+}
+
 void claimSwitches(Stage& stage, BasePopUp& popup) {
     SharedMembers* shared = SharedMembers::getInstance();
     const struct {
@@ -163,6 +174,10 @@ std::vector<ScreenState> frontendStates() {
              stage.claimText(std::to_string(Wallet::getInstance()->GetCoinsCount()) + " coins",
                              map.getTopMenu().GetCoinsLabel(), std::to_string(Wallet::getInstance()->GetCoinsCount()));
          }},
+        {"world_comic", "The second world's comic, played by a tap on the locked level 93 once level 92 is finished.",
+         [](Stage& stage) { playWorldComic(stage, 92, 1.5f); }},
+        {"world_comic_third", "The third world's comic, played by a tap on the locked level 124 once level 123 is finished.",
+         [](Stage& stage) { playWorldComic(stage, 123, 2.f); }},
         {"map_world_opening", "The map as the second world opens after level 92.",
          [](Stage& stage) {
              Stage::finishLevels(92);

@@ -780,6 +780,74 @@ def draw_fireball(pen, name, w, h, text, fonts):
         pen.ellipse([cx - r * f, cy - r * f, cx + r * f, cy + r * f], fill=colour + (255,))
 
 
+def draw_world(pen, name, w, h, text, fonts):
+    # The pieces of the new worlds' comics, by the text's first word: the second world's clown tent,
+    # its teddy bear (eyes on a bone of their own) and the eyes open or shut; the third world's
+    # clouds, balloon, basket and the bear waving from it.
+    what = text.split()[0] if text else ""
+    dark = (40, 30, 40, 255)
+    if what == "tent":  # a striped big top with a pennant, its door open at the foot
+        stripes = [COLOURS["red"], (250, 245, 235)]
+        n = 6
+        for i in range(n):
+            x0, x1 = w * (0.08 + 0.84 * i / n), w * (0.08 + 0.84 * (i + 1) / n)
+            pen.polygon([(w * 0.5, h * 0.14), (x0, h * 0.5), (x1, h * 0.5)], fill=stripes[i % 2] + (255,))
+            pen.rectangle([x0, h * 0.5, x1, h * 0.98], fill=stripes[(i + 1) % 2] + (255,))
+        pen.line([(w * 0.08, h * 0.5), (w * 0.92, h * 0.5)], fill=(200, 160, 30, 255), width=max(3, h // 30))
+        pen.polygon([(w * 0.38, h * 0.98), (w * 0.5, h * 0.62), (w * 0.62, h * 0.98)], fill=(60, 30, 40, 255))
+        pen.line([(w * 0.5, h * 0.02), (w * 0.5, h * 0.16)], fill=dark, width=max(2, w // 60))
+        pen.polygon([(w * 0.5, h * 0.02), (w * 0.66, h * 0.06), (w * 0.5, h * 0.1)], fill=COLOURS["yellow"] + (255,))
+    elif what == "bear":  # a teddy standing, face to the viewer; the eyes are the "eyes" bone's
+        fur, snout = TEDDY, (225, 185, 140)
+        for x in (0.22, 0.58):  # legs
+            blob(pen, [w * x, h * 0.74, w * (x + 0.2), h * 0.99], fur)
+        for x in (0.04, 0.74):  # arms
+            blob(pen, [w * x, h * 0.42, w * (x + 0.22), h * 0.7], fur)
+        blob(pen, [w * 0.18, h * 0.4, w * 0.82, h * 0.9], fur)
+        pen.ellipse([w * 0.32, h * 0.52, w * 0.68, h * 0.8], fill=snout + (255,))
+        for x in (0.1, 0.66):  # ears
+            blob(pen, [w * x, h * 0.0, w * (x + 0.24), h * 0.16], fur)
+        blob(pen, [w * 0.14, h * 0.04, w * 0.86, h * 0.46], fur)
+        pen.ellipse([w * 0.36, h * 0.29, w * 0.64, h * 0.44], fill=snout + (255,))
+        pen.ellipse([w * 0.44, h * 0.3, w * 0.56, h * 0.35], fill=dark)
+        pen.arc([w * 0.42, h * 0.32, w * 0.58, h * 0.42], 20, 160, fill=dark, width=max(2, w // 40))
+    elif what in ("open", "shut"):  # two eyes, as dark ovals with a shine, or closed as arcs
+        for x in (0.3, 0.7):
+            if what == "open":
+                pen.ellipse([w * x - h * 0.32, h * 0.1, w * x + h * 0.32, h * 0.9], fill=dark)
+                pen.ellipse([w * x - h * 0.1, h * 0.2, w * x + h * 0.12, h * 0.45], fill=(255, 255, 255, 255))
+            else:
+                pen.arc([w * x - h * 0.4, h * 0.0, w * x + h * 0.4, h * 0.8], 20, 160, fill=dark, width=max(2, h // 8))
+    elif what == "clouds":  # a row of soft white clouds
+        for i, (x, y, r) in enumerate(((0.12, 0.6, 0.28), (0.3, 0.45, 0.38), (0.5, 0.62, 0.3), (0.7, 0.42, 0.4),
+                                       (0.88, 0.6, 0.28))):
+            pen.ellipse([w * x - h * r, h * y - h * r * 0.8, w * x + h * r, h * y + h * r * 0.8],
+                        fill=(255, 255, 255, 235))
+    elif what == "balloon":  # a hot-air balloon, its panels narrower towards the middle, roped below
+        pen.polygon([(w * 0.2, h * 0.6), (w * 0.8, h * 0.6), (w * 0.62, h * 0.9), (w * 0.38, h * 0.9)],
+                    fill=COLOURS["red"] + (255,), outline=shade(COLOURS["red"], 0.6) + (255,))
+        for k, colour in ((0.46, COLOURS["red"]), (0.34, COLOURS["yellow"]), (0.2, COLOURS["red"]),
+                          (0.08, COLOURS["yellow"])):
+            pen.ellipse([w * (0.5 - k), h * 0.02, w * (0.5 + k), h * 0.78], fill=colour + (255,),
+                        outline=shade(colour, 0.6) + (255,), width=max(2, w // 80))
+        pen.rectangle([w * 0.38, h * 0.88, w * 0.62, h * 0.92], fill=shade(WOOD, 0.8) + (255,))
+        for x0, x1 in ((0.4, 0.42), (0.6, 0.58)):
+            pen.line([(w * x0, h * 0.92), (w * x1, h)], fill=dark, width=max(2, w // 60))
+    elif what == "basket":  # a wicker basket
+        blob(pen, [w * 0.06, h * 0.1, w * 0.94, h * 0.96], WOOD, radius=int(h * 0.14))
+        for y in (0.38, 0.62):
+            pen.line([(w * 0.1, h * y), (w * 0.9, h * y)], fill=shade(WOOD, 0.7) + (255,), width=max(2, h // 20))
+        pen.rectangle([w * 0.02, h * 0.06, w * 0.98, h * 0.2], fill=shade(WOOD, 0.8) + (255,))
+    elif what == "waving":  # the bear looking out of the basket, one paw up
+        fur, snout = TEDDY, (225, 185, 140)
+        blob(pen, [w * 0.7, h * 0.2, w * 0.92, h * 0.62], fur)
+        for x in (0.1, 0.6):
+            blob(pen, [w * x, h * 0.02, w * (x + 0.28), h * 0.24], fur)
+        face(pen, [w * 0.14, h * 0.08, w * 0.86, h * 0.72], "smile", ears=fur)
+        pen.ellipse([w * 0.38, h * 0.48, w * 0.62, h * 0.66], fill=snout + (255,))
+        blob(pen, [w * 0.1, h * 0.66, w * 0.9, h * 1.0], fur)
+
+
 # The entries drawn as a box labelled with their own name, listed in the pack's "labelled.txt" so
 # that the screen checks can tell such a stand-in from a drawn picture when a screen shows one: a
 # file by its name, a sheet frame by its name, its sheet's picture and its place there (x y w h).
@@ -787,7 +855,7 @@ LABELLED = []
 
 DRAWERS = {"level": draw_level, "hat": draw_hat, "coin": draw_coin, "icon": draw_icon, "button": draw_button,
            "logo": draw_logo, "trail": draw_trail, "wood": draw_wood, "prop": draw_prop,
-           "magic": draw_magic, "bomb": draw_bomb, "fireball": draw_fireball}
+           "magic": draw_magic, "bomb": draw_bomb, "fireball": draw_fireball, "world": draw_world}
 
 
 def write_sheet(out, name, frames, fallback):
