@@ -1,11 +1,12 @@
 // The level scene: building it for the largest level of 1-256 (setScene through the filled board),
 // one frame of a playing scene with a full board, a shot in flight and particle effects running
 // (update, physics step, actions and the node walk), that frame drawn with the asset pack, the
-// replay in place, and the result popup's count-up.
+// replay in place, the result popup's count-up, and one picture of `--screenshots` written.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "BubbleFrames.h"
 #include "FreshStore.h"
+#include "TempDir.h"
 #include "app/IPositioner.h"
 #include "board/ArcadeBubblesMode.h"
 #include "board/Ball.h"
@@ -21,6 +23,7 @@
 #include "board/LevelInitializer.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
+#include "engine/DrawRecorder.h"
 #include "engine/FileUtils.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
@@ -200,6 +203,38 @@ void BM_DrawPlayingSceneFrame(benchmark::State& state) {
     drawPlayingSceneFrames(state, run, canvas->renderer(), [&] { benchmark::DoNotOptimize(canvas->pixel(360, 640)); });
 }
 BENCHMARK(BM_DrawPlayingSceneFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// One picture of `--screenshots`: the playing scene of the largest level with every effect running,
+// drawn once into a 720 x 1280 canvas and written out as a PNG, as the headless game writes each one.
+void BM_SavePlayingScenePicture(benchmark::State& state) {
+    SceneRun run(true);
+    auto canvas = engine::sdl::SdlCanvas::create(720, 1280, engine::Director::getInstance()->getWinSize());
+    if (!canvas) {
+        state.SkipWithError("no canvas");
+        return;
+    }
+    canvas->renderer().install();
+    canvas->renderer().setFramePassesEnabled(false);
+    LionTutorialLevelLayer* scene = run.openLargestPlaying();
+    for (const auto& [name, entry] : scene->GetParticleRegistry()) {
+        scene->RunParticles(name, scene->GetCannonPosition() + engine::Vec2(0.f, 300.f), false, 0);
+    }
+    run.runner->advance(0.3f);
+    engine::testing::TempDir folder;
+    const std::string path = folder.file("picture.png");
+    for (auto _ : state) {
+        canvas->renderer().setFramePassesEnabled(true);
+        engine::DrawRecorder().drawTree(engine::Director::getInstance()->getRunningScene());
+        canvas->renderer().setFramePassesEnabled(false);
+        if (!canvas->savePng(path)) {
+            state.SkipWithError("no picture written");
+            break;
+        }
+    }
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+    canvas->renderer().uninstall();
+}
+BENCHMARK(BM_SavePlayingScenePicture)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The same frames in a 720 x 1280 window, through the renderer SDL gives a window: on a machine
 // without a graphics card (Xvfb) that is Mesa's software OpenGL. Skipped without a display; run it

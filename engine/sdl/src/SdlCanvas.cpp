@@ -1,8 +1,7 @@
 #include "engine/sdl/SdlCanvas.h"
 
-#include <SDL_image.h>
-
 #include "engine/Log.h"
+#include "engine/PngWriter.h"
 
 namespace engine {
 namespace sdl {
@@ -42,8 +41,9 @@ SDL_Color SdlCanvas::pixel(int x, int y) const {
 
 bool SdlCanvas::savePng(const std::string& path) const {
     SDL_RenderFlush(_sdlRenderer);
-    if (IMG_SavePNG(_surface, path.c_str()) != 0) {
-        log(LogLevel::Error, "SdlCanvas", "cannot write '%s': %s", path.c_str(), IMG_GetError());
+    std::string error;
+    if (!PngWriter::write(path, _surface->w, _surface->h, _surface->pixels, _surface->pitch, &error)) {
+        log(LogLevel::Error, "SdlCanvas", "cannot write '%s': %s", path.c_str(), error.c_str());
         return false;
     }
     return true;

@@ -1,11 +1,11 @@
 #include "engine/sdl/SdlWindow.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/Log.h"
+#include "engine/PngWriter.h"
 
 namespace engine {
 namespace sdl {
@@ -115,8 +115,10 @@ bool SdlWindow::savePng(const std::string& path) {
     if (surface) {
         // The whole output, letterbox included: without a logical size the viewport is all of it.
         SDL_RenderSetLogicalSize(_sdlRenderer, 0, 0);
+        std::string error;
         saved = SDL_RenderReadPixels(_sdlRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0 &&
-                IMG_SavePNG(surface, path.c_str()) == 0;
+                PngWriter::write(path, w, h, surface->pixels, surface->pitch, &error);
+        if (!error.empty()) SDL_SetError("%s", error.c_str());
         SDL_RenderSetLogicalSize(_sdlRenderer, static_cast<int>(_designSize.width), static_cast<int>(_designSize.height));
         SDL_FreeSurface(surface);
     }
