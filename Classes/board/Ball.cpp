@@ -224,6 +224,8 @@ void Ball::Init(b2World* world, float x, float y, float w, float h, int color) {
     m_auraSprite->setVisible(false);
     m_auraSprite->setScale((w / widthOf(m_auraSprite.get())) * 1.37f);
     m_auraSprite->setOpacity(180);
+    // On the bubble from the start: a board cell's bubble never moves, so no move would place it.
+    m_auraSprite->setPosition(m_sprite->getPosition());
 
     engine::SpriteFrame* none2 = table.none2;
     m_underlaySprite = spriteOf(none2, "none2.png");

@@ -156,6 +156,9 @@ TEST_F(LevelScenePictureTest, TheMagicTimeBannerShowsItsPictures) {
     const SDL_Color during = pixelAt(centre);
     EXPECT_TRUE(canvas->savePng(std::string(BUBBLES_LEVEL_SCENE_PNG) + ".magic-time.png"));
     EXPECT_NE(std::tie(before.r, before.g, before.b), std::tie(during.r, during.g, during.b));
+    // Once played, it goes.
+    runner.advance(5.f);
+    EXPECT_FALSE(banner->isVisible());
 }
 
 // The aim dots are drawn in the colour of the bubble to be fired, light cyan for the bomb: the dot

@@ -26,6 +26,7 @@
 #include "effects/reg_cannon.h"
 #include "effects/water_splash.h"
 #include "engine/ArmatureAnimation.h"
+#include "engine/ParticleSystem.h"
 #include "engine/ArmatureDataManager.h"
 #include "engine/AudioEngine.h"
 #include "engine/CallFunc.h"
@@ -153,18 +154,33 @@ void LevelLayer::StopPendingCallbacks(bool everything) {
             }
         }
     }
-    std::function<void(engine::Node*)> stop = [&stop](engine::Node* node) {
+    // An effect that was to go when played out never will with its clock stopped: its glows
+    // would stay where they are for the rest of the next play. It goes now.
+    std::vector<engine::RefPtr<engine::Node>> spent;
+    std::function<void(engine::Node*)> stop = [&stop, &spent](engine::Node* node) {
         node->stopAllActions();
         node->unscheduleAllSelectors();
+        auto* effect = dynamic_cast<engine::ParticleSystem*>(node);
+        if (effect && effect->isAutoRemoveOnFinish()) spent.emplace_back(node);
         for (engine::Node* child : std::vector<engine::Node*>(node->getChildren())) stop(child);
     };
     for (engine::Node* child : std::vector<engine::Node*>(getChildren())) {
         if (!kept.count(child)) stop(child);
     }
+    if (!everything) {
+        for (const engine::RefPtr<engine::Node>& effect : spent) effect->removeFromParentAndCleanup(true);
+    }
     for (const engine::RefPtr<Ball>& ball : m_madeBalls) {
         for (engine::Node* node : ballNodes(ball.get())) {
             if (node) node->stopAllActions();
         }
+    }
+    // The magic-time banner lost its clock with the rest: caught half-way it would stay over the
+    // next play, and the next play's banner would never move.
+    if (m_magicTimeArmature) {
+        m_magicTimeArmature->getAnimation()->stop();
+        m_magicTimeArmature->setVisible(false);
+        if (!everything) m_magicTimeArmature->scheduleUpdate();
     }
     stopAllActions();
     if (everything) {

@@ -8,12 +8,16 @@
 #include "LevelSceneTest.h"
 #include "app/FBUserDefault.h"
 #include "app/SharedConstants.h"
+#include "app/SharedFiles.h"
 #include "app/SharedMembers.h"
 #include "board/ArcadeBubblesMode.h"
 #include "board/Ball.h"
+#include "board/BubblesNode.h"
 #include "board/Boost.h"
 #include "board/RandomLevelInitializer.h"
+#include "engine/Armature.h"
 #include "engine/Director.h"
+#include "engine/ParticleSystem.h"
 #include "engine/RefPtr.h"
 #include "engine/Scene.h"
 #include "engine/ui/TextAtlas.h"
@@ -407,6 +411,109 @@ TEST_F(ArcadeLevelLayerTest, FeaturesOffAndOn) {
     scene->EnableAllGameFeatures(true);
     for (const auto& [type, item] : scene->GetBoostItems()) EXPECT_TRUE(item.button->isVisible()) << type;
     EXPECT_TRUE(scene->isKeyboardEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+// What is wrong with the glows drawn on the board: each must be a mine's, on its bubble.
+std::string strayGlows(LionTutorialLevelLayer& scene) {
+    std::string faults;
+    for (engine::Node* glow : scene.GetBubblesNode()->GetAuraBatch()->getChildren()) {
+        if (!glow->isVisible()) continue;
+        const Ball* owner = nullptr;
+        for (const auto& [row, cols] : scene.GetBubbles()) {
+            for (const auto& [col, ball] : cols) {
+                if (ball && ball->GetAuraSprite() == glow) owner = ball;
+            }
+        }
+        const engine::Vec2 at = glow->getPosition();
+        const std::string where = std::to_string(static_cast<int>(at.x)) + "," + std::to_string(static_cast<int>(at.y));
+        if (!owner) {
+            faults += " a glow at " + where + " of no bubble of the board;";
+        } else if (!owner->GetIsBomb() || owner->GetColor() == ColorEmpty || !owner->GetSprite()->isVisible()) {
+            faults += " a glow at " + where + " where no mine stands;";
+        } else if (at.distance(owner->GetSprite()->getPosition()) > 1.f) {
+            faults += " a mine's glow at " + where + " away from its bubble;";
+        }
+    }
+    return faults;
+}
+
+// A mine's glow is drawn on its bubble and goes with it: after shots whose pops bring mines on, and
+// after fireballs that burn through mines, no glow is left where no mine stands.
+TEST_F(ArcadeLevelLayerTest, MineGlowsStayOnTheirBubblesAndGoWithThem) {
+    struct Case {
+        const char* name;
+        bool fireballs;
+    };
+    for (const Case& c : {Case{"plain shots", false}, Case{"fireballs through mines", true}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        open(1);
+        ASSERT_TRUE(waitForInput());
+        if (c.fireballs) {
+            for (int i = 0; i < 6; ++i) {
+                mode().AddRandomMine([] {}, scene->GetCannonPosition(), false, 1.f);
+                runner.advance(1.f);
+            }
+        }
+        int minesSeen = 0;
+        for (int shot = 0; shot < 8 && !mode().IsGameOver(); ++shot) {
+            if (c.fireballs) {
+                ASSERT_TRUE(mode().setFireBall(true));
+                runner.advance(1.f);
+            }
+            const float angle = c.fireballs ? static_cast<float>(shot * 8 - 28) : static_cast<float>((shot * 37) % 100 - 50);
+            runner.touchDown(aimPoint(angle));
+            runner.step();
+            runner.touchUp(aimPoint(angle));
+            runner.advance(4.f);
+            for (const auto& [row, cols] : scene->GetBubbles()) {
+                for (const auto& [col, ball] : cols) minesSeen += ball && ball->GetIsBomb() ? 1 : 0;
+            }
+            EXPECT_EQ(strayGlows(*scene), "") << "after shot " << shot;
+        }
+        EXPECT_GT(minesSeen, 0);
+    }
+}
+
+// The magic-time banner goes with the play it opened in (Next or Replay in the middle of it), and
+// the next play's banner plays to its end and goes as the first did.
+TEST_F(ArcadeLevelLayerTest, TheMagicTimeBannerGoesWithItsPlayAndPlaysAgainInTheNext) {
+    open(1);
+    ASSERT_TRUE(waitForInput());
+    engine::Armature* banner = scene->GetMagicTimeArmature();
+    ASSERT_TRUE(banner);
+    scene->DrawMagicTime();
+    runner.advance(0.5f);
+    ASSERT_TRUE(banner->isVisible());
+    scene->newGameButtonClicked(nullptr);
+    runner.advance(0.1f);
+    EXPECT_FALSE(banner->isVisible());
+    ASSERT_TRUE(waitForInput());
+    scene->DrawMagicTime();
+    runner.advance(0.5f);
+    EXPECT_TRUE(banner->isVisible());
+    runner.advance(5.f);
+    EXPECT_FALSE(banner->isVisible());
+}
+
+// A replay in the middle of a play's effects takes them away: stopped with the old play, they would
+// never play out and their glows would stay over the new board.
+TEST_F(ArcadeLevelLayerTest, AReplayTakesTheLastPlaysEffectsAway) {
+    open(1);
+    ASSERT_TRUE(waitForInput());
+    engine::RefPtr<engine::Node> effect(
+        scene->RunParticles(SharedFiles::getInstance()->GetStarsMagicParticle(), engine::Vec2(100, 100), false, 0));
+    ASSERT_TRUE(effect);
+    runner.advance(0.1f);
+    ASSERT_GT(dynamic_cast<engine::ParticleSystem*>(effect.get())->getParticleCount(), 0u);
+    scene->newGameButtonClicked(nullptr);
+    runner.advance(0.1f);
+    EXPECT_EQ(effect->getParent(), nullptr);
 }
 
 }  // namespace
