@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "BoardTest.h"
@@ -56,6 +57,55 @@ TEST_F(AssetPackTest, EveryPlainBubbleFrameShowsItsColourFromTheBoardSheets) {
             // Upper right (from the top): clear of the highlight and of a half bubble's darker half.
             expectBubbleColour(canvas->pixel(48, 20), color, 4);
         }
+    }
+}
+
+// The boosts' pictures show what they are, over a grey ground: the bomb dark, the fireball a warm
+// fire, a lit lantern's shine a glow that fades out before its edge (it blinks over the bar's
+// other buttons, 2.5 times their width).
+TEST_F(AssetPackTest, TheBoostPicturesShowABombAFireAndASoftShine) {
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    ASSERT_TRUE(frames->addSpriteFramesWithFile(SharedFiles::getInstance()->GetBubblesPlist()));
+    auto canvas = engine::sdl::SdlCanvas::create(96, 96, engine::Size(96.f, 96.f));
+    ASSERT_TRUE(canvas);
+    canvas->renderer().install();
+    const SDL_Color ground{128, 128, 128, 255};
+    canvas->renderer().setClearColor(ground);
+    const auto dark = [](const SDL_Color& c) { return c.r < 80 && c.g < 80 && c.b < 80; };
+    const auto fiery = [](const SDL_Color& c) { return c.r > 200 && c.g > 60 && c.b < 120; };
+    const auto isGround = [&](const SDL_Color& c) {
+        return std::abs(c.r - ground.r) < 30 && std::abs(c.g - ground.g) < 30 && std::abs(c.b - ground.b) < 30;
+    };
+    struct Case {
+        const char* name;
+        const char* picture;
+        bool frame;  // a frame of the bubble sheet, else a file
+        std::function<bool(const SDL_Color&)> middle;
+        std::function<bool(const SDL_Color&)> nearEdge;  // at 0.85 of the half width, left of the middle
+    };
+    const auto any = [](const SDL_Color&) { return true; };
+    const Case cases[] = {
+        {"the armed and the fired bomb", "bomb.png", true, dark, any},
+        {"the lit bomb lantern", SharedFiles::getInstance()->GetBombBoostFullButtonImage(), false, dark, any},
+        {"the armed fireball", "fireball.png", true, fiery, any},
+        {"the fireball on sale", "fireball.png", false, fiery, any},
+        {"the fireball's charge meter", SharedFiles::getInstance()->GetFireBallBoostFullButtonImage(), false, fiery, any},
+        {"the lit fireball lantern's shine", SharedFiles::getInstance()->GetFireBallBoostShineButtonImage(), false,
+         [&](const SDL_Color& c) { return !isGround(c); }, isGround},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Sprite* sprite = c.frame ? engine::Sprite::createWithSpriteFrameName(c.picture) : engine::Sprite::create(c.picture);
+        ASSERT_TRUE(sprite);
+        sprite->setScale(96.f / sprite->getContentSize().width);
+        sprite->setPosition(48.f, 48.f);
+        engine::Node* root = engine::Node::create();
+        root->addChild(sprite);
+        engine::DrawRecorder().drawTree(root);
+        const SDL_Color middle = canvas->pixel(48, 52);
+        const SDL_Color edge = canvas->pixel(48 - static_cast<int>(0.85 * 48), 48);
+        EXPECT_TRUE(c.middle(middle)) << int(middle.r) << "," << int(middle.g) << "," << int(middle.b);
+        EXPECT_TRUE(c.nearEdge(edge)) << int(edge.r) << "," << int(edge.g) << "," << int(edge.b);
     }
 }
 
