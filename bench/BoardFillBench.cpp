@@ -9,6 +9,7 @@
 #include "FakeLevelScene.h"
 #include "FreshStore.h"
 #include "board/RandomLevelInitializer.h"
+#include "codes/GridMeasures.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Log.h"
 
@@ -27,7 +28,7 @@ public:
         m_candyPercent = 10;
         for (int i = 0; i < 6; ++i) addColor(i);
         for (int row = 0; row < kRows; ++row) {
-            for (int col = 0; col < 11; ++col) {
+            for (int col = 0; col < kBoardColumns; ++col) {
                 setColorAt(1 + (row * 11 + col) % 6, col, row);
                 if ((row + col) % 7 == 0) setIceLevelAt(1 + (row + col) % 2, col, row);
             }

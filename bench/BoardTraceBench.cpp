@@ -14,6 +14,7 @@
 #include "board/Ball.h"
 #include "board/BoardGeometry.h"
 #include "board/BubblesAlgorithm.h"
+#include "codes/GridMeasures.h"
 #include "engine/Log.h"
 
 namespace {
@@ -39,7 +40,7 @@ struct Board {
     Board() {
         srand48(1);
         for (int row = 0; row < kRows; ++row) {
-            for (int col = 0; col < 11; ++col) scene.createBallAt(row, col)->SetColor(1 + static_cast<int>(lrand48() % 6));
+            for (int col = 0; col < kBoardColumns; ++col) scene.createBallAt(row, col)->SetColor(1 + static_cast<int>(lrand48() % 6));
         }
         const double d = SharedMembers::getInstance()->m_ballDiameter;
         scene.GetBubblesNode()->setPositionY(static_cast<float>((kRows - 8) * BoardGeometry::kRowPitch * d));

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "TempDir.h"
+#include "codes/GridMeasures.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/HeadlessRunner.h"
@@ -55,7 +56,7 @@ static void BM_DrawFrameOfFullBoardWithParticles(benchmark::State& state) {
     }
     // 11 bubbles a row, 20 rows: the whole board.
     for (int row = 0; row < 20; ++row) {
-        for (int col = 0; col < 11; ++col) {
+        for (int col = 0; col < kBoardColumns; ++col) {
             engine::Sprite* bubble = engine::Sprite::create(bubbles[(row * 7 + col * 3) % 6]);
             bubble->setPosition(40.f + col * 64.f + (row % 2) * 32.f, 1200.f - row * 55.f);
             scene->addChild(bubble);

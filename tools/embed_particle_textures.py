@@ -1,22 +1,16 @@
 #!/usr/bin/env python3
-"""Draws the two particle textures that effects carry in code, and writes them into their sources.
+"""Draws the particle textures that effects carry in code.
 
-Each picture is encoded as a PNG, gzip-compressed and Base64-encoded; the text replaces the block
-between the BEGIN/END GENERATED TEXTURE markers of the effect's source. The output is
-deterministic (no timestamps), so running it again changes nothing.
-
-Usage: tools/embed_particle_textures.py   (from anywhere; paths are relative to the repository)
+Each picture is encoded as a PNG, gzip-compressed and Base64-encoded (`embedded_text`);
+tools/effects/generate_effects.py writes the text into the source of each effect whose recipe
+names the picture's painter (`TEXTURES`). The output is deterministic (no timestamps).
 """
 import base64
 import gzip
 import math
-import pathlib
-import re
 import struct
 import zlib
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
-LINE = 96  # characters of Base64 per source line
 
 
 def png(width, height, pixel):
@@ -60,26 +54,9 @@ def embedded_text(image):
     return base64.b64encode(packed).decode("ascii")
 
 
-def write_into(source, text):
-    path = ROOT / source
-    lines = [text[i:i + LINE] for i in range(0, len(text), LINE)]
-    literal = "\n".join('    "%s"' % line for line in lines)
-    block = ("// BEGIN GENERATED TEXTURE (tools/embed_particle_textures.py)\n"
-             "// %d characters: Base64 of a gzip-compressed PNG.\n"
-             "constexpr const char kTextureImageData[] =\n%s;\n"
-             "// END GENERATED TEXTURE" % (len(text), literal))
-    code = path.read_text()
-    pattern = re.compile(r"// BEGIN GENERATED TEXTURE.*?// END GENERATED TEXTURE", re.S)
-    if not pattern.search(code):
-        raise SystemExit("%s has no generated-texture markers" % source)
-    path.write_text(pattern.sub(lambda _: block, code, count=1))
-    print("%s: %d characters" % (source, len(text)))
-
-
-def main():
-    write_into("Classes/effects/reg_cannon.cpp", embedded_text(png(32, 32, smoke_puff)))
-    write_into("Classes/effects/hearts_change_needfix.cpp", embedded_text(png(64, 64, heart)))
-
-
-if __name__ == "__main__":
-    main()
+# The textures that effects carry in code, by the name their recipes give
+# (data/effects/recipes.json): each draws its PNG.
+TEXTURES = {
+    "smoke_puff": lambda: png(32, 32, smoke_puff),
+    "heart": lambda: png(64, 64, heart),
+}

@@ -41,12 +41,6 @@ public:
     const char* GetIceExplodeSound() const;
     const char* GetDragonRoarSound() const;
     const char* GetLeverPulledSound() const;
-    const char* GetLevelUnlockedSound() const;
-    const char* GetRowsDownSound() const;
-    const char* GetAnnounceComboSound() const;
-    const char* GetTutorialBackgroundMusic() const;
-    const char* GetComicsBackgroundMusic() const;
-    const char* GetSpinMachineSound() const;
 
     // Fonts
     const char* GetBubbleScoreFont() const;
@@ -54,14 +48,6 @@ public:
     const char* GetMenuButtonFont() const;
     const char* GetTutorialFont() const;
     const char* GetHowToPlayFont() const;
-    const char* GetScoreFont() const;
-    const char* GetMovesFont() const;
-    const char* GetTimerFont() const;
-    const char* GetLifeCountFont() const;
-    const char* GetLifeCountTimerFont() const;
-    const char* GetBoostsFont() const;
-    const char* GetSkipComicsFont() const;
-    const char* GetLevelMenuLifeFont() const;
 
     // Images and sprite-sheet textures
     const char* GetBubbleAuraImage() const;
@@ -79,20 +65,9 @@ public:
     const char* GetStar2BarImage() const;
     const char* GetStar3BarImage() const;
     const char* GetBombBoostButtonImage() const;
-    const char* GetBombBoostFullButtonImage() const;
-    const char* GetBombBoostShineButtonImage() const;
     const char* GetFireBallBoostButtonImage() const;
-    const char* GetFireBallBoostFullButtonImage() const;
-    const char* GetFireBallBoostShineButtonImage() const;
     const char* GetMultiColorBoostButtonImage() const;
-    const char* GetMultiColorBoostFullButtonImage() const;
-    const char* GetMultiColorBoostShineButtonImage() const;
     const char* GetDeathRowBoostButtonImage() const;
-    const char* GetDeathRowBoostFullButtonImage() const;
-    const char* GetDeathRowBoostShineButtonImage() const;
-    const char* GetSniperBoostButtonImage() const;
-    const char* GetSuperBombBoostButtonImage() const;
-    const char* GetArmaggedonBoostButtonImage() const;
     const char* GetBearInHatImage() const;
     const char* GetLoadingImage() const;
     const char* GetFacebookFrameImage() const;
@@ -106,96 +81,12 @@ public:
     const char* GetInGameMusicOffImage() const;
     const char* GetInGameSoundOnImage() const;
     const char* GetInGameSoundOffImage() const;
-    const char* GetLevelBackgroundImage() const;
-    const char* GetOpacityBackgroundImage() const;
     const char* GetCannonImage() const;
     const char* GetCannonsImage() const;
-    const char* GetAvatarsImage() const;
-    const char* GetFingerAnimFingerImage() const;
-    const char* GetTargetShadowImage() const;
-    const char* GetUserLifeImage() const;
-    const char* GetLevelLockImage() const;
-    const char* GetMenuPlayButtonImage() const;
-    const char* GetMenuConnectToFacebookButtonImage() const;
-    const char* GetMenuSkyImage() const;
-    const char* GetMenuSkyCloudsImage() const;
-    const char* GetMenuGreyImage() const;
-    const char* GetMenuButtomImage() const;
-    const char* GetMenuMiddleImage() const;
-    const char* GetMenuBloonImage() const;
-    const char* GetMenuSpin1Image() const;
-    const char* GetMenuSpin2Image() const;
-    const char* GetMenuSettingsButtonImage() const;
-    const char* GetSettingsNotificationsOnImage() const;
-    const char* GetSettingsNotificationsOffImage() const;
-    const char* GetHowToPlayBubbleShadow() const;
-    const char* GetHowToPlaySeparator() const;
-    const char* GetSoundOnImage() const;
-    const char* GetSoundOffImage() const;
-    const char* GetMusicOnImage() const;
-    const char* GetMusicOffImage() const;
-    const char* GetFacebookConnectButtonImage() const;
-    const char* GetFacebookDisconnectButtonImage() const;
-    const char* GetLevelsInGameBottomImage() const;
-    const char* GetLevelsCannonBackImage() const;
-    const char* GetLevelsCannonFrontImage() const;
     const char* GetLevelsWoodenPartImage() const;
-    const char* GetLevelsCannonMiddleImage() const;
-    const char* GetLevelsGameBGImage() const;
-    const char* GetLevelsTopVilonImage() const;
-    const char* GetLevelsBeamImage() const;
-    const char* GetLevelsBearImage() const;
-    const char* GetLevelsGirrafeImage() const;
-    const char* GetLevelsBaloonImage() const;
-    const char* GetBearArmatureImage() const;
-    const char* GetBearJumpingImage() const;
-    const char* GetStarAchievedBarImage() const;
     const char* GetSwapBoostButtonImage() const;
-    const char* GetTopBoostsImage() const;
-    const char* GetTimeTextImage() const;
-    const char* GetShotsTextImage() const;
-    const char* GetRunningBearImage() const;
-    const char* GetHitemBubblesSignImage() const;
-    const char* GetShopersDelightSignImage() const;
-    const char* GetLanternImage() const;
-    const char* GetBoatImage() const;
-    const char* GetIceHutImage() const;
-    const char* GetIceHut1Image() const;
     const char* GetIceLanternImage() const;
-    const char* GetMamuthImage() const;
-    const char* GetMessagesImage() const;
-    const char* GetSpinBtnImage() const;
-    const char* GetLifeBarOverlay() const;
-    const char* GetLifeBarFill() const;
-    const char* GetLifeBarGray() const;
-    const char* GetLifeBarGreen() const;
-    const char* GetLevelMenuLifeImage() const;
-    const char* GetLevelMenuTimerImage() const;
-    const char* GetLevelMenuTimerDotImage() const;
-    const char* GetHatImage() const;
-    const char* GetHatGlowImage() const;
-    const char* GetAnimalShowSignImage() const;
-    const char* GetLevelMapCloudsImage() const;
-    const char* GetBackButtonImage() const;
-    const char* GetErrorImage() const;
-    const char* GetInGameSettingsImage() const;
-    const char* GetInGameMenuOpenImage() const;
     const char* GetPurchaseFireballTitle() const;
-    const char* GetPurchaseExtraShotTitle() const;
-    const char* GetPurchaseBombTitle() const;
-    const char* GetPurchaseSniperTitle() const;
-    const char* GetPurchaseMagicBallTitle() const;
-    const char* GetPurchaseMulticolorBallTitle() const;
-    const char* GetPurchaseGiraffeSwapTitle() const;
-    const char* GetPurchaseExtraTimeTitle() const;
-    const char* GetPurchaseExtaShotTeddyImage() const;
-    const char* GetPurchaseFireballTeddyImage() const;
-    const char* GetPurchaseGiraffeSwapTeddyImage() const;
-    const char* GetPurchaseExtaTimeTeddyImage() const;
-    const char* GetPurchaseMagicBallTeddyImage() const;
-    const char* GetPurchaseMulticolorBallTeddyImage() const;
-    const char* GetPurchaseSniperTeddyImage() const;
-    const char* GetPurchaseBombTeddyImage() const;
 
     // Sprite-sheet frame lists
     const char* GeSnowBubblesPlist() const;
@@ -203,32 +94,10 @@ public:
     const char* GetLevelButtonPlist() const;
     const char* GetInGameMusicPlist() const;
     const char* GetInGameSoundPlist() const;
-    const char* GetCannonsPlist() const;
-    const char* GetAvatarsPlist() const;
-    const char* GetFingerAnimFingerPlist() const;
-    const char* GetLevelStarPlist() const;
-    const char* GetLevelsGirrafePlist() const;
-    const char* GetLevelsBaloonPlist() const;
-    const char* GetBearJumpingPlist() const;
-    const char* GetBearArmaturePlist() const;
-    const char* GetRunningBearPlist() const;
-    const char* GetLanternPlist() const;
-    const char* GetBoatPlist() const;
-    const char* GetIceHutPlist() const;
-    const char* GetIceHut1Plist() const;
     const char* GetIceLanternPlist() const;
-    const char* GetWorldEndPlist() const;
     const char* GetWorldTicketsPlist() const;
 
-    // Skeletal-animation files
-    const char* GetBearArmatureJson() const;
-    const char* GetFingerAnimFingerJson() const;
-    const char* GetLevelsGirrafeJson() const;
     const char* GetRunningBearJson() const;
-    const char* GetLanternJson() const;
-    const char* GetBoatJson() const;
-    const char* GetIceHutJson() const;
-    const char* GetIceLanternJson() const;
 
     // Particle descriptions
     const char* GetBurningParticle() const;
@@ -241,8 +110,6 @@ public:
     const char* GetWaterSplashParticle() const;
     // Not a file: the swirl a popped bomb leaves, made in code.
     const char* GetGalaxyParticle() const;
-    const char* GetCoinParticle() const;
-    const char* GetHeartParticle() const;
 
 private:
     SharedFiles() = default;

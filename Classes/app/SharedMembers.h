@@ -4,6 +4,7 @@
 // margins, launch state and the persisted sound and music switches. Fields are read and written directly.
 #include <cstdint>
 
+#include "codes/GridMeasures.h"
 #include "engine/Geometry.h"
 
 class SharedMembers {
@@ -31,7 +32,7 @@ public:
     bool m_hitSideWall{};
     bool m_hitTop{};
     double m_boardTopY{};
-    int32_t m_columns = 11;
+    int32_t m_columns = kBoardColumns;
     int32_t m_screenRows = 17;
     int32_t m_levelRows{};
     int32_t m_lastStarsCount{};

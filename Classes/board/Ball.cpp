@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include "app/SharedConstants.h"
+#include "app/SharedFiles.h"
 #include "board/BoardProtocol.h"
 #include "engine/Log.h"
 #include "engine/MoveBy.h"
@@ -88,7 +89,7 @@ const FrameTable& frames() {
     table.water = frameNamed("water.png");
     table.slime = frameNamed("slime.png");
     table.ribbon = frameNamed("ribbon.png");
-    table.aura = frameNamed("aura.png");
+    table.aura = frameNamed(SharedFiles::getInstance()->GetBubbleAuraImage());
     return table;
 }
 
@@ -220,7 +221,7 @@ void Ball::Init(b2World* world, float x, float y, float w, float h, int color) {
 
     // The aura turns and pulses from the moment the bubble is first a bomb (SetIsBomb): until then
     // nobody sees it, and a board's few hundred hidden auras would cost most of a frame's actions.
-    m_auraSprite = spriteOf(table.aura, "aura.png");
+    m_auraSprite = spriteOf(table.aura, SharedFiles::getInstance()->GetBubbleAuraImage());
     m_auraSprite->setVisible(false);
     m_auraSprite->setScale((w / widthOf(m_auraSprite.get())) * 1.37f);
     m_auraSprite->setOpacity(180);

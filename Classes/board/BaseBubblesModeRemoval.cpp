@@ -12,6 +12,7 @@
 #include "app/SharedFiles.h"
 #include "board/Ball.h"
 #include "board/BallRopeManager.h"
+#include "board/BoardProtocol.h"
 #include "board/BaseBubblesModeProtocol.h"
 #include "board/DollsBubbleManager.h"
 #include "engine/DelayTime.h"
@@ -52,7 +53,7 @@ BaseBubblesMode::Cells BaseBubblesMode::GetRowBubblesIndices(int row, int radius
         return cells;
     }
     if (radius > 1) return cells;
-    for (int c = 0; c < 11; ++c) cells.emplace_back(row, c);
+    for (int c = 0; c < BoardProtocol::kCellColumns; ++c) cells.emplace_back(row, c);
     return cells;
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "codes/GridMeasures.h"
 #include "engine/Geometry.h"
 #include "engine/Node.h"
 #include "engine/RefPtr.h"
@@ -71,7 +72,7 @@ public:
     // where nothing is filed: what the rules' floods and the trace read. It exists while every
     // filed cell lies on it (rows from 0, columns 0 to 10, no filed null); otherwise only the
     // store tells (HasFlatCells is false) and the callers walk the store.
-    static constexpr int kCellColumns = 11;
+    static constexpr int kCellColumns = kBoardColumns;
     bool HasFlatCells() const { return m_flat; }
     int CellRows() const { return m_cellRows; }
     Ball* const* CellData() const { return m_cells.data(); }

@@ -1,5 +1,8 @@
 #pragma once
-// The hex grid's measure that the layout rule shares with the board: a row's height, in ball
-// diameters. The board names it `BoardGeometry::kRowPitch`; the layout rule reckons with it
-// without depending on the board.
+// The hex grid's measures that the shared state and the layout rule share with the board, so that
+// they reckon with them without depending on the board.
+
+// A row's height, in ball diameters (the board's `BoardGeometry::kRowPitch`).
 constexpr float kGridRowPitch = 0.85f;
+// The cells of a row (the board's `BoardProtocol::kCellColumns`, the shared `m_columns`).
+constexpr int kBoardColumns = 11;

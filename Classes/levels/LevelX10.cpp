@@ -1,8 +1,10 @@
 #include "levels/LevelX10.h"
 
+#include "codes/GridMeasures.h"
+
 namespace {
 
-constexpr int kLayout[8][11] = {
+constexpr int kLayout[8][kBoardColumns] = {
     {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9},  {2, 0, 5, 0, 2, 0, 2, 0, 1, 0, 5},   {3, 1, 3, 1, 5, 1, 1, 5, 5, 2, 1},
     {2, 1, 5, 1, 1, 10, 1, 3, 3, 2, 5}, {5, 3, 2, 2, 5, 5, 2, 1, 2, 1, 5},   {1, 2, 10, 5, 0, 0, 2, 10, 2, 2, 5},
     {5, 3, 3, 5, 1, 1, 1, 2, 3, 3, 2},  {5, 5, 3, 0, 0, 0, 0, 3, 1, 1, 1},
@@ -34,7 +36,7 @@ LevelX10::LevelX10() {
     addBoost(BoostFireball);
     addBoost(BoostBomb);
     for (int row = 0; row < 8; ++row) {
-        for (int col = 0; col < 11; ++col) {
+        for (int col = 0; col < kBoardColumns; ++col) {
             setColorAt(kLayout[row][col], col, row);
             if (kLayout[row][col] == 10) setAvatarAt("teddy2", col, row);
         }

@@ -8,6 +8,7 @@
 #include "board/Ball.h"
 #include "board/BallRope.h"
 #include "board/BallRopeManager.h"
+#include "codes/GridMeasures.h"
 #include "engine/AudioEngine.h"
 
 namespace {
@@ -138,7 +139,7 @@ TEST_F(ArcadeBubblesModeTest, MinesFlyFromTheSixthAndEleventhBubbleOfOneShot) {
         engine::AudioEngine::getInstance()->clearEvents();
         ceiling(5);
         std::vector<Ball*> group;
-        for (int c = 0; c < n; ++c) group.push_back(put(1 + c / 11, c % 11, 2));
+        for (int c = 0; c < n; ++c) group.push_back(put(1 + c / kBoardColumns, c % kBoardColumns, 2));
         ArcadeBubblesMode& mode = freshArcade();
         mode.RemoveCalc(1, 0, 2, true, false);
         ASSERT_EQ(mode.GetToRemove(), group);
@@ -261,7 +262,7 @@ TEST_F(ArcadeBubblesModeTest, CancellingRefundsWhatArmingCostAndNothingOnceFired
     EXPECT_EQ(arcade().GetCurrentBoost(), BoostNone);
     // Fired: the boost is spent and stays armed until its turn ends.
     ceiling(3);
-    for (int c = 0; c < 11; ++c) put(1, c, 4);
+    for (int c = 0; c < kBoardColumns; ++c) put(1, c, 4);
     runner.advance(0.6f);
     ASSERT_TRUE(arcade().setBomb(false));
     ASSERT_EQ(bombs.GetCount(), 0);
@@ -301,7 +302,7 @@ TEST_F(ArcadeBubblesModeTest, PopHalfLeavesThePlayAlone) {
 
 TEST_F(ArcadeBubblesModeTest, AnArmedBombFiresOnceEvenWhenTheCannonSwitchReleasesTheInput) {
     ceiling(3);
-    for (int c = 0; c < 11; ++c) put(1, c, 4);
+    for (int c = 0; c < kBoardColumns; ++c) put(1, c, 4);
     bombs.SetCount(2);
     runner.advance(0.6f);  // let the arming's cannon switch finish
     ASSERT_TRUE(arcade().setBomb(false));
@@ -373,7 +374,7 @@ TEST_F(ArcadeBubblesModeTest, TheMulticolourShotTakesEveryPairTouchingItsLanding
 
 TEST_F(ArcadeBubblesModeTest, DeathRowTakesItsLandingRow) {
     ceiling(5);
-    for (int c = 0; c < 11; ++c) put(1, c, c == 3 ? 9 : 1 + c % 3);
+    for (int c = 0; c < kBoardColumns; ++c) put(1, c, c == 3 ? 9 : 1 + c % 3);
     ASSERT_TRUE(arcade().setDeathRow(true));
     arcade().RemoveCalc(1, 5, 2, true, false);
     // The landing bubble first, then the row's ten bubbles of colour 1 to 8 (itself again among them).
@@ -460,10 +461,10 @@ TEST_F(ArcadeBubblesModeTest, EveryShotInTheAirKeepsTheLockUntilItIsDown) {
 TEST_F(ArcadeBubblesModeTest, ArmageddonTakesATenthOfTheBoardWithoutSpendingAShot) {
     armageddons.SetCount(1);
     ArcadeBubblesMode& mode = arcade();
-    for (int c = 0; c < 11; ++c) put(0, c, 1 + c % 6);
+    for (int c = 0; c < kBoardColumns; ++c) put(0, c, 1 + c % 6);
     EXPECT_FALSE(mode.armaggedon());  // a tenth of 11 - 2 is below one
     for (int r = 1; r <= 3; ++r) {
-        for (int c = 0; c < 11; ++c) put(r, c, 1 + (c + r) % 6);
+        for (int c = 0; c < kBoardColumns; ++c) put(r, c, 1 + (c + r) % 6);
     }
     ASSERT_TRUE(mode.armaggedon());  // 44 bubbles: four go
     EXPECT_EQ(mode.GetToRemove().size(), 4u);

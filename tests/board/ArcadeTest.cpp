@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "codes/GridMeasures.h"
 #include "engine/AudioEngine.h"
 #include "engine/RefPtr.h"
 
@@ -37,5 +38,5 @@ int ArcadeTest::played(const std::string& file) {
 }
 
 void ArcadeTest::ceiling(int color) {
-    for (int c = 0; c < 11; ++c) put(0, c, color);
+    for (int c = 0; c < kBoardColumns; ++c) put(0, c, color);
 }

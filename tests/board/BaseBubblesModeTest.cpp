@@ -12,6 +12,7 @@
 #include "board/BallRopeManager.h"
 #include "board/BubblesAlgorithm.h"
 #include "board/BubblesNode.h"
+#include "codes/GridMeasures.h"
 #include "engine/AudioEngine.h"
 #include "engine/DelayTime.h"
 #include "engine/ParticleSystem.h"
@@ -119,7 +120,7 @@ TEST_F(BaseBubblesModeTest, AShotMakingThreePopsThemAndTheTurnComesBack) {
     const int color = cannonColor();
     put(0, 4, color);
     put(0, 6, color);
-    for (int c = 0; c < 11; ++c) {
+    for (int c = 0; c < kBoardColumns; ++c) {
         if (c != 4 && c != 5 && c != 6) put(0, c, color == 1 ? 2 : 1);
     }
     ASSERT_EQ(shootAt(cellPoint(0, 5) + engine::Vec2(0.f, 40.f)), 1);
@@ -139,7 +140,7 @@ TEST_F(BaseBubblesModeTest, AShotMakingThreePopsThemAndTheTurnComesBack) {
 
 TEST_F(BaseBubblesModeTest, AShotMakingTwoStaysAndTheTurnEndsWithoutABubble) {
     const int color = cannonColor();
-    for (int c = 0; c < 11; ++c) put(0, c, c == 4 ? color : (color == 1 ? 2 : 1));
+    for (int c = 0; c < kBoardColumns; ++c) put(0, c, c == 4 ? color : (color == 1 ? 2 : 1));
     ASSERT_EQ(shootAt(cellPoint(1, 4)), 1);
     ASSERT_TRUE(settle());
     const Cell landed = landingCell();
@@ -171,7 +172,7 @@ TEST_F(BaseBubblesModeTest, APopPlaysItsBurstFramesOnTheExplosionsNode) {
 TEST_F(BaseBubblesModeTest, PopScoresGrowFromTheFourthBubble) {
     chain();
     for (int c = 0; c < 6; ++c) put(0, c, 2);
-    for (int c = 6; c < 11; ++c) put(0, c, 1);
+    for (int c = 6; c < kBoardColumns; ++c) put(0, c, 1);
     mode().RemoveCalc(0, 0, 2, true, false);
     ASSERT_EQ(mode().GetToRemove().size(), 6u);
     mode().RemoveBalls();
@@ -236,7 +237,7 @@ TEST_F(BaseBubblesModeTest, TheGroupAskedBeforeAShotIsTheGroupTheShotTakes) {
             srand48(kSeed + board);
             const int rows = 3 + board % 5;
             for (int r = 0; r < rows; ++r) {
-                for (int c = 0; c < 11; ++c) {
+                for (int c = 0; c < kBoardColumns; ++c) {
                     if (r > 0 && lrand48() % 4 == 0) continue;
                     const long kind = lrand48() % 16;
                     Ball* b = put(r, c, kind == 0 ? 8 : kind == 1 ? 7 : kind == 5 ? ColorAbsorber : 1 + static_cast<int>(lrand48() % 3));
@@ -342,7 +343,7 @@ TEST_F(BaseBubblesModeTest, SnowMovesToAtMostTwoEligibleNeighbours) {
 }
 
 TEST_F(BaseBubblesModeTest, ShieldsBesideTheLandingCellLoseALayerWhateverTheirColour) {
-    for (int c = 0; c < 11; ++c) put(0, c, 5);
+    for (int c = 0; c < kBoardColumns; ++c) put(0, c, 5);
     put(1, 4, 6)->SetShield(2);
     scene().GetMyBall()->SetColor(3);
     ASSERT_EQ(shootAt(cellPoint(1, 5)), 1);
@@ -353,7 +354,7 @@ TEST_F(BaseBubblesModeTest, ShieldsBesideTheLandingCellLoseALayerWhateverTheirCo
 }
 
 TEST_F(BaseBubblesModeTest, ABombBlastsItsNeighboursAndABombAmongThemBlastsInTurn) {
-    for (int c = 0; c < 11; ++c) put(0, c, 5);
+    for (int c = 0; c < kBoardColumns; ++c) put(0, c, 5);
     Ball* bomb = put(1, 5, 2);
     bomb->SetIsBomb(true);
     put(1, 4, 3)->SetIsBomb(true);
@@ -399,10 +400,10 @@ TEST_F(BaseBubblesModeTest, ABombBlastsItsNeighboursAndABombAmongThemBlastsInTur
 }
 
 TEST_F(BaseBubblesModeTest, BubblesCutLooseFallTopRowFirstWithTheirLabels) {
-    for (int c = 0; c < 11; ++c) put(0, c, 1);
+    for (int c = 0; c < kBoardColumns; ++c) put(0, c, 1);
     put(1, 5, 2);  // the only link
     for (int r = 2; r <= 3; ++r) {
-        for (int c = 0; c < 11; ++c) {
+        for (int c = 0; c < kBoardColumns; ++c) {
             if (r == 2 && c > 3) continue;
             put(r, c, 3);
         }
@@ -417,7 +418,7 @@ TEST_F(BaseBubblesModeTest, BubblesCutLooseFallTopRowFirstWithTheirLabels) {
     EXPECT_EQ(scene().FallPoolInUse(), 16);
     EXPECT_EQ(scene().m_combos, (std::vector<int>{16}));
     EXPECT_TRUE(played("sounds_ogg/Combo.ogg"));
-    for (int c = 0; c < 11; ++c) EXPECT_EQ(colorAt(3, c), 0);
+    for (int c = 0; c < kBoardColumns; ++c) EXPECT_EQ(colorAt(3, c), 0);
     runner.advance(10.5f);
     EXPECT_EQ(scene().FallPoolInUse(), 0);
 }
@@ -441,7 +442,7 @@ TEST_F(BaseBubblesModeTest, UnderGravityLooseBubblesSlideUpTheirColumnInsteadOfF
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         scene().ClearStore();
-        for (int col = 0; col < 11; ++col) {
+        for (int col = 0; col < kBoardColumns; ++col) {
             if (col != 5) put(0, col, 1);
         }
         for (int row = 0; row < 4; ++row) {
@@ -476,7 +477,7 @@ TEST_F(BaseBubblesModeTest, UnderGravityLooseBubblesSlideUpTheirColumnInsteadOfF
 }
 
 TEST_F(BaseBubblesModeTest, ALooseBubbleOnARopeHangsFromItsEndUntilTheRopeGoes) {
-    for (int c = 0; c < 11; ++c) put(0, c, 1);
+    for (int c = 0; c < kBoardColumns; ++c) put(0, c, 1);
     Ball* anchor = put(0, 9, 2);
     Ball* loose = put(2, 4, 3);  // held by nothing but the rope
     BallRopeManager* ropes = scene().GetRopeManager();
@@ -509,7 +510,7 @@ TEST_F(BaseBubblesModeTest, ALooseBubbleOnARopeHangsFromItsEndUntilTheRopeGoes) 
 }
 
 TEST_F(BaseBubblesModeTest, BothEndsOfARopeFallingTogetherFreeIt) {
-    for (int c = 0; c < 11; ++c) put(0, c, 1);
+    for (int c = 0; c < kBoardColumns; ++c) put(0, c, 1);
     Ball* a = put(2, 1, 3);
     Ball* b = put(3, 8, 4);
     BallRopeManager* ropes = scene().GetRopeManager();
@@ -582,7 +583,7 @@ TEST_F(BaseBubblesModeTest, EveryseventhFallAndTheLastCarryALabelWithItsSparkle)
         // Loose bubbles in rows 3 and 4, below an empty row; filled from the lower row up so that
         // the falling order (top row first) is not the order they were made in.
         std::vector<Ball*> loose;
-        for (int i = c.falls - 1; i >= 0; --i) loose.push_back(put(3 + i / 11, i % 11, 2 + i % 4));
+        for (int i = c.falls - 1; i >= 0; --i) loose.push_back(put(3 + i / kBoardColumns, i % kBoardColumns, 2 + i % 4));
         std::reverse(loose.begin(), loose.end());
         std::vector<engine::Vec2> expected;
         for (int place : c.labelled) {
@@ -604,7 +605,7 @@ TEST_F(BaseBubblesModeTest, EveryseventhFallAndTheLastCarryALabelWithItsSparkle)
 }
 
 TEST_F(BaseBubblesModeTest, AUShapedHangStaysAttached) {
-    for (int c = 0; c < 11; ++c) put(0, c, c == 2 || c == 8 ? 1 : 0);
+    for (int c = 0; c < kBoardColumns; ++c) put(0, c, c == 2 || c == 8 ? 1 : 0);
     for (int r = 1; r <= 4; ++r) put(r, 2, 7), put(r, 8, 9);
     for (int c = 2; c <= 8; ++c) put(5, c, 4);
     put(4, 5, 4);
@@ -674,7 +675,7 @@ TEST_F(BaseBubblesModeTest, TheFlatFloodsAgreeWithTheStoreWalkOnRandomBoards) {
             srand48(kSeed + board);
             const int rows = 4 + board % 13;
             for (int r = 0; r < rows; ++r) {
-                for (int c = 0; c < 11; ++c) {
+                for (int c = 0; c < kBoardColumns; ++c) {
                     if (lrand48() % 5 == 0) continue;
                     const long kind = lrand48() % 20;
                     const int color = kind == 0 ? ColorMulti : kind == 1 ? 7 : kind == 5 ? ColorAbsorber
@@ -687,7 +688,7 @@ TEST_F(BaseBubblesModeTest, TheFlatFloodsAgreeWithTheStoreWalkOnRandomBoards) {
             }
             if (offBoard) put(rows + 3, -2, 0);
             const int row = static_cast<int>(lrand48() % (rows + 1));
-            const int col = static_cast<int>(lrand48() % 11);
+            const int col = static_cast<int>(lrand48() % kBoardColumns);
             const int color = 1 + static_cast<int>(lrand48() % 3);
             setMode(engine::RefPtr<BaseBubblesMode>::adopt(new BaseBubblesMode(&scene(), &level)).get());
             Answer& a = answers[offBoard ? 1 : 0];
@@ -711,7 +712,7 @@ TEST_F(BaseBubblesModeTest, TheFlatFloodsAgreeWithTheStoreWalkOnRandomBoards) {
 }
 
 TEST_F(BaseBubblesModeTest, SpreadingWaterGrowsOneBubblePerPatchAndNeverOntoSnowOrSpecials) {
-    for (int c = 0; c < 11; ++c) put(0, c, 1);
+    for (int c = 0; c < kBoardColumns; ++c) put(0, c, 1);
     put(0, 5, 2)->SetSpreadingType(1);
     scene().GetBubbleAtIndex(0, 6, false)->SetIsSnow(true);
     put(1, 5, 7);
@@ -784,7 +785,7 @@ TEST_F(BaseBubblesModeTest, NeighbourListsByRadius) {
 
 TEST_F(BaseBubblesModeTest, AShotBesideABlackHoleIsSwallowed) {
     const int color = cannonColor();
-    for (int c = 0; c < 11; ++c) put(0, c, c == 5 ? 12 : (color == 1 ? 2 : 1));
+    for (int c = 0; c < kBoardColumns; ++c) put(0, c, c == 5 ? 12 : (color == 1 ? 2 : 1));
     ASSERT_EQ(shootAt(cellPoint(1, 5)), 1);
     const int row = static_cast<int>(SharedMembers::getInstance()->m_landingCell.x);
     const int col = static_cast<int>(SharedMembers::getInstance()->m_landingCell.y);

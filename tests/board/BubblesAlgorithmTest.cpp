@@ -9,6 +9,7 @@
 #include "board/Ball.h"
 #include "board/BoardGeometry.h"
 #include "board/BubblesAlgorithm.h"
+#include "codes/GridMeasures.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ TEST_F(BubblesAlgorithmTest, LeftWallBounceToo) {
 TEST_F(BubblesAlgorithmTest, EnteringAnOccupiedCellRestsInTheLastFreeCell) {
     bool found = false;
     for (int row = 2; row < 12 && !found; ++row) {
-        for (int col = 0; col < 11 && !found; ++col) {
+        for (int col = 0; col < kBoardColumns && !found; ++col) {
             scene().ClearStore();
             put(row, col, 4);
             trace(60);
@@ -247,7 +248,7 @@ TEST_F(BubblesAlgorithmTest, TheCellWalkTracesExactlyAsTheStepByStepTrace) {
         // Every fourth board hangs below empty rows and is scrolled up, so that shots reach the top.
         const bool open = board % 4 == 0;
         for (int r = open ? rows / 2 : 0; r < rows; ++r) {
-            for (int c = 0; c < 11; ++c) {
+            for (int c = 0; c < kBoardColumns; ++c) {
                 if (lrand48() % holes == 0) continue;
                 Ball* b = put(r, c, lrand48() % 9 == 0 ? 0 : 1 + static_cast<int>(lrand48() % 6));
                 // A bubble whose sprite is pushed aside (as a recoil does) may touch a shot below it.

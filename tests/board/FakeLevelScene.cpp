@@ -11,6 +11,7 @@
 #include "board/ArcadeBubblesMode.h"
 #include "board/BaseBubblesMode.h"
 #include "board/BoardGeometry.h"
+#include "codes/GridMeasures.h"
 #include "engine/DelayTime.h"
 #include "engine/CallFunc.h"
 #include "engine/Director.h"
@@ -26,7 +27,7 @@ FakeLevelScene::FakeLevelScene() : m_world(std::make_unique<b2World>(b2Vec2(0.f,
     m_cannon->setPosition(engine::Vec2(window.width / 2.f, window.height * 0.12f));
     m_root->addChild(m_cannon.get());
 
-    shared->m_columns = 11;
+    shared->m_columns = kBoardColumns;
     shared->m_screenRows = 17;
     shared->m_ballDiameter = IPositioner::getInstance()->GetBallWidth(m_cannon.get());
     BoardGeometry::PlaceBoard(window.width, window.height);

@@ -8,6 +8,7 @@
 #include "board/DollsBubbleManager.h"
 #include "board/RandomLevelInitializer.h"
 #include "board/TurnBubbleManager.h"
+#include "codes/GridMeasures.h"
 
 namespace {
 
@@ -102,13 +103,13 @@ TEST_F(FillTest, FillsEveryCellButTheEmptyOnesWithListColours) {
 TEST_F(FillTest, ExplicitCellsOverrideTwoColourPicks) {
     auto level = record(4, {0, 1, 2});
     level->m_twoColorPercent = 100;
-    for (int col = 0; col < 11; ++col) level->setColorAt(7, col, 0);
+    for (int col = 0; col < kBoardColumns; ++col) level->setColorAt(7, col, 0);
     level->setColorAt(3, 2, 1);
     level->SetLevel(&scene());
     const int twoColoured = count([](Ball* b) { return b->GetSecondaryColor() != 0; });
     EXPECT_GT(twoColoured, 0);
     EXPECT_LE(twoColoured, 44 - 12);
-    for (int col = 0; col < 11; ++col) {
+    for (int col = 0; col < kBoardColumns; ++col) {
         Ball* dark = scene().GetBubbleAtIndex(0, col, false);
         EXPECT_EQ(dark->GetColor(), 7);
         EXPECT_EQ(dark->GetSecondaryColor(), 0);
@@ -162,7 +163,7 @@ TEST_F(FillTest, IceAndSeedsOnlyOnAllowedKinds) {
 
 TEST_F(FillTest, SlimeSkipsDoubleIceAndCandySkipsIceAndWater) {
     auto level = record(2, {0});
-    for (int col = 0; col < 11; ++col) {
+    for (int col = 0; col < kBoardColumns; ++col) {
         level->setIceLevelAt(2, col, 0);
         level->setIceLevelAt(1, col, 1);
     }
@@ -174,8 +175,8 @@ TEST_F(FillTest, SlimeSkipsDoubleIceAndCandySkipsIceAndWater) {
     // Ice stays through a refill, so the second record gets a fresh board.
     scene().ClearStore();
     auto candy = record(2, {0, 1});
-    for (int col = 0; col < 11; ++col) candy->setIceLevelAt(1, col, 0);
-    for (int col = 0; col < 11; col += 2) candy->setSpreadingSeed(1, col, 1);
+    for (int col = 0; col < kBoardColumns; ++col) candy->setIceLevelAt(1, col, 0);
+    for (int col = 0; col < kBoardColumns; col += 2) candy->setSpreadingSeed(1, col, 1);
     candy->m_candyPercent = 100;
     candy->m_twoColorPercent = 100;
     candy->SetLevel(&scene());

@@ -5,6 +5,7 @@
 #include "LevelsTest.h"
 #include "app/FBUserDefault.h"
 #include "board/Ball.h"
+#include "codes/GridMeasures.h"
 #include "engine/UserDefault.h"
 #include "levels/EaseLevels.h"
 
@@ -19,7 +20,7 @@ protected:
     // Rows of alternating colours 1 and 2, dark bubbles in every fifth column.
     void fillBoard(int rows) {
         for (int row = 0; row < rows; ++row) {
-            for (int col = 0; col < 11; ++col) put(row, col, col % 5 == 4 ? ColorDark : 1 + (row + col) % 2);
+            for (int col = 0; col < kBoardColumns; ++col) put(row, col, col % 5 == 4 ? ColorDark : 1 + (row + col) % 2);
         }
     }
     std::map<std::pair<int, int>, int> colours() {
@@ -88,7 +89,7 @@ TEST_F(EaseLevelsTest, SevenLossesOnAnEasedLevelLeaveTheBoard) {
 
 TEST_F(EaseLevelsTest, EmptyTopRowStopsTheWalk) {
     fillBoard(30);
-    for (int col = 0; col < 11; ++col) scene().GetBubbleAtIndex(0, col, false)->SetColor(0);
+    for (int col = 0; col < kBoardColumns; ++col) scene().GetBubbleAtIndex(0, col, false)->SetColor(0);
     loseSixTimes();
     setTime(7200);
     const auto before = colours();

@@ -5,6 +5,7 @@
 
 #include "LevelsTest.h"
 #include "board/Ball.h"
+#include "codes/GridMeasures.h"
 #include "levels/LevelX10.h"
 
 namespace {
@@ -32,7 +33,7 @@ TEST_F(LevelX10Test, SeededFillMatchesTheLayout) {
     int bubbles = 0;
     for (const auto& [row, columns] : scene().GetBubbles()) bubbles += static_cast<int>(columns.size());
     EXPECT_EQ(bubbles, 88 - 11);
-    for (int col = 0; col < 11; ++col) EXPECT_EQ(scene().GetBubbleAtIndex(0, col, false)->GetColor(), ColorDiamond);
+    for (int col = 0; col < kBoardColumns; ++col) EXPECT_EQ(scene().GetBubbleAtIndex(0, col, false)->GetColor(), ColorDiamond);
     EXPECT_EQ(scene().GetBubbleAtIndex(1, 1, false), nullptr);
     for (const auto& [row, col] : {std::pair{3, 5}, std::pair{5, 2}, std::pair{5, 7}}) {
         Ball* avatar = scene().GetBubbleAtIndex(row, col, false);

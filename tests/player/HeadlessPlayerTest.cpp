@@ -9,6 +9,7 @@
 #include "board/BoardTest.h"
 #include "board/LevelPlay.h"
 #include "board/RandomLevelInitializer.h"
+#include "codes/GridMeasures.h"
 #include "levels/LevelX10.h"
 
 namespace {
@@ -28,7 +29,7 @@ public:
         SetStar2Score(100);
         SetStar3Score(150);
         for (int color : {0, 1, 2}) addColor(color);
-        for (int col = 0; col < 11; ++col) {
+        for (int col = 0; col < kBoardColumns; ++col) {
             setColorAt(9, col, 0);
             for (int row = 1; row < rows; ++row) setColorAt(1 + (col / 2 + row) % 3, col, row);
         }
@@ -51,7 +52,7 @@ public:
         SetStar3Score(150);
         for (int color : {0, 1}) addColor(color);
         for (int row = 0; row < m_rows; ++row) {
-            for (int col = 0; col < 11; ++col) {
+            for (int col = 0; col < kBoardColumns; ++col) {
                 const char cell = rows[static_cast<size_t>(row)][static_cast<size_t>(col)];
                 setColorAt(cell == '-' ? 0 : cell == 'X' ? 7 : cell - '0', col, row);
             }

@@ -1,5 +1,7 @@
 """Neighbourhood of board cells: rows of 11, odd rows half a cell to the right."""
 
+# The board's columns: the tools' one home for the number, which is the game's kBoardColumns
+# (Classes/codes/GridMeasures.h; a test holds the two together).
 COLUMNS = 11
 
 

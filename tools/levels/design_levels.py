@@ -42,7 +42,7 @@ def turned_below(rng, rule, layout, ice, seeds, countdown):
     second = [[turned.get(v, v) for v in row] for row in layout]
     if not rule.get("blank_rows", True):
         return layout + second, None, None, None
-    blank = [None] * 11
+    blank = [None] * boardshape.COLUMNS
     return [blank] + layout + [blank] + second, None, None, None
 
 
@@ -50,10 +50,10 @@ def repeated_with_ice(rng, rule, layout, ice, seeds, countdown):
     """The codes repeated below, the lower half with ice of its own on colour cells of the upper
     half's pattern, the first of them drawn with two layers."""
     rows = len(layout)
-    colour = [(r, c) for r in range(rows) for c in range(11) if layout[r][c] in range(1, 7)]
+    colour = [(r, c) for r in range(rows) for c in range(boardshape.COLUMNS) if layout[r][c] in range(1, 7)]
     chosen = sorted(rng.sample(colour, rule["ice"]))
     heavy = set(rng.sample(chosen, rule["two_layers"]))
-    lower = [[(2 if (r, c) in heavy else 1) if (r, c) in chosen else None for c in range(11)] for r in range(rows)]
+    lower = [[(2 if (r, c) in heavy else 1) if (r, c) in chosen else None for c in range(boardshape.COLUMNS)] for r in range(rows)]
     return layout + [list(row) for row in layout], ice + lower, None, None
 
 
@@ -67,10 +67,10 @@ def varied(rng, rule, layout, period):
     for r in rng.sample(later, rule.get("shift", 0)):
         layout[r] = layout[r][1:] + layout[r][:1]
     for code, count in sorted(rule.get("unname", {}).items()):
-        spots = [(r, c) for r in range(period, rows) for c in range(11) if layout[r][c] == code]
+        spots = [(r, c) for r in range(period, rows) for c in range(boardshape.COLUMNS) if layout[r][c] == code]
         for r, c in rng.sample(spots, count):
             layout[r][c] = None
-    filled = {(r, c) for r in range(rows) for c in range(11) if layout[r][c] != 0}
+    filled = {(r, c) for r in range(rows) for c in range(boardshape.COLUMNS) if layout[r][c] != 0}
     return layout if len(boardshape.hanging(filled, rows)) == len(filled) else None
 
 
@@ -81,7 +81,7 @@ def mirrored(rng, layout):
     ones) a code of odd count first, the rest as they come, kept-empty cells lowest. None when the
     result would leave a bubble without hold."""
     rows = len(layout)
-    cells = [(r, c) for r in range(rows) for c in range(11)]
+    cells = [(r, c) for r in range(rows) for c in range(boardshape.COLUMNS)]
     counts = {}
     for r, c in cells:
         counts[layout[r][c]] = counts.get(layout[r][c], 0) + 1
@@ -120,7 +120,7 @@ def mirrored(rng, layout):
         grid.update(zip(rest, left(quota)))
     for cell in pairs:
         grid[partner(cell)] = grid[cell]
-    out = [[grid[(r, c)] for c in range(11)] for r in range(rows)]
+    out = [[grid[(r, c)] for c in range(boardshape.COLUMNS)] for r in range(rows)]
     filled = {cell for cell in cells if grid[cell] != 0}
     return out if len(boardshape.hanging(filled, rows)) == len(filled) else None
 
@@ -151,7 +151,7 @@ def from_main(rng, plan, data=None):
     source = main.grids["layout"]
     layout = [list(row) for row in source[:rule.get("first_rows", len(source))]]
     for r in rule.get("drop_rows", []):
-        layout[r] = [None] * 11
+        layout[r] = [None] * boardshape.COLUMNS
     for code, new, count in rule.get("recode", []):
         spots = [(r, c) for r, row in enumerate(layout) for c, v in enumerate(row) if v == code]
         for r, c in sorted(rng.sample(spots, count)) if count else spots:
@@ -164,22 +164,22 @@ def from_main(rng, plan, data=None):
         if any(v is not None for row in layout[rows:] for v in row):
             raise planner.PlanError("main level %d names cells below row %d" % (rule["level"], rows - 1))
         layout = layout[:rows]
-    layout += [[None] * 11 for _ in range(rows - len(layout))]
+    layout += [[None] * boardshape.COLUMNS for _ in range(rows - len(layout))]
     # Cells the level keeps for the random fill (its overlays lie there).
     kept = set(plan.get("random_at") or ())
     for code, count in rule.get("add", []):
         # A random-fill cell holds a bubble already: naming it leaves every bubble hanging as before.
-        spots = [(r, c) for r in range(rows) for c in range(11) if layout[r][c] is None and (r, c) not in kept]
+        spots = [(r, c) for r in range(rows) for c in range(boardshape.COLUMNS) if layout[r][c] is None and (r, c) not in kept]
         for r, c in sorted(rng.sample(spots, count)):
             layout[r][c] = code
-    free = [(r, c) for r in range(rows) for c in range(11) if layout[r][c] is None and (r, c) not in kept]
+    free = [(r, c) for r in range(rows) for c in range(boardshape.COLUMNS) if layout[r][c] is None and (r, c) not in kept]
     rng.shuffle(free)
     need = rule.get("empty", 0)
     for r, c in free:
         if need == 0:
             break
         layout[r][c] = 0
-        filled = {(rr, cc) for rr in range(rows) for cc in range(11) if layout[rr][cc] != 0}
+        filled = {(rr, cc) for rr in range(rows) for cc in range(boardshape.COLUMNS) if layout[rr][cc] != 0}
         if len(boardshape.hanging(filled, rows)) == len(filled):
             need -= 1
         else:
@@ -257,7 +257,7 @@ def layout_of(plan, rng, strategy=FIRST_DESIGN):
     figures = {**plan, **overlays}
     if plan.get("unnamed_rows") and not plan.get("region"):
         # Rows left wholly to the random fill.
-        figures["region"] = [(r, c) for r in range(plan["rows"]) for c in range(11) if r not in plan["unnamed_rows"]]
+        figures["region"] = [(r, c) for r in range(plan["rows"]) for c in range(boardshape.COLUMNS) if r not in plan["unnamed_rows"]]
     layout, ice, seeds, countdown = layout_designer.design_retrying(rng, rules_of(plan, figures), strategy)
     if plan.get("assemble"):
         rule = plan["assemble"]
@@ -290,7 +290,7 @@ def layout_of(plan, rng, strategy=FIRST_DESIGN):
             within["countdown"] = {(r, c) for r, c, _ in plan["countdown_at"]}
         if plan.get("countdown_rows"):
             lo, hi = plan["countdown_rows"]
-            within["countdown"] = {(r, c) for r in range(lo, hi + 1) for c in range(11)}
+            within["countdown"] = {(r, c) for r in range(lo, hi + 1) for c in range(boardshape.COLUMNS)}
         stacked = plan.get("overlays_at", {})
         taken = {(e[0], e[1]) for entries in stacked.values() for e in entries}
         # Countdowns a level stacks on cells of its own are all of its countdowns.

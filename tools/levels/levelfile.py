@@ -5,7 +5,7 @@ values outside the documented ranges are refused here, so the generator never em
 import hashlib
 import re
 
-COLUMNS = 11
+from boardshape import COLUMNS
 MAX_ROWS = 99
 # Boost types of codes/BoostTypes.h.
 BOOST_TYPES = (1, 2, 3, 4, 5, 6, 7, 12, 13)

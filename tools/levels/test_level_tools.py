@@ -103,6 +103,14 @@ def parse(text, numbers=(1, 2)):
 
 
 class ReaderTest(unittest.TestCase):
+    def test_the_tools_count_the_columns_the_game_counts(self):
+        header = os.path.join(HERE, "..", "..", "Classes", "codes", "GridMeasures.h")
+        with open(header, encoding="utf-8") as text:
+            game = [line for line in text if line.startswith("constexpr int kBoardColumns = ")]
+        self.assertEqual(len(game), 1)
+        self.assertEqual(int(game[0].split("=")[1].strip(" ;\n")), boardshape.COLUMNS)
+        self.assertIs(levelfile.COLUMNS, boardshape.COLUMNS)
+
     def test_fixture_reads_every_key_and_grid(self):
         first, second = parse(FIXTURE)
         self.assertEqual(first.header["stars"], [81, 327, 467])

@@ -74,7 +74,7 @@ bool LoadingScene::init() {
     engine::Texture2D::setDefaultAlphaPixelFormat(engine::PixelFormat::RGBA8888);
     const Size visible = engine::Director::getInstance()->getVisibleSize();
 
-    engine::Sprite* background = engine::Sprite::create("bg.png");
+    engine::Sprite* background = engine::Sprite::create(SharedFiles::getInstance()->GetMainBackgroundImage());
     const Size bg = background->getContentSize();
     background->setScale(std::max(visible.width / bg.width, visible.height / bg.height));
     background->setAnchorPoint(Vec2(1, 0));

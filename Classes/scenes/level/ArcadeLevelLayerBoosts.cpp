@@ -401,7 +401,7 @@ void ArcadeLevelLayer::OpenBoostUnlockPopupInLevel(const BoostTypes& type, std::
         image->setPosition(engine::Vec2(size.width / 2 - 0.015f * size.width, size.height / 2 + 0.03f * size.height));
         place->addChild(image);
     }
-    if (SharedMembers::getInstance()->GetIfSound()) engine::AudioEngine::getInstance()->playEffect("sounds_ogg/boost_unlock.ogg");
+    if (SharedMembers::getInstance()->GetIfSound()) engine::AudioEngine::getInstance()->playEffect(SharedFiles::getInstance()->GetBoostUnlockedSound());
     addChild(popup, BasePopUp::kPopupZOrder);
     popup->Open();
 }

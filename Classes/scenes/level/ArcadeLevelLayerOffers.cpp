@@ -89,7 +89,7 @@ void ArcadeLevelLayer::HandlePowerups(const SExtraArcadePowerups& powerups) {
 
 void ArcadeLevelLayer::FoundGift() {
     LevelLayer::FoundGift();
-    if (SharedMembers::getInstance()->GetIfSound()) engine::AudioEngine::getInstance()->playEffect("sounds_ogg/gift.ogg");
+    if (SharedMembers::getInstance()->GetIfSound()) engine::AudioEngine::getInstance()->playEffect(SharedFiles::getInstance()->GetSurpriseSound());
     std::istringstream words(m_gifts.GetRandomGift());
     std::string kind;
     words >> kind;

@@ -24,18 +24,42 @@ constexpr uint8_t kDimOpacity = 90;
 constexpr float kDimTime = 0.2f;
 constexpr float kSlideTime = 0.1f;
 
-const char* const kItemImages[] = {nullptr, nullptr, "menu_info.png", "menu_back.png", "menu_replay.png"};
+// The pictures of the items that are image files, by item (the settings items are frames).
+const char* itemImage(int item) {
+    const SharedFiles* files = SharedFiles::getInstance();
+    switch (item) {
+        case InGameMenu::Info: return files->GetInGameMenuInfoImage();
+        case InGameMenu::Exit: return files->GetInGameMenuBackImage();
+        case InGameMenu::Replay: return files->GetInGameMenuReplayImage();
+        default: return nullptr;
+    }
+}
+
+const char* soundImage(bool on) {
+    const SharedFiles* files = SharedFiles::getInstance();
+    return on ? files->GetInGameSoundOnImage() : files->GetInGameSoundOffImage();
+}
+
+const char* musicImage(bool on) {
+    const SharedFiles* files = SharedFiles::getInstance();
+    return on ? files->GetInGameMusicOnImage() : files->GetInGameMusicOffImage();
+}
 
 }  // namespace
+
+void InGameMenu::ShowSound(bool on) { ShowSetting(GetItem(Sound), soundImage(on)); }
+
+void InGameMenu::ShowMusic(bool on) { ShowSetting(GetItem(Music), musicImage(on)); }
 
 void InGameMenu::Create(engine::Node* parent, float s, const SHandlers& handlers) {
     m_menuOpen = false;
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     const double D = SharedMembers::getInstance()->m_ballDiameter;
-    engine::Sprite* picture = engine::Sprite::create("menu_btn.png");
+    const char* buttonImage = SharedFiles::getInstance()->GetInGameMenuCloseImage();
+    engine::Sprite* picture = engine::Sprite::create(buttonImage);
     const engine::Size size = picture->getContentSize();
     m_menuButton = ZerarozIvivirOdevIvod::menuWithSprites(
-        picture, engine::Sprite::create("menu_btn.png"),
+        picture, engine::Sprite::create(buttonImage),
         size.width > 0 ? static_cast<float>(kButtonWidth * D / size.width) : 1.f,
         size.height > 0 ? static_cast<float>(kButtonHeight * D / size.height) : 1.f, handlers.button, false);
     m_menuButton->setAnchorPoint(engine::Vec2(0.5f, 1.f));
@@ -56,9 +80,9 @@ void InGameMenu::Create(engine::Node* parent, float s, const SHandlers& handlers
     frames->addSpriteFramesWithFile(SharedFiles::getInstance()->GetInGameSoundPlist());
     frames->addSpriteFramesWithFile(SharedFiles::getInstance()->GetInGameMusicPlist());
     const SharedMembers* shared = SharedMembers::getInstance();
-    m_items[Sound] = item(shared->GetIfSound() ? "sound_on.png" : "sound_off.png", true, handlers.items[Sound]);
-    m_items[Music] = item(shared->GetIfMusic() ? "music_on.png" : "music_off.png", true, handlers.items[Music]);
-    for (int i = Info; i < kItemCount; ++i) m_items[i] = item(kItemImages[i], false, handlers.items[i]);
+    m_items[Sound] = item(soundImage(shared->GetIfSound()), true, handlers.items[Sound]);
+    m_items[Music] = item(musicImage(shared->GetIfMusic()), true, handlers.items[Music]);
+    for (int i = Info; i < kItemCount; ++i) m_items[i] = item(itemImage(i), false, handlers.items[i]);
     m_gameMenu = engine::Menu::createWithArray({m_menuButton.get(), m_items[Sound].get(), m_items[Music].get(),
                                                 m_items[Info].get(), m_items[Exit].get(), m_items[Replay].get()});
     m_gameMenu->setPosition(engine::Vec2(0.f, 0.f));

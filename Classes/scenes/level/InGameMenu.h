@@ -35,8 +35,8 @@ public:
     void Settle();
     // A settings item shows the frame of its new state (without its sheet it keeps its picture).
     static void ShowSetting(ZerarozIvivirOdevIvod* item, const char* frame);
-    void ShowSound(bool on) { ShowSetting(GetItem(Sound), on ? "sound_on.png" : "sound_off.png"); }
-    void ShowMusic(bool on) { ShowSetting(GetItem(Music), on ? "music_on.png" : "music_off.png"); }
+    void ShowSound(bool on);
+    void ShowMusic(bool on);
     // The menu button's touches (nothing before it is built).
     void SetButtonEnabled(bool enabled);
     // The button shown and taking touches, or neither.

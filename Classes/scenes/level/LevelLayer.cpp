@@ -16,6 +16,7 @@
 #include "board/BubblesNode.h"
 #include "board/DollsBubbleManager.h"
 #include "board/TurnBubbleManager.h"
+#include "codes/GridMeasures.h"
 #include "effects/burn_anim.h"
 #include "effects/cannon_change.h"
 #include "effects/circ_stars.h"
@@ -329,13 +330,13 @@ void LevelLayer::setScene() {
     const float W = window.width;
     const float H = window.height;
 
-    shared->m_columns = 11;
+    shared->m_columns = kBoardColumns;
     shared->m_screenRows = 17;
     buildParticleRegistry();
     makeBoardNodes();
 
     // Cannon and board geometry.
-    m_cannon = engine::Sprite::create("cannons.png");
+    m_cannon = engine::Sprite::create(SharedFiles::getInstance()->GetCannonsImage());
     const double cannonY = 0.145 * H + AdmobHelper::getInstance()->getBannerHeight();
     m_cannon->setPosition(engine::Vec2(static_cast<float>(W * 0.5), static_cast<float>(cannonY)));
     m_cannon->setVisible(false);
@@ -352,7 +353,7 @@ void LevelLayer::setScene() {
 
     setTextureFormat(engine::PixelFormat::RGBA8888);
     m_cannonBaseScale = D / 86;
-    m_cannonBase = engine::Sprite::create("wooden_part.png");
+    m_cannonBase = engine::Sprite::create(SharedFiles::getInstance()->GetLevelsWoodenPartImage());
     m_cannonBase->setAnchorPoint(engine::Vec2(0.f, 0.f));
     m_cannonBase->setScale(static_cast<float>(m_cannonBaseScale));
     const engine::Vec2 cannonAt = m_cannon->getPosition();

@@ -11,6 +11,7 @@
 #include "app/SharedMembers.h"
 #include "board/Ball.h"
 #include "board/BubblesNode.h"
+#include "codes/GridMeasures.h"
 #include "engine/AudioEngine.h"
 #include "engine/CallFunc.h"
 #include "engine/Director.h"
@@ -54,7 +55,7 @@ const TutorialPopupContent* popupOf(int kind) {
 std::vector<std::pair<int, int>> hintCellsOf(int state) {
     std::vector<std::pair<int, int>> cells;
     if (state == 6) {
-        for (int col = 10; col >= 0; --col) cells.emplace_back(13, col);
+        for (int col = kBoardColumns - 1; col >= 0; --col) cells.emplace_back(13, col);
     } else if (state == 9) {
         for (int row = 5; row <= 7; ++row) {
             for (int col = 4; col <= 6; ++col) cells.emplace_back(row, col);

@@ -1,6 +1,7 @@
 #include "scenes/level/TurnMessage.h"
 
 #include "app/SharedMembers.h"
+#include "codes/GridMeasures.h"
 #include "engine/CallFunc.h"
 #include "engine/DelayTime.h"
 #include "engine/Director.h"
@@ -28,7 +29,7 @@ TurnMessage TurnMessage::Make(const std::string& image) {
     message.node->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     message.node->setPosition(engine::Vec2(win.width / 2, win.height / 2));
     message.text = engine::Sprite::create(image);
-    message.text->setScale(widthScale(message.text, 11 * SharedMembers::getInstance()->m_ballDiameter) * 0.8f);
+    message.text->setScale(widthScale(message.text, kBoardColumns * SharedMembers::getInstance()->m_ballDiameter) * 0.8f);
     message.text->setPosition(engine::Vec2(0.f, message.text->getContentSize().height * message.text->getScale() / 2));
     message.node->addChild(message.text);
     message.text->runAction(engine::Sequence::create(
