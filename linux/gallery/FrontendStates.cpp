@@ -1,6 +1,9 @@
 // The front end's states: the launch, the map and the map's dialogs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "Gallery.h"
 #include "app/FBUserDefault.h"
 #include "app/SharedMembers.h"
@@ -136,8 +139,14 @@ std::vector<ScreenState> frontendStates() {
              loading->connectFcebookButtonClicked(nullptr);
              stage.settle(loading->getConnectPopup(), "the connect popup");
          }},
-        {"map_first_start", "The map on a first start: level 1 open, the menus slid away.",
-         [](Stage& stage) { stage.toMap(); }},
+        {"map_first_start", "The map on a first start: level 1 open, the top and side menus out.",
+         [](Stage& stage) {
+             LevelsMapLayer& map = stage.toMap();
+             stage.claimShown("the coin bar", map.getCoinsMenu());
+             stage.claimText(std::to_string(Wallet::getInstance()->GetCoinsCount()) + " coins",
+                             map.getTopMenu().GetCoinsLabel(), std::to_string(Wallet::getInstance()->GetCoinsCount()));
+             stage.claimShown("the settings button", map.getTopMenu().GetSettingsMenu());
+         }},
         {"map_after_levels", "The map after twelve levels: the hat at level 13, the top and side menus out.",
          [](Stage& stage) {
              Stage::finishLevels(12);
@@ -178,12 +187,16 @@ std::vector<ScreenState> frontendStates() {
          [](Stage& stage) { playWorldComic(stage, 92, 1.5f); }},
         {"world_comic_third", "The third world's comic, played by a tap on the locked level 124 once level 123 is finished.",
          [](Stage& stage) { playWorldComic(stage, 123, 2.f); }},
-        {"map_world_opening", "The map as the second world opens after level 92.",
+        {"map_world_opening", "The second world opened after level 92: the map offers its first level in the pre-level popup.",
          [](Stage& stage) {
              Stage::finishLevels(92);
              LevelsMapLayer& map = stage.toMap();
              map.WorldUnlocked(1);
              stage.advance(1.f);
+             const int first = map.getWorldEndLevel(0) + 1;
+             ASSERT_TRUE(map.getPrelevelPopup());
+             stage.claimText("level " + std::to_string(first), map.getPrelevelPopup()->getChildByName("level_font"),
+                             std::to_string(first));
          }},
         {"settings", "The settings popup over the map.",
          [](Stage& stage) {
@@ -214,8 +227,24 @@ std::vector<ScreenState> frontendStates() {
              stage.settle(map.getSettingsPopup(), "the settings popup");
              claimSwitches(stage, *map.getSettingsPopup());
          }},
-        {"prelevel", "The pre-level popup of level 1: its goal, its boosts and Go.",
-         [](Stage& stage) { openGoal(stage, 1, false); }},
+        {"prelevel", "The pre-level popup of level 1: its number, its stars, its shots, friends' scores and Go.",
+         [](Stage& stage) {
+             openGoal(stage, 1, false);
+             LevelsMapLayer& map = *stage.content<LevelsMapLayer>();
+             BasePopUp* popup = map.getPrelevelPopup();
+             const LevelInitializer* level = map.getSelectedLevel();
+             ASSERT_TRUE(level);
+             const int number = LevelsFactory::getInstance()->GetCurrentLevel();
+             stage.claimText("level " + std::to_string(number), popup->getChildByName("level_font"), std::to_string(number));
+             stage.claimText(std::to_string(level->m_shots) + " shots", popup->getChildByName("mission_font"),
+                             std::to_string(level->m_shots));
+             const int stars = std::max(0, FBUserDefault::getInstance()->getLevelStars(number - 1));
+             const char* full[] = {"star_full_left", "star_full_center", "star_full_right"};
+             for (int star = 1; star <= 3; ++star) {
+                 stage.claimShown("star " + std::to_string(star) + (star <= stars ? " lit" : " not lit"),
+                                  popup->getChildByName(full[star - 1]), star <= stars);
+             }
+         }},
         goalInfo("goal_score", "The goal of a score level, over the pre-level popup.", GoalScore),
         goalInfo("goal_clear", "The goal of a clear-the-board level, over the pre-level popup.", 1),
         goalInfo("goal_unwrap", "The goal of an unwrap level, over the pre-level popup.", 2),

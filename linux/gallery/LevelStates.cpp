@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "Gallery.h"
@@ -16,6 +17,8 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
+#include "engine/ui/Helper.h"
+#include "engine/ui/Widget.h"
 #include "levels/LevelsFactory.h"
 #include "scenes/frontend/LevelsMapLayer.h"
 #include "scenes/level/ArcadeLevelLayer.h"
@@ -24,6 +27,7 @@
 #include "scenes/level/LionTutorialLevelLayer.h"
 #include "scenes/level/LionTutorialNode.h"
 #include "scenes/level/StarterPackOffer.h"
+#include "services/fbELoginStatus.h"
 #include "ui/BasePopUp.h"
 #include "ui/ErrorPopup.h"
 #include "ui/ZerarozIvivirOdevIvod.h"
@@ -57,10 +61,26 @@ void countedWin(Stage& stage, int stars) {
     ASSERT_TRUE(popup);
     stage.runUntil([&] { return !popup->IsCounting(); }, "the end of the count-up", 30.f);
     stage.advance(0.5f);
+    // The stars the store keeps for the level, lit alike in the bar above and in the popup.
+    const int kept = FBUserDefault::getInstance()->getLevelStars(LevelsFactory::getInstance()->GetCurrentLevel() - 1);
+    const int overlays[] = {ArcadeLevelLayer::kStar1OverlayTag, ArcadeLevelLayer::kStar2OverlayTag,
+                            ArcadeLevelLayer::kStar3OverlayTag};
+    for (int star = 1; star <= 3; ++star) {
+        stage.claimShown("star " + std::to_string(star) + (star <= kept ? " lit" : " dark") + " in the bar",
+                         scene.getChildByTag(overlays[star - 1]), star <= kept);
+    }
+    engine::RefPtr<LevelResultPopup> held(popup);
+    stage.claim(std::to_string(kept) + (kept == 1 ? " star" : " stars") + " lit in the popup", [held, kept]() -> std::string {
+        const int shown = held->GetShownStars();
+        return shown == kept ? "" : std::to_string(shown) + " are lit";
+    });
+    stage.claimText("its score", popup->getChildByName("score_font"), std::to_string(scene.GetArcadeMode()->GetScore()));
 }
 
 // Out of shots, the offer let go as its close button does, on to the loss popup.
 void lose(Stage& stage, ArcadeLevelLayer& scene) {
+    // Out of shots as a play runs out: the last shot taken.
+    scene.GetArcadeMode()->SetCurrentMoves(0);
     scene.OnGameEnd(false, EOnGameEndOutOfShots);
     stage.runUntil([&] { return scene.GetOutOfShotsPopup() && scene.GetOutOfShotsPopup()->m_isOpen; }, "the offer");
     stage.settle(scene.GetOutOfShotsPopup(), "the offer");
@@ -205,8 +225,10 @@ std::vector<ScreenState> levelStates() {
          [](Stage& stage) {
              ArcadeLevelLayer& scene = play(stage, 2);
              lose(stage, scene);
+             stage.claimText(std::to_string(scene.GetArcadeMode()->GetCurrentMoves()) + " shots left", scene.GetMovesLabel(),
+                             std::to_string(scene.GetArcadeMode()->GetCurrentMoves()));
          }},
-        {"share_error", "The error after Share offline, over the win popup.",
+        {"share_error", "The error after Share offline; the win popup has stepped aside until it closes.",
          [](Stage& stage) {
              ArcadeLevelLayer& scene = play(stage, 2);
              LevelResultPopup* popup = win(stage, scene, 2);
@@ -215,22 +237,28 @@ std::vector<ScreenState> levelStates() {
              popup->BragClicked(nullptr, engine::ui::TouchEventType::Ended);
              stage.runUntil([&] { return dynamic_cast<ErrorPopup*>(stage.topPopup()) != nullptr; }, "the error");
              stage.settle(stage.topPopup(), "the error");
+             stage.claimShown("the win popup aside", popup, false);
          }},
-        {"friends_scores", "Friends' scores for the level in the win popup.",
+        {"friends_scores", "Friends' scores in the win popup of a logged-in player, while their pictures load.",
          [](Stage& stage) {
              ArcadeLevelLayer& scene = play(stage, 2);
              FBUserDefault::getInstance()->setUser("tester");
              LevelResultPopup* popup = win(stage, scene, 3);
              ASSERT_TRUE(popup);
              stage.runUntil([&] { return !popup->IsCounting(); }, "the end of the count-up", 30.f);
-             // Ids that are not numbers: no picture is fetched for them.
              FriendsScoresPanel* panel = popup->GetFriends();
+             // Logged in to the social network: the panel asks for the scores instead of offering to connect.
+             panel->EndPopupLoginChecked(fbLoggedIn, 2);
+             // Ids that are not numbers: no picture is fetched for them, so the rows wait behind the spinner.
              panel->ExpectScoresFor(2);
              panel->FriendsHighScoresLoaded({{"ann", "Ann", 9000}, {"bob", "Bob", 6400}, {"cy", "Cy", 3100},
                                              {"dee", "Dee", 1200}, {"eve", "Eve", 600}},
                                             2);
-             for (int i = 0; i < 4; ++i) panel->FinishedFacebookFriendLoad();
              stage.advance(1.f);
+             auto* friends = dynamic_cast<engine::ui::Widget*>(popup->getChildByName("friends_panel"));
+             ASSERT_TRUE(friends);
+             stage.claimShown("no connect button", engine::ui::Helper::seekWidgetByName(friends, "connect_btn"), false);
+             stage.claimShown("the loading spinner", friends->getChildByTag(FriendsScoresPanel::kSpinnerTag));
          }},
         {"rating", "The rating prompt after the win of level 10.",
          [](Stage& stage) {

@@ -144,6 +144,9 @@ void ArcadeLevelLayer::SaveWonResult() {
     const int score = m_mode->GetScore();
     // What is kept is never fewer stars than the popup is about to show.
     m_play->m_earnedStars = std::max(m_play->m_earnedStars, LevelResults::StarsFor(score, *m_level));
+    // The bar above the popup shows the same stars (a last score that crossed two thresholds at
+    // once lit only the first of them).
+    ShowEarnedStarMarkers(m_play->m_earnedStars);
     bool first = false;
     if (LevelResults::SaveWin(level - 1, score, m_play->m_earnedStars, &first) && first) {
         Analytics* analytics = Analytics::getInstance();

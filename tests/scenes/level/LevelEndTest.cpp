@@ -93,6 +93,25 @@ TEST_F(LevelEndTest, FailureBannerTimesForALossAndAWinBelowTheFirstStar) {
     }
 }
 
+// A last score that crosses two thresholds at once lights only the first on the bar as it comes;
+// once the win is kept, the bar shows the stars the popup shows and the store keeps.
+TEST_F(LevelEndTest, TheBarShowsTheStarsTheWinKeeps) {
+    play(1);
+    endWith(star(2) + 10, true);
+    for (int i = 0; i < 1200 && !popupOpen(); ++i) runner.step();
+    ASSERT_TRUE(popupOpen());
+    countUp();
+    const int kept = FBUserDefault::getInstance()->getLevelStars(0);
+    EXPECT_EQ(kept, 2);
+    EXPECT_EQ(popup().GetShownStars(), kept);
+    const int tags[] = {ArcadeLevelLayer::kStar1OverlayTag, ArcadeLevelLayer::kStar2OverlayTag,
+                        ArcadeLevelLayer::kStar3OverlayTag};
+    for (int star = 1; star <= 3; ++star) {
+        SCOPED_TRACE(star);
+        EXPECT_EQ(scene->getChildByTag(tags[star - 1])->isVisible(), star <= kept);
+    }
+}
+
 // The count-up adds 150 a step (0.016 s), 350 once past the third star, shows one star a step as
 // their thresholds are passed, and a touch on the friends panel finishes it at once.
 TEST_F(LevelEndTest, CountUpStepsStarsAndATapThatStopsIt) {
