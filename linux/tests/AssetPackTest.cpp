@@ -86,11 +86,11 @@ TEST_F(AssetPackTest, TheBoostPicturesShowABombAFireAndASoftShine) {
     const auto any = [](const SDL_Color&) { return true; };
     const Case cases[] = {
         {"the armed and the fired bomb", "bomb.png", true, dark, any},
-        {"the lit bomb lantern", SharedFiles::getInstance()->GetBombBoostFullButtonImage(), false, dark, any},
+        {"the lit bomb lantern", "bomb_full.png", false, dark, any},
         {"the armed fireball", "fireball.png", true, fiery, any},
         {"the fireball on sale", "fireball.png", false, fiery, any},
-        {"the fireball's charge meter", SharedFiles::getInstance()->GetFireBallBoostFullButtonImage(), false, fiery, any},
-        {"the lit fireball lantern's shine", SharedFiles::getInstance()->GetFireBallBoostShineButtonImage(), false,
+        {"the fireball's charge meter", "fireball_full.png", false, fiery, any},
+        {"the lit fireball lantern's shine", "fireball_shine.png", false,
          [&](const SDL_Color& c) { return !isGround(c); }, isGround},
     };
     for (const Case& c : cases) {
