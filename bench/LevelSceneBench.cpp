@@ -4,6 +4,8 @@
 // replay in place, the result popup's count-up, and one picture of `--screenshots` written.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include <string>
 
 #include "BubbleFrames.h"
+#include "FrameFloor.h"
 #include "FreshStore.h"
 #include "TempDir.h"
 #include "app/IPositioner.h"
@@ -147,7 +150,8 @@ BENCHMARK(BM_PlayingSceneFrame)->Unit(benchmark::kMicrosecond)->Iterations(20)->
 // 2 also the boost shots' pictures: an armed fireball's flash and glow, a flying fireball's glow and
 // a landed bomb's sparks (started again like the effects).
 //
-// `renderer` draws; `waitForPixels` returns once the frame's pixels are there.
+// `renderer` draws; `waitForPixels` returns once the frame's pixels are there. The counters give the
+// frame's floor (FrameFloor.h) for the pixels its effects covered, measured after the frames.
 void drawPlayingSceneFrames(benchmark::State& state, SceneRun& run, engine::sdl::SdlRenderer& renderer,
                             const std::function<void()>& waitForPixels) {
     renderer.install();
@@ -179,13 +183,20 @@ void drawPlayingSceneFrames(benchmark::State& state, SceneRun& run, engine::sdl:
         scene->GetBoostPictures().FireballFlies(scene->GetNextBall()->GetSprite());
     }
     restartFinished();
+    renderer.takeLayerPixelCount();
+    double drawnMs = 0.;
     for (auto _ : state) {
         state.PauseTiming();
         restartFinished();
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         run.runner->step();
         waitForPixels();
+        drawnMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
+    const double frames = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    bench::reportFloor(state, static_cast<size_t>(static_cast<double>(renderer.takeLayerPixelCount()) / frames),
+                       drawnMs / frames);
     state.counters["level"] = level;
     state.counters["effects"] = static_cast<double>(running.size());
     state.counters["boost_pictures"] = static_cast<double>(scene->GetBoostPictures().Showing());

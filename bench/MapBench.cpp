@@ -3,8 +3,11 @@
 // 720 x 1280 by the software renderer.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
+#include "FrameFloor.h"
 #include "FreshStore.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -48,7 +51,8 @@ static void BM_BuildLevelMap(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildLevelMap)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// With argument 1 each frame is also drawn, and the pixels waited for.
+// With argument 1 each frame is also drawn, and the pixels waited for; the counters then give the
+// frame's floor (FrameFloor.h).
 static void BM_MapFrameWhileScrolling(benchmark::State& state) {
     engine::testing::FreshStore store;
     engine::Director::resetInstance();
@@ -70,12 +74,20 @@ static void BM_MapFrameWhileScrolling(benchmark::State& state) {
     engine::ui::ScrollView* view = map->getScrollView();
     const float bottom = view->getViewSize().height - map->getMapContainer()->getContentSize().height;
     float offset = 0.f;
+    if (canvas) canvas->renderer().takeLayerPixelCount();
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         offset -= 40.f;
         if (offset < bottom) offset = 0.f;
         view->setContentOffset(engine::Vec2(0.f, offset));
         runner.step();
         if (canvas) benchmark::DoNotOptimize(canvas->pixel(360, 640));
+    }
+    if (canvas) {
+        const double frames = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        bench::reportFloor(state, static_cast<size_t>(static_cast<double>(canvas->renderer().takeLayerPixelCount()) / frames),
+                           ms / frames);
     }
     engine::Director::resetInstance();
     canvas.reset();

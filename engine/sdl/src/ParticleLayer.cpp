@@ -203,8 +203,10 @@ const std::vector<SDL_Rect>& ParticleLayer::fill(const Picture& picture, SDL_Ble
     _filled.clear();
     _rects.clear();
     _box = {0, 0, 0, 0};
+    _handedOn = true;
     if (picture.empty() || _wide == 0 || _high == 0) return _rects;
     const bool adds = mode == SDL_BLENDMODE_ADD;
+    _adds = adds;
     for (Span& band : _bands) band = {_wide, 0};
 
     // Where each quad may reach: its bands widen to hold it.
@@ -264,6 +266,25 @@ const std::vector<SDL_Rect>& ParticleLayer::fill(const Picture& picture, SDL_Ble
         }
     }
 
+    for (const SDL_Rect& rect : _filled) {
+        const SDL_Rect out{rect.x * _shrink, rect.y * _shrink, rect.w * _shrink, rect.h * _shrink};
+        _rects.push_back(out);
+        if (_box.w == 0) {
+            _box = out;
+            continue;
+        }
+        SDL_Rect both;
+        SDL_UnionRect(&_box, &out, &both);
+        _box = both;
+    }
+    _handedOn = _rects.empty();
+    return _rects;
+}
+
+const uint32_t* ParticleLayer::pixels() {
+    if (_handedOn) return _out.data();
+    _handedOn = true;
+    const bool adds = _adds;
     const int outWide = _wide * _shrink;
     for (const SDL_Rect& rect : _filled) {
         for (int y = rect.y; y < rect.y + rect.h; ++y) {
@@ -287,17 +308,74 @@ const std::vector<SDL_Rect>& ParticleLayer::fill(const Picture& picture, SDL_Ble
             uint32_t* first = &_out[static_cast<size_t>(y) * _shrink * outWide + static_cast<size_t>(rect.x) * _shrink];
             for (int k = 1; k < _shrink; ++k) std::copy_n(first, rect.w * _shrink, first + static_cast<size_t>(k) * outWide);
         }
-        const SDL_Rect out{rect.x * _shrink, rect.y * _shrink, rect.w * _shrink, rect.h * _shrink};
-        _rects.push_back(out);
-        if (_box.w == 0) {
-            _box = out;
-            continue;
-        }
-        SDL_Rect both;
-        SDL_UnionRect(&_box, &out, &both);
-        _box = both;
     }
-    return _rects;
+    return _out.data();
+}
+
+namespace {
+
+// Four pixels of premultiplied light over (or added to) four of the target's.
+template <bool kAdds>
+inline void lightOnto(const uint32_t* light, uint32_t* target) {
+    Bytes l;
+    Bytes under;
+    std::memcpy(&l, light, sizeof l);
+    std::memcpy(&under, target, sizeof under);
+    const Lanes alphaLanes = {0, 0, 0, 0xffff, 0, 0, 0, 0xffff};
+    const auto one = [&alphaLanes](Lanes lit, Lanes below) -> Lanes {
+        if (kAdds) {
+            const Lanes sum = below + lit;
+            return ((sum > 255 ? Lanes{} + 255 : sum) & ~alphaLanes) | (below & alphaLanes);
+        }
+        return lit + div255(below * (255 - alphaOf(lit)));
+    };
+    const Bytes out = narrow(one(low(l), low(under)), one(high(l), high(under)));
+    std::memcpy(target, &out, sizeof out);
+}
+
+template <bool kAdds>
+void rowOnto(const uint32_t* light, uint32_t* target, int count) {
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        // No light (much of a band's span between particles) changes nothing.
+        if ((light[x] | light[x + 1] | light[x + 2] | light[x + 3]) == 0) continue;
+        lightOnto<kAdds>(light + x, target + x);
+    }
+    if (x == count) return;
+    // The last pixels (fewer than four) through copies of their own.
+    uint32_t lit[4] = {0, 0, 0, 0};
+    uint32_t under[4] = {0, 0, 0, 0};
+    std::copy_n(light + x, count - x, lit);
+    std::copy_n(target + x, count - x, under);
+    lightOnto<kAdds>(lit, under);
+    std::copy_n(under, count - x, target + x);
+}
+
+}  // namespace
+
+void ParticleLayer::blendOnto(uint32_t* target, int pitch, const SDL_Rect* clip) const {
+    std::vector<uint32_t> widened;
+    for (const SDL_Rect& handed : _rects) {
+        SDL_Rect rect = handed;
+        if (clip && !SDL_IntersectRect(&handed, clip, &rect)) continue;
+        if (rect.w <= 0 || rect.h <= 0) continue;
+        for (int y = rect.y; y < rect.y + rect.h; ++y) {
+            const uint32_t* light = &_light[static_cast<size_t>(y / _shrink) * _wide];
+            const uint32_t* from = light + rect.x;
+            if (_shrink > 1) {
+                // Each filled pixel as `shrink` pixels across.
+                widened.resize(static_cast<size_t>(rect.w));
+                for (int x = 0; x < rect.w; ++x) widened[static_cast<size_t>(x)] = light[(rect.x + x) / _shrink];
+                from = widened.data();
+            }
+            uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(target) + static_cast<ptrdiff_t>(y) * pitch) + rect.x;
+            if (_adds) {
+                rowOnto<true>(from, row, rect.w);
+            } else {
+                rowOnto<false>(from, row, rect.w);
+            }
+        }
+    }
 }
 
 }  // namespace sdl

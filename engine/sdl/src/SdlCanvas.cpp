@@ -19,6 +19,10 @@ std::unique_ptr<SdlCanvas> SdlCanvas::create(int pixelsWide, int pixelsHigh, con
                                  static_cast<int>(designSize.height));
     }
     canvas->_renderer = std::make_unique<SdlRenderer>(canvas->_sdlRenderer, designSize);
+    if (designSize.width == static_cast<float>(pixelsWide) && designSize.height == static_cast<float>(pixelsHigh) &&
+        !SDL_MUSTLOCK(canvas->_surface)) {
+        canvas->_renderer->setTargetSurface(canvas->_surface);
+    }
     return canvas;
 }
 

@@ -102,12 +102,20 @@ void SdlRenderer::drawLayered(const Batch& batch, const SDL_Vertex* vertices, co
     const int wide = static_cast<int>(_designSize.width);
     const int high = static_cast<int>(_designSize.height);
     if (!layer) layer = std::make_unique<ParticleLayer>(wide, high, batch.soft ? 2 : 1);
+    const std::vector<SDL_Rect>& rects = layer->fill(*batch.picture, batch.blend, vertices, indices, indexCount);
+    for (const SDL_Rect& rect : rects) _layerPixels += static_cast<size_t>(rect.w) * static_cast<size_t>(rect.h);
+    if (rects.empty()) return;
+    if (_targetSurface && !SDL_GetRenderTarget(_renderer)) {
+        // What SDL has queued lies under the light.
+        SDL_RenderFlush(_renderer);
+        layer->blendOnto(static_cast<uint32_t*>(_targetSurface->pixels), _targetSurface->pitch,
+                         batch.clipped ? &batch.clip : nullptr);
+        return;
+    }
     if (!_layerTexture) {
         _layerTexture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, wide, high);
         if (!_layerTexture) return;
     }
-    const std::vector<SDL_Rect>& rects = layer->fill(*batch.picture, batch.blend, vertices, indices, indexCount);
-    if (rects.empty()) return;
     const SDL_Rect& box = layer->box();
     SDL_UpdateTexture(_layerTexture, &box, layer->pixels() + static_cast<ptrdiff_t>(box.y) * layer->wide() + box.x,
                       layer->wide() * 4);

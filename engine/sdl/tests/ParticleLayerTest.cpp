@@ -105,19 +105,30 @@ protected:
 
     // The particles filled in the layer, whose rectangles are then copied onto the surface.
     std::vector<uint32_t> drawnByLayer(SDL_Color background, const std::vector<Particle>& particles, SDL_BlendMode mode) {
+        return drawnBy(layer, background, particles, mode, false, nullptr);
+    }
+    // The same through `filler`, copied (within `clip`, null: everywhere) or, `straight`, blended
+    // onto the surface by the layer itself.
+    std::vector<uint32_t> drawnBy(ParticleLayer& filler, SDL_Color background, const std::vector<Particle>& particles,
+                                  SDL_BlendMode mode, bool straight, const SDL_Rect* clip) {
         clear(background);
         std::vector<SDL_Vertex> vertices;
         std::vector<int> indices;
         for (const Particle& p : particles) quadOf(p, vertices, indices);
-        const std::vector<SDL_Rect>& rects = layer.fill(picture, mode, vertices.data(), indices.data(), indices.size());
+        const std::vector<SDL_Rect>& rects = filler.fill(picture, mode, vertices.data(), indices.data(), indices.size());
         for (const SDL_Rect& rect : rects) {
             EXPECT_TRUE(rect.x >= 0 && rect.y >= 0 && rect.x + rect.w <= kWide && rect.y + rect.h <= kHigh);
         }
-        if (!rects.empty()) {
-            const SDL_Rect& box = layer.box();
-            SDL_UpdateTexture(layerTexture, &box, layer.pixels() + box.y * kWide + box.x, kWide * 4);
+        if (straight) {
+            SDL_RenderFlush(renderer);
+            filler.blendOnto(static_cast<uint32_t*>(surface->pixels), surface->pitch, clip);
+        } else if (!rects.empty()) {
+            const SDL_Rect& box = filler.box();
+            SDL_UpdateTexture(layerTexture, &box, filler.pixels() + box.y * kWide + box.x, kWide * 4);
             SDL_SetTextureBlendMode(layerTexture, mode);
+            SDL_RenderSetClipRect(renderer, clip);
             for (const SDL_Rect& rect : rects) SDL_RenderCopy(renderer, layerTexture, &rect, &rect);
+            SDL_RenderSetClipRect(renderer, nullptr);
         }
         return pixels();
     }
@@ -293,6 +304,50 @@ TEST_F(ParticleLayerTest, ALayerFilledAtHalfTheSizeHandsOnEachPixelAsASquareOfFo
     // The picture's clear rim leaves some of the square unlit.
     EXPECT_GT(lit, 32 * 32 / 2);
     EXPECT_EQ(lit % 4, 0);
+}
+
+// Put straight onto the surface, the layer's light leaves the picture that copying its straight-alpha
+// pixels with SDL leaves, within a step or two of rounding, and nothing outside the clip.
+TEST_F(ParticleLayerTest, LightPutStraightOntoTheSurfaceIsWhatACopyOfTheLayerLeaves) {
+    const SDL_Color dusk{40, 60, 110, 255};
+    const std::vector<Particle> heap = {{18.f, 18.f, 16.f, 0.f, {255, 255, 200, 90}},
+                                        {22.5f, 20.f, 16.f, 20.f, {255, 200, 255, 160}},
+                                        {20.f, 22.5f, 20.f, 0.f, {200, 255, 255, 255}},
+                                        {30.f, 24.f, 12.f, 45.f, {255, 120, 60, 128}}};
+    const SDL_Rect clip{10, 8, 17, 21};
+    const struct {
+        const char* name;
+        SDL_BlendMode mode;
+        int shrink;
+        const SDL_Rect* clip;
+    } cases[] = {
+        {"blended", SDL_BLENDMODE_BLEND, 1, nullptr},
+        {"added", SDL_BLENDMODE_ADD, 1, nullptr},
+        {"blended at half the size", SDL_BLENDMODE_BLEND, 2, nullptr},
+        {"added at half the size", SDL_BLENDMODE_ADD, 2, nullptr},
+        {"blended within a clip", SDL_BLENDMODE_BLEND, 1, &clip},
+        {"added at half the size within a clip", SDL_BLENDMODE_ADD, 2, &clip},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParticleLayer filler(kWide, kHigh, c.shrink);
+        const std::vector<uint32_t> copied = drawnBy(filler, dusk, heap, c.mode, false, c.clip);
+        const std::vector<uint32_t> straight = drawnBy(filler, dusk, heap, c.mode, true, c.clip);
+        const uint32_t plain = copied[0] & 0xffffffu;
+        long lit = 0;
+        int worst = 0;
+        for (size_t i = 0; i < copied.size(); ++i) {
+            lit += (copied[i] & 0xffffffu) != plain ? 1 : 0;
+            for (int k = 0; k < 4; ++k) worst = std::max(worst, std::abs(channel(copied[i], k) - channel(straight[i], k)));
+            const int x = static_cast<int>(i) % kWide;
+            const int y = static_cast<int>(i) / kWide;
+            if (c.clip && !(x >= c.clip->x && x < c.clip->x + c.clip->w && y >= c.clip->y && y < c.clip->y + c.clip->h)) {
+                EXPECT_EQ(straight[i] & 0xffffffu, plain) << x << "," << y;
+            }
+        }
+        EXPECT_GT(lit, 20) << "the particles show";
+        EXPECT_LE(worst, 2);
+    }
 }
 
 }  // namespace

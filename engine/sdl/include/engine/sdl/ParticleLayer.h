@@ -48,8 +48,14 @@ public:
 
     // The box of the rectangles of the last fill (empty when it filled nothing).
     const SDL_Rect& box() const { return _box; }
-    // Handed-on pixels, `wide()` to a row.
-    const uint32_t* pixels() const { return _out.data(); }
+    // Handed-on pixels, `wide()` to a row: the last fill's rectangles, made on the first call after it.
+    const uint32_t* pixels();
+
+    // Instead of handing on: the last fill's light put straight onto `target` (32-bit ARGB,
+    // `wide()` x `high()` or more, `pitch` bytes to a row) within `clip` (null: everywhere), with
+    // the fill's mode, as a copy of pixels() with that mode would: blended light over it, added
+    // light summed with it. No straight alpha, no second pass.
+    void blendOnto(uint32_t* target, int pitch, const SDL_Rect* clip) const;
     int wide() const { return _wide * _shrink; }
     int high() const { return _high * _shrink; }
 
@@ -70,6 +76,8 @@ private:
     std::vector<SDL_Rect> _filled;  // in filled pixels
     std::vector<SDL_Rect> _rects;   // the same, handed on
     SDL_Rect _box{0, 0, 0, 0};
+    bool _adds = false;
+    bool _handedOn = true;  // _out holds the last fill's rectangles
 };
 
 }  // namespace sdl

@@ -13,6 +13,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/BlendFunc.h"
@@ -56,6 +57,12 @@ public:
     // On (the default): where the output is at the design size, the start of a frame that is the
     // same as the last frame's comes from a picture of it rather than being drawn again.
     void setKeepFramesEnabled(bool enabled) { _keepFrames = enabled; }
+    // The 32-bit ARGB surface a software renderer draws on at the design size, pixel for pixel (a
+    // canvas's): particle layers then put their light straight onto it, in one pass over the pixels
+    // they cover, instead of through a texture blended by SDL. Not owned; null (the default) for none.
+    void setTargetSurface(SDL_Surface* surface) { _targetSurface = surface; }
+    // Pixels the particle layers have covered since the last call (what a frame's effects cost).
+    size_t takeLayerPixelCount() { return std::exchange(_layerPixels, size_t{0}); }
     SDL_Renderer* getRenderer() const { return _renderer; }
 
     // The SDL texture for an engine texture (a render target's, or its image file); null when the
@@ -204,6 +211,8 @@ private:
     std::unique_ptr<ParticleLayer> _layer;
     std::unique_ptr<ParticleLayer> _halfLayer;
     SDL_Texture* _layerTexture = nullptr;
+    SDL_Surface* _targetSurface = nullptr;
+    size_t _layerPixels = 0;
     // Particle pictures by image path; an empty one for a file that cannot be read.
     std::unordered_map<std::string, ParticleLayer::Picture> _pictures;
     SDL_Texture* _issueTarget = nullptr;  // where the frame's batches go: the frame or its picture
