@@ -113,7 +113,7 @@ void GamePlayer::onFrame(engine::HeadlessRunner& runner, engine::Scene* running)
         _done = true;
         return;
     }
-    if (answerError(runner, map)) return;
+    if (answerError(runner, map) || answerMapPopup(runner, *map)) return;
     BasePopUp* popup = map->getPrelevelPopup();
     // Back from a world's comic the map opens the world's first level by itself: taken as tapped.
     if (!_tappedLevel && !_playing && popup && popup->m_isOpen) {
@@ -178,6 +178,21 @@ bool GamePlayer::answerPopups(engine::HeadlessRunner& runner, ArcadeLevelLayer& 
     }
     // An error (a purchase that failed) opens over the scene, on its parent.
     return answerError(runner, level.getParent());
+}
+
+bool GamePlayer::answerMapPopup(engine::HeadlessRunner& runner, LevelsMapLayer& map) {
+    // Any popup but the pre-level one that opens over the map by itself (a gift, a bonus): closed, to
+    // play on.
+    for (engine::Node* child : map.getChildren()) {
+        auto* popup = dynamic_cast<BasePopUp*>(child);
+        if (!popup || popup == map.getPrelevelPopup() || !settled(popup) || popup->IsCloseHeld()) continue;
+        engine::ui::Widget* close = popup->getCloseButton();
+        if (!close || !close->isVisible()) continue;
+        const std::string what = popup->getLayoutFile().empty() ? "popup" : popup->getLayoutFile();
+        taps(runner, what.c_str(), "close", close);
+        return true;
+    }
+    return false;
 }
 
 bool GamePlayer::answerError(engine::HeadlessRunner& runner, engine::Node* parent) {

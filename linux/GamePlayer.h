@@ -8,7 +8,8 @@
 // Replay the same one after a loss, until `levels` levels have been played; then the popup's close
 // leads back to the map. Every other popup in the way is answered as a player would and the answer
 // printed: the rating prompt by Later, No thanks or Rate, drawn from the seeds; the starter-pack
-// offer by its close; an error by OK. Each step is taken once, when its screen is ready for it.
+// offer by its close; an error by OK; any other popup over the map (a gift) by its close. Each step
+// is taken once, when its screen is ready for it.
 #include <random>
 #include <string>
 
@@ -72,6 +73,7 @@ private:
     // offer, an error): answered, and true, when one was up and ready for a tap.
     bool answerPopups(engine::HeadlessRunner& runner, ArcadeLevelLayer& level);
     bool answerError(engine::HeadlessRunner& runner, engine::Node* parent);
+    bool answerMapPopup(engine::HeadlessRunner& runner, LevelsMapLayer& map);
     void taps(engine::HeadlessRunner& runner, const char* popup, const char* answer, engine::Node* button);
 
     int _levels;
