@@ -327,6 +327,22 @@ class Range:
         # Records of the range's other designed levels stay as they were.
         write_rates(self.path, self.first, self.last, {n: self.rates[n] for n in self.all if n in self.rates}, self.second)
 
+    def open_judged(self, spent, digests):
+        """Marks open in the judged record the levels of `spent` (their redesigns tried, or never
+        redesigned by the tool) that their judgement found short and that keep the judged layout
+        (`digests`): levels to draw by hand. Returns them."""
+        short = [n for n in spent if n in self.levels and self.judged_current(n, digests[n])
+                 and self.judged[n][3] == "" and not judged_well(*self.judged[n][:2])]
+        for n in short:
+            self.judged[n] = self.judged[n][:3] + ("open",)
+        return short
+
+    def write_judged(self):
+        kept = [n for n in self.all if n in self.judged]
+        write_rates(rates_path(self.first, self.last, JUDGED, self.second), self.first, self.last,
+                    {n: self.judged[n] for n in kept}, self.second, judged=True,
+                    seeds={n: self.judged_seeds[n] for n in kept})
+
     def kept(self, level):
         """Never redesigned by the tool."""
         return level in self.tied or level in self.drawn or level in self.exceptions
@@ -433,6 +449,9 @@ def playtest(first, last, build, jobs, max_attempts, log=print, more=(), second=
         for n in span.levels:
             span.rates[n] = span.rates[n][:3] + (span.mark(n, span.rates[n][0]),)
         span.record({}, {})
+        if judged and span.open_judged([n for n in tried if span.kept(n) or spent.get(n, 0) >= max_attempts],
+                                       span.digests()):
+            span.write_judged()
         key = (span.first, span.last)
         summary[key] = (before[key], span.failing(judged, span.digests()), {n: spent[n] for n in span.levels if n in spent})
     return summary
@@ -468,9 +487,7 @@ def judge(first, last, build, jobs, log=print, more=(), second=False, replay=Fal
             if level in span.all:
                 record[level] = (wins, played, digests[level], span.mark(level, wins, played))
                 seeds[level] = span_of_seeds
-        kept = [n for n in span.all if n in record]
-        write_rates(rates_path(span.first, span.last, JUDGED, second), span.first, span.last,
-                    {n: record[n] for n in kept}, second, judged=True, seeds={n: seeds[n] for n in kept})
+        span.write_judged()
         summary[(span.first, span.last)] = sorted(n for n in span.levels if n in record and not judged_well(*record[n][:2])
                                                   and n not in span.exceptions)
         log("levels %d-%d: %d judged, won less than one play in %d: %s"

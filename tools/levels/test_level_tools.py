@@ -854,6 +854,18 @@ class PlaytestTest(unittest.TestCase):
                 self.assertEqual(span.mark(level, wins, playtest_levels.JUDGE_SEEDS), mark)
         self.assertEqual(span.mark(5, 9), "open", "the screening record marks a level short of its wins open")
 
+    def test_a_judged_level_still_short_after_its_redesigns_is_marked_open_there(self):
+        span = playtest_levels.Range.__new__(playtest_levels.Range)
+        span.levels = [5, 6, 7, 8, 9]
+        span.judged = {5: (39, 200, "aa", ""), 6: (39, 200, "bb", ""), 7: (60, 200, "cc", ""), 8: (3, 200, "dd", "tied"),
+                       9: (30, 200, "ee", "")}
+        fresh = (200001, 200200)
+        span.judged_seeds = {5: fresh, 6: fresh, 7: fresh, 8: fresh, 9: (1001, 1050)}
+        # 6 was drawn again since (its digest differs), 7 holds, 8 is tied, 9 stands on retired seeds.
+        digests = {5: "aa", 6: "b2", 7: "cc", 8: "dd", 9: "ee"}
+        self.assertEqual(span.open_judged([5, 6, 7, 8, 9], digests), [5])
+        self.assertEqual([span.judged[n][3] for n in span.levels], ["open", "", "", "tied", ""])
+
     def test_records_read_back_and_damaged_lines_are_refused(self):
         rates = {5: (10, 12, "00ff", ""), 7: (3, 50, "abcd", "tied"), 8: (2, 50, "0a0a", "open"), 9: (0, 50, "0b0b", "exception")}
         with tempfile.TemporaryDirectory() as folder:
