@@ -81,6 +81,12 @@ public:
     void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
 
     bool isClosing() const { return m_isClosing; }
+    // Open and not on its way out: the one state in which its buttons and answers still count.
+    bool IsShowing() const { return m_isOpen && !m_isClosing; }
+    // The same for a popup that may not have been made (null).
+    static bool IsShowing(const BasePopUp* popup) { return popup && popup->IsShowing(); }
+    // Made and open, closing or not.
+    static bool IsOpen(const BasePopUp* popup) { return popup && popup->m_isOpen; }
     engine::LayerColor* getDimLayer() const { return m_dimLayer.get(); }
     // Takes the popup and its dim layer out of the scene for good, stopping their actions and
     // schedules even if it was never shown (otherwise they would keep its nodes alive).

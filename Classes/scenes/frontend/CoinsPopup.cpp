@@ -106,7 +106,7 @@ void CoinsPopup::BuyClicked(engine::Ref* sender, engine::ui::TouchEventType type
     if (i < 0 || i >= static_cast<int>(m_packs.size())) return;
     Widget* tapped = getChildByTag(i);
     if (!tapped) return;
-    if (m_purchasing || !m_isOpen || isClosing() || getNumberOfRunningActions() > 0) {
+    if (m_purchasing || !IsShowing() || getNumberOfRunningActions() > 0) {
         if (Widget* buy = Helper::seekWidgetByName(tapped, kBuyButton)) buy->setFocused(false);
         return;
     }
@@ -132,7 +132,7 @@ void CoinsPopup::showPurchaseError() {
     ErrorPopup* error = ErrorPopup::Create(parent, "Purchase Error", "Please try again later", closed, false, true);
     if (!error) return;
     if (map && map == parent) {
-        error->Open(static_cast<OpenedSelector>(&LevelsMapLayer::LevelPopupOpened));
+        error->Open(LevelsMapLayer::Locking());
     } else {
         error->Open();
     }
@@ -140,7 +140,7 @@ void CoinsPopup::showPurchaseError() {
 
 void CoinsPopup::TransactionStatusChanged(const int& product, const ETransactionStatus& status) {
     if (status != TransactionPurchasing) m_purchasing = false;
-    if (!m_isOpen || isClosing() || !isCoinProduct(product)) return;
+    if (!IsShowing() || !isCoinProduct(product)) return;
     // This object may leave the store's list (and its last opener) while it reacts.
     engine::RefPtr<CoinsPopup> self(this);
     switch (status) {

@@ -67,7 +67,7 @@ FriendsScoresPanel::~FriendsScoresPanel() {
 
 Widget* FriendsScoresPanel::widget(const char* name) const { return m_panel ? in(m_panel, name) : nullptr; }
 
-bool FriendsScoresPanel::popupOpen() const { return m_popup && m_popup->m_isOpen; }
+bool FriendsScoresPanel::popupOpen() const { return BasePopUp::IsOpen(m_popup); }
 
 void FriendsScoresPanel::Prepare(int level) {
     std::weak_ptr<bool> alive = m_alive;

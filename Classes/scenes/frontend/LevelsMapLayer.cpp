@@ -315,7 +315,7 @@ void LevelsMapLayer::onEnterTransitionDidFinish() {
         ErrorPopup* unsaved = UnsavedProgressNotice::CreateIfDue(this, [] {
             if (LevelsMapLayer* map = Running()) map->PopupClosed();
         });
-        if (unsaved) unsaved->Open(static_cast<BasePopUp::OpenedSelector>(&LevelsMapLayer::LevelPopupOpened));
+        if (unsaved) unsaved->Open(Locking());
     }
 }
 

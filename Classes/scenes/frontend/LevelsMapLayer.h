@@ -114,7 +114,6 @@ public:
     void BuyBoost(int product);
     CoinsPopup* getCoinShop() const { return m_coinShop.get(); }
     BasePopUp* getStarterPackPopup() const { return m_starterPackPopup; }
-    ZerarozIvivirOdevIvod* getStarterPackButton() const { return m_topMenu.GetStarterPackButton(); }
 
     // Social login and the game server's copy of the player's results.
     void ReloadFb();
@@ -128,7 +127,6 @@ public:
     static void ServerDataLoaded(const buSMyLevelsData& data, const fbEErrorCode& code, const std::string& user);
     static void ServerUpdateAnswered(const buUpdateData& data, const fbEErrorCode& code);
     static void FacebookLoginFinished(const fbEErrorCode& code);
-    int getPendingRequests() const { return m_pendingRequests; }
     // No boost count has the map as its observer: a change is nothing to the map.
     void OnCountChanged(Boost*, int) override {}
 
@@ -140,7 +138,6 @@ public:
     // The reply of the refresh `refresh`: dropped unless it answers the map's latest refresh.
     static void FriendsLevelsLoaded(const std::vector<buSFriendsLevels>& friends, unsigned refresh);
     const std::map<int, std::vector<buSFriendsLevels>>& getFriendsByLevel() const { return m_friends.ByLevel(); }
-    bool areFriendsLoaded() const { return m_friends.IsLoaded(); }
     // The player's own picture in a frame on the hat while logged in; the hat's own image otherwise.
     void LoadUserPicture();
 
@@ -193,8 +190,6 @@ public:
                                                 int unused, int x, int yFromTop);
     const std::map<int, std::vector<ILazyNode*>>& getLazyNodesByBand() const { return m_lazyNodesByBand; }
     const std::map<int, ILazyNode*>& getLazyNodesById() const { return m_lazyNodesById; }
-    engine::Node* getUpperAnimLayer() const { return m_upperAnimLayer; }
-    engine::Node* getLowerAnimLayer() const { return m_lowerAnimLayer; }
 
     void setLevelAura();
     void setUpHatWithBear(float scale);
@@ -232,6 +227,15 @@ public:
     void LevelClicked(engine::Ref* sender);
     void OpenPreLevelCommon(int level);
     void LevelPopupOpened() { PopupOpened(); }
+    // The map's lock around a popup over it, the one way every popup takes it: `Locking` is what
+    // the popup's Open calls once it is in (the map's touches and menu go), `Unlocking` the close
+    // callback that gives them back.
+    static BasePopUp::OpenedSelector Locking() {
+        return static_cast<BasePopUp::OpenedSelector>(&LevelsMapLayer::LevelPopupOpened);
+    }
+    std::function<void()> Unlocking() {
+        return [this] { PopupClosed(); };
+    }
     // The popup keeps no level of its own: the level scene makes its own from the current level.
     void SetTarget(BasePopUp*, LevelInitializer*) {}
     // A boost button of the popup, which the layout does not have.
@@ -244,7 +248,6 @@ public:
     // The friends' high scores in the pre-level popup's "friends_panel"; the connect button there
     // logs in from the map.
     engine::ui::TableView* CreateFacebookList();
-    FriendsScoresPanel* getFriendsPanel() const { return m_friendsPanel.get(); }
 
     // The map's side of opening a world (a tap on the world's gate level plays its comic, whose end
     // opens it); screens that no button of the map opens yet: the gift popup, the daily bonus, the
@@ -272,7 +275,6 @@ public:
     void ShowVideoClicked(engine::Ref* sender, engine::ui::TouchEventType type);
     void VideoAdCompleted(const char* zone, bool skipped) override;
     BasePopUp* getDailyPopup() const { return m_dailyPopup; }
-    int getWorldStartLevel() const { return m_worldStartLevel; }
     // The number of levels up to the end of the 0-based world; 0 for no such world.
     int getWorldEndLevel(int world) const;
     int getWorldLastMap(int world) const;
@@ -298,17 +300,9 @@ public:
 
     // What tests and the level screen read.
     bool isSceneBuilt() const { return m_sceneBuilt; }
-    int getBandCount() const { return m_bandCount; }
-    float getPieceHeight() const { return m_pieceHeight; }
-    const std::vector<engine::RefPtr<engine::Node>>& getBands() const { return m_bands; }
-    const std::vector<engine::Rect>& getBandRects() const { return m_bandRects; }
-    const std::vector<ILazyNode*>& getMapPieces() const { return m_mapPieces; }
     const std::vector<engine::Node*>& getLevelButtons() const { return m_levelButtons; }
     const std::map<int, engine::Sprite*>& getCoinSprites() const { return m_coinSprites; }
     const std::map<int, int>& getCoinsOnMap() const { return m_coinsOnMap; }
-    engine::SpriteBatchNode* getStarBatch() const { return m_starBatch; }
-    engine::Sprite* getHat() const { return m_hat; }
-    engine::Sprite* getAura() const { return m_aura.get(); }
     engine::ui::ScrollView* getScrollView() const { return m_scrollView; }
     engine::Node* getMapContainer() const { return m_mapContainer; }
     BasePopUp* getPrelevelPopup() const { return m_prelevelPopup.get(); }
@@ -316,17 +310,15 @@ public:
     LevelInitializer* getSelectedLevel() const { return m_selectedLevel.get(); }
     bool isMenuHidden() const { return m_topMenu.IsHidden(); }
     bool isPopupOpen() const { return m_popupOpen; }
-    int getLastOpenMap() const { return m_lastOpenMap; }
-    engine::Menu* getCoinsMenu() const { return m_topMenu.GetCoinsMenu(); }
     const MapTopMenu& getTopMenu() const { return m_topMenu; }
-    engine::Sprite* getOfflineIndicator() const { return m_topMenu.GetOfflineIndicator(); }
-    ZerarozIvivirOdevIvod* getSocialButton() const { return m_topMenu.GetSocialButton(); }
-    ZerarozIvivirOdevIvod* getRateButton() const { return m_topMenu.GetRateButton(); }
+    engine::Menu* getCoinsMenu() const { return m_topMenu.GetCoinsMenu(); }
 
 protected:
     void ReenterAfterReset() override { onEnterTransitionDidFinish(); }
 
 private:
+    // The tests read what the map never needs to tell through tests/scenes/frontend/LevelsMapLayerProbe.h.
+    friend class LevelsMapLayerProbe;
     // The steps of a build given the first unfinished level and the last opened world, which
     // setUpLevelButtons records, so that a reload reads them from the store once.
     static int LastOpenIndex(int greatest, int world);

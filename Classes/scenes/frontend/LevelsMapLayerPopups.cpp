@@ -69,10 +69,6 @@ void listenPulsing(BasePopUp* popup, LevelsMapLayer* map,
     }
 }
 
-BasePopUp::OpenedSelector mapOpened() {
-    return static_cast<BasePopUp::OpenedSelector>(&LevelsMapLayer::LevelPopupOpened);
-}
-
 }  // namespace
 
 // --- The game-services popup ---
@@ -89,7 +85,7 @@ void LevelsMapLayer::GooglePlayServicesClicked(engine::Ref*) {
     if (!m_gameServicesPopup) {
         setFormat(engine::PixelFormat::RGBA8888);
         m_gameServicesPopup = BasePopUp::CreateHorizontal(
-            this, kGameServicesLayout, "x_btn", [this] { PopupClosed(); }, &m_gameServicesPopup, false, false);
+            this, kGameServicesLayout, "x_btn", Unlocking(), &m_gameServicesPopup, false, false);
         if (!m_gameServicesPopup) return;
         addChild(m_gameServicesPopup, BasePopUp::kPopupZOrder);
         listenPulsing(m_gameServicesPopup, this,
@@ -98,7 +94,7 @@ void LevelsMapLayer::GooglePlayServicesClicked(engine::Ref*) {
         const std::string shown = std::string("[\"") + kAchievementsDetail + "\", \"" + kLeaderboardDetail + "\"]";
         Ulvaris::getInstance()->ReportCustomDisplayCallToAction(kGameServicesReport, shown.c_str());
     }
-    m_gameServicesPopup->Open(mapOpened());
+    m_gameServicesPopup->Open(LevelsMapLayer::Locking());
 }
 
 void LevelsMapLayer::AchievementsPressed(engine::Ref*, TouchEventType type) {
@@ -272,7 +268,7 @@ void LevelsMapLayer::OpenBoostUnlockPopup(const PopupGift& gift, std::function<v
         engine::AudioEngine::getInstance()->playEffect(SharedFiles::getInstance()->GetBoostUnlockedSound(), false, 1.f,
                                                        0.f, 1.f);
     }
-    popup->Open(static_cast<BasePopUp::OpenedSelector>(&LevelsMapLayer::LevelPopupOpened));
+    popup->Open(Locking());
 }
 
 // --- The daily bonus ---
@@ -300,14 +296,14 @@ DailyPrize dailyPrize(int cycle, int place) {
 }  // namespace
 
 void LevelsMapLayer::DailyPopupOpen(engine::Ref*) {
-    const auto opened = static_cast<BasePopUp::OpenedSelector>(&LevelsMapLayer::LevelPopupOpened);
+    const auto opened = Locking();
     if (m_dailyPopup) {
         m_dailyPopup->Open(opened);
         return;
     }
     setFormat(engine::PixelFormat::RGBA8888);
     BasePopUp* popup = BasePopUp::CreateHorizontal(
-        this, kDailyLayout, "x_btn", [this] { PopupClosed(); }, &m_dailyPopup, false, false);
+        this, kDailyLayout, "x_btn", Unlocking(), &m_dailyPopup, false, false);
     setFormat(engine::PixelFormat::RGBA4444);
     if (!popup) return;
     m_dailyPopup = popup;
@@ -439,8 +435,8 @@ void LevelsMapLayer::ShowVideoClicked(engine::Ref*, TouchEventType type) {
         return;
     }
     ErrorPopup* error =
-        ErrorPopup::Create(this, "Failed to show video", "No internet connection", [this] { PopupClosed(); }, false, true);
-    if (error) error->Open(static_cast<BasePopUp::OpenedSelector>(&LevelsMapLayer::LevelPopupOpened));
+        ErrorPopup::Create(this, "Failed to show video", "No internet connection", Unlocking(), false, true);
+    if (error) error->Open(Locking());
 }
 
 void LevelsMapLayer::VideoAdCompleted(const char*, bool) {
@@ -455,7 +451,7 @@ void LevelsMapLayer::onKeyReleased(engine::KeyCode key, engine::Event*) {
     if (!m_exitPopup) {
         setFormat(engine::PixelFormat::RGBA8888);
         m_exitPopup = BasePopUp::CreateHorizontal(
-            this, kExitLayout, "x_btn", [this] { PopupClosed(); }, &m_exitPopup, false, false);
+            this, kExitLayout, "x_btn", Unlocking(), &m_exitPopup, false, false);
         if (!m_exitPopup) return;
         addChild(m_exitPopup, BasePopUp::kPopupZOrder);
         listenPulsing(m_exitPopup, this,
@@ -464,7 +460,7 @@ void LevelsMapLayer::onKeyReleased(engine::KeyCode key, engine::Event*) {
                        {"rateus_btn", &LevelsMapLayer::rateUsNow},
                        {"moregames_btn", &LevelsMapLayer::moregamesButtonClicked}});
     }
-    m_exitPopup->Open(mapOpened());
+    m_exitPopup->Open(LevelsMapLayer::Locking());
 }
 
 void LevelsMapLayer::noButtonClicked(engine::Ref*, TouchEventType type) {
@@ -561,7 +557,7 @@ void LevelsMapLayer::RatingPopupOpened() { Ulvaris::getInstance()->ReportRatingD
 void LevelsMapLayer::RateStarPressed(engine::Ref* sender, TouchEventType type) {
     auto* button = dynamic_cast<engine::ui::Widget*>(sender);
     // A second tap while the panel closes would run its close, and `done`, twice.
-    if (type != TouchEventType::Ended || !button || !m_ratePopup || !m_ratePopup->m_isOpen || m_ratePopup->isClosing()) {
+    if (type != TouchEventType::Ended || !button || !BasePopUp::IsShowing(m_ratePopup.get())) {
         return;
     }
     switch (button->getTag()) {
@@ -576,7 +572,7 @@ void LevelsMapLayer::RateStarPressed(engine::Ref* sender, TouchEventType type) {
 }
 
 void LevelsMapLayer::RateButtonPressed(engine::Ref*, TouchEventType type) {
-    if (type != TouchEventType::Ended || !m_ratePopup || !m_ratePopup->m_isOpen || m_ratePopup->isClosing()) return;
+    if (type != TouchEventType::Ended || !BasePopUp::IsShowing(m_ratePopup.get())) return;
     Ulvaris::getInstance()->ReportRatingDialogYes();
     RazuzezEvuder::getInstance()->rateUsClicked();
     m_ratePopup->CloseWithPresetCallback();

@@ -44,7 +44,7 @@ void LevelsMapLayer::SetLevelSceneFactory(LevelSceneFactory factory) { levelScen
 
 void LevelsMapLayer::CreatePrelevelPopup() {
     m_prelevelPopup = BasePopUp::CreateHorizontal(
-        this, kPrelevelLayout, "x_btn", [this] { PopupClosed(); }, nullptr, true, false);
+        this, kPrelevelLayout, "x_btn", Unlocking(), nullptr, true, false);
     if (!m_prelevelPopup) return;
     m_prelevelPopup->setTag(kPrelevelPopupTag);
     m_goButton = m_prelevelPopup->getChildByName("go_btn");
@@ -84,7 +84,7 @@ void LevelsMapLayer::ShowLevelUnavailable(int level) {
                                             },
                                             false, true);
     if (m_unavailablePopup) {
-        m_unavailablePopup->Open(static_cast<BasePopUp::OpenedSelector>(&LevelsMapLayer::LevelPopupOpened));
+        m_unavailablePopup->Open(Locking());
     }
 }
 
@@ -111,7 +111,7 @@ void LevelsMapLayer::OpenPreLevelCommon(int level) {
     m_selectedLevel.reset(selected);
     SetTarget(m_prelevelPopup.get(), m_selectedLevel.get());
     setDigits(widgetIn(m_prelevelPopup.get(), "mission_font"), m_selectedLevel->m_shots);
-    m_prelevelPopup->Open(static_cast<BasePopUp::OpenedSelector>(&LevelsMapLayer::LevelPopupOpened));
+    m_prelevelPopup->Open(Locking());
     if (m_friendsPanel) m_friendsPanel->Prepare(level);
 }
 

@@ -16,7 +16,7 @@ using map_screen::setFormat;
 
 void LevelsMapLayer::openCoinsPopup() {
     if (!m_coinShop) {
-        m_coinShop = CoinsPopup::Create(this, [this] { PopupClosed(); });
+        m_coinShop = CoinsPopup::Create(this, Unlocking());
         if (!m_coinShop) return;
         m_coinShop->getDimLayer()->setLocalZOrder(BasePopUp::kPopupZOrder - 1);
     }
@@ -25,14 +25,14 @@ void LevelsMapLayer::openCoinsPopup() {
             if (engine::ui::Widget* widget = m_coinShop->getChildByName(name)) widget->setVisible(false);
         }
     }
-    m_coinShop->Open(static_cast<BasePopUp::OpenedSelector>(&LevelsMapLayer::LevelPopupOpened));
+    m_coinShop->Open(Locking());
 }
 
 void LevelsMapLayer::StarterPackClicked(engine::Ref*) {
     if (!m_starterPackPopup) {
         setFormat(engine::PixelFormat::RGBA8888);
         m_starterPackPopup = BasePopUp::CreateHorizontal(
-            this, kStarterPackLayout, "x_btn", [this] { PopupClosed(); }, &m_starterPackPopup, false, false);
+            this, kStarterPackLayout, "x_btn", Unlocking(), &m_starterPackPopup, false, false);
         if (!m_starterPackPopup) return;
         addChild(m_starterPackPopup, BasePopUp::kPopupZOrder);
         if (auto* buy = dynamic_cast<engine::ui::Button*>(m_starterPackPopup->getChildByName("buy_btn"))) {
@@ -50,7 +50,7 @@ void LevelsMapLayer::StarterPackClicked(engine::Ref*) {
         utils::ShowStoreValue(m_starterPackPopup->getChildByName("discount_font"), store->GetStPackPercentage());
         utils::ShowStoreValue(m_starterPackPopup->getChildByName("coins_amount_font"), store->GetStPackCoinsAmount());
     }
-    m_starterPackPopup->Open(static_cast<BasePopUp::OpenedSelector>(&LevelsMapLayer::LevelPopupOpened));
+    m_starterPackPopup->Open(Locking());
 }
 
 void LevelsMapLayer::BuyClicked(engine::Ref* sender, TouchEventType type) {
@@ -76,7 +76,7 @@ void LevelsMapLayer::ShowPurchaseError(bool secondary) {
         },
         false, true);
     if (!error) return;
-    const auto opened = static_cast<BasePopUp::OpenedSelector>(&LevelsMapLayer::LevelPopupOpened);
+    const auto opened = Locking();
     if (secondary) {
         error->OpenSecondary(opened);
     } else {
@@ -87,7 +87,7 @@ void LevelsMapLayer::ShowPurchaseError(bool secondary) {
 void LevelsMapLayer::TransactionStatusChanged(const int& product, const ETransactionStatus& status) {
     InAppPurchases* store = InAppPurchases::getInstance();
     BasePopUp* offer = store->GetProductType(product) == kStarterPackProduct ? m_starterPackPopup : nullptr;
-    const bool open = offer && offer->m_isOpen && !offer->isClosing();
+    const bool open = BasePopUp::IsShowing(offer);
     switch (status) {
         case TransactionPurchasing:
             engine::log(engine::LogLevel::Info, kLogTag, "Transaction: Purchasing %d", product);

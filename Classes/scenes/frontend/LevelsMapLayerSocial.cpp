@@ -94,7 +94,7 @@ void LevelsMapLayer::DecreasePendingRequests(bool reset) {
 void LevelsMapLayer::FacebookLoginClicked(engine::Ref*, TouchEventType type) {
     if (type != TouchEventType::Ended || m_loginPending) return;
     RazuzezEvuder* client = RazuzezEvuder::getInstance();
-    const bool prelevelOpen = m_prelevelPopup && m_prelevelPopup->m_isOpen && !m_prelevelPopup->isClosing();
+    const bool prelevelOpen = BasePopUp::IsShowing(m_prelevelPopup.get());
     if (!client->fbCanLogin()) {
         // Over the still open pre-level popup the map stays locked when the error closes.
         ErrorPopup* error = ErrorPopup::Create(
@@ -103,10 +103,10 @@ void LevelsMapLayer::FacebookLoginClicked(engine::Ref*, TouchEventType type) {
                 if (!prelevelOpen) PopupClosed();
             },
             false, true);
-        if (error) error->Open(static_cast<BasePopUp::OpenedSelector>(&LevelsMapLayer::LevelPopupOpened));
+        if (error) error->Open(Locking());
         return;
     }
-    if (prelevelOpen) m_prelevelPopup->Close([this] { PopupClosed(); });
+    if (prelevelOpen) m_prelevelPopup->Close(Unlocking());
     StartLogin();
 }
 

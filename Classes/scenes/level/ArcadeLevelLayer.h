@@ -191,7 +191,6 @@ public:
     BasePopUp* GetRatingPopup() const { return m_ratingPopup; }
     BasePopUp* GetStarterPackPopup() const { return m_starterPackPopup; }
     bool IsLevelWon() const { return m_play->m_levelWon; }
-    EOnGameEndReason GetEndReason() const { return m_play->m_endReason; }
 
     void SetTarget(engine::Node* ignored, LevelInitializer* level);
     // The three star markers (and their full overlays) at the record's thresholds on the bar.
@@ -273,22 +272,18 @@ public:
     ArcadeBubblesMode* GetArcadeMode() const { return m_mode; }
     LevelInitializer* GetLevel() const { return m_level; }
     engine::LabelAtlas* GetMovesLabel() const { return m_movesLabel; }
-    engine::ProgressTimer* GetStarBar() const { return m_stars.GetFill(); }
     engine::Sprite* GetStarMarker(int star) const;
     engine::Menu* GetBoostMenu() const { return m_boostMenu; }
     BasePopUp* GetGoalPopup() const { return m_goalPopup.get(); }
     const std::map<BoostTypes, SInnerBoostStruct>& GetBoostItems() const { return m_boostItems; }
     Boost* GetBoostCounter(BoostTypes type) const;
     int GetEarnedStars() const { return m_play->m_earnedStars; }
-    int GetDollsLeft() const { return m_dollsLeft; }
     bool IsPaused() const { return m_paused; }
-    bool IsTouchRefused() const { return m_touchRefused; }
     bool IsStartLocked() const { return m_startLock; }
     PurchaseBoostPopup* GetBoostPurchasePopup() const { return m_boostPurchasePopup.get(); }
     BasePopUp* GetOutOfShotsPopup() const { return m_outOfShotsPopup; }
     BasePopUp* GetExitPopup() const { return m_exitPopup; }
     bool IsMenuOpen() const { return m_inGameMenu.IsOpen(); }
-    engine::Menu* GetGameMenu() const { return m_inGameMenu.GetMenu(); }
     ZerarozIvivirOdevIvod* GetMenuButton() const { return m_inGameMenu.GetButton(); }
     ZerarozIvivirOdevIvod* GetBoostButton(BoostTypes type) const;
     engine::ProgressTimer* GetMeter(BoostTypes type) const;
@@ -296,13 +291,9 @@ public:
     engine::Label* GetCoinsLabel() const { return m_coinsLabel; }
     // The coins bar (the scene's child), null until made.
     engine::Node* GetCoinsBar() const;
-    int GetVideosWatched() const { return m_play->m_videosWatched; }
-    const GiftsManager& GetGifts() const { return m_gifts; }
     ZerarozIvivirOdevIvod* GetMenuItem(int index) const;
-    bool HasCountdownShown() const { return m_countdownShown; }
     using EOutcome = ArcadeLevelPlay::EOutcome;
     EOutcome GetOutcome() const { return m_play->m_outcome; }
-    const engine::Color3B& GetAimColor() const { return m_aimColor; }
 
     ArcadeLevelLayer();
     ~ArcadeLevelLayer() override;
@@ -391,6 +382,8 @@ protected:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 
 private:
+    // The tests read what the scene never needs to tell through tests/scenes/level/ArcadeLevelLayerProbe.h.
+    friend class ArcadeLevelLayerProbe;
     // The steps of setScene after the base scene's, in order.
     void BuildMovesCounter();
     void PlaceLanterns();

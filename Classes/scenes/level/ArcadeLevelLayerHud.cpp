@@ -217,11 +217,10 @@ bool ArcadeLevelLayer::beyondThreshold(const engine::Vec2& at) const {
 }
 
 const char* ArcadeLevelLayer::touchRefusal() const {
-    auto open = [](BasePopUp* popup) { return popup && popup->m_isOpen; };
     if (m_inGameMenu.IsOpen() && !m_exitConfirmOpen) return "in-game menu open";
-    if (open(m_exitPopup)) return "quit prompt open";
-    if (open(m_boostPurchasePopup.get())) return "boost popup open";
-    if (open(m_outOfShotsPopup)) return "out-of-shots offer open";
+    if (BasePopUp::IsOpen(m_exitPopup)) return "quit prompt open";
+    if (BasePopUp::IsOpen(m_boostPurchasePopup.get())) return "boost popup open";
+    if (BasePopUp::IsOpen(m_outOfShotsPopup)) return "out-of-shots offer open";
     if (m_paused) return "paused";
     if (m_boardMoving) return "board moving";
     if (m_startLock) return "level start";
@@ -257,7 +256,7 @@ void ArcadeLevelLayer::onTouchesMoved(const std::vector<engine::Touch*>& touches
         m_touchDownY = 0.f;
         m_touchMoved = true;
     }
-    if ((m_outOfShotsPopup && m_outOfShotsPopup->m_isOpen) || m_mode->IsGameOver()) {
+    if (BasePopUp::IsOpen(m_outOfShotsPopup) || m_mode->IsGameOver()) {
         SetTargetVisibility(false);
         return;
     }

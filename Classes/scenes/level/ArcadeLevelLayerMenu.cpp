@@ -18,12 +18,6 @@
 #include "ui/BasePopUp.h"
 #include "ui/ZerarozIvivirOdevIvod.h"
 
-namespace {
-
-bool isOpen(BasePopUp* popup) { return popup && popup->m_isOpen; }
-
-}  // namespace
-
 void ArcadeLevelLayer::CreateGoalPopup() {
     if (m_goalPopup) {
         m_goalPopup->Discard();
@@ -190,9 +184,9 @@ void ArcadeLevelLayer::ReplayGameMenu(engine::Ref*) {
 void ArcadeLevelLayer::ClosedOpenedPopups() {
     // The quit prompt goes as its resume button takes it away: a flag left behind would keep the
     // Menu key dead and the menu open under the next shot for the rest of the scene.
-    if (isOpen(m_exitPopup) && !m_exitPopup->isClosing()) NoButtonClicked(this, engine::ui::TouchEventType::Ended);
+    if (BasePopUp::IsShowing(m_exitPopup)) NoButtonClicked(this, engine::ui::TouchEventType::Ended);
     for (BasePopUp* popup : {static_cast<BasePopUp*>(m_boostPurchasePopup.get()), m_outOfShotsPopup}) {
-        if (isOpen(popup)) popup->Close({});
+        if (BasePopUp::IsOpen(popup)) popup->Close({});
     }
     CloseInGameMenu();
 }

@@ -46,18 +46,16 @@ constexpr int kCoinsLabelTag = 4314;
 constexpr const char* kRewardedZone = "rewardedVideoZone";
 constexpr const char* kMoreShotsSource = "LevelLayerGetMoreShots";
 
-bool isOpen(BasePopUp* popup) { return popup && popup->m_isOpen; }
-
 }  // namespace
 
 void ArcadeLevelLayer::AddMovesOrTime(int moves) {
     // Only the open offer gives more; a loss it has let go stays lost.
-    if (!m_outOfShotsPopup || !m_outOfShotsPopup->m_isOpen || m_outOfShotsPopup->isClosing() || moves <= 0) return;
+    if (!BasePopUp::IsShowing(m_outOfShotsPopup) || moves <= 0) return;
     AddMovesOrTime(moves, moves);
 }
 
 void ArcadeLevelLayer::ShowLevelLost() {
-    if (m_outOfShotsPopup && m_outOfShotsPopup->m_isOpen) {
+    if (BasePopUp::IsOpen(m_outOfShotsPopup)) {
         // Not while the offer waits for a purchase's answer.
         if (m_outOfShotsPopup->IsCloseHeld()) return;
         // As its close button: the close's callback carries the loss on.
@@ -204,8 +202,8 @@ engine::Node* ArcadeLevelLayer::GetCoinsBar() const { return getChildByTag(kCoin
 void ArcadeLevelLayer::MoveCoinsBar(bool shown) { PurchaseBoostPopup::MoveCoinsCounter(getChildByTag(kCoinsBarTag), shown); }
 
 bool ArcadeLevelLayer::AnyScenePopupOpen() const {
-    return isOpen(m_outOfShotsPopup) || isOpen(m_boostPurchasePopup.get()) || isOpen(m_exitPopup) ||
-           !m_giftPopups.empty();
+    return BasePopUp::IsOpen(m_outOfShotsPopup) || BasePopUp::IsOpen(m_boostPurchasePopup.get()) ||
+           BasePopUp::IsOpen(m_exitPopup) || !m_giftPopups.empty();
 }
 
 void ArcadeLevelLayer::ShowPurchaseEndPopup(EOnGameEndReason reason) {
@@ -339,7 +337,7 @@ void ArcadeLevelLayer::VideoAdCompleted(const char*, bool skipped) {
     // whatever zone it names.
     VideoAds::getInstance()->RemoveObserver(this);
     // A video that ends after the offer has gone gives nothing.
-    if (!isOpen(m_outOfShotsPopup) || m_outOfShotsPopup->isClosing()) return;
+    if (!BasePopUp::IsShowing(m_outOfShotsPopup)) return;
     if (!skipped) {
         ++m_play->m_videosWatched;
         AddMovesOrTime(3, 5);
@@ -366,7 +364,7 @@ void ArcadeLevelLayer::AddMovesOrTime(int moves, int seconds) {
     }
     m_play->m_outcome = EOutcome::None;
     m_mode->ResumePlay();
-    if (isOpen(m_outOfShotsPopup)) m_outOfShotsPopup->Close([this] { MovesAddedPopupClosed(); });
+    if (BasePopUp::IsOpen(m_outOfShotsPopup)) m_outOfShotsPopup->Close([this] { MovesAddedPopupClosed(); });
 }
 
 void ArcadeLevelLayer::MovesAddedPopupClosed() {
@@ -378,7 +376,7 @@ void ArcadeLevelLayer::MovesAddedPopupClosed() {
 
 void ArcadeLevelLayer::PurchaseFailedClosed() {
     // The offer's buttons were locked for the purchase that failed: it goes as its own close does.
-    if (isOpen(m_starterPackPopup) && !m_starterPackPopup->isClosing()) m_starterPackPopup->CloseWithPresetCallback();
+    if (BasePopUp::IsShowing(m_starterPackPopup)) m_starterPackPopup->CloseWithPresetCallback();
 }
 
 void ArcadeLevelLayer::PurchaseEndPopupClosed(EOnGameEndReason reason) {
@@ -388,14 +386,14 @@ void ArcadeLevelLayer::PurchaseEndPopupClosed(EOnGameEndReason reason) {
 }
 
 void ArcadeLevelLayer::OnCoinsCountChanged(Wallet*, const int& count) {
-    if (!isOpen(m_outOfShotsPopup) || !m_coinsLabel) return;
+    if (!BasePopUp::IsOpen(m_outOfShotsPopup) || !m_coinsLabel) return;
     m_coinsLabel->setString(std::to_string(count));
 }
 
 void ArcadeLevelLayer::TransactionStatusChanged(const int& product, const ETransactionStatus& status) {
     if (product >= ProductCoinPack1 && product <= ProductCoinPack5) return;
     BasePopUp* concerned = nullptr;
-    const bool boostPopup = isOpen(m_boostPurchasePopup.get());
+    const bool boostPopup = BasePopUp::IsOpen(m_boostPurchasePopup.get());
     if (boostPopup) {
         for (auto& [type, item] : m_boostItems) {
             if (item.counter) item.counter->Load();
@@ -425,10 +423,10 @@ void ArcadeLevelLayer::TransactionStatusChanged(const int& product, const ETrans
         case TransactionCancelled:
             engine::log(engine::LogLevel::Info, "ArcadeLevelLayer", "Transaction: Cancelled %d", product);
             // The starter pack may be bought after all, or the offer closed: its buttons work again.
-            if (!boostPopup && isOpen(concerned)) concerned->BeforePurchasingAction("buy_btn");
+            if (!boostPopup && BasePopUp::IsOpen(concerned)) concerned->BeforePurchasingAction("buy_btn");
             break;
         case TransactionComplete:
-            if (isOpen(concerned)) concerned->CloseWithPresetCallback();
+            if (BasePopUp::IsOpen(concerned)) concerned->CloseWithPresetCallback();
             break;
         default: break;
     }

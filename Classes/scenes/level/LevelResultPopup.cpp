@@ -113,7 +113,7 @@ void LevelResultPopup::StepAsideForSecondary(bool aside) {
 }
 
 void LevelResultPopup::BragClicked(engine::Ref*, TouchEventType type) {
-    if (type != TouchEventType::Ended || !m_isOpen || isClosing()) return;
+    if (type != TouchEventType::Ended || !IsShowing()) return;
     if (m_handlers.share) {
         m_handlers.share();
         return;
@@ -156,7 +156,7 @@ void LevelResultPopup::BragClicked(engine::Ref*, TouchEventType type) {
 
 void LevelResultPopup::onButton(const Callback& continuation, TouchEventType type) {
     // A second tap while the popup closes must not start the next play twice.
-    if (type != TouchEventType::Ended || !m_isOpen || isClosing()) return;
+    if (type != TouchEventType::Ended || !IsShowing()) return;
     StopEndLevelScore();
     Close(continuation);
 }

@@ -174,7 +174,7 @@ void LionTutorialLevelLayer::OnTutorialPopupPlay(engine::Ref*, engine::ui::Touch
 }
 
 void LionTutorialLevelLayer::TutorialPlayButtonClicked() {
-    if (!m_tutorialPopup || !m_tutorialPopup->m_isOpen || m_tutorialPopup->isClosing()) return;
+    if (!BasePopUp::IsShowing(m_tutorialPopup.get())) return;
     if (engine::ui::Widget* play = m_tutorialPopup->getChildByName("play_btn")) play->setTouchEnabled(false);
     setTouchEnabled(true);
     if (m_boostMenu) m_boostMenu->setEnabled(true);
@@ -214,7 +214,7 @@ void LionTutorialLevelLayer::BobPurchaseArrow() {
 void LionTutorialLevelLayer::PurchaseButtonClicked(engine::Ref*, engine::ui::TouchEventType event) {
     if (event != engine::ui::TouchEventType::Ended || !m_boostPurchasePopup) return;
     PurchaseBoostPopup* popup = m_boostPurchasePopup.get();
-    if (!popup->m_isOpen || popup->isClosing()) return;
+    if (!popup->IsShowing()) return;
     if (m_purchaseArrow) {
         m_purchaseArrow->removeFromParentAndCleanup(true);
         m_purchaseArrow = nullptr;
@@ -344,7 +344,7 @@ void LionTutorialLevelLayer::HideHLText() {
 }
 
 void LionTutorialLevelLayer::clearTutorialOverlays() {
-    if (m_tutorialPopup && m_tutorialPopup->m_isOpen && !m_tutorialPopup->isClosing()) {
+    if (BasePopUp::IsShowing(m_tutorialPopup.get())) {
         m_tutorialPopup->CloseWithPresetCallback();
     }
     if (m_purchaseArrow) {

@@ -51,7 +51,7 @@ bool RatingPopup::setUp(engine::Node* parent, const Callback& continuation, Base
     return true;
 }
 
-bool RatingPopup::answers(TouchEventType type) const { return type == TouchEventType::Ended && m_isOpen && !isClosing(); }
+bool RatingPopup::answers(TouchEventType type) const { return type == TouchEventType::Ended && IsShowing(); }
 
 void RatingPopup::SelectedRating(engine::Ref*, TouchEventType type) {
     if (!answers(type)) return;
@@ -68,7 +68,7 @@ void RatingPopup::NoThankYouClicked(engine::Ref*, TouchEventType type) {
 
 void RatingPopup::Laterclicked(engine::Ref*, TouchEventType) {
     // Any touch of "later" puts the prompt away, already as it begins; once only.
-    if (m_isOpen && !isClosing()) CloseWithPresetCallback();
+    if (IsShowing()) CloseWithPresetCallback();
 }
 
 void RatingPopup::userChooseStars(engine::Ref* sender, TouchEventType) {

@@ -79,7 +79,7 @@ void StarterPackOffer::BuyClicked(engine::Ref* sender, TouchEventType type) {
     if (!button || button->getTag() < 0) return;
     // While the scene still moves (a restart's scroll), a tap does nothing.
     if (getPopupParent() && getPopupParent()->getNumberOfRunningActions() > 0) return;
-    if (type != TouchEventType::Ended || !m_isOpen || isClosing()) return;
+    if (type != TouchEventType::Ended || !IsShowing()) return;
     PurchasingAction("buy_btn");
     if (InAppPurchases::getInstance()->Buy(kProduct)) return;
     // The purchase cannot start: the next play starts as on a close, and the error follows.

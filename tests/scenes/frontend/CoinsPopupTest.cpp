@@ -35,7 +35,7 @@ protected:
             ++closes;
             map->PopupClosed();
         });
-        shop->Open(static_cast<BasePopUp::OpenedSelector>(&LevelsMapLayer::LevelPopupOpened));
+        shop->Open(LevelsMapLayer::Locking());
         runner.advance(1.f);
         return shop.get();
     }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 
+#include "scenes/frontend/LevelsMapLayerProbe.h"
 #include "GameTest.h"
 #include "player/HeadlessPlayer.h"
 #include "app/FBUserDefault.h"
@@ -75,10 +76,10 @@ protected:
     }
     // The hat stands over the button of `level` (bobbing up and down by 3).
     static void expectHatOn(const LevelsMapLayer* map, int level) {
-        ASSERT_TRUE(map->getHat());
+        ASSERT_TRUE(LevelsMapLayerProbe(*map).getHat());
         const engine::Vec2 at = map->GetHatPos(level - 1);
-        EXPECT_NEAR(map->getHat()->getPositionX(), at.x, 0.01f) << "level " << level;
-        EXPECT_NEAR(map->getHat()->getPositionY(), at.y, 3.01f) << "level " << level;
+        EXPECT_NEAR(LevelsMapLayerProbe(*map).getHat()->getPositionX(), at.x, 0.01f) << "level " << level;
+        EXPECT_NEAR(LevelsMapLayerProbe(*map).getHat()->getPositionY(), at.y, 3.01f) << "level " << level;
     }
     static bool enabled(const LevelsMapLayer* map, int level) {
         return static_cast<ZerarozIvivirOdevIvod*>(map->getLevelButtons()[level - 1])->isEnabled();
@@ -86,7 +87,7 @@ protected:
     // How many stars the map shows over a level's button.
     static int starsShown(const LevelsMapLayer* map, int level) {
         std::set<int> tags;
-        for (engine::Node* star : map->getStarBatch()->getChildren()) tags.insert(star->getTag());
+        for (engine::Node* star : LevelsMapLayerProbe(*map).getStarBatch()->getChildren()) tags.insert(star->getTag());
         int shown = 0;
         for (int k = 1; k <= 3; ++k) shown += tags.count(LevelsMapLayer::kStarTagBase + 10 * (level - 1) + k) ? 1 : 0;
         return shown;
@@ -134,7 +135,7 @@ TEST_F(FirstLevelLoopScenarioTest, LevelOneIsPlayedFromTheSplashAndItsResultStay
     // A new player: level 1 alone is open, no stars anywhere.
     EXPECT_TRUE(enabled(map, 1));
     EXPECT_FALSE(enabled(map, 2));
-    EXPECT_EQ(map->getStarBatch()->getChildrenCount(), 0u);
+    EXPECT_EQ(LevelsMapLayerProbe(*map).getStarBatch()->getChildrenCount(), 0u);
     expectHatOn(map, 1);
 
     runner.tap(centreOf(map->getLevelButtons()[0]));

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "scenes/frontend/LevelsMapLayerProbe.h"
 #include "FrontendTest.h"
 #include "MapStoreTest.h"
 #include "app/FBUserDefault.h"
@@ -46,13 +47,13 @@ TEST_F(MapDecorationsTest, TheAuraGrowsAndFadesFromTheNextLevelsButtonThenRestsA
         LevelsFactory::resetInstance();
         LevelsMapLayer* map = buildMap();
         auto* button = static_cast<ZerarozIvivirOdevIvod*>(map->getLevelButtons()[c.finished]);
-        engine::Sprite* aura = map->getAura();
+        engine::Sprite* aura = LevelsMapLayerProbe(*map).getAura();
         ASSERT_TRUE(aura) << c.name;
         EXPECT_EQ(aura->getPosition(), button->getPosition()) << c.name;
         const float rest = button->getBaseScaleX();
         // Behind the bands and their buttons.
         EXPECT_EQ(aura->getParent(), map->getMapContainer()) << c.name;
-        EXPECT_LT(aura->getLocalZOrder(), map->getBands()[0]->getLocalZOrder()) << c.name;
+        EXPECT_LT(aura->getLocalZOrder(), LevelsMapLayerProbe(*map).getBands()[0]->getLocalZOrder()) << c.name;
 
         // From a button at rest: 0.8 s to grow to 1.8 times and fade out, then 1.25 s of rest.
         runner.advance(0.4f);
@@ -72,8 +73,8 @@ TEST_F(MapDecorationsTest, TheAuraGrowsAndFadesFromTheNextLevelsButtonThenRestsA
 TEST_F(MapDecorationsTest, WithEveryLevelFinishedTheAuraStaysStill) {
     finishLevels(1450);
     LevelsMapLayer* map = buildMap();
-    ASSERT_TRUE(map->getAura());
-    EXPECT_EQ(map->getAura()->getNumberOfRunningActions(), 0u);
+    ASSERT_TRUE(LevelsMapLayerProbe(*map).getAura());
+    EXPECT_EQ(LevelsMapLayerProbe(*map).getAura()->getNumberOfRunningActions(), 0u);
     EXPECT_TRUE(coinIndices(map).empty());
 }
 
@@ -156,7 +157,7 @@ protected:
                 // In the middle of the first band of the decoration, measured on the map's own picture.
                 const float k = map->getMapContainer()->getContentSize().width / kPieceWidth;
                 const float top = map->getMapContainer()->getBoundingBox().size.height;
-                const float y = (d.firstBand + 0.5f) * map->getPieceHeight();
+                const float y = (d.firstBand + 0.5f) * LevelsMapLayerProbe(*map).getPieceHeight();
                 return map->addAnimatedItemToMap(node->GetBatch(), engine::Size(kPieceWidth, kPieceHeight),
                                                  "FlyingTV", 1.0, 0, 384, static_cast<int>((top - y) / k), 0.f,
                                                  false);
@@ -190,7 +191,7 @@ protected:
         return n->isLoaded() && n->GetArmature()->isVisible();
     }
     void scrollToBand(LevelsMapLayer* map, int band) {
-        map->getScrollView()->setContentOffset(Vec2(0, -band * map->getPieceHeight()));
+        map->getScrollView()->setContentOffset(Vec2(0, -band * LevelsMapLayerProbe(*map).getPieceHeight()));
         deliver();
     }
     std::vector<int> loadedIds;
@@ -204,10 +205,10 @@ TEST_F(DecoratedMapTest, EachDecorationIsListedUnderItsBandsAndOneBandPastThemOn
     std::map<int, std::vector<ILazyNode*>> expected{{0, {low}}, {1, {low}}, {3, {high}}, {4, {high}},
                                                     {5, {high}}, {6, {high}}};
     EXPECT_EQ(map->getLazyNodesByBand(), expected);
-    EXPECT_EQ(low->getParent(), map->getLowerAnimLayer());
-    EXPECT_EQ(high->getParent(), map->getUpperAnimLayer());
-    EXPECT_EQ(map->getLowerAnimLayer()->getLocalZOrder(), map->getBandCount() + 1);
-    EXPECT_EQ(map->getUpperAnimLayer()->getLocalZOrder(), 1001);
+    EXPECT_EQ(low->getParent(), LevelsMapLayerProbe(*map).getLowerAnimLayer());
+    EXPECT_EQ(high->getParent(), LevelsMapLayerProbe(*map).getUpperAnimLayer());
+    EXPECT_EQ(LevelsMapLayerProbe(*map).getLowerAnimLayer()->getLocalZOrder(), LevelsMapLayerProbe(*map).getBandCount() + 1);
+    EXPECT_EQ(LevelsMapLayerProbe(*map).getUpperAnimLayer()->getLocalZOrder(), 1001);
 }
 
 TEST_F(DecoratedMapTest, DecorationsOfBandsInViewLoadOnlyInTheOpenedWorldsAndHideWhenAllTheirBandsLeave) {
@@ -217,7 +218,7 @@ TEST_F(DecoratedMapTest, DecorationsOfBandsInViewLoadOnlyInTheOpenedWorldsAndHid
     EXPECT_TRUE(shown(map, 1));
     EXPECT_EQ(node(map, 1)->GetArmature()->getAnimation()->getCurrentMovementID(), "FlyShots");
     // Band 3's piece came in the background already; its decoration still loads when it is seen.
-    ASSERT_TRUE(map->getMapPieces()[3]->isLoaded());
+    ASSERT_TRUE(LevelsMapLayerProbe(*map).getMapPieces()[3]->isLoaded());
     scrollToBand(map, 3);
     EXPECT_TRUE(shown(map, 2));
     scrollToBand(map, 9);
@@ -270,7 +271,7 @@ TEST_F(DecoratedMapTest, ATouchOnARestingDecorationInViewReplaysItsMainMovement)
     engine::ArmatureAnimation* higher = node(map, 2)->GetArmature()->getAnimation();
     runner.runUntil([&] { return higher->isComplete(); }, 30.f);
     ASSERT_TRUE(higher->isComplete());
-    touch(node(map, 2)->GetBatch()->getPosition() - Vec2(0, 8 * map->getPieceHeight()));
+    touch(node(map, 2)->GetBatch()->getPosition() - Vec2(0, 8 * LevelsMapLayerProbe(*map).getPieceHeight()));
     EXPECT_TRUE(higher->isPlaying());
 }
 

@@ -10,6 +10,7 @@
 
 #include <thread>
 
+#include "scenes/frontend/LevelsMapLayerProbe.h"
 #include "MapServerTest.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Text.h"
@@ -36,7 +37,7 @@ protected:
     }
     // The friends' ids shown beside a level's button, in order; empty without a group.
     static std::vector<std::string> avatarsAt(LevelsMapLayer* map, int level) {
-        engine::Node* menu = map->getBands().at((level - 1) / LevelsMapLayer::kLevelsPerPiece)->getChildByTag(
+        engine::Node* menu = LevelsMapLayerProbe(*map).getBands().at((level - 1) / LevelsMapLayer::kLevelsPerPiece)->getChildByTag(
             LevelsMapLayer::kBandMenuTag);
         engine::Node* group = menu->getChildByTag(level + LevelsMapLayer::kAvatarTagOffset);
         std::vector<std::string> ids;
@@ -56,7 +57,7 @@ protected:
         return out;
     }
     static engine::Sprite* hatPicture(LevelsMapLayer* map) {
-        engine::Sprite* hat = map->getHat();
+        engine::Sprite* hat = LevelsMapLayerProbe(*map).getHat();
         if (hat->getChildren().empty() || hat->getChildren().front()->getChildren().empty()) return nullptr;
         return dynamic_cast<WebSprite*>(hat->getChildren().front()->getChildren().front());
     }
@@ -76,7 +77,7 @@ TEST_F(MapFriendsTest, FriendsStandAtTheirLevelPlusTwoLimitedToTheMap) {
         {1450, {"2005@1448", "2006@1448", "2007@1448"}},
     };
     EXPECT_EQ(table(map), expected);
-    EXPECT_TRUE(map->areFriendsLoaded());
+    EXPECT_TRUE(LevelsMapLayerProbe(*map).areFriendsLoaded());
     // The bands in view have their pictures at once, the others when they scroll into view.
     EXPECT_EQ(avatarsAt(map, 3), (std::vector<std::string>{"2001", "2002", "2003"}));
     EXPECT_EQ(avatarsAt(map, 7), std::vector<std::string>{"2004"});
@@ -153,14 +154,14 @@ TEST_F(MapFriendsTest, TheHatShowsThePlayersPictureWhileLoggedIn) {
         engine::Sprite* picture = hatPicture(map);
         if (!step.picture) {
             EXPECT_EQ(picture, nullptr);
-            EXPECT_EQ(map->getHat()->getChildrenCount(), 0u);
-            EXPECT_EQ(map->getHat()->getOpacity(), 255);
+            EXPECT_EQ(LevelsMapLayerProbe(*map).getHat()->getChildrenCount(), 0u);
+            EXPECT_EQ(LevelsMapLayerProbe(*map).getHat()->getOpacity(), 255);
             continue;
         }
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(static_cast<WebSprite*>(picture)->getLoadedResource(), step.picture);
-        EXPECT_EQ(map->getHat()->getChildrenCount(), 1u);
-        EXPECT_EQ(map->getHat()->getOpacity(), 0);
+        EXPECT_EQ(LevelsMapLayerProbe(*map).getHat()->getChildrenCount(), 1u);
+        EXPECT_EQ(LevelsMapLayerProbe(*map).getHat()->getOpacity(), 0);
     }
     for (const std::string& id : pictures) EXPECT_NE(id, "12/../me");
 }
@@ -184,7 +185,7 @@ protected:
         }
         map->OpenPreLevelCommon(level);
         runner.advance(1.f);
-        panel = map->getFriendsPanel();
+        panel = LevelsMapLayerProbe(*map).getFriendsPanel();
         panel->ExpectScoresFor(level);
     }
     std::vector<std::string> shown() const {
@@ -408,7 +409,7 @@ TEST_P(MapLoginScenarioTest, LogInFromThePrelevelPopupThenFriendsOnTheMapAndThei
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(serverOperations(), expected);
     EXPECT_EQ(LevelsMapLayer::LastOpenIndex(), c.lastOpenIndex);
-    EXPECT_EQ(map->getPendingRequests(), 0);
+    EXPECT_EQ(LevelsMapLayerProbe(*map).getPendingRequests(), 0);
     EXPECT_EQ(avatarsAt(map, 7), std::vector<std::string>{"2002"});
     ASSERT_NE(hatPicture(map), nullptr);
     EXPECT_EQ(static_cast<WebSprite*>(hatPicture(map))->getLoadedResource(), "1001");
@@ -426,7 +427,7 @@ TEST_P(MapLoginScenarioTest, LogInFromThePrelevelPopupThenFriendsOnTheMapAndThei
     EXPECT_FALSE(connect->isVisible());
     deliver();
     deliver();
-    FriendsScoresPanel* panel = map->getFriendsPanel();
+    FriendsScoresPanel* panel = LevelsMapLayerProbe(*map).getFriendsPanel();
     ASSERT_EQ(panel->GetRows().size(), 2u);
     EXPECT_EQ(panel->GetRows()[0].fbid, "1001");
     EXPECT_EQ(panel->GetRows()[0].score, 1000);

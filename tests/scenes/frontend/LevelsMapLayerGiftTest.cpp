@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "scenes/frontend/LevelsMapLayerProbe.h"
 #include "MapDormantTest.h"
 #include "app/FBUserDefault.h"
 #include "app/SharedMembers.h"
@@ -51,14 +52,14 @@ TEST_F(LevelsMapLayerGiftTest, OpeningEachLaterWorldOpensItsFirstLevelAndShowsIt
         LevelsMapLayer* map = buildMap();
         ASSERT_FALSE(button(map, start + 1)->isEnabled());
         map->WorldUnlocked(world);
-        EXPECT_EQ(map->getWorldStartLevel(), start);
+        EXPECT_EQ(LevelsMapLayerProbe(*map).getWorldStartLevel(), start);
         EXPECT_EQ(LevelsFactory::getInstance()->GetLastOpenedWorld(), world);
         EXPECT_TRUE(button(map, start + 1)->isEnabled());
         EXPECT_EQ(button(map, start + 1)->getOpacity(), 255);
         // Only the first level of the world is open; the rest of it stays locked.
         EXPECT_FALSE(button(map, start + 2)->isEnabled());
         EXPECT_FALSE(button(map, kWorldEnds[world])->isEnabled());
-        EXPECT_EQ(map->getHat()->getPosition(), map->GetHatPos(start));
+        EXPECT_EQ(LevelsMapLayerProbe(*map).getHat()->getPosition(), map->GetHatPos(start));
         const auto episode = static_cast<EAchievementType>(ACH_UNLOCK_EPISODE_2 + world - 1);
         EXPECT_EQ(std::count(achievements.begin(), achievements.end(), episode), 1);
         // The pre-level popup of the opened level comes a frame later.
@@ -67,7 +68,7 @@ TEST_F(LevelsMapLayerGiftTest, OpeningEachLaterWorldOpensItsFirstLevelAndShowsIt
         EXPECT_EQ(levelShown(map), std::to_string(start + 1));
         // A world's last band is never before the first world's.
         EXPECT_GE(map->getWorldLastMap(world), map->getWorldLastMap(0));
-        EXPECT_EQ(map->getLastOpenMap(), map->getWorldLastMap(world));
+        EXPECT_EQ(LevelsMapLayerProbe(*map).getLastOpenMap(), map->getWorldLastMap(world));
     }
 }
 
@@ -119,7 +120,7 @@ TEST_F(LevelsMapLayerGiftTest, NoWorldOutsideTheLaterWorldsIsOpened) {
     for (int world : {-1, 0, 8, 42}) {
         map->WorldUnlocked(world);
         runner.step(2);
-        EXPECT_EQ(map->getWorldStartLevel(), -1) << world;
+        EXPECT_EQ(LevelsMapLayerProbe(*map).getWorldStartLevel(), -1) << world;
         EXPECT_EQ(LevelsFactory::getInstance()->GetLastOpenedWorld(), 0) << world;
         EXPECT_EQ(levelShown(map), "") << world;
     }

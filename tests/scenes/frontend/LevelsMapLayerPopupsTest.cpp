@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "scenes/frontend/LevelsMapLayerProbe.h"
 #include "MapDormantTest.h"
 #include "PromotionScript.h"
 #include "engine/Director.h"
@@ -112,7 +113,7 @@ TEST_F(MapPopupsTest, OnceTheStarterPackIsBoughtItsButtonIsGoneFromTheBuild) {
         SCOPED_TRACE(bought);
         engine::UserDefault::getInstance()->setBoolForKey("did_buy_starter", bought);
         LevelsMapLayer* map = shownMap();
-        ZerarozIvivirOdevIvod* button = map->getStarterPackButton();
+        ZerarozIvivirOdevIvod* button = LevelsMapLayerProbe(*map).getStarterPackButton();
         ASSERT_TRUE(button);
         EXPECT_EQ(button->isVisible(), !bought);
         EXPECT_EQ(button->isEnabled(), !bought);
@@ -135,7 +136,7 @@ protected:
 TEST_F(MapExitTest, StayClosesItRateAsksTheStoreOnceAndLeavesItOpenExitEndsTheGame) {
     LevelsMapLayer* map = shownMap();
     // The map's own rate button asks the same, once a tap.
-    tap(map->getRateButton());
+    tap(LevelsMapLayerProbe(*map).getRateButton());
     EXPECT_EQ(activityCalls("rateUsClicked"), 1u);
 
     BasePopUp* popup = openExit(map);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "scenes/frontend/LevelsMapLayerProbe.h"
 #include "MapStoreTest.h"
 #include "engine/DelayTime.h"
 #include "engine/UserDefault.h"
@@ -120,8 +121,8 @@ TEST_P(MapOfferStatusTest, TheOfferClosesAndTheMapComesBackUsable) {
     runner.advance(1.f);
     EXPECT_FALSE(map->getStarterPackPopup());
     EXPECT_EQ(openError() != nullptr, c.errorShown);
-    EXPECT_EQ(!map->getStarterPackButton()->isVisible(), c.buttonGone);
-    EXPECT_EQ(!map->getStarterPackButton()->isEnabled(), c.buttonGone);
+    EXPECT_EQ(!LevelsMapLayerProbe(*map).getStarterPackButton()->isVisible(), c.buttonGone);
+    EXPECT_EQ(!LevelsMapLayerProbe(*map).getStarterPackButton()->isEnabled(), c.buttonGone);
     if (ErrorPopup* error = openError()) {
         // The map stays locked under the error, and the error hands it back.
         EXPECT_TRUE(map->isPopupOpen());
@@ -157,7 +158,7 @@ TEST_F(MapPurchasesTest, OfflineTheOfferClosesAndTheErrorKeepsTheMapLockedUntilI
 
 TEST_F(MapPurchasesTest, AResultWithTheOfferClosedOrForAnotherProductChangesNothingOnTheMap) {
     billing(LevelsMapLayer::kStarterPackProduct, TransactionComplete);
-    EXPECT_TRUE(map->getStarterPackButton()->isVisible());
+    EXPECT_TRUE(LevelsMapLayerProbe(*map).getStarterPackButton()->isVisible());
     openOffer();
     billing(9, TransactionFailed);
     EXPECT_TRUE(offerOpen());
@@ -180,7 +181,7 @@ TEST_F(MapPurchasesTest, ABoostBoughtThroughTheMapCountsAsACompletedPurchaseOfTh
         map->BuyBoost(c.product);
         runner.advance(1.f);
         EXPECT_EQ(offerOpen(), !c.offerCloses);
-        EXPECT_EQ(map->getStarterPackButton()->isVisible(), !c.offerCloses);
+        EXPECT_EQ(LevelsMapLayerProbe(*map).getStarterPackButton()->isVisible(), !c.offerCloses);
         EXPECT_FALSE(openError());
     }
     // Nothing is bought from the store for it.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "scenes/frontend/LevelsMapLayerProbe.h"
 #include "MapServerTest.h"
 #include "app/FBUserDefault.h"
 #include "engine/EventDispatcher.h"
@@ -38,7 +39,7 @@ TEST_P(MapServerEntryTest, ReconcilesThenShowsTheResultAndLowersTheSign) {
     LevelsMapLayer* map = buildMap();
     deliver();
     EXPECT_EQ(operations(), c.operations);
-    EXPECT_EQ(map->getPendingRequests(), 0);
+    EXPECT_EQ(LevelsMapLayerProbe(*map).getPendingRequests(), 0);
     EXPECT_EQ(LevelsMapLayer::LastOpenIndex(), c.lastOpenIndex);
     // The buttons were rebuilt from the merged store.
     EXPECT_TRUE(showsStars(map, c.lastOpenIndex - 1));
@@ -80,15 +81,15 @@ TEST_F(MapServerTest, AReplyForAnEarlierPlayerIsDroppedAndAFailedFetchLowersTheS
     // The entry's own fetch finds an empty script and fails.
     LevelsMapLayer* map = buildMap();
     deliver();
-    EXPECT_EQ(map->getPendingRequests(), 0);
+    EXPECT_EQ(LevelsMapLayerProbe(*map).getPendingRequests(), 0);
 
     server.replyJson(levelsReply(0, R"({"l":0,"t":3,"c":1000})", "500"));
     map->FacebookReload();
-    EXPECT_EQ(map->getPendingRequests(), 1);
+    EXPECT_EQ(LevelsMapLayerProbe(*map).getPendingRequests(), 1);
     FBUserDefault::getInstance()->setUser("2002");
     deliver();
     EXPECT_EQ(FBUserDefault::getInstance()->getLevelScore(0), -1);
-    EXPECT_EQ(map->getPendingRequests(), 0);
+    EXPECT_EQ(LevelsMapLayerProbe(*map).getPendingRequests(), 0);
     FBUserDefault::getInstance()->setUser("1001");
     EXPECT_EQ(FBUserDefault::getInstance()->getLevelScore(0), -1);
     EXPECT_NE(Wallet::getInstance()->GetCoinsCount(), 500);

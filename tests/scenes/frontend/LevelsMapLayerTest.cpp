@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "scenes/frontend/LevelsMapLayerProbe.h"
 #include "FrontendTest.h"
 #include "LogCapture.h"
 #include "MapJavaTest.h"
@@ -38,7 +39,7 @@ class LevelsMapLayerTest : public FrontendTest {
 protected:
     // The band whose menu holds the button, or -1.
     static int bandOf(const LevelsMapLayer* map, const engine::Node* button) {
-        const auto& bands = map->getBands();
+        const auto& bands = LevelsMapLayerProbe(*map).getBands();
         for (size_t b = 0; b < bands.size(); ++b) {
             if (button->getParent() == bands[b]->getChildByTag(LevelsMapLayer::kBandMenuTag)) return static_cast<int>(b);
         }
@@ -46,7 +47,7 @@ protected:
     }
     static std::set<int> starTags(const LevelsMapLayer* map) {
         std::set<int> tags;
-        for (engine::Node* star : map->getStarBatch()->getChildren()) tags.insert(star->getTag());
+        for (engine::Node* star : LevelsMapLayerProbe(*map).getStarBatch()->getChildren()) tags.insert(star->getTag());
         return tags;
     }
     static std::string digits(BasePopUp* popup, const char* name) {
@@ -58,10 +59,10 @@ protected:
 TEST_F(LevelsMapLayerTest, EveryLevelHasOneButtonInTheBandOfItsPieceWhateverThePieceHeight) {
     LevelsMapLayer* map = buildMap();
     const float pieceHeight = 720.f / kPieceWidth * kPieceHeight;
-    ASSERT_EQ(map->getBandCount(), 104);
-    EXPECT_EQ(map->getBands().size(), 104u);
-    EXPECT_EQ(map->getMapPieces().size(), 104u);
-    EXPECT_FLOAT_EQ(map->getPieceHeight(), pieceHeight);
+    ASSERT_EQ(LevelsMapLayerProbe(*map).getBandCount(), 104);
+    EXPECT_EQ(LevelsMapLayerProbe(*map).getBands().size(), 104u);
+    EXPECT_EQ(LevelsMapLayerProbe(*map).getMapPieces().size(), 104u);
+    EXPECT_FLOAT_EQ(LevelsMapLayerProbe(*map).getPieceHeight(), pieceHeight);
     EXPECT_FLOAT_EQ(map->getMapContainer()->getContentSize().height, 104 * pieceHeight);
     ASSERT_EQ(map->getLevelButtons().size(), 1450u);
     for (int i = 0; i < 1450; ++i) {
@@ -72,8 +73,8 @@ TEST_F(LevelsMapLayerTest, EveryLevelHasOneButtonInTheBandOfItsPieceWhateverTheP
         // box meets. On this piece the box of a piece's first place (lowest on it) reaches into the
         // piece below.
         const int piece = i / LevelsMapLayer::kLevelsPerPiece;
-        EXPECT_TRUE(map->getBandRects()[piece].containsPoint(button->getPosition())) << "level " << i + 1;
-        const bool reachesBelow = button->getBoundingBox().getMinY() < map->getBandRects()[piece].getMinY();
+        EXPECT_TRUE(LevelsMapLayerProbe(*map).getBandRects()[piece].containsPoint(button->getPosition())) << "level " << i + 1;
+        const bool reachesBelow = button->getBoundingBox().getMinY() < LevelsMapLayerProbe(*map).getBandRects()[piece].getMinY();
         if (i % LevelsMapLayer::kLevelsPerPiece == 0 && piece > 0) {
             EXPECT_TRUE(reachesBelow) << "level " << i + 1;
         }
@@ -85,8 +86,8 @@ TEST_F(LevelsMapLayerTest, EveryLevelHasOneButtonInTheBandOfItsPieceWhateverTheP
     EXPECT_EQ(map->getCoinsOnMap().begin()->first, 2);
     EXPECT_EQ(map->getCoinsOnMap().rbegin()->first, 1447);
     // Bands stack with the lower ones over the higher.
-    EXPECT_EQ(map->getBands()[0]->getLocalZOrder(), 104);
-    EXPECT_EQ(map->getBands()[103]->getLocalZOrder(), 1);
+    EXPECT_EQ(LevelsMapLayerProbe(*map).getBands()[0]->getLocalZOrder(), 104);
+    EXPECT_EQ(LevelsMapLayerProbe(*map).getBands()[103]->getLocalZOrder(), 1);
 }
 
 TEST_F(LevelsMapLayerTest, TheLockRuleOpensFinishedLevelsAndTheNextExceptAnUnopenedWorld) {
@@ -156,13 +157,13 @@ TEST_F(LevelsMapLayerTest, ReloadingTwiceLeavesOneButtonAndAtMostThreeStarsPerLe
     map->ReloadMap();
     map->ReloadMap();
     size_t buttons = 0;
-    for (const auto& band : map->getBands()) {
+    for (const auto& band : LevelsMapLayerProbe(*map).getBands()) {
         for (engine::Node* child : band->getChildByTag(LevelsMapLayer::kBandMenuTag)->getChildren()) {
             if (dynamic_cast<ZerarozIvivirOdevIvod*>(child)) ++buttons;
         }
     }
     EXPECT_EQ(buttons, 1450u);
-    EXPECT_EQ(map->getStarBatch()->getChildren().size(), 30u);
+    EXPECT_EQ(LevelsMapLayerProbe(*map).getStarBatch()->getChildren().size(), 30u);
     EXPECT_EQ(map->getLevelButtons().size(), 1450u);
 }
 
@@ -182,8 +183,8 @@ TEST_F(LevelsMapLayerTest, AReloadRemakesOnlyTheButtonsWhoseLockChanged) {
     EXPECT_NE(opened, before[3]);
     EXPECT_TRUE(opened->isEnabled());
     EXPECT_EQ(opened->getOpacity(), 255);
-    EXPECT_EQ(opened->getParent(), map->getBands().at(0)->getChildByTag(LevelsMapLayer::kBandMenuTag));
-    EXPECT_EQ(map->getBands().at(0)->getChildByTag(LevelsMapLayer::kBandMenuTag)->getChildByTag(4), opened);
+    EXPECT_EQ(opened->getParent(), LevelsMapLayerProbe(*map).getBands().at(0)->getChildByTag(LevelsMapLayer::kBandMenuTag));
+    EXPECT_EQ(LevelsMapLayerProbe(*map).getBands().at(0)->getChildByTag(LevelsMapLayer::kBandMenuTag)->getChildByTag(4), opened);
 }
 
 TEST_F(LevelsMapLayerTest, ScrollingAttachesTheBandsInViewHidesTheMenusAndBringsThemBack) {
@@ -191,16 +192,16 @@ TEST_F(LevelsMapLayerTest, ScrollingAttachesTheBandsInViewHidesTheMenusAndBrings
     // A new player's hat is at the bottom: the view (1,280 high) shows bands 0 and 1 (960 each).
     auto attached = [map] {
         std::set<int> bands;
-        for (size_t b = 0; b < map->getBands().size(); ++b) {
-            if (map->getBands()[b]->getParent()) bands.insert(static_cast<int>(b));
+        for (size_t b = 0; b < LevelsMapLayerProbe(*map).getBands().size(); ++b) {
+            if (LevelsMapLayerProbe(*map).getBands()[b]->getParent()) bands.insert(static_cast<int>(b));
         }
         return bands;
     };
     EXPECT_EQ(attached(), (std::set<int>{0, 1}));
-    EXPECT_TRUE(map->getMapPieces()[0]->isLoaded());
-    EXPECT_TRUE(map->getMapPieces()[1]->isLoaded());
-    for (int i = 2; i <= 6; ++i) EXPECT_TRUE(map->getMapPieces()[i]->isCaching()) << i;
-    EXPECT_FALSE(map->getMapPieces()[7]->isCaching());
+    EXPECT_TRUE(LevelsMapLayerProbe(*map).getMapPieces()[0]->isLoaded());
+    EXPECT_TRUE(LevelsMapLayerProbe(*map).getMapPieces()[1]->isLoaded());
+    for (int i = 2; i <= 6; ++i) EXPECT_TRUE(LevelsMapLayerProbe(*map).getMapPieces()[i]->isCaching()) << i;
+    EXPECT_FALSE(LevelsMapLayerProbe(*map).getMapPieces()[7]->isCaching());
     runner.advance(1.1f);
     EXPECT_FALSE(map->isMenuHidden());
 
@@ -217,18 +218,18 @@ TEST_F(LevelsMapLayerTest, ScrollingAttachesTheBandsInViewHidesTheMenusAndBrings
     EXPECT_TRUE(map->isMenuHidden());
 
     // Band 49's top edge lies on the view's bottom edge: touching counts as in view.
-    const float pieceHeight = map->getPieceHeight();
+    const float pieceHeight = LevelsMapLayerProbe(*map).getPieceHeight();
     map->getScrollView()->setContentOffset(Vec2(0, -50 * pieceHeight));
     EXPECT_TRUE(map->isMenuHidden());
     EXPECT_EQ(attached(), (std::set<int>{0, 1, 49, 50, 51}));
-    EXPECT_TRUE(map->getMapPieces()[55]->isCaching());
-    EXPECT_FALSE(map->getMapPieces()[57]->isCaching());
+    EXPECT_TRUE(LevelsMapLayerProbe(*map).getMapPieces()[55]->isCaching());
+    EXPECT_FALSE(LevelsMapLayerProbe(*map).getMapPieces()[57]->isCaching());
     // The menus come back at the first frame of the next whole second, the bands out of view go.
     runner.runUntil([map] { return !map->isMenuHidden(); }, 1.1f);
     EXPECT_FALSE(map->isMenuHidden());
     runner.advance(1.f);
     EXPECT_EQ(attached(), (std::set<int>{49, 50, 51}));
-    EXPECT_FALSE(map->getMapPieces()[0]->isLoaded());
+    EXPECT_FALSE(LevelsMapLayerProbe(*map).getMapPieces()[0]->isLoaded());
     // While a popup is open a scroll still hides the menus, which stay hidden.
     map->PopupOpened();
     map->getScrollView()->setContentOffset(Vec2(0, -40 * pieceHeight));
@@ -442,32 +443,32 @@ TEST_F(MapConnectionTest, TheIndicatorsAndTheSocialButtonFollowTheNetworkAndTheL
     loggedIn(true);
     LevelsMapLayer* map = buildMap();
     runner.advance(1.f);
-    EXPECT_FALSE(map->getOfflineIndicator()->isVisible());
-    EXPECT_TRUE(map->getRateButton()->isVisible());
-    EXPECT_FALSE(map->getSocialButton()->isEnabled());
-    EXPECT_EQ(map->getSocialButton()->getOpacity(), 0);
+    EXPECT_FALSE(LevelsMapLayerProbe(*map).getOfflineIndicator()->isVisible());
+    EXPECT_TRUE(LevelsMapLayerProbe(*map).getRateButton()->isVisible());
+    EXPECT_FALSE(LevelsMapLayerProbe(*map).getSocialButton()->isEnabled());
+    EXPECT_EQ(LevelsMapLayerProbe(*map).getSocialButton()->getOpacity(), 0);
     EXPECT_FALSE(map->getFacebookVisibility());
 
     // The network check runs every 5 s.
     online(false);
     runner.advance(3.f);
-    EXPECT_FALSE(map->getOfflineIndicator()->isVisible());
+    EXPECT_FALSE(LevelsMapLayerProbe(*map).getOfflineIndicator()->isVisible());
     runner.advance(2.1f);
-    EXPECT_TRUE(map->getOfflineIndicator()->isVisible());
+    EXPECT_TRUE(LevelsMapLayerProbe(*map).getOfflineIndicator()->isVisible());
 
     // After a logout the reload shows the social button again (offline reads as logged out).
     map->FacebookReload();
     runner.advance(1.f);
-    EXPECT_TRUE(map->getSocialButton()->isEnabled());
-    EXPECT_EQ(map->getSocialButton()->getOpacity(), 255);
+    EXPECT_TRUE(LevelsMapLayerProbe(*map).getSocialButton()->isEnabled());
+    EXPECT_EQ(LevelsMapLayerProbe(*map).getSocialButton()->getOpacity(), 255);
 }
 
 TEST_F(MapConnectionTest, OfflineTheRateButtonIsHiddenFromTheBuild) {
     online(false);
     LevelsMapLayer* map = buildMap();
-    EXPECT_FALSE(map->getRateButton()->isVisible());
-    EXPECT_FALSE(map->getRateButton()->isEnabled());
-    EXPECT_TRUE(map->getOfflineIndicator()->isVisible());
+    EXPECT_FALSE(LevelsMapLayerProbe(*map).getRateButton()->isVisible());
+    EXPECT_FALSE(LevelsMapLayerProbe(*map).getRateButton()->isEnabled());
+    EXPECT_TRUE(LevelsMapLayerProbe(*map).getOfflineIndicator()->isVisible());
     EXPECT_TRUE(map->getFacebookVisibility());
 }
 

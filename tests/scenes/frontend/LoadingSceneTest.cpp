@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "scenes/frontend/LevelsMapLayerProbe.h"
 #include "FrontendTest.h"
 #include "app/FBUserDefault.h"
 #include "engine/AudioEngine.h"
@@ -296,7 +297,7 @@ TEST_F(WorldGateTest, TheFirstLevelOfAnUnopenedWorldOpensThroughItsComicOnly) {
     engine::Node* last = map->getLevelButtons()[91];
     BasePopUp* popup = map->getPrelevelPopup();
     // The hat stands on level 93, brought to the middle of the view.
-    EXPECT_NEAR(map->getHat()->getPositionX(), gate->getPositionX(), gate->getBoundingBox().size.width);
+    EXPECT_NEAR(LevelsMapLayerProbe(*map).getHat()->getPositionX(), gate->getPositionX(), gate->getBoundingBox().size.width);
     // Level 92 opens its popup as before.
     runner.tap(centreOf(last));
     runner.advance(1.f);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "scenes/frontend/LevelsMapLayerProbe.h"
 #include "MapServerTest.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -66,7 +67,7 @@ protected:
         screen = map;
         switch (entry) {
             case Entry::MapConnect:
-                runner.tap(centreOf(map->getSocialButton()));
+                runner.tap(centreOf(LevelsMapLayerProbe(*map).getSocialButton()));
                 runner.advance(1.f);
                 return map->getPopupLoginButton();
             case Entry::SettingsToggle:

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "scenes/frontend/LevelsMapLayerProbe.h"
 #include "FrontendTest.h"
 #include "app/FBUserDefault.h"
 #include "engine/HttpClient.h"
@@ -75,7 +76,7 @@ protected:
 
     // Whether the map's buttons show stars for a level index.
     static bool showsStars(const LevelsMapLayer* map, int index) {
-        for (engine::Node* star : map->getStarBatch()->getChildren()) {
+        for (engine::Node* star : LevelsMapLayerProbe(*map).getStarBatch()->getChildren()) {
             if ((star->getTag() - LevelsMapLayer::kStarTagBase) / 10 == index) return true;
         }
         return false;

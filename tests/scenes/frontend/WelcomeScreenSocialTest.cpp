@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "scenes/frontend/LevelsMapLayerProbe.h"
 #include "MapServerTest.h"
 #include "engine/EventDispatcher.h"
 #include "engine/ProtectedStorage.h"
@@ -212,8 +213,8 @@ TEST_F(WelcomeSocialTest, LoggingOutFromTheSettingsShowsTheMapAsALoggedOutPlayer
     EXPECT_EQ(FBUserDefault::getInstance()->getUserId(), "");
     EXPECT_FALSE(engine::ProtectedStorage::getInstance()->read(RazuzezEvuder::kLastTokenKey));
     EXPECT_EQ(LevelsMapLayer::LastOpenIndex(), 0);
-    EXPECT_TRUE(map->getStarBatch()->getChildren().empty());
-    EXPECT_EQ(map->getPendingRequests(), 0);
+    EXPECT_TRUE(LevelsMapLayerProbe(*map).getStarBatch()->getChildren().empty());
+    EXPECT_EQ(LevelsMapLayerProbe(*map).getPendingRequests(), 0);
     EXPECT_EQ(server.received().size(), requestsBefore);
     // A reset of the logged-out player stays on the device.
     map->settingsResetDataClicked(nullptr, TouchEventType::Ended);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "scenes/frontend/LevelsMapLayerProbe.h"
 #include "DrawnPicture.h"
 #include "FrontendTest.h"
 #include "PromotionScript.h"
@@ -153,7 +154,7 @@ TEST_F(WelcomeScreenTest, AResetCountsUpClearsTheCoinMarkerAndTheMapShowsNoFinis
     FrontendTest::finishLevels(5);
     FBUserDefault::getInstance()->setIntegerForKey("last_level_found_coins", 2);
     map->ReloadMap();
-    ASSERT_FALSE(map->getStarBatch()->getChildren().empty());
+    ASSERT_FALSE(LevelsMapLayerProbe(*map).getStarBatch()->getChildren().empty());
     map->settingsResetDataClicked(nullptr, engine::ui::TouchEventType::Ended);
     runner.advance(1.f);
     ASSERT_TRUE(map->getResetPopup());
@@ -164,7 +165,7 @@ TEST_F(WelcomeScreenTest, AResetCountsUpClearsTheCoinMarkerAndTheMapShowsNoFinis
     EXPECT_EQ(store->getIntegerForKey("last_level_found_coins", -1), 0);
     EXPECT_EQ(SharedMembers::getInstance()->m_lastStarsCount, -1);
     EXPECT_EQ(LevelsFactory::getInstance()->GetGreatestLevel(), 0);
-    EXPECT_TRUE(map->getStarBatch()->getChildren().empty());
+    EXPECT_TRUE(LevelsMapLayerProbe(*map).getStarBatch()->getChildren().empty());
     EXPECT_EQ(map->getResetPopup(), nullptr);
     EXPECT_EQ(map->getSettingsPopup(), nullptr);
 }

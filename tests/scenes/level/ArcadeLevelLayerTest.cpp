@@ -5,6 +5,7 @@
 #include <set>
 #include <tuple>
 
+#include "scenes/level/ArcadeLevelLayerProbe.h"
 #include "LevelSceneTest.h"
 #include "app/FBUserDefault.h"
 #include "app/SharedConstants.h"
@@ -35,7 +36,7 @@ class ArcadeLevelLayerTest : public LevelSceneTest {
 protected:
     // Where a marker sits between the bar's ends, 0 to 1.
     float along(engine::Sprite* marker) const {
-        engine::ProgressTimer* bar = scene->GetStarBar();
+        engine::ProgressTimer* bar = ArcadeLevelLayerProbe(*scene).GetStarBar();
         const float w = bar->getContentSize().width * bar->getScaleX();
         return (marker->getPositionX() - (bar->getPositionX() - w / 2)) / w;
     }
@@ -140,7 +141,7 @@ TEST_F(ArcadeLevelLayerTest, StarMarkersAlongTheBar) {
     // Without a third threshold the bar does not divide by it: any score fills it.
     scene->ScoreAdded(50, 50);
     runner.advance(4.f);
-    EXPECT_FLOAT_EQ(scene->GetStarBar()->getPercentage(), 100.f);
+    EXPECT_FLOAT_EQ(ArcadeLevelLayerProbe(*scene).GetStarBar()->getPercentage(), 100.f);
 }
 
 TEST_F(ArcadeLevelLayerTest, StarsAndBarFromScoreEvents) {
@@ -161,7 +162,7 @@ TEST_F(ArcadeLevelLayerTest, StarsAndBarFromScoreEvents) {
         EXPECT_EQ(scene->GetScoreLabel()->getString(), std::to_string(s.total));
         EXPECT_EQ(scene->GetEarnedStars(), s.stars);
         runner.advance(1.5f);
-        EXPECT_NEAR(scene->GetStarBar()->getPercentage(), s.bar, 1e-3);
+        EXPECT_NEAR(ArcadeLevelLayerProbe(*scene).GetStarBar()->getPercentage(), s.bar, 1e-3);
     }
     // Star 3 shows every overlay up to it.
     for (int tag : {ArcadeLevelLayer::kStar1OverlayTag, ArcadeLevelLayer::kStar2OverlayTag,
@@ -177,11 +178,11 @@ TEST_F(ArcadeLevelLayerTest, FirstStarOverlayAfterTheFlightAndBarTiming) {
     runner.advance(1.f);
     scene->ScoreAdded(200, 1100);
     runner.advance(0.06f);
-    EXPECT_GT(scene->GetStarBar()->getPercentage(), 18.f);
-    EXPECT_LT(scene->GetStarBar()->getPercentage(), 22.f);
+    EXPECT_GT(ArcadeLevelLayerProbe(*scene).GetStarBar()->getPercentage(), 18.f);
+    EXPECT_LT(ArcadeLevelLayerProbe(*scene).GetStarBar()->getPercentage(), 22.f);
     EXPECT_FALSE(scene->getChildByTag(ArcadeLevelLayer::kStar1OverlayTag)->isVisible());
     runner.advance(0.7f);
-    EXPECT_NEAR(scene->GetStarBar()->getPercentage(), 22.f, 1e-3);
+    EXPECT_NEAR(ArcadeLevelLayerProbe(*scene).GetStarBar()->getPercentage(), 22.f, 1e-3);
     EXPECT_TRUE(scene->getChildByTag(ArcadeLevelLayer::kStar1OverlayTag)->isVisible());
     EXPECT_FALSE(scene->getChildByTag(ArcadeLevelLayer::kStar2OverlayTag)->isVisible());
 }
@@ -196,10 +197,10 @@ TEST_F(ArcadeLevelLayerTest, TimeLevelClockTenSecondsMessageAndPause) {
     EXPECT_EQ(scene->GetMovesLabel()->getString(), "12");
     scene->levelTime(1.f);
     EXPECT_EQ(scene->GetMovesLabel()->getString(), "11");
-    EXPECT_FALSE(scene->HasCountdownShown());
+    EXPECT_FALSE(ArcadeLevelLayerProbe(*scene).HasCountdownShown());
     scene->levelTime(1.f);
     EXPECT_EQ(scene->GetMovesLabel()->getString(), "10");
-    EXPECT_TRUE(scene->HasCountdownShown());
+    EXPECT_TRUE(ArcadeLevelLayerProbe(*scene).HasCountdownShown());
     // A refused touch while paused ends the pause; until then the clock stands.
     runner.touchDown(aimPoint(0.f));
     runner.step();
@@ -258,7 +259,7 @@ TEST_F(ArcadeLevelLayerTest, AimGuideClampColoursAndRefusedInput) {
         EXPECT_TRUE(playable);
     }
     EXPECT_GT(colours.size(), 1u);
-    EXPECT_EQ(scene->GetAimColor(), Ball::GetColor(ColorMulti));
+    EXPECT_EQ(ArcadeLevelLayerProbe(*scene).GetAimColor(), Ball::GetColor(ColorMulti));
     mode().SetCurrentBoost(BoostNone);
     scene->SetCannonRotation(10.f);
     for (engine::Sprite* dot : scene->GetAimDots()) EXPECT_EQ(dot->getColor(), Ball::GetColor(scene->GetMyBall()));
@@ -351,7 +352,7 @@ TEST_F(ArcadeLevelLayerTest, TouchGateByState) {
         const int all = total();
         runner.touchDown(aimPoint(80.f));
         runner.step();
-        EXPECT_EQ(scene->IsTouchRefused(), c.refused);
+        EXPECT_EQ(ArcadeLevelLayerProbe(*scene).IsTouchRefused(), c.refused);
         EXPECT_EQ(total(), all + (c.refused ? 1 : 0));
         if (c.reason) {
             EXPECT_EQ(counted(c.reason), before + 1);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "scenes/level/ArcadeLevelLayerProbe.h"
 #include "LevelPlayExtrasTest.h"
 #include "board/ArcadeBubblesMode.h"
 #include "board/Ball.h"
@@ -255,7 +256,7 @@ TEST_F(BoostBarTest, GiftsAddPointsOrStock) {
     std::map<std::string, int> drawn;
     srand48(1);
     constexpr int kDraws = 49000;
-    for (int i = 0; i < kDraws; ++i) ++drawn[scene->GetGifts().GetRandomGift()];
+    for (int i = 0; i < kDraws; ++i) ++drawn[ArcadeLevelLayerProbe(*scene).GetGifts().GetRandomGift()];
     const std::map<std::string, int> chances = {
         {"Boost 2 1", 2}, {"Boost 1 1", 2}, {"Points 3000", 31}, {"Points 5000", 10}, {"Points 20000", 4}};
     EXPECT_EQ(drawn.size(), chances.size());
@@ -265,7 +266,7 @@ TEST_F(BoostBarTest, GiftsAddPointsOrStock) {
     auto force = [this](const std::string& gift) {
         for (long seed = 0;; ++seed) {
             srand48(seed);
-            if (scene->GetGifts().GetRandomGift() == gift) {
+            if (ArcadeLevelLayerProbe(*scene).GetGifts().GetRandomGift() == gift) {
                 srand48(seed);
                 return;
             }
@@ -276,7 +277,7 @@ TEST_F(BoostBarTest, GiftsAddPointsOrStock) {
     EXPECT_EQ(mode().GetScore(), 20000);
     EXPECT_TRUE(scene->IsPaused());
     runner.advance(0.1f);
-    EXPECT_GT(scene->GetStarBar()->getPercentage(), 0.f);
+    EXPECT_GT(ArcadeLevelLayerProbe(*scene).GetStarBar()->getPercentage(), 0.f);
     force("Boost 1 1");
     scene->FoundGift();
     EXPECT_EQ(stored(BoostBomb), 1);

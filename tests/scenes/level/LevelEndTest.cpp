@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "scenes/level/ArcadeLevelLayerProbe.h"
 #include "LevelSceneTest.h"
 #include "app/FBUserDefault.h"
 #include "board/ArcadeBubblesMode.h"
@@ -300,7 +301,7 @@ TEST_F(LevelEndTest, ReplayAndNextStartOneFreshPlay) {
         EXPECT_FALSE(scene->IsLevelWon());
         EXPECT_EQ(scene->GetEarnedStars(), 0);
         EXPECT_EQ(mode().GetScore(), 0);
-        scene->GoToLevelsMap(scene->IsLevelWon(), scene->GetEndReason());
+        scene->GoToLevelsMap(scene->IsLevelWon(), ArcadeLevelLayerProbe(*scene).GetEndReason());
         EXPECT_EQ(FBUserDefault::getInstance()->getLevelScore(level - 1), level == 1 ? star(3) : -1);
     }
 }
@@ -361,7 +362,7 @@ TEST_F(LevelEndTest, TheRestartStartsAFreshPlay) {
         endWith(star(3), true);
         advance(0.5f);
         ASSERT_TRUE(popupOpen());
-        ASSERT_GT(scene->GetStarBar()->getPercentage(), 0.f);
+        ASSERT_GT(ArcadeLevelLayerProbe(*scene).GetStarBar()->getPercentage(), 0.f);
         popup().ReplayLevelClicked(nullptr, engine::ui::TouchEventType::Ended);
         advance(0.1f);
         ASSERT_TRUE(scene->IsBoardMoving());
@@ -369,7 +370,7 @@ TEST_F(LevelEndTest, TheRestartStartsAFreshPlay) {
         for (const auto& [ball, taken] : scene->GetFallBallPool()) EXPECT_FALSE(taken);
         EXPECT_FALSE(scene->HasFireballLantern());
         EXPECT_FALSE(scene->HasBombLantern());
-        EXPECT_EQ(scene->GetStarBar()->getPercentage(), 0.f);
+        EXPECT_EQ(ArcadeLevelLayerProbe(*scene).GetStarBar()->getPercentage(), 0.f);
         for (int tag : {ArcadeLevelLayer::kStar1OverlayTag, ArcadeLevelLayer::kStar2OverlayTag,
                         ArcadeLevelLayer::kStar3OverlayTag}) {
             EXPECT_FALSE(scene->getChildByTag(tag)->isVisible());
@@ -380,7 +381,7 @@ TEST_F(LevelEndTest, TheRestartStartsAFreshPlay) {
         EXPECT_EQ(scene->GetOutcome(), ArcadeLevelLayer::EOutcome::None);
         runner.touchDown(aimPoint(5.f));
         runner.step();
-        EXPECT_TRUE(scene->IsTouchRefused());
+        EXPECT_TRUE(ArcadeLevelLayerProbe(*scene).IsTouchRefused());
         runner.touchUp(aimPoint(5.f));
         runner.step();
         EXPECT_EQ(mode().GetCurrentMoves(), scene->GetLevel()->m_shots) << "no shot while it scrolls";
@@ -399,7 +400,7 @@ TEST_F(LevelEndTest, ThresholdsOutOfOrderKeepTheBarSane) {
     level->SetStar3Score(100);
     ASSERT_LT(star(3), star(1));
     scene->PlaceStarMarkers();
-    const engine::Rect bar = scene->GetStarBar()->getBoundingBox();
+    const engine::Rect bar = ArcadeLevelLayerProbe(*scene).GetStarBar()->getBoundingBox();
     for (int n = 1; n <= 3; ++n) {
         const float x = scene->GetStarMarker(n)->getPositionX();
         EXPECT_GE(x, bar.getMinX()) << n;
@@ -465,7 +466,7 @@ TEST_F(LevelEndTest, TheFirstTapAfterAWinShoots) {
         ASSERT_TRUE(waitForInput());
         runner.touchDown(aimPoint(5.f));
         runner.step();
-        EXPECT_FALSE(scene->IsTouchRefused());
+        EXPECT_FALSE(ArcadeLevelLayerProbe(*scene).IsTouchRefused());
         runner.touchUp(aimPoint(5.f));
         runner.step(3);
         EXPECT_TRUE(mode().GetIfTouched()) << "the first tap fired";

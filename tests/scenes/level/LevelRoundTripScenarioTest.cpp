@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "scenes/frontend/LevelsMapLayerProbe.h"
 #include "player/HeadlessPlayer.h"
 #include "LevelSceneTest.h"
 #include "app/FBUserDefault.h"
@@ -317,7 +318,7 @@ TEST_F(LevelRoundTripScenarioTest, ALevelGoesAllTheWayRound) {
     scene = nullptr;
     ASSERT_NE(map = mapShown(), nullptr);
     int starsOnLevel1 = 0;
-    for (engine::Node* star : map->getStarBatch()->getChildren()) {
+    for (engine::Node* star : LevelsMapLayerProbe(*map).getStarBatch()->getChildren()) {
         const int index = (star->getTag() - LevelsMapLayer::kStarTagBase) / 10;
         if (index == 0) ++starsOnLevel1;
     }

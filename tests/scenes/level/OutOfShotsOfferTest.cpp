@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "scenes/level/ArcadeLevelLayerProbe.h"
 #include "LevelPlayExtrasTest.h"
 #include "board/ArcadeBubblesMode.h"
 #include "board/LevelInitializer.h"
@@ -195,7 +196,7 @@ TEST_F(OutOfShotsOfferTest, ThreeVideosInOnePlay) {
         tap(watch);
         VideoAds::videoFinished(false);
         runner.advance(1.f);
-        EXPECT_EQ(scene->GetVideosWatched(), offerNumber);
+        EXPECT_EQ(ArcadeLevelLayerProbe(*scene).GetVideosWatched(), offerNumber);
         EXPECT_EQ(mode().GetCurrentMoves(), 3);
         EXPECT_EQ(offer(), nullptr);
         ASSERT_TRUE(waitForInput());
@@ -204,7 +205,7 @@ TEST_F(OutOfShotsOfferTest, ThreeVideosInOnePlay) {
     runner.advance(1.f);
     scene->newGameButtonClicked(nullptr);
     ASSERT_TRUE(waitForInput());
-    EXPECT_EQ(scene->GetVideosWatched(), 0);
+    EXPECT_EQ(ArcadeLevelLayerProbe(*scene).GetVideosWatched(), 0);
 }
 
 // Without a connection the video is not asked for; a skipped video gives nothing, whatever zone it
@@ -244,7 +245,7 @@ TEST_F(OutOfShotsOfferTest, VideosThatGiveNothing) {
     EXPECT_TRUE(mode().IsGameOver());
     VideoAds::videoFinished(false);
     runner.advance(0.5f);
-    EXPECT_EQ(scene->GetVideosWatched(), 0);
+    EXPECT_EQ(ArcadeLevelLayerProbe(*scene).GetVideosWatched(), 0);
     EXPECT_EQ(mode().GetCurrentMoves(), 0);
     EXPECT_TRUE(mode().IsGameOver());
     EXPECT_LT(coinsBar()->getPositionX(), 0.f);
@@ -265,7 +266,7 @@ TEST_F(OutOfShotsOfferTest, AWatchedVideoCountsWhateverZoneItNames) {
         tap(widget("watch_ads_ico"));
         scene->VideoAdCompleted(zone, false);
         runner.advance(1.f);
-        EXPECT_EQ(scene->GetVideosWatched(), 1);
+        EXPECT_EQ(ArcadeLevelLayerProbe(*scene).GetVideosWatched(), 1);
         EXPECT_EQ(mode().GetCurrentMoves(), 3);
         EXPECT_EQ(offer(), nullptr);
         EXPECT_FALSE(mode().IsGameOver());
