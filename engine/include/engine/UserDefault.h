@@ -7,8 +7,9 @@
 // its last good generation, and each row carries a checksum. A damaged file, or one older than
 // its copy, is restored at open from the copy, with every newer value still readable from it; the
 // damaged file is kept beside it; a missing or empty file takes the copy's values. A file that
-// cannot be written is left untouched and its values serve the run from memory. One instance at a
-// time uses a folder's store: a second one reads it and keeps its changes in memory.
+// cannot be written is left untouched and its values serve the run from memory, and each flush
+// tries it again. One instance at a time uses a folder's store: a second one reads it and keeps
+// its changes in memory.
 #include <condition_variable>
 #include <deque>
 #include <functional>
