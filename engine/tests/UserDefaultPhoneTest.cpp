@@ -344,4 +344,31 @@ TEST_P(UserDefaultPhoneTest, NoValueAnIntactFileHoldsIsLostAndThePlayerIsToldThe
 INSTANTIATE_TEST_SUITE_P(Faults, UserDefaultPhoneTest, ::testing::Range(0, static_cast<int>(std::size(kFaults))),
                          [](const ::testing::TestParamInfo<int>& info) { return kFaults[info.param].name; });
 
+// An emptied store on a full disk: the copy is the one place that holds the progress, and it stays
+// as it was until a commit that holds its values is in and checked.
+TEST_F(UserDefaultPhoneTest, EmptiedStoreOnAFullDiskLeavesItsCopyAsItWas) {
+    writeBytes(storePath(), "");
+    const std::string copy = fileBytes(copyPath());
+    disk.setFull(true);
+    captureLogs([] {
+        UserDefault* store = UserDefault::getInstance();
+        EXPECT_EQ(store->getIntegerForKey("level_reached", 0), 6);
+        store->setIntegerForKey("level_reached", 7);
+        store->settle();
+        UserDefault::resetInstance();
+    });
+    EXPECT_EQ(fileBytes(copyPath()), copy);
+
+    disk.setFull(false);
+    for (const bool restored : {true, false}) {
+        SCOPED_TRACE(restored ? "the disk freed" : "the next start");
+        captureLogs([] { UserDefault::getInstance()->settle(); });
+        UserDefault* store = UserDefault::getInstance();
+        EXPECT_EQ(store->getSalvage().has_value(), restored);
+        EXPECT_EQ(store->getIntegerForKey("level_reached", 0), 6);
+        EXPECT_EQ(valuesOf(store, 6), kValues - 1);
+        UserDefault::resetInstance();
+    }
+}
+
 }  // namespace
