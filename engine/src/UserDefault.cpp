@@ -337,7 +337,9 @@ bool UserDefault::commit(const Changes& changes) {
     std::string stamp = "PRAGMA user_version = " + std::to_string(generation);
     // The lineage tells a file's own copy from one another file left; any number but 0 will do.
     const long long lineage = _lineage != 0 ? _lineage : backup::newLineage();
-    if (lineage != _lineage) stamp += "; PRAGMA application_id = " + std::to_string(lineage) + "; " + backup::recordLineage(lineage);
+    if (lineage != _lineage) {
+        stamp += "; PRAGMA application_id = " + std::to_string(lineage) + "; " + backup::recordLineage(lineage);
+    }
     bool written = upsertMany && upsert && remove && execute(db, stamp.c_str());
     // A row's parameters from `first`: key, type, value, checksum.
     const auto bindRow = [](sqlite3_stmt* statement, int first, const std::string& key, const Value& value) {

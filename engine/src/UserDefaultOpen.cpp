@@ -343,7 +343,8 @@ bool UserDefault::openFresh(const std::string& path) {
     }
     // Named and checkpointed at once, so that the file itself (not only its log) tells its copies apart.
     const long long lineage = backup::newLineage();
-    const std::string stamp = "PRAGMA application_id = " + std::to_string(lineage) + "; " + backup::recordLineage(lineage);
+    const std::string stamp =
+        "PRAGMA application_id = " + std::to_string(lineage) + "; " + backup::recordLineage(lineage);
     if (execute(db.get(), stamp.c_str()) &&
         sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK) {
         _lineage = lineage;
@@ -488,11 +489,14 @@ void UserDefault::serveReadOnly(sqlite3* db, const std::string& path, const std:
         _values.clear();
         Database plain(backup::openImmutable(path));
         if (plain) {
-            read = salvage::readAll(plain.get(), rowKeeper(salvage::hasChecksums(plain.get()), false, &unknown, &failed));
+            read = salvage::readAll(plain.get(),
+                                    rowKeeper(salvage::hasChecksums(plain.get()), false, &unknown, &failed));
             if (!lineage) lineage = backup::lineageOf(plain.get());
         }
     }
-    log(LogLevel::Error, kTag, "%s is refused: %s; keeping values in memory (lost at exit unless it can be written by then), each flush tries it again",
+    log(LogLevel::Error, kTag,
+        "%s is refused: %s; keeping values in memory (lost at exit unless it can be written by then), each flush "
+        "tries it again",
         path.c_str(), why.c_str());
     if (_values.empty()) serveFromBackup(path, lineage.value_or(0), why);
     _retryOpen = true;
