@@ -328,9 +328,11 @@ private:
     void setUpHatWithBear(float scale, int greatest);
     // Moves the resting map by the least amount, within a quarter of the screen, that leaves no level
     // button in view under the top bar's buttons; stays put when none does.
-    void restClearOfTopBar();
-    // True when, with the map's content at `offset`, no level button in view meets one of `bar`.
-    bool clearOfTopBar(float offset, const std::vector<engine::Rect>& bar) const;
+    // True when it moved the map (animated: in a short glide, as after a finger's drag).
+    bool restClearOfTopBar(bool animated = false);
+    // True when, with the map's content at `offset`, no level button in view comes within
+    // `clearance` of one of `bar`.
+    bool clearOfTopBar(float offset, const std::vector<engine::Rect>& bar, float clearance) const;
     void updateStarsProgress(int stars, int world);
     void updateCoinsOnMap(int greatest);
     // The build's steps, in the order setScene takes them.

@@ -68,7 +68,7 @@ void LevelsMapLayer::scrollViewDidScroll(engine::ui::ScrollView* view) {
     }
 }
 
-bool LevelsMapLayer::clearOfTopBar(float offset, const std::vector<Rect>& bar) const {
+bool LevelsMapLayer::clearOfTopBar(float offset, const std::vector<Rect>& bar, float clearance) const {
     const Rect window(Vec2(0, 0), visibleSize());
     for (const engine::Node* button : m_levelButtons) {
         if (!button) continue;
@@ -76,8 +76,8 @@ bool LevelsMapLayer::clearOfTopBar(float offset, const std::vector<Rect>& bar) c
         Rect box = button->getBoundingBox();
         box.origin.y += offset;
         if (!box.intersectsRect(window)) continue;
-        const Rect spaced(box.origin.x - kBarClearance, box.origin.y - kBarClearance,
-                          box.size.width + 2.f * kBarClearance, box.size.height + 2.f * kBarClearance);
+        const Rect spaced(box.origin.x - clearance, box.origin.y - clearance, box.size.width + 2.f * clearance,
+                          box.size.height + 2.f * clearance);
         for (const Rect& piece : bar) {
             if (spaced.intersectsRect(piece)) return false;
         }
@@ -85,21 +85,25 @@ bool LevelsMapLayer::clearOfTopBar(float offset, const std::vector<Rect>& bar) c
     return true;
 }
 
-void LevelsMapLayer::restClearOfTopBar() {
-    if (!m_scrollView || !m_mapContainer) return;
-    const std::vector<Rect> bar = m_topMenu.ShownBoxes();
-    if (bar.empty()) return;
+bool LevelsMapLayer::restClearOfTopBar(bool animated) {
+    if (!m_scrollView || !m_mapContainer) return false;
+    // After a drag the starter pack may be in the middle of its pulse: only a button under it at its
+    // resting size moves the map.
+    const std::vector<Rect> bar = m_topMenu.ShownBoxes(animated);
+    if (bar.empty()) return false;
     const float vh = visibleSize().height;
     const float lowest = std::min(vh - m_mapContainer->getBoundingBox().size.height, 0.f);
     const float resting = m_scrollView->getContentOffset().y;
-    if (clearOfTopBar(resting, bar)) return;
+    // Where a finger left the map, only a button under the bar moves it; a rest keeps a small gap.
+    if (clearOfTopBar(resting, bar, animated ? 0.f : kBarClearance)) return false;
     for (float d = kRestStep; d <= kRestReachShare * vh; d += kRestStep) {
         for (const float candidate : {resting - d, resting + d}) {
-            if (candidate < lowest || candidate > 0.f || !clearOfTopBar(candidate, bar)) continue;
-            m_scrollView->setContentOffset(Vec2(0, candidate));
-            return;
+            if (candidate < lowest || candidate > 0.f || !clearOfTopBar(candidate, bar, kBarClearance)) continue;
+            m_scrollView->setContentOffset(Vec2(0, candidate), animated);
+            return true;
         }
     }
+    return false;
 }
 
 void LevelsMapLayer::loadLazyNodes(int band) {
@@ -156,6 +160,9 @@ void LevelsMapLayer::update(float dt) {
     WelcomeScreen::update(dt);
     const long now = engine::Clock::now().seconds;
     if (static_cast<float>(now - m_lastScrollTime) >= 1.f && m_menuHiddenByScroll && !m_popupOpen) {
+        // A drag may leave a level button where the menus come back: the map glides it clear
+        // first, and the menus follow a second after that move.
+        if (restClearOfTopBar(true)) return;
         ShowMenu();
         m_menuHiddenByScroll = false;
     }

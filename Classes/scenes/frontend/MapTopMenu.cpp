@@ -1,6 +1,7 @@
 #include "scenes/frontend/MapTopMenu.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "app/SharedFiles.h"
@@ -331,19 +332,23 @@ void MapTopMenu::FadeSocial(bool visible) {
 
 bool MapTopMenu::IsSocialEnabled() const { return !m_socialButton || m_socialButton->isEnabled(); }
 
-std::vector<engine::Rect> MapTopMenu::ShownBoxes() const {
+std::vector<engine::Rect> MapTopMenu::ShownBoxes(bool resting) const {
     std::vector<engine::Rect> boxes;
     // Out, the coin menu stands at the window's origin.
     for (const ZerarozIvivirOdevIvod* part : {m_coinBarButton.get(), m_coinIconButton.get(), m_coinPlusButton.get()}) {
         if (part) boxes.push_back(part->getBoundingBox());
     }
-    const auto around = [&boxes](const ZerarozIvivirOdevIvod* button, const Vec2& centre) {
+    // `atBase`: the pulsing starter pack at the size it pulses from.
+    const auto around = [&boxes](const ZerarozIvivirOdevIvod* button, const Vec2& centre, bool atBase) {
         if (!button || !button->isVisible()) return;
-        const Size box = button->getBoundingBox().size;
+        const Size content = button->getContentSize();
+        const Size box = atBase ? Size(content.width * std::abs(button->getBaseScaleX()),
+                                       content.height * std::abs(button->getBaseScaleY()))
+                                : button->getBoundingBox().size;
         boxes.emplace_back(centre.x - box.width / 2.f, centre.y - box.height / 2.f, box.width, box.height);
     };
-    around(m_starterPackButton.get(), m_starterPackShownPos);
-    around(m_rateButton.get(), m_rateButtonShownPos);
+    around(m_starterPackButton.get(), m_starterPackShownPos, resting);
+    around(m_rateButton.get(), m_rateButtonShownPos, false);
     return boxes;
 }
 

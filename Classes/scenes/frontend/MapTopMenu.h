@@ -54,8 +54,9 @@ public:
     // True before the menu is built.
     bool IsSocialEnabled() const;
     // The window boxes of the buttons along the top (the coin bar with its ends, the starter pack and
-    // the rate button while shown) at their places with the menus out; none before the build.
-    std::vector<engine::Rect> ShownBoxes() const;
+    // the rate button while shown) at their places with the menus out, as they stand or, `resting`,
+    // with the starter pack at the size its pulse starts from; none before the build.
+    std::vector<engine::Rect> ShownBoxes(bool resting = false) const;
     // After the starter pack is bought: its button goes for good.
     void HideStarterPack();
 

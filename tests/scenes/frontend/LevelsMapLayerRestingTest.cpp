@@ -124,4 +124,33 @@ TEST_F(MapRestingTest, CountsStayInsideTheirBoxes) {
     EXPECT_LT(numberOf(999)->getScaleX(), numberOf(0)->getScaleX());
 }
 
+// Wherever a finger's drag leaves the map, the menus come back with no level button under them: a
+// button the drag left under the bar moves clear first.
+TEST_F(MapRestingTest, AfterADragTheMenusComeBackOverNoLevelButton) {
+    finishLevels(12);
+    LevelsMapLayer* map = buildMap();
+    runner.advance(1.5f);
+    const Rect window(Vec2(0, 0), engine::Director::getInstance()->getWinSize());
+    for (int drag = 40; drag <= 1200; drag += 40) {
+        SCOPED_TRACE(drag);
+        runner.touchDown(Vec2(360, 1100));
+        runner.step();
+        for (int y = 1100; y >= 1100 - drag; y -= 20) {
+            runner.touchMove(Vec2(360, static_cast<float>(y)));
+            runner.step();
+        }
+        runner.touchUp(Vec2(360, static_cast<float>(1100 - drag)));
+        runner.advance(3.f);
+        const MapTopMenu& bar = map->getTopMenu();
+        ASSERT_FALSE(bar.IsHidden());
+        for (const Rect& piece : bar.ShownBoxes()) {
+            for (size_t i = 0; i < map->getLevelButtons().size(); ++i) {
+                const engine::Node* button = map->getLevelButtons()[i];
+                if (!button || !shown(button) || !windowBox(button).intersectsRect(window)) continue;
+                EXPECT_FALSE(windowBox(button).intersectsRect(piece)) << "level " << i + 1 << " under the bar";
+            }
+        }
+    }
+}
+
 }  // namespace
