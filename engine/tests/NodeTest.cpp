@@ -336,6 +336,10 @@ TEST_P(NodeLetGo, AnUnshownNodeGoesWithItsTimersAndActions) {
     holder = nullptr;
     runner.step(2);
     EXPECT_EQ(gone, c.goes);
+    // One that stayed goes now, while its flag is still here to be set.
+    if (!gone) node->stopAllActions();
+    runner.step();
+    EXPECT_TRUE(gone);
     if (c.goes) {
         EXPECT_EQ(scheduler.getEntryCount(), entries);
         EXPECT_EQ(scheduler.getTargetCount(), scheduled);
