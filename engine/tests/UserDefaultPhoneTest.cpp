@@ -201,8 +201,8 @@ const Fault kFaults[] = {
          r.store->flush();
          r.look();
      },
-     [](GameRun& r) { std::filesystem::permissions(r.test.fresh.path(), std::filesystem::perms::owner_all); }, 7, Unsaved,
-     6, 90, 0},
+     [](GameRun& r) { std::filesystem::permissions(r.test.fresh.path(), std::filesystem::perms::owner_all); },
+     7, Unsaved, 6, 90, 0},
     {"ReadOnlyFolderMadeWritableDuringPlaySavesWhatWasPlayed", "chmod a-w .; (play level 7) chmod u+w .",
      [](GameRun& r) {
          std::filesystem::permissions(r.test.fresh.path(), std::filesystem::perms::owner_read |

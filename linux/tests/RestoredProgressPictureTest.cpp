@@ -83,7 +83,8 @@ TEST_F(RestoredProgressPictureTest, TheLoadingScreenTellsOfProgressLostOrThatCan
         {"lost-progress.png",
          [&] {
              // Nothing a store could read, and no copy beside it.
-             std::ofstream(folder + "/UserDefault.sqlite", std::ios::binary | std::ios::trunc) << std::string(40960, 'x');
+             std::ofstream(folder + "/UserDefault.sqlite", std::ios::binary | std::ios::trunc)
+                 << std::string(40960, 'x');
              std::filesystem::remove(folder + "/UserDefault.sqlite.backup");
          },
          RestoredProgressNotice::kLostTitle, RestoredProgressNotice::kLostText},
