@@ -10,7 +10,9 @@
 
 #include "scenes/level/ArcadeLevelLayerProbe.h"
 #include "LevelSceneTest.h"
+#include "LogCapture.h"
 #include "app/FBUserDefault.h"
+#include "app/shell/GameApplication.h"
 #include "board/ArcadeBubblesMode.h"
 #include "board/LevelInitializer.h"
 #include "board/RandomLevelInitializer.h"
@@ -20,6 +22,7 @@
 #include "engine/Sprite.h"
 #include "levels/EaseLevels.h"
 #include "levels/LevelsFactory.h"
+#include "scenes/frontend/LevelsMapLayer.h"
 #include "scenes/level/LevelResultPopup.h"
 #include "scenes/level/LevelResults.h"
 #include "services/Wallet.h"
@@ -330,6 +333,31 @@ TEST_F(LevelEndTest, WinAfterWinLeavesNoNodesBehind) {
     }
     EXPECT_EQ(sizes[1], sizes[2]);
     EXPECT_EQ(sizes[2], sizes[3]);
+}
+
+// The way back to the map is the one the shell registers; without one the level stays and says so
+// (it never names the map itself).
+TEST_F(LevelEndTest, GoingBackTakesTheRegisteredMapOrStaysAndSaysSo) {
+    struct Case {
+        const char* name;
+        bool registered;
+    };
+    for (const Case& c : {Case{"the registered map is shown", true}, Case{"no map: the level stays", false}}) {
+        SCOPED_TRACE(c.name);
+        play(1);
+        if (!c.registered) LevelLayer::SetMapSceneFactory(nullptr);
+        engine::testing::LogCapture log;
+        scene->ChangeToLevelsMap(false, EOnGameEndLost);
+        advance(1.f);
+        engine::Node* front = engine::Director::getInstance()->getRunningScene()->getChildren().front();
+        EXPECT_EQ(dynamic_cast<LevelsMapLayer*>(front) != nullptr, c.registered);
+        EXPECT_EQ(front == scene, !c.registered);
+        EXPECT_EQ(log.contains("no map is registered to go back to"), !c.registered);
+        LevelLayer::SetMapSceneFactory(&GameApplication::MakeMapScene);
+        engine::Director::getInstance()->getRunningScene()->removeAllChildrenWithCleanup(true);
+        scene = nullptr;
+        runner.step();
+    }
 }
 
 // After the last level with a record, Next is not offered, and reaching it anyway leads to the map.
