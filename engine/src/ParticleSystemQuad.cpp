@@ -37,10 +37,18 @@ void ParticleSystemQuad::particlesChanged() {
     _quads.resize(particles.size());
     if (particles.empty()) return;
 
-    // Free and relative particles stay where they were born while the emitter moves on.
+    // Free and relative particles stay where they were born while the emitter moves on. A free
+    // particle's birthplace is a point of the screen: it is brought into the emitter's space through
+    // the emitter's whole transform, so that a scaled or turned emitter draws it there too (a world
+    // offset taken as it stands would be scaled again on the way out).
+    const bool free = getPositionType() == PositionType::Free;
     Vec2 origin;
-    if (getPositionType() == PositionType::Free) {
-        origin = convertToWorldSpace(Vec2::zero());
+    Vec2 toNodeX(1.f, 0.f);
+    Vec2 toNodeY(0.f, 1.f);
+    if (free) {
+        origin = convertToNodeSpace(Vec2::zero());
+        toNodeX = convertToNodeSpace(Vec2(1.f, 0.f)) - origin;
+        toNodeY = convertToNodeSpace(Vec2(0.f, 1.f)) - origin;
     } else if (getPositionType() == PositionType::Relative) {
         origin = getPosition();
     }
@@ -51,7 +59,10 @@ void ParticleSystemQuad::particlesChanged() {
     for (size_t i = 0; i < particles.size(); ++i) {
         const Particle& p = particles[i];
         Quad& q = _quads[i];
-        const Vec2 centre = grouped ? p.position : p.position + (p.startPosition - origin);
+        const Vec2 born = free ? origin + Vec2(toNodeX.x * p.startPosition.x + toNodeY.x * p.startPosition.y,
+                                               toNodeX.y * p.startPosition.x + toNodeY.y * p.startPosition.y)
+                               : p.startPosition - origin;
+        const Vec2 centre = grouped ? p.position : p.position + born;
         const float half = p.size * 0.5f;
         if (p.rotation == 0.f) {
             q.bottomLeft = {centre.x - half, centre.y - half};

@@ -318,4 +318,20 @@ TEST_F(ParticleSystemTest, FreeParticlesStayWhereTheyWereBornWhileGroupedOnesFol
     EXPECT_EQ(grouped->getQuads().at(0).bottomLeft, Vec2(-5.f, -5.f));
 }
 
+// A free particle stays at its birthplace on the screen also when its emitter is drawn scaled (a star's
+// sparks in a popup that slides in): the emitter's move is not scaled up with it.
+TEST_F(ParticleSystemTest, FreeParticlesOfAScaledEmitterStayWhereTheyWereBornOnTheScreen) {
+    RefPtr<ParticleSystemQuad> system = make(1, ParticleSystem::kDurationInfinity, 100.f, 1000.f);
+    system->setScale(5.f);
+    scene->addChild(system.get());
+    runner.step();
+    system->setPosition(100.f, 0.f);
+    runner.step();
+    // 100 points on the screen are 20 of the system's own at five times the size.
+    const Vec2 middle = (system->getQuads().at(0).bottomLeft + system->getQuads().at(0).topRight) * 0.5f;
+    EXPECT_NEAR(middle.x, -20.f, 1e-3);
+    EXPECT_NEAR(middle.y, 0.f, 1e-3);
+    EXPECT_NEAR(system->convertToWorldSpace(middle).x, 0.f, 1e-3);
+}
+
 }  // namespace
