@@ -26,7 +26,9 @@
 #include "scenes/level/LevelResultPopup.h"
 #include "scenes/level/LionTutorialLevelLayer.h"
 #include "scenes/level/LionTutorialNode.h"
+#include "scenes/level/PurchaseBoostPopup.h"
 #include "scenes/level/StarterPackOffer.h"
+#include "services/Wallet.h"
 #include "services/fbELoginStatus.h"
 #include "ui/BasePopUp.h"
 #include "ui/ErrorPopup.h"
@@ -158,7 +160,13 @@ std::vector<ScreenState> levelStates() {
              stage.settle(stage.content<ArcadeLevelLayer>()->GetGoalPopup(), "the goal popup");
          }},
         {"hud_shots", "Level 1 in play: the heads-up display of a shot limit.",
-         [](Stage& stage) { play(stage, 1); }},
+         [](Stage& stage) {
+             ArcadeLevelLayer& scene = play(stage, 1);
+             const int shots = scene.GetLevel()->m_shots;
+             stage.claimText(std::to_string(shots) + " shots", scene.GetMovesLabel(), std::to_string(shots));
+             stage.claimText("a score of " + std::to_string(scene.GetArcadeMode()->GetScore()), scene.GetScoreLabel(),
+                             std::to_string(scene.GetArcadeMode()->GetScore()));
+         }},
         {"hud_time", "A level with a time limit in play: the heads-up display of its seconds.",
          [](Stage& stage) {
              ArcadeLevelLayer& scene = stage.toLevel(1, [] {
@@ -193,6 +201,10 @@ std::vector<ScreenState> levelStates() {
              stage.runUntil([&] { return scene.GetBoostPurchasePopup() && scene.GetBoostPurchasePopup()->m_isOpen; },
                             "the boost shop");
              stage.settle(scene.GetBoostPurchasePopup(), "the boost shop");
+             const std::string coins = std::to_string(Wallet::getInstance()->GetCoinsCount());
+             const engine::Node* counter = scene.getChildByTag(PurchaseBoostPopup::kCounterTag);
+             stage.claimText(coins + " coins", counter ? counter->getChildByTag(PurchaseBoostPopup::kCounterLabelTag) : nullptr,
+                             coins);
          }},
         {"level_menu", "The in-level menu, open over the board.",
          [](Stage& stage) {
@@ -209,7 +221,12 @@ std::vector<ScreenState> levelStates() {
              stage.settle(scene.GetExitPopup(), "the quit prompt");
          }},
         {"out_of_shots", "The out-of-shots offer: more shots for coins.",
-         [](Stage& stage) { outOfLimit(stage, 1, EOnGameEndOutOfShots); }},
+         [](Stage& stage) {
+             outOfLimit(stage, 1, EOnGameEndOutOfShots);
+             ArcadeLevelLayer& scene = *stage.content<ArcadeLevelLayer>();
+             const std::string coins = std::to_string(Wallet::getInstance()->GetCoinsCount());
+             stage.claimText(coins + " coins", scene.GetCoinsLabel(), coins);
+         }},
         {"win_counting", "The win popup while its score counts up.",
          [](Stage& stage) {
              ArcadeLevelLayer& scene = play(stage, 2);
