@@ -142,15 +142,17 @@ std::vector<ScreenState> frontendStates() {
         {"map_first_start", "The map on a first start: level 1 open, the top and side menus out.",
          [](Stage& stage) {
              LevelsMapLayer& map = stage.toMap();
-             stage.claimShown("the coin bar", map.getCoinsMenu());
+             stage.claimShown("the coin bar", map.getCoinsMenu()->getChildren().front());
              stage.claimText(std::to_string(Wallet::getInstance()->GetCoinsCount()) + " coins",
                              map.getTopMenu().GetCoinsLabel(), std::to_string(Wallet::getInstance()->GetCoinsCount()));
-             stage.claimShown("the settings button", map.getTopMenu().GetSettingsMenu());
+             stage.claimShown("the settings button", map.getTopMenu().GetSettingsMenu()->getChildren().front());
          }},
         {"map_after_levels", "The map after twelve levels: the hat at level 13, the top and side menus out.",
          [](Stage& stage) {
              Stage::finishLevels(12);
-             stage.toMap();
+             LevelsMapLayer& map = stage.toMap();
+             stage.claimShown("the coin bar", map.getCoinsMenu()->getChildren().front());
+             stage.claimShown("the settings button", map.getTopMenu().GetSettingsMenu()->getChildren().front());
          }},
         {"map_scrolled", "The map scrolled by a finger to the levels above, the menus slid away while it moves.",
          [](Stage& stage) {
@@ -168,6 +170,8 @@ std::vector<ScreenState> frontendStates() {
              }
              runner.touchUp(engine::Vec2(360.f, 300.f));
              stage.advance(0.4f);
+             stage.claimShown("no coin bar", map.getCoinsMenu()->getChildren().front(), false);
+             stage.claimShown("no starter pack", map.getTopMenu().GetStarterPackButton(), false);
          }},
         {"map_late_progress", "The map far on: a four-digit level to play next and a large coin count, each inside its box.",
          [](Stage& stage) {
