@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Gallery.h"
+#include "app/SharedConstants.h"
 #include "ScreenChecks.h"
 #include "board/ArcadeBubblesMode.h"
 #include "board/Boost.h"
@@ -194,6 +195,32 @@ std::vector<ScreenState> levelStates() {
         boostState("bomb_flying", "The bomb shot, in flight.", BoostBomb, true),
         boostState("fireball_armed", "The fireball armed from the boost bar, waiting for its shot.", BoostFireball, false),
         boostState("fireball_flying", "The fireball shot, in flight.", BoostFireball, true),
+        {"lanterns_lit",
+         "Both lanterns lit, shown at the level's start: the buttons grown with their lit pictures, a shine blinking over "
+         "each and its hint arrow pointing at it.",
+         [](Stage& stage) {
+             ArcadeLevelLayer& scene = play(stage, 1);
+             // Seven popping shots in a row fill the fireball's meter before its lantern lights.
+             scene.DrawBurstSequence(SharedConstants::getInstance()->BurstSeqToFireball());
+             stage.advance(0.3f);
+             scene.BombLantern();
+             scene.FireballLantern();
+             // The shines fade in over 0.7 s and hold for 0.5 s.
+             stage.advance(1.f);
+             for (BoostTypes type : {BoostBomb, BoostFireball}) {
+                 const char* name = type == BoostBomb ? "bomb" : "fireball";
+                 stage.claimShown(std::string("the ") + name + " lantern's shine", scene.GetBoostItems().at(type).shine.get());
+                 stage.claimShown(std::string("the ") + name + " lantern's hint arrow", scene.GetArrow(type));
+             }
+         }},
+        {"magic_time",
+         "The magic-time banner, shown over level 1's board at its start (in play it opens a won level's bonus shots).",
+         [](Stage& stage) {
+             ArcadeLevelLayer& scene = play(stage, 1);
+             scene.DrawMagicTime();
+             stage.advance(1.f);
+             stage.claimShown("the banner", scene.GetMagicTimeArmature());
+         }},
         {"boost_purchase", "The boost shop, opened by a boost button with none in stock.",
          [](Stage& stage) {
              ArcadeLevelLayer& scene = play(stage, 1);
