@@ -46,8 +46,10 @@ int LevelsFactory::GetCurrentLevel() const {
 
 void LevelsFactory::SetCurrentLevel(int level) { m_currentLevel = level; }
 
-LevelInitializer* LevelsFactory::GetSelectedLevel() const {
-    return LevelCase::getInstance()->GetLevelByIndex(GetCurrentLevel(), ABTests::getInstance()->GetLevelsTestGroup());
+LevelInitializer* LevelsFactory::GetSelectedLevel() const { return GetLevel(GetCurrentLevel()); }
+
+LevelInitializer* LevelsFactory::GetLevel(int level) const {
+    return LevelCase::getInstance()->GetLevelByIndex(level, ABTests::getInstance()->GetLevelsTestGroup());
 }
 
 int LevelsFactory::GetLastOpenedWorld() const {

@@ -20,6 +20,8 @@ public:
     void SetCurrentLevel(int level);
     // A new object of the current level (owned by the caller); null when there is none.
     LevelInitializer* GetSelectedLevel() const;
+    // The same for a level by number, in the player's level group.
+    LevelInitializer* GetLevel(int level) const;
     // 0-based: the world of the last finished level or the one after it; else snapped back.
     int GetLastOpenedWorld() const;
 

@@ -153,7 +153,7 @@ BaseBubblesMode* ArcadeLevelLayer::GetMode() {
 void ArcadeLevelLayer::LoadBalls() {
     LevelLayer::LoadBalls();
     if (m_level) m_level->SetLevel(this);
-    EaseLevels::getInstance()->MakeEasier(this, LevelsFactory::getInstance()->GetCurrentLevel());
+    EaseLevels::getInstance()->MakeEasier(this, PlayedLevel());
     int count = 0;
     for (const auto& [row, columns] : m_boardIndex) {
         for (const auto& [col, ball] : columns) {
@@ -190,7 +190,7 @@ void ArcadeLevelLayer::ReportLevelEntered() {
     engine::UserDefault::getInstance()->setFloatForKey("last_full_add_time", static_cast<float>(now));
     AdmobHelper::getInstance()->loadFullScreenAdPopup();
 
-    const int level = LevelsFactory::getInstance()->GetCurrentLevel();
+    const int level = PlayedLevel();
     ReportLevelStarted(level);
     FBUserDefault* user = FBUserDefault::getInstance();
     if (level == 1 && user->getLevelStars(0) == -1 && !user->getBoolForKey("Tutorial_begin_sended", false)) {
@@ -243,7 +243,7 @@ void ArcadeLevelLayer::newGameButtonClicked(engine::Ref*) {
     m_startLock = true;
     CreateGoalPopup();
     ReturnLanterns();
-    ReportLevelStarted(LevelsFactory::getInstance()->GetCurrentLevel());
+    ReportLevelStarted(PlayedLevel());
 }
 
 void ArcadeLevelLayer::StopPlay() {
@@ -266,10 +266,16 @@ void ArcadeLevelLayer::StopPlay() {
     m_resettingStocks = false;
 }
 
+int ArcadeLevelLayer::PlayedLevel() const {
+    if (m_play && m_play->m_levelNumber != ArcadeLevelPlay::kNoNumber) return m_play->m_levelNumber;
+    return LevelsFactory::getInstance()->GetCurrentLevel();
+}
+
 void ArcadeLevelLayer::NewPlay() {
     m_level = nullptr;
     m_play.reset();
-    m_play = std::make_unique<ArcadeLevelPlay>(LevelsFactory::getInstance()->GetSelectedLevel());
+    const int number = LevelsFactory::getInstance()->GetCurrentLevel();
+    m_play = std::make_unique<ArcadeLevelPlay>(number, LevelsFactory::getInstance()->GetLevel(number));
     m_level = m_play->m_level.get();
     SharedMembers::getInstance()->m_levelRows = m_level ? m_level->m_rows : 0;
 }

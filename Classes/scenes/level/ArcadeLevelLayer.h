@@ -191,6 +191,8 @@ public:
     BasePopUp* GetRatingPopup() const { return m_ratingPopup; }
     BasePopUp* GetStarterPackPopup() const { return m_starterPackPopup; }
     bool IsLevelWon() const { return m_play->m_levelWon; }
+    // The number of the level being played: the play's (the factory's current level before the first).
+    int PlayedLevel() const;
 
     void SetTarget(engine::Node* ignored, LevelInitializer* level);
     // The three star markers (and their full overlays) at the record's thresholds on the bar.
@@ -327,7 +329,7 @@ protected:
     bool m_paused = false;
     bool m_exitConfirmOpen = false;
     // The current play, never null; a restart drops it and makes the next.
-    std::unique_ptr<ArcadeLevelPlay> m_play = std::make_unique<ArcadeLevelPlay>(nullptr);
+    std::unique_ptr<ArcadeLevelPlay> m_play = std::make_unique<ArcadeLevelPlay>(ArcadeLevelPlay::kNoNumber, nullptr);
     // The current play's record (owned by the play).
     LevelInitializer* m_level = nullptr;
     // The arcade view of `m_rulesEngine`, which owns the engine; cleared with it.

@@ -120,7 +120,7 @@ void ArcadeLevelLayer::OnGameOverAnimEnd() {
 }
 
 void ArcadeLevelLayer::openGameEndPopup() {
-    const int level = LevelsFactory::getInstance()->GetCurrentLevel();
+    const int level = PlayedLevel();
     if (!m_play->m_levelWon || !RatingPopup::IsDue(level) || m_ratingPopup) {
         gameEndPopup();
         return;
@@ -140,7 +140,7 @@ void ArcadeLevelLayer::openGameEndPopup() {
 void ArcadeLevelLayer::SaveWonResult() {
     if (!m_play->m_levelWon || m_play->m_resultSaved || !m_mode || !m_level) return;
     m_play->m_resultSaved = true;
-    const int level = LevelsFactory::getInstance()->GetCurrentLevel();
+    const int level = PlayedLevel();
     const int score = m_mode->GetScore();
     // What is kept is never fewer stars than the popup is about to show.
     m_play->m_earnedStars = std::max(m_play->m_earnedStars, LevelResults::StarsFor(score, *m_level));
@@ -166,7 +166,7 @@ void ArcadeLevelLayer::ShowRating() {
     if (m_ratingPopup) m_ratingPopup->Open();
 }
 
-void ArcadeLevelLayer::checkAchieves() { LevelResults::ReportWin(LevelsFactory::getInstance()->GetCurrentLevel()); }
+void ArcadeLevelLayer::checkAchieves() { LevelResults::ReportWin(PlayedLevel()); }
 
 void ArcadeLevelLayer::resendCurrentAchieves() { LevelResults::ResendAchievements(); }
 
@@ -193,7 +193,7 @@ void ArcadeLevelLayer::CreatePostlevelPopup() {
 
 void ArcadeLevelLayer::gameEndPopup() {
     if (!m_resultPopup || !m_mode || !m_level) return;
-    const int level = LevelsFactory::getInstance()->GetCurrentLevel();
+    const int level = PlayedLevel();
     const int score = m_mode->GetScore();
     LevelResultPopup::SResult result;
     result.level = level;
@@ -312,7 +312,7 @@ void ArcadeLevelLayer::GameEnded(engine::Ref*) {
         const std::string goal = GoalDescription(m_level->m_goalType, m_mode->GetScore(), m_level->m_targetColor);
         engine::log(engine::LogLevel::Debug, "ArcadeLevelLayer", "game ended: %s", goal.c_str());
     }
-    const int level = LevelsFactory::getInstance()->GetCurrentLevel();
+    const int level = PlayedLevel();
     if (m_play->m_levelWon) {
         EaseLevels::getInstance()->OnWinLevel(level);
     } else {
@@ -330,7 +330,7 @@ void ArcadeLevelLayer::GoToLevelsMap(bool won, EOnGameEndReason reason) {
     m_play->m_levelWon = won;
     m_play->m_endReason = reason;
     if (won && m_mode && m_level) {
-        const int index = LevelsFactory::getInstance()->GetCurrentLevel() - 1;
+        const int index = PlayedLevel() - 1;
         const int score = m_mode->GetScore();
         if (index >= 0) LevelResults::SaveWin(index, score, std::max(m_play->m_earnedStars, LevelResults::StarsFor(score, *m_level)));
     }

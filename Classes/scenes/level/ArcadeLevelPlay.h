@@ -16,9 +16,14 @@ struct ArcadeLevelPlay {
     // The outcome reported by the rules engine: none yet, won or lost.
     enum class EOutcome { None, Won, Lost };
 
-    // Takes the record (null: none).
-    explicit ArcadeLevelPlay(LevelInitializer* level) : m_level(level) {}
+    // The number of the empty play a scene holds before its first level is chosen (levels count from 1).
+    static constexpr int kNoNumber = 0;
 
+    // Takes the record (null: none) of the level with this number.
+    ArcadeLevelPlay(int levelNumber, LevelInitializer* level) : m_levelNumber(levelNumber), m_level(level) {}
+
+    // The level's number, chosen once (the map's tap or Next) and read from the play from here on.
+    const int m_levelNumber;
     std::unique_ptr<LevelInitializer> m_level;
     EOutcome m_outcome = EOutcome::None;
     std::vector<std::pair<bool, EOnGameEndReason>> m_gameEnds;

@@ -46,7 +46,7 @@ int LionTutorialLevelLayer::GetNewColor() {
 }
 
 void LionTutorialLevelLayer::furtherBubblesChanges() {
-    if (LevelsFactory::getInstance()->GetCurrentLevel() != 44) return;
+    if (PlayedLevel() != 44) return;
     if (Ball* ball = GetBubbleAtIndex(19, 5, false)) ball->SetIsSlime(true);
 }
 

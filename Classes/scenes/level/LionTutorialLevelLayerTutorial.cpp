@@ -231,7 +231,7 @@ void LionTutorialLevelLayer::PurchaseButtonClicked(engine::Ref*, engine::ui::Tou
 void LionTutorialLevelLayer::SetTutorialDone() {
     EnableAllGameFeatures(true);
     if (m_tutorialMusicPaused) ToggleTutorialBackgroundMusic();
-    FBUserDefault::getInstance()->setTutorialDone(LevelsFactory::getInstance()->GetCurrentLevel() - 1, 1);
+    FBUserDefault::getInstance()->setTutorialDone(PlayedLevel() - 1, 1);
 }
 
 void LionTutorialLevelLayer::ClearAllHints() {
