@@ -171,11 +171,9 @@ void ArcadeLevelLayer::checkAchieves() { LevelResults::ReportWin(PlayedLevel());
 void ArcadeLevelLayer::resendCurrentAchieves() { LevelResults::ResendAchievements(); }
 
 bool ArcadeLevelLayer::HasLevelAfter(int level) {
-    LevelsFactory* factory = LevelsFactory::getInstance();
-    const int current = factory->GetCurrentLevel();
-    factory->SetCurrentLevel(level + 1);
-    std::unique_ptr<LevelInitializer> next(factory->GetSelectedLevel());
-    factory->SetCurrentLevel(current);
+    // Asked by number, the current level untouched. The record is made, not only looked up: making
+    // one draws from the random generator, and seeded plays follow that sequence.
+    const std::unique_ptr<LevelInitializer> next(LevelsFactory::getInstance()->GetLevel(level + 1));
     return next != nullptr;
 }
 

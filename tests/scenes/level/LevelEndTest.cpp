@@ -360,6 +360,16 @@ TEST_F(LevelEndTest, GoingBackTakesTheRegisteredMapOrStaysAndSaysSo) {
     }
 }
 
+// Asking whether a level follows leaves the current level as it was: one nobody chose still follows
+// the first unfinished level as levels are finished.
+TEST_F(LevelEndTest, AskingForTheNextLevelChoosesNone) {
+    LevelsFactory* factory = LevelsFactory::getInstance();
+    ASSERT_EQ(factory->GetCurrentLevel(), 1);
+    EXPECT_TRUE(ArcadeLevelLayer::HasLevelAfter(4));
+    FBUserDefault::getInstance()->setLevelStars(0, 3);
+    EXPECT_EQ(factory->GetCurrentLevel(), 2);
+}
+
 // After the last level with a record, Next is not offered, and reaching it anyway leads to the map.
 TEST_F(LevelEndTest, NoNextAfterTheLastLevel) {
     EXPECT_TRUE(ArcadeLevelLayer::HasLevelAfter(1));
