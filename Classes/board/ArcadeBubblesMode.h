@@ -37,7 +37,8 @@ public:
 
     void OnFingerUp(Ball* ball) override;
     void OnFingerMove() override;
-    void OnFingerDown() override;
+    // The sniper keeps the point it aims from; any other aim is the base's.
+    void AimAt(const engine::Vec2& point) override;
     bool CheckGameEnd(bool act) override;
     void OnBallPathAnimationFinished() override;
     void NewTurn() override;
@@ -85,6 +86,8 @@ public:
     virtual bool ShotRandomBall(const std::function<void()>& then);
     virtual void CheckForAdditionalCombos();
     virtual void SniperFingerUp();
+    // Where the sniper aims: the touch, raised once the finger has moved.
+    engine::Vec2 SniperPoint() const;
     virtual void FireBallFingerUp();
     virtual void MultiColorFingerUp();
     virtual void DeathRowFingerUp();

@@ -68,7 +68,6 @@ void ArcadeBubblesMode::OnFingerUp(Ball* ball) {
             FireBallFingerUp();
             break;
         case BoostSniper:
-            if (m_sniperMoved) SharedMembers::getInstance()->m_touchPoint.y += static_cast<float>(1.5 * Diameter());
             SniperFingerUp();
             break;
         case BoostMulticolor:
@@ -181,34 +180,44 @@ bool ArcadeBubblesMode::RefundArmedBoost() {
 
 void ArcadeBubblesMode::pophalf() {}
 
-void ArcadeBubblesMode::OnFingerDown() {
+void ArcadeBubblesMode::AimAt(const engine::Vec2& point) {
     if (m_currentBoost == BoostSniper) {
         m_sniperMoved = false;
-        m_sniperDownPoint = SharedMembers::getInstance()->m_touchPoint;
+        m_sniperDownPoint = point;
     }
-    BaseBubblesMode::OnFingerDown();
+    BaseBubblesMode::AimAt(point);
 }
 
 void ArcadeBubblesMode::OnFingerMove() {
     if (m_currentBoost == BoostSniper) {
-        SharedMembers* shared = SharedMembers::getInstance();
-        if (!m_sniperMoved && m_sniperDownPoint.distanceSquared(shared->m_touchPoint) > 100.f) m_sniperMoved = true;
-        // The sniper aims one and a half bubbles above the finger, so that the finger hides nothing.
-        if (m_sniperMoved) shared->m_touchPoint.y += static_cast<float>(1.5 * Diameter());
+        if (!m_sniperMoved && m_sniperDownPoint.distanceSquared(SharedMembers::getInstance()->m_touchPoint) > 100.f) {
+            m_sniperMoved = true;
+        }
+        AimAt(SniperPoint());
+        return;
     }
     BaseBubblesMode::OnFingerMove();
+}
+
+engine::Vec2 ArcadeBubblesMode::SniperPoint() const {
+    engine::Vec2 point = SharedMembers::getInstance()->m_touchPoint;
+    // Once the finger has moved the sniper aims one and a half bubbles above it, so that the
+    // finger hides nothing.
+    if (m_sniperMoved) point.y += static_cast<float>(1.5 * Diameter());
+    return point;
 }
 
 void ArcadeBubblesMode::SniperFingerUp() {
     SharedMembers* shared = SharedMembers::getInstance();
     const double d = Diameter();
-    if (m_ifTouched || m_gameOver || !(shared->m_touchPoint.y < shared->m_boardTopY + d / 2)) {
+    const engine::Vec2 point = SniperPoint();
+    if (m_ifTouched || m_gameOver || !(point.y < shared->m_boardTopY + d / 2)) {
         m_protocol->SetTargetVisibility(false);
         return;
     }
     SetIfTouched(true);
     BubblesNode* bubbles = m_protocol->GetBubblesNode();
-    const BoardGeometry::Cell cell = BoardGeometry::NearestCell(bubbles->convertToNodeSpace(shared->m_touchPoint));
+    const BoardGeometry::Cell cell = BoardGeometry::NearestCell(bubbles->convertToNodeSpace(point));
     Ball* b = m_protocol->GetBubbleAtIndex(cell.row, cell.col, false);
     if (!b || !IsMatchableColor(b->GetColor())) {
         SetIfTouched(false);
@@ -250,7 +259,7 @@ void ArcadeBubblesMode::SwitchCannon(const std::string& image) {
 }
 
 void ArcadeBubblesMode::FireBallFingerUp() {
-    if (m_ifTouched || m_gameOver || !BoardGeometry::WithinAim(m_protocol->GetCannonRotation())) {
+    if (m_ifTouched || m_gameOver || !BoardGeometry::WithinAim(m_cannonRotation)) {
         m_protocol->SetTargetVisibility(false);
         return;
     }
@@ -270,7 +279,7 @@ void ArcadeBubblesMode::FireBallFingerUp() {
     // It burns every bubble it passes, so it takes the trace's steps but not its rest or bounces;
     // only a black hole stops it on the board.
     Ball* hole = nullptr;
-    m_algorithm.PassThrough(m_protocol, m_protocol->GetCannonRotation(), start, [&](const engine::Vec2& point, Ball* b) {
+    m_algorithm.PassThrough(m_protocol, m_cannonRotation, start, [&](const engine::Vec2& point, Ball* b) {
         if (!b) return true;
         if (IsMatchableColor(b->GetColor()) && std::find(m_toRemove.begin(), m_toRemove.end(), b) == m_toRemove.end()) {
             m_toRemove.push_back(b);

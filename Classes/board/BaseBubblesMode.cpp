@@ -58,25 +58,23 @@ void BaseBubblesMode::AfterDelay(float seconds, const std::function<void()>& the
 
 // --- aiming -------------------------------------------------------------------------------------
 
-void BaseBubblesMode::OnFingerDown() {
-    const engine::Vec2 touch = SharedMembers::getInstance()->m_touchPoint;
-    if (engine::Sprite* target = m_protocol->GetTarget()) target->setPosition(touch);
+void BaseBubblesMode::OnFingerDown() { AimAt(SharedMembers::getInstance()->m_touchPoint); }
+
+void BaseBubblesMode::AimAt(const engine::Vec2& point) {
+    if (engine::Sprite* target = m_protocol->GetTarget()) target->setPosition(point);
     if (!m_ifTouched) m_protocol->SetTargetVisibility(true);
-    SetCannonRotationPrivate(touch.x, touch.y);
+    SetCannonRotationPrivate(point.x, point.y);
 }
 
 void BaseBubblesMode::OnFingerMove() { OnFingerDown(); }
 
 void BaseBubblesMode::SetCannonRotationPrivate(double x, double y) {
-    const engine::Vec2 cannon = m_protocol->GetCannonPosition();
-    double angle = std::atan2(y - cannon.y, x - cannon.x) * 180.0 / M_PI + 90.0 - 180.0;
-    if ((angle > -273 && angle < -180) || angle > 87) {
-        angle = 87;
-    } else if (angle < -87 && angle > -180) {
-        angle = -87;
-    }
-    const float rotation = static_cast<float>(-angle);
-    m_protocol->SetCannonRotation(rotation);
+    bool held = false;
+    m_cannonRotation = BoardGeometry::AimToward(m_protocol->GetCannonPosition(),
+                                                engine::Vec2(static_cast<float>(x), static_cast<float>(y)), held);
+    // Held at the limit: the guide goes until the finger comes back within reach.
+    if (held) m_protocol->SetTargetVisibility(false);
+    m_protocol->SetCannonRotation(m_cannonRotation);
 }
 
 // --- firing -------------------------------------------------------------------------------------
@@ -89,7 +87,7 @@ int BaseBubblesMode::OnFingerUpInner(Ball* ball, int x, int y, const BallCallbac
     const bool busy = ShotBusy(ball);
     const engine::Vec2 startWorld =
         x >= 0 && y >= 0 ? engine::Vec2(static_cast<float>(x), static_cast<float>(y)) : ball->GetSprite()->getPosition();
-    if (m_ifTouched || m_gameOver || busy || !BoardGeometry::WithinAim(m_protocol->GetCannonRotation())) {
+    if (m_ifTouched || m_gameOver || busy || !BoardGeometry::WithinAim(m_cannonRotation)) {
         m_protocol->SetTargetVisibility(false);
         return 0;
     }
@@ -99,7 +97,7 @@ int BaseBubblesMode::OnFingerUpInner(Ball* ball, int x, int y, const BallCallbac
     // The trace, in the bubbles node's space.
     engine::Node* bubbles = m_protocol->GetBubblesNode();
     const engine::Vec2 start = BoardGeometry::ShotStart(bubbles, ball->GetSprite(), startWorld);
-    const BubblesAlgorithm::Path trace = m_algorithm.TraceShot(m_protocol, m_protocol->GetCannonRotation(), start);
+    const BubblesAlgorithm::Path trace = m_algorithm.TraceShot(m_protocol, m_cannonRotation, start);
     const std::vector<engine::Vec2>& path = trace.points;
     const int row = trace.row;
     const int col = trace.col;
@@ -207,11 +205,11 @@ void BaseBubblesMode::ResetMotionStreak() {
 
 void BaseBubblesMode::RunCannonParticlesAnimation(const std::string& file) {
     engine::Node* cannon = m_protocol->GetCannon();
-    const double r = m_protocol->GetCannonRotation() * 0.017453292;
+    const double r = m_cannonRotation * 0.017453292;
     const double reach = cannon->getBoundingBox().size.height / 1.5;
     const engine::Vec2 at = m_protocol->GetCannonPosition() +
                             engine::Vec2(static_cast<float>(std::sin(r) * reach), static_cast<float>(std::cos(r) * reach));
-    if (engine::Node* effect = m_protocol->RunParticles(file, at, false, 0)) effect->setRotation(m_protocol->GetCannonRotation());
+    if (engine::Node* effect = m_protocol->RunParticles(file, at, false, 0)) effect->setRotation(m_cannonRotation);
 }
 
 // --- the bubble supply and the turn cycle ---------------------------------------------------------

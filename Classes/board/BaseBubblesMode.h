@@ -58,6 +58,9 @@ public:
     virtual void OnFingerUp(Ball* ball);
     virtual void OnFingerMove();
     virtual void OnFingerDown();
+    // The cannon's rotation, in degrees from upright, that the last aim left: the one that a
+    // release fires at and that the scene draws. Within the aim limit, 0 before any aim.
+    float AimRotation() const { return m_cannonRotation; }
     virtual void GameIsOver();
     virtual void AfterBubblesLoaded();
     // True when the level has ended; `notify` tells the scene.
@@ -140,6 +143,9 @@ public:
     // removal would drop, asked before it).
     std::vector<Ball*> FindFalling(const std::vector<Ball*>& gone = {});
     void SetCannonRotationPrivate(double x, double y);
+    // Aims at `point` (a touch, or the point a boost aims at instead): the target goes there, the
+    // guide shows unless input is locked, and the cannon turns toward it.
+    virtual void AimAt(const engine::Vec2& point);
     void ResetMotionStreak();
     void RunCannonParticlesAnimation(const std::string& file);
     bool CanSpread(int type, int row, int col);
@@ -171,6 +177,8 @@ protected:
     // Where the shot in flight lands and whether its path ended below the cannon, kept from its
     // release: the trace's shared state is rewritten by every later trace (the aim guide, a
     // withdrawn release, a player's aim), and a popup opened mid-flight lets such traces run.
+    // The aim: set only by SetCannonRotationPrivate, held within the aim limit.
+    float m_cannonRotation = 0.f;
     int m_shotRow = -1;
     int m_shotCol = -1;
     bool m_shotBelowCannon = false;

@@ -58,6 +58,17 @@ float BoardGeometry::ClampAim(float rotation) {
     return rotation > 0 ? kAimLimit : -kAimLimit;
 }
 
+float BoardGeometry::AimToward(const engine::Vec2& cannon, const engine::Vec2& touch, bool& held) {
+    // Degrees from upright, counter-clockwise; a touch below and left of the cannon comes out
+    // beyond -180 and belongs to the left side.
+    double angle = std::atan2(static_cast<double>(touch.y) - cannon.y, static_cast<double>(touch.x) - cannon.x) * 180.0 / M_PI + 90.0 - 180.0;
+    if (angle < -180.0) angle += 360.0;
+    const float rotation = static_cast<float>(-angle);
+    const float aim = ClampAim(rotation);
+    held = aim != rotation;
+    return aim;
+}
+
 engine::Vec2 BoardGeometry::ShotStart(const engine::Node* bubbles, const engine::Node* sprite, const engine::Vec2& at) {
     const engine::Node* parent = sprite ? sprite->getParent() : nullptr;
     return bubbles->convertToNodeSpace(parent ? parent->convertToWorldSpace(at) : at);

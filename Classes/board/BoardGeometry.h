@@ -55,6 +55,10 @@ public:
     static bool WithinAim(float rotation);
     // The rotation held to the aim limit.
     static float ClampAim(float rotation);
+    // The cannon's rotation that points from `cannon` toward `touch`, held to the aim limit (the
+    // one clamp the aim meets); a touch below the cannon holds it at the limit on the touch's side.
+    // `held` tells whether the limit cut the turn.
+    static float AimToward(const engine::Vec2& cannon, const engine::Vec2& touch, bool& held);
 
     // Where a shot leaves from, in the bubbles node's space: `at` is in the space of the parent
     // of `sprite` (the bubble at the cannon), or the world's when it has none.

@@ -34,7 +34,7 @@ engine::Vec2 HeadlessPlayer::touchFor(float rotation, float distance) const {
 bool HeadlessPlayer::traceLanding(int& row, int& col, Landing* landing) {
     TrackableSprite* sprite = m_board.GetMyBall()->GetSprite();
     const engine::Vec2 start = BoardGeometry::ShotStart(m_board.GetBubblesNode(), sprite, sprite->getPosition());
-    const float rotation = m_board.GetCannonRotation();
+    const float rotation = m_mode.AimRotation();
     if (landing && landing->known && landing->rotation == rotation && landing->start == start) {
         row = landing->row;
         col = landing->col;

@@ -381,6 +381,24 @@ TEST_F(ArcadeBubblesModeTest, DeathRowTakesItsLandingRow) {
     EXPECT_EQ(arcade().GetToRemove().size(), 11u);
 }
 
+TEST_F(ArcadeBubblesModeTest, AMovingSniperAimsAboveTheFingerAndLeavesTheTouchAsItWas) {
+    snipers.SetCount(1);
+    ArcadeBubblesMode& mode = arcade();
+    ceiling(2);
+    ASSERT_TRUE(mode.setSniper(false));
+    runner.advance(0.6f);
+    const engine::Vec2 cannon = scene().GetCannonPosition();
+    const float lift = static_cast<float>(1.5 * SharedMembers::getInstance()->m_ballDiameter);
+    SharedMembers::getInstance()->m_touchPoint = cannon + engine::Vec2(0.f, 400.f);
+    mode.OnFingerDown();
+    // The finger moves to where the point a lift above it is 45 degrees to the right.
+    const engine::Vec2 finger = cannon + engine::Vec2(300.f, 300.f - lift);
+    SharedMembers::getInstance()->m_touchPoint = finger;
+    mode.OnFingerMove();
+    EXPECT_NEAR(mode.AimRotation(), 45.f, 1e-3f);
+    EXPECT_EQ(SharedMembers::getInstance()->m_touchPoint, finger);
+}
+
 TEST_F(ArcadeBubblesModeTest, TheSniperTakesTheBubbleUnderTheFingerOnly) {
     snipers.SetCount(1);
     ArcadeBubblesMode& mode = arcade();

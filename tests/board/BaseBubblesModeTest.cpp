@@ -10,6 +10,7 @@
 #include "board/Ball.h"
 #include "board/BallRope.h"
 #include "board/BallRopeManager.h"
+#include "board/BoardGeometry.h"
 #include "board/BubblesAlgorithm.h"
 #include "board/BubblesNode.h"
 #include "codes/GridMeasures.h"
@@ -73,7 +74,7 @@ TEST_F(BaseBubblesModeTest, AimingTurnsTheCannonTowardTheFinger) {
         {c + engine::Vec2(0.f, 300.f), 0.f},
         {c + engine::Vec2(300.f, 300.f), 45.f},
         {c + engine::Vec2(-300.f, 300.f), -45.f},
-        {c + engine::Vec2(300.f, 0.f), 65.f},   // 87 on the rules' side, kept within 65 by the scene
+        {c + engine::Vec2(300.f, 0.f), 65.f},
         {c + engine::Vec2(-300.f, -5.f), -65.f},
     };
     for (const Case& k : cases) {
@@ -97,7 +98,11 @@ TEST_F(BaseBubblesModeTest, ReleasesAreRefusedWithoutChangingAnything) {
          }},
         {"cannon busy", [&] { scene().GetCannon()->runAction(engine::DelayTime::create(1.f)); }},
         {"new bubble still moving", [&] { scene().GetMyBall()->GetSprite()->runAction(engine::DelayTime::create(1.f)); }},
-        {"65 degrees", [&] { scene().m_cannonRotation = 65.f; }},
+        {"65 degrees",
+         [&] {
+             SharedMembers::getInstance()->m_touchPoint = scene().GetCannonPosition() + engine::Vec2(300.f, 0.f);
+             mode().OnFingerDown();
+         }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -136,6 +141,24 @@ TEST_F(BaseBubblesModeTest, AShotMakingThreePopsThemAndTheTurnComesBack) {
     ASSERT_EQ(scene().m_turnsEnded.size(), 1u);
     EXPECT_EQ(scene().m_turnsEnded[0], scene().GetMyBall());
     EXPECT_TRUE(scene().m_gameEnds.empty());
+}
+
+TEST_F(BaseBubblesModeTest, TheShotGoesWhereTheRulesAimedWhateverTheCannonShows) {
+    const int color = cannonColor();
+    for (int c = 0; c < kBoardColumns; ++c) put(0, c, color == 1 ? 2 : 1);
+    SharedMembers::getInstance()->m_touchPoint = cellPoint(1, 4);
+    mode().OnFingerDown();
+    TrackableSprite* sprite = scene().GetMyBall()->GetSprite();
+    const engine::Vec2 start = BoardGeometry::ShotStart(scene().GetBubblesNode(), sprite, sprite->getPosition());
+    const BubblesAlgorithm::Path aimed = BubblesAlgorithm().TraceShot(&scene(), mode().AimRotation(), start);
+    const BubblesAlgorithm::Path shown = BubblesAlgorithm().TraceShot(&scene(), -40.f, start);
+    ASSERT_NE(Cell(aimed.row, aimed.col), Cell(shown.row, shown.col));
+    // The scene redraws its cannon; the rules keep the angle they were given by the finger.
+    scene().SetCannonRotation(-40.f);
+    ASSERT_EQ(mode().OnFingerUpInner(scene().GetMyBall(), -1, -1, {}, {}, true), 1);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(colorAt(aimed.row, aimed.col), color);
+    EXPECT_NE(colorAt(shown.row, shown.col), color);
 }
 
 TEST_F(BaseBubblesModeTest, AShotMakingTwoStaysAndTheTurnEndsWithoutABubble) {

@@ -96,6 +96,30 @@ TEST_F(BoardGeometryTest, TheCannonFiresOnlyWithinItsReach) {
     }
 }
 
+TEST_F(BoardGeometryTest, TheAimTurnsTowardTheTouchAndStopsAtTheLimit) {
+    const engine::Vec2 cannon(300.f, 100.f);
+    struct Case {
+        const char* name;
+        engine::Vec2 offset;
+        float rotation;
+        bool held;
+    } cases[] = {
+        {"straight up", {0.f, 300.f}, 0.f, false},
+        {"up and right", {300.f, 300.f}, 45.f, false},
+        {"up and left", {-300.f, 300.f}, -45.f, false},
+        {"level on the right is held", {300.f, 0.f}, 65.f, true},
+        {"below on the left is held on the left", {-300.f, -5.f}, -65.f, true},
+        {"far below on the left is held on the left", {-100.f, -300.f}, -65.f, true},
+        {"below on the right is held on the right", {100.f, -300.f}, 65.f, true},
+        {"straight down is held on the right", {0.f, -300.f}, 65.f, true},
+    };
+    for (const Case& c : cases) {
+        bool held = !c.held;
+        EXPECT_NEAR(BoardGeometry::AimToward(cannon, cannon + c.offset, held), c.rotation, 1e-3f) << c.name;
+        EXPECT_EQ(held, c.held) << c.name;
+    }
+}
+
 TEST_F(BoardGeometryTest, AShotStartsWhereItsBubbleIsOnTheScrolledBoard) {
     // The cannon bubble's position is in its parent's space; the trace works in the bubbles node's.
     scene().GetBubblesNode()->setPositionY(static_cast<float>(3 * d));

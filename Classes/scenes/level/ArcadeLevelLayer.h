@@ -55,7 +55,6 @@ public:
     static constexpr int kStar3OverlayTag = 111;
     static constexpr int kPlusLanternTag = 151;
     static constexpr int kSwitchMarkerTag = 222223;
-    static constexpr float kAimLimit = BoardGeometry::kAimLimit;
 
     struct SInnerBoostStruct {
         Boost* counter = nullptr;

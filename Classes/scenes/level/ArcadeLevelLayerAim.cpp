@@ -40,11 +40,9 @@ void ArcadeLevelLayer::SwitchCannon(const std::string& image, const std::functio
 }
 
 void ArcadeLevelLayer::SetCannonRotation(const float& degrees) {
-    float angle = degrees;
-    if (angle > kAimLimit || angle < -kAimLimit) {
-        angle = angle > 0 ? kAimLimit : -kAimLimit;
-        SetTargetVisibility(false);
-    }
+    // The rules engine hands an angle within reach; one from anywhere else is drawn at the limit.
+    const float angle = BoardGeometry::ClampAim(degrees);
+    if (angle != degrees) SetTargetVisibility(false);
     m_aimRotation = angle;
     if (m_mode && !m_mode->GetIfTouched()) {
         const BoostTypes boost = m_mode->GetCurrentBoost();
