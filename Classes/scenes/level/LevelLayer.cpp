@@ -705,8 +705,30 @@ void LevelLayer::update(float dt) {
         m_nextBallShadow->setScale(base > 0 ? static_cast<float>(m_nextShadowScale * next->getScale() / base) : 0.f);
     }
     if (!m_world) return;
+    // A step in which nothing moves changes nothing, yet costs Box2D's own timers.
+    if (!settleFallenBodies()) return;
     const float step = dt > 1.f / 30.f ? 0.2f : static_cast<float>(6.0 * dt);
     m_world->Step(step, 8, 1);
+}
+
+bool LevelLayer::settleFallenBodies() {
+    // Bubbles touch nothing (their fixtures collide with no category) and gravity pulls down, so a
+    // free one that is a screen height below the screen and not rising never comes back into view;
+    // it is parked in place until its fall's time is up, instead of falling on through the world.
+    const float below = -engine::Director::getInstance()->getVisibleSize().height;
+    for (const auto& [ball, inUse] : m_fallBallPool) {
+        if (!inUse) continue;
+        b2Body* body = ball->GetBody();
+        if (!body || body->GetType() != b2_dynamicBody || body->GetJointList() || body->GetLinearVelocity().y > 0.f) continue;
+        const TrackableSprite* sprite = ball->GetSprite();
+        const engine::Node* parent = sprite->getParent();
+        const engine::Vec2 at = parent ? parent->convertToWorldSpace(sprite->getPosition()) : sprite->getPosition();
+        if (at.y < below) body->SetType(b2_staticBody);
+    }
+    for (const b2Body* body = m_world->GetBodyList(); body; body = body->GetNext()) {
+        if (body->GetType() != b2_staticBody && body->IsAwake() && body->IsEnabled()) return true;
+    }
+    return false;
 }
 
 void LevelLayer::onEnterTransitionDidFinish() {

@@ -188,6 +188,8 @@ protected:
     // The shot's trail and the beam along the top of the board, in the bubbles node.
     void addTrailAndBeam();
     void makeFallPool();
+    // Falling bubbles far below the screen stop moving; true while any body still moves.
+    bool settleFallenBodies();
     // Puts the board and its followers at `y`.
     void placeBoard(float y);
     // The cannon bubbles back at their homes with the regular cannon, without drawing colours.
