@@ -25,7 +25,8 @@
 #include "scenes/level/ArcadeLevelLayer.h"
 #include "scenes/level/LevelResultPopup.h"
 #include "scenes/level/RatingPopup.h"
-#include "services/EPurchaseProduct.h"
+#include "codes/BoostTable.h"
+#include "codes/EPurchaseProduct.h"
 #include "services/Wallet.h"
 #include "ui/BasePopUp.h"
 #include "ui/ErrorPopup.h"
@@ -217,14 +218,12 @@ void GamePlayer::stop(const std::string& why) {
 
 bool GamePlayer::tapBoost(engine::HeadlessRunner& runner, ArcadeLevelLayer& level) {
     // A boost is at hand when the inventory holds one or its lantern is charged (a free shot).
-    const bool charged[] = {level.HasFireballLantern(), level.HasBombLantern(), level.HasMultiColorLantern(),
-                            level.HasDeathRowLantern()};
     std::vector<ZerarozIvivirOdevIvod*> held;
-    int index = 0;
-    for (BoostTypes type : {BoostFireball, BoostBomb, BoostMulticolor, BoostDeathRow}) {
-        ZerarozIvivirOdevIvod* button = level.GetBoostButton(type);
-        const Boost* counter = level.GetBoostCounter(type);
-        const bool inHand = (counter && counter->GetCount() > 0) || charged[index++];
+    for (const BoostRow& row : BoostRows()) {
+        if (row.slot == BoostSlot::None) continue;
+        ZerarozIvivirOdevIvod* button = level.GetBoostButton(row.type);
+        const Boost* counter = level.GetBoostCounter(row.type);
+        const bool inHand = (counter && counter->GetCount() > 0) || level.LanternCharged(row.type);
         if (button && button->isVisible() && button->isEnabled() && inHand) held.push_back(button);
     }
     if (held.empty() || !level.GetBoostMenu() || !level.GetBoostMenu()->isEnabled()) return false;

@@ -1,6 +1,7 @@
 #include "app/SharedFiles.h"
 
 #include "app/Singleton.h"
+#include "codes/BoostTable.h"
 
 SharedFiles* SharedFiles::getInstance() {
     return Singleton<SharedFiles>::get([] { return new SharedFiles(); });
@@ -68,10 +69,10 @@ const char* SharedFiles::GetEmptyBarImage() const { return "bar_empty.png"; }
 const char* SharedFiles::GetStar1BarImage() const { return "star_bar.png"; }
 const char* SharedFiles::GetStar2BarImage() const { return "star_bar.png"; }
 const char* SharedFiles::GetStar3BarImage() const { return "star_bar.png"; }
-const char* SharedFiles::GetBombBoostButtonImage() const { return "bomb_empty.png"; }
-const char* SharedFiles::GetFireBallBoostButtonImage() const { return "fireball_empty.png"; }
-const char* SharedFiles::GetMultiColorBoostButtonImage() const { return "rainbow_empty.png"; }
-const char* SharedFiles::GetDeathRowBoostButtonImage() const { return "deathrow_empty.png"; }
+const char* SharedFiles::GetBombBoostButtonImage() const { return BoostImage(BoostBomb); }
+const char* SharedFiles::GetFireBallBoostButtonImage() const { return BoostImage(BoostFireball); }
+const char* SharedFiles::GetMultiColorBoostButtonImage() const { return BoostImage(BoostMulticolor); }
+const char* SharedFiles::GetDeathRowBoostButtonImage() const { return BoostImage(BoostDeathRow); }
 const char* SharedFiles::GetBearInHatImage() const { return "hat_teddy.png"; }
 const char* SharedFiles::GetLoadingImage() const { return "laoding_bar.png"; }
 const char* SharedFiles::GetFacebookFrameImage() const { return "fb_friends_frame.png"; }

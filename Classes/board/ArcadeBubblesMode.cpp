@@ -154,7 +154,10 @@ void ArcadeBubblesMode::OnBallPathAnimationFinished() {
         case BoostSuperBomb:
             PlaySound(files->GetSuperBombExplodeSound());
             break;
-        default:
+        case BoostNone:
+        case BoostSniper:
+        case BoostMagicBubbles:
+        case BoostRainbow:
             break;
     }
     if (m_currentBoost == BoostFireball) {
@@ -267,7 +270,11 @@ std::string ArcadeBubblesMode::RemoveBalls() {
         case BoostArmageddon:
             for (; m_removeIndex < static_cast<int>(m_toRemove.size()); ++m_removeIndex) RemoveBalls(true, false);
             break;
-        default: {
+        case BoostNone:
+        case BoostSniper:
+        case BoostMulticolor:
+        case BoostMagicBubbles:
+        case BoostRainbow: {
             m_mineSoundPlayed = false;
             std::set<std::string> sounds;
             for (; m_removeIndex < static_cast<int>(m_toRemove.size()); ++m_removeIndex) {
@@ -293,9 +300,14 @@ engine::FiniteTimeAction* ArcadeBubblesMode::GetFirstExplodeAnim(Ball* ball, con
         case BoostFireball:
         case BoostArmageddon:
             return GetBurningExplodeAnimation(ball);
-        default:
-            return BaseBubblesMode::GetFirstExplodeAnim(ball, color);
+        case BoostNone:
+        case BoostSniper:
+        case BoostMulticolor:
+        case BoostMagicBubbles:
+        case BoostRainbow:
+            break;
     }
+    return BaseBubblesMode::GetFirstExplodeAnim(ball, color);
 }
 
 engine::FiniteTimeAction* ArcadeBubblesMode::GetSecondExplodeAnim() { return BaseBubblesMode::GetSecondExplodeAnim(); }

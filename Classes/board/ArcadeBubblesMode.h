@@ -63,6 +63,9 @@ public:
     virtual void SetCurrentMoves(const int& moves);
     virtual bool armaggedon();
     virtual bool swap();
+    // Arms `type` through its own operation below (armageddon acts at once); false for a type the
+    // rules have no shot for.
+    bool ArmBoost(BoostTypes type, bool free);
     // Arming; `free` (from a lit lantern) leaves the count alone. True when armed.
     virtual bool setBomb(bool free);
     virtual bool setSuperBomb(bool free);
@@ -151,7 +154,7 @@ private:
     // `flyAsPicture` the shot flies showing the boost's picture.
     void ShootBoostBubble(const engine::Vec2& from, int color, const BallCallback& landed = BallCallback(),
                           bool flyAsPicture = false);
-    bool Arm(BoostTypes type, bool free, const char* cannonImage);
+    bool Arm(BoostTypes type, bool free);
     // A random cell of the store, a row drawn and then a cell of it (two draws): null when the
     // row drawn holds no cell. The store must not be empty.
     Ball* DrawStoreCell() const;

@@ -16,6 +16,7 @@
 #include "board/BaseBubblesModeProtocol.h"
 #include "board/Boost.h"
 #include "board/BubblesNode.h"
+#include "codes/BoostTable.h"
 #include "engine/CallFunc.h"
 #include "engine/DelayTime.h"
 #include "engine/MoveTo.h"
@@ -27,24 +28,6 @@
 
 namespace {
 constexpr float kPerPoint = 0.0012f;
-
-const char* boostFrame(BoostTypes type) {
-    switch (type) {
-        case BoostBomb:
-        case BoostSuperBomb:
-            return "bomb.png";
-        case BoostFireball:
-            return "fireball.png";
-        case BoostMulticolor:
-            return "multicolor.png";
-        case BoostDeathRow:
-            return "hyper_ball.png";
-        case BoostSniper:
-            return "none.png";
-        default:
-            return nullptr;
-    }
-}
 }  // namespace
 
 // --- firing and boosts ----------------------------------------------------------------------------
@@ -88,7 +71,9 @@ void ArcadeBubblesMode::OnFingerUp(Ball* ball) {
             }, true);
             break;
         }
-        default:
+        case BoostArmageddon:
+        case BoostMagicBubbles:
+        case BoostRainbow:
             m_protocol->SetTargetVisibility(false);
             break;
     }
@@ -131,7 +116,8 @@ bool ArcadeBubblesMode::SetCommon(const BoostTypes& type, Boost* count, bool fre
     SetCurrentBoost(type);
     m_boostPaid = !free;
     Ball* boost = m_protocol->GetBoostBall();
-    if (const char* frame = boostFrame(type)) {
+    const BoostRow* row = FindBoostRow(type);
+    if (const char* frame = row ? row->shotFrame : nullptr) {
         if (engine::SpriteFrame* f = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame)) {
             boost->GetSprite()->setSpriteFrame(f);
         }
@@ -142,19 +128,37 @@ bool ArcadeBubblesMode::SetCommon(const BoostTypes& type, Boost* count, bool fre
     return true;
 }
 
-bool ArcadeBubblesMode::Arm(BoostTypes type, bool free, const char* cannonImage) {
+bool ArcadeBubblesMode::Arm(BoostTypes type, bool free) {
     auto it = m_boosts.find(type);
-    return SetCommon(type, it == m_boosts.end() ? nullptr : it->second, free, cannonImage, "");
+    const BoostRow* row = FindBoostRow(type);
+    return SetCommon(type, it == m_boosts.end() ? nullptr : it->second, free, row && row->cannon ? row->cannon : "", "");
 }
 
-bool ArcadeBubblesMode::setBomb(bool free) { return Arm(BoostBomb, free, "cannon_bomb.png"); }
-bool ArcadeBubblesMode::setSuperBomb(bool free) { return Arm(BoostSuperBomb, free, "cannon_bomb.png"); }
-bool ArcadeBubblesMode::setFireBall(bool free) { return Arm(BoostFireball, free, "cannon_fireball.png"); }
-bool ArcadeBubblesMode::setMulticolor(bool free) { return Arm(BoostMulticolor, free, "cannon_multicolor.png"); }
-bool ArcadeBubblesMode::setDeathRow(bool free) { return Arm(BoostDeathRow, free, "cannon_multicolor.png"); }
+bool ArcadeBubblesMode::ArmBoost(BoostTypes type, bool free) {
+    switch (type) {
+        case BoostBomb: return setBomb(free);
+        case BoostFireball: return setFireBall(free);
+        case BoostMulticolor: return setMulticolor(free);
+        case BoostDeathRow: return setDeathRow(free);
+        case BoostSniper: return setSniper(free);
+        case BoostSuperBomb: return setSuperBomb(free);
+        case BoostArmageddon: return armaggedon();
+        case BoostNone:
+        case BoostMagicBubbles:
+        case BoostRainbow:
+            break;
+    }
+    return false;
+}
+
+bool ArcadeBubblesMode::setBomb(bool free) { return Arm(BoostBomb, free); }
+bool ArcadeBubblesMode::setSuperBomb(bool free) { return Arm(BoostSuperBomb, free); }
+bool ArcadeBubblesMode::setFireBall(bool free) { return Arm(BoostFireball, free); }
+bool ArcadeBubblesMode::setMulticolor(bool free) { return Arm(BoostMulticolor, free); }
+bool ArcadeBubblesMode::setDeathRow(bool free) { return Arm(BoostDeathRow, free); }
 bool ArcadeBubblesMode::setSniper(bool free) {
     auto it = m_boosts.find(BoostSniper);
-    return SetCommon(BoostSniper, it == m_boosts.end() ? nullptr : it->second, free, "cannon_sniper.png",
+    return SetCommon(BoostSniper, it == m_boosts.end() ? nullptr : it->second, free, FindBoostRow(BoostSniper)->cannon,
                      SharedFiles::getInstance()->GetTargetSniperImage());
 }
 

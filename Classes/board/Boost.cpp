@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "board/ICountChanged.h"
+#include "codes/BoostTable.h"
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
 
@@ -30,7 +31,10 @@ const cJSON* lastMember(const cJSON* object, const char* name) {
 }
 }  // namespace
 
-std::string Boost::KeyFor(BoostTypes type) { return std::to_string(static_cast<int>(type)) + "_boost"; }
+std::string Boost::KeyFor(BoostTypes type) {
+    const BoostRow* row = FindBoostRow(type);
+    return row ? row->countKey : std::to_string(static_cast<int>(type)) + "_boost";
+}
 
 void Boost::Grant(BoostTypes type, int amount, ICountChanged* listener) {
     Boost record(type, listener, KeyFor(type));

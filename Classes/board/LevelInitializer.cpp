@@ -2,6 +2,7 @@
 
 #include "board/Ball.h"
 #include "board/BoardProtocol.h"
+#include "codes/BoostTable.h"
 
 const int& LevelInitializer::GetReachScore() const { return m_reachScore; }
 void LevelInitializer::SetReachScore(const int& value) { m_reachScore = value * 10; }
@@ -38,7 +39,13 @@ void LevelInitializer::SetArrayToZeros(BoardProtocol* board) {
     }
 }
 
-std::vector<BoostTypes> LevelInitializer::GetActiveBoosts() const { return {BoostFireball, BoostBomb}; }
+std::vector<BoostTypes> LevelInitializer::GetActiveBoosts() const {
+    std::vector<BoostTypes> boosts;
+    for (const BoostRow& row : BoostRows()) {
+        if (row.onEveryBar) boosts.push_back(row.type);
+    }
+    return boosts;
+}
 
 std::vector<BoostTypes> LevelInitializer::GetActivePreBoosts(int level) const {
     std::vector<BoostTypes> boosts;

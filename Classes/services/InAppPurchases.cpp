@@ -7,12 +7,13 @@
 
 #include "app/FBUserDefault.h"
 #include "app/Singleton.h"
+#include "codes/BoostTable.h"
+#include "codes/EPurchaseProduct.h"
 #include "engine/Log.h"
 #include "engine/RefPtr.h"
 #include "engine/Scheduler.h"
 #include "engine/UserDefault.h"
 #include "services/AdmobHelper.h"
-#include "services/EPurchaseProduct.h"
 #include "services/JavaBridge.h"
 #include "services/RazuzezEvuder.h"
 #include "services/Ulvaris.h"
@@ -25,20 +26,14 @@ constexpr const char* kTag = "Purchase_Callback";
 // Java names no product (0, the first id) when it cannot tell which purchase failed.
 constexpr int kNoProduct = ProductExtraTime;
 
-// The products that are boosts, and their boosts.
-constexpr std::pair<EPurchaseProduct, BoostTypes> kBoostProducts[] = {
-    {ProductMagicBubbles, BoostMagicBubbles}, {ProductSniper, BoostSniper}, {ProductFireball, BoostFireball},
-    {ProductMulticolour, BoostMulticolor},    {ProductDeathRow, BoostDeathRow}, {ProductBomb, BoostBomb},
-};
-
 InAppPurchases::BoostGrant& boostGrant() {
     static InAppPurchases::BoostGrant grant;
     return grant;
 }
 
 BoostTypes boostOf(int product) {
-    for (const auto& [id, boost] : kBoostProducts) {
-        if (id == product) return boost;
+    for (const BoostRow& row : BoostRows()) {
+        if (row.product != kNoProduct && row.product == product) return row.type;
     }
     return BoostNone;
 }
@@ -160,10 +155,8 @@ int InAppPurchases::GetProductAmount(int product) const {
 }
 
 int InAppPurchases::ConvertBoostToProduct(const BoostTypes& boost) const {
-    for (const auto& [product, type] : kBoostProducts) {
-        if (type == boost) return product;
-    }
-    return kNoProduct;
+    const BoostRow* row = FindBoostRow(boost);
+    return row ? row->product : kNoProduct;
 }
 
 void InAppPurchases::AddObserver(ITransactionObserver* observer) {

@@ -7,7 +7,7 @@
 #include "app/FBUserDefault.h"
 #include "app/Singleton.h"
 #include "engine/Log.h"
-#include "services/EPurchaseProduct.h"
+#include "codes/EPurchaseProduct.h"
 #include "services/RazuzezEvuder.h"
 #include "services/Ulvaris.h"
 

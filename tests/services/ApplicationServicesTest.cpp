@@ -11,7 +11,7 @@
 #include "engine/UserDefault.h"
 #include "scenes/frontend/LevelsMapLayer.h"
 #include "services/CrossPromoterScene.h"
-#include "services/EPurchaseProduct.h"
+#include "codes/EPurchaseProduct.h"
 #include "services/InAppPurchases.h"
 #include "services/Wallet.h"
 

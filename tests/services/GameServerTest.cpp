@@ -17,7 +17,7 @@
 #include "engine/HttpClient.h"
 #include "engine/ProtectedStorage.h"
 #include "engine/UserDefault.h"
-#include "services/EPurchaseProduct.h"
+#include "codes/EPurchaseProduct.h"
 #include "services/RazuzezEvuder.h"
 #include "services/ServiceSettings.h"
 #include "services/Wallet.h"

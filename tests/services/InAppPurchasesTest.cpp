@@ -11,7 +11,7 @@
 #include "engine/Scheduler.h"
 #include "engine/UserDefault.h"
 #include "services/InAppPurchases.h"
-#include "services/EPurchaseProduct.h"
+#include "codes/EPurchaseProduct.h"
 #include "services/Wallet.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "app/FBUserDefault.h"
 #include "board/Boost.h"
 #include "engine/UserDefault.h"
-#include "services/EPurchaseProduct.h"
+#include "codes/EPurchaseProduct.h"
 #include "services/Wallet.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <utility>
 
+#include "codes/BoostTable.h"
 #include "app/FBUserDefault.h"
 #include "app/SharedFiles.h"
 #include "app/SharedMembers.h"

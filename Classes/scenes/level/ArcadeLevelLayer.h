@@ -61,6 +61,9 @@ public:
         engine::RefPtr<engine::Sprite> shine;
         ZerarozIvivirOdevIvod* button = nullptr;
         float shineOffset = -0.07f;
+        // The lantern's meter on the button, and its hint arrow (null until placed, or when tapped before).
+        engine::ProgressTimer* meter = nullptr;
+        engine::Sprite* arrow = nullptr;
     };
 
     static ArcadeLevelLayer* create(const SExtraArcadePowerups& powerups);
@@ -83,6 +86,8 @@ public:
     // The multicolour and death-row lanterns have no button: they light without anything shown.
     void MultiColorLantern() override;
     void DeathRowLantern() override;
+    // Whether `type`'s lantern is lit (a free shot); false for a boost without a lantern.
+    bool LanternCharged(BoostTypes type);
     bool HasFireballLantern() override { return m_play->m_fireballCharged; }
     bool HasBombLantern() override { return m_play->m_bombCharged; }
     bool HasMultiColorLantern() override { return m_play->m_multiColorCharged; }
@@ -342,22 +347,10 @@ protected:
     int m_movesLeft = 0;
     int m_timeLeft = 0;
     engine::LabelAtlas* m_movesLabel = nullptr;
-    engine::ProgressTimer* m_fireballMeter = nullptr;
-    engine::ProgressTimer* m_bombMeter = nullptr;
-    engine::ProgressTimer* m_multiColorMeter = nullptr;
-    engine::ProgressTimer* m_deathRowMeter = nullptr;
     SExtraArcadePowerups m_powerups;
     BasePopUp* m_outOfShotsPopup = nullptr;
     BasePopUp* m_exitPopup = nullptr;
     float m_lanternY = 0.f;
-    ZerarozIvivirOdevIvod* m_fireballItem = nullptr;
-    ZerarozIvivirOdevIvod* m_bombItem = nullptr;
-    ZerarozIvivirOdevIvod* m_multiColorItem = nullptr;
-    ZerarozIvivirOdevIvod* m_deathRowItem = nullptr;
-    engine::Sprite* m_fireballArrow = nullptr;
-    engine::Sprite* m_bombArrow = nullptr;
-    engine::Sprite* m_multiColorArrow = nullptr;
-    engine::Sprite* m_deathRowArrow = nullptr;
     float m_boostItemScale = 1.f;
     engine::Color3B m_aimColor = engine::Color3B(0, 0, 0);
     int m_friendsLevel = -1;
@@ -416,7 +409,6 @@ private:
     // The bar as a stock boost's shot leaves it (hidden) or finds it (shown): the swap button, the
     // other buttons fading in 0.1 s, the meters and shines.
     void ShowBoostBar(bool shown);
-    bool LanternCharged(BoostTypes type);
     // A popup of the scene is open: a refused touch's end then leaves the pause alone.
     bool AnyScenePopupOpen() const;
     void MoveCoinsBar(bool shown);

@@ -52,7 +52,14 @@ void ArcadeLevelLayer::SetCannonRotation(const float& degrees) {
             case BoostBomb: color = engine::Color3B(201, 248, 255); break;
             case BoostDeathRow: color = engine::Color3B(112, 235, 132); break;
             case BoostMulticolor: color = Ball::GetColor(ColorMulti); break;
-            default: color = Ball::GetColor(m_myBall->GetSprite()->isVisible() ? m_myBall : m_nextBall); break;
+            case BoostNone:
+            case BoostSniper:
+            case BoostArmageddon:
+            case BoostSuperBomb:
+            case BoostMagicBubbles:
+            case BoostRainbow:
+                color = Ball::GetColor(m_myBall->GetSprite()->isVisible() ? m_myBall : m_nextBall);
+                break;
         }
         if (!(color == m_aimColor)) {
             for (engine::Sprite* dot : m_aimDots) {

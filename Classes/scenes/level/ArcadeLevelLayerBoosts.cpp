@@ -8,6 +8,7 @@
 #include "board/ArcadeBubblesMode.h"
 #include "board/Ball.h"
 #include "board/Boost.h"
+#include "codes/BoostTable.h"
 #include "engine/AudioEngine.h"
 #include "engine/DelayTime.h"
 #include "engine/FadeIn.h"
@@ -39,42 +40,10 @@ constexpr double kLanternRowPitch = 2.5;
 constexpr double kSwapHeight = 1.5;
 constexpr float kSwapTurn = 4.f;
 
-const char* shineImage(BoostTypes type) {
-    switch (type) {
-        case BoostFireball: return "fireball_shine.png";
-        case BoostBomb: return "bomb_shine.png";
-        case BoostMulticolor: return "rainbow_shine.png";
-        default: return "deathrow_shine.png";
-    }
-}
-
-const char* meterImage(BoostTypes type) {
-    switch (type) {
-        case BoostFireball: return "fireball_full.png";
-        case BoostBomb: return "bomb_full.png";
-        case BoostMulticolor: return "rainbow_full.png";
-        default: return "deathrow_full.png";
-    }
-}
-
-const char* buttonImage(BoostTypes type) {
-    const SharedFiles* files = SharedFiles::getInstance();
-    switch (type) {
-        case BoostFireball: return files->GetFireBallBoostButtonImage();
-        case BoostBomb: return files->GetBombBoostButtonImage();
-        case BoostMulticolor: return files->GetMultiColorBoostButtonImage();
-        default: return files->GetDeathRowBoostButtonImage();
-    }
-}
-
+// The row's lantern key, or null for a boost without a place on the bar.
 const char* lanternKey(BoostTypes type) {
-    switch (type) {
-        case BoostBomb: return "pressed_on_bomb_lantern";
-        case BoostFireball: return "pressed_on_fireball_lantern";
-        case BoostMulticolor: return "pressed_on_multicolor_lantern";
-        case BoostDeathRow: return "pressed_on_deathrow_lantern";
-        default: return nullptr;
-    }
+    const BoostRow* row = FindBoostRow(type);
+    return row ? row->lanternKey : nullptr;
 }
 
 }  // namespace
@@ -87,22 +56,14 @@ void ArcadeLevelLayer::PlaceLanterns() {
     const float L = base.getMinX();
     const float R = base.getMaxX();
     const float upperY = static_cast<float>(m_lanternY + kLanternRowPitch * D);
-    const struct {
-        ZerarozIvivirOdevIvod* button;
-        engine::Sprite** arrow;
-        engine::Vec2 at;
-        BoostTypes type;
-    } lanterns[] = {
-        {m_bombItem, &m_bombArrow, engine::Vec2(L / 2, m_lanternY), BoostBomb},
-        {m_fireballItem, &m_fireballArrow, engine::Vec2((R + W) / 2, m_lanternY), BoostFireball},
-        {m_multiColorItem, &m_multiColorArrow, engine::Vec2(L / 2, upperY), BoostMulticolor},
-        {m_deathRowItem, &m_deathRowArrow, engine::Vec2((R + W) / 2, upperY), BoostDeathRow},
-    };
-    for (const auto& lantern : lanterns) {
-        if (!lantern.button) continue;
-        lantern.button->setPosition(lantern.at);
-        if (!engine::UserDefault::getInstance()->getBoolForKey(lanternKey(lantern.type), false)) {
-            createTutorialArrow(lantern.arrow, lantern.button);
+    for (const BoostRow& row : BoostRows()) {
+        auto item = m_boostItems.find(row.type);
+        if (item == m_boostItems.end() || !item->second.button || row.slot == BoostSlot::None) continue;
+        const bool left = row.slot == BoostSlot::LowerLeft || row.slot == BoostSlot::UpperLeft;
+        const bool lower = row.slot == BoostSlot::LowerLeft || row.slot == BoostSlot::LowerRight;
+        item->second.button->setPosition(engine::Vec2(left ? L / 2 : (R + W) / 2, lower ? m_lanternY : upperY));
+        if (!engine::UserDefault::getInstance()->getBoolForKey(row.lanternKey, false)) {
+            createTutorialArrow(&item->second.arrow, item->second.button);
         }
     }
 }
@@ -144,23 +105,13 @@ ZerarozIvivirOdevIvod* ArcadeLevelLayer::GetBoostButton(BoostTypes type) const {
 }
 
 engine::ProgressTimer* ArcadeLevelLayer::GetMeter(BoostTypes type) const {
-    switch (type) {
-        case BoostBomb: return m_bombMeter;
-        case BoostFireball: return m_fireballMeter;
-        case BoostMulticolor: return m_multiColorMeter;
-        case BoostDeathRow: return m_deathRowMeter;
-        default: return nullptr;
-    }
+    auto it = m_boostItems.find(type);
+    return it == m_boostItems.end() ? nullptr : it->second.meter;
 }
 
 engine::Sprite* ArcadeLevelLayer::GetArrow(BoostTypes type) const {
-    switch (type) {
-        case BoostBomb: return m_bombArrow;
-        case BoostFireball: return m_fireballArrow;
-        case BoostMulticolor: return m_multiColorArrow;
-        case BoostDeathRow: return m_deathRowArrow;
-        default: return nullptr;
-    }
+    auto it = m_boostItems.find(type);
+    return it == m_boostItems.end() ? nullptr : it->second.arrow;
 }
 
 Boost* ArcadeLevelLayer::AddCounter(BoostTypes type) {
@@ -172,15 +123,18 @@ Boost* ArcadeLevelLayer::AddCounter(BoostTypes type) {
 }
 
 void ArcadeLevelLayer::makeBoostButton(BoostTypes type, float u, std::vector<engine::MenuItem*>& items) {
-    engine::Sprite* picture = engine::Sprite::create(buttonImage(type));
+    // Only a boost with a lantern's pictures has a button on the bar.
+    const BoostRow* row = FindBoostRow(type);
+    if (!row || row->slot == BoostSlot::None) return;
+    engine::Sprite* picture = engine::Sprite::create(row->button);
     Boost* counter = AddCounter(type);
     const float w = picture->getContentSize().width;
     m_boostItemScale = w > 0.f ? (u / 2.5f) * 2.f * 0.6f / w : 1.f;
     ZerarozIvivirOdevIvod* button = ZerarozIvivirOdevIvod::menuWithSprites(
-        picture, engine::Sprite::create(buttonImage(type)), m_boostItemScale, m_boostItemScale,
+        picture, engine::Sprite::create(row->button), m_boostItemScale, m_boostItemScale,
         [this](engine::Ref* sender) { BoostItemClicked(sender); }, true);
     button->setTag(type);
-    engine::Sprite* shine = engine::Sprite::create(shineImage(type));
+    engine::Sprite* shine = engine::Sprite::create(row->shine);
     shine->setScale(scaleToWidth(shine, 2.5 * button->getContentSize().width * m_boostItemScale));
     shine->setVisible(false);
     // Every play starts from 0; the stored stock stays as it is.
@@ -193,7 +147,7 @@ void ArcadeLevelLayer::makeBoostButton(BoostTypes type, float u, std::vector<eng
     plus->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     plus->setPosition(engine::Vec2(0.3f * button->getContentSize().width, 0.3f * button->getContentSize().height));
     button->addChild(plus, 10, kPlusLanternTag);
-    engine::ProgressTimer* meter = engine::ProgressTimer::create(engine::Sprite::create(meterImage(type)));
+    engine::ProgressTimer* meter = engine::ProgressTimer::create(engine::Sprite::create(row->meter));
     meter->setType(engine::ProgressTimer::Type::Bar);
     meter->setBarChangeRate(engine::Vec2(0.f, 1.f));
     meter->setMidpoint(engine::Vec2(0.5f, 0.f));
@@ -201,13 +155,7 @@ void ArcadeLevelLayer::makeBoostButton(BoostTypes type, float u, std::vector<eng
     meter->setPosition(engine::Vec2(button->getContentSize().width / 2, button->getContentSize().height / 2));
     meter->setScale(scaleToWidth(meter, button->getContentSize().width));
     button->addChild(meter);
-    switch (type) {
-        case BoostFireball: m_fireballItem = button; m_fireballMeter = meter; break;
-        case BoostBomb: m_bombItem = button; m_bombMeter = meter; break;
-        case BoostMulticolor: m_multiColorItem = button; m_multiColorMeter = meter; break;
-        default: m_deathRowItem = button; m_deathRowMeter = meter; break;
-    }
-    m_boostItems[type] = SInnerBoostStruct{counter, shine, button, -0.07f};
+    m_boostItems[type] = SInnerBoostStruct{counter, shine, button, -0.07f, meter, nullptr};
     button->setCascadeOpacityEnabled(true);
 }
 
@@ -226,13 +174,8 @@ void ArcadeLevelLayer::BoostInventoryChanged(const char* action, int amount, Boo
 void ArcadeLevelLayer::FireballStreak(int movesLeft) { Achievements::getInstance()->publishFireball(movesLeft); }
 
 bool ArcadeLevelLayer::LanternCharged(BoostTypes type) {
-    switch (type) {
-        case BoostFireball: return HasFireballLantern();
-        case BoostBomb: return HasBombLantern();
-        case BoostMulticolor: return HasMultiColorLantern();
-        case BoostDeathRow: return HasDeathRowLantern();
-        default: return false;
-    }
+    const bool* charged = m_play->LanternCharge(type);
+    return charged && *charged;
 }
 
 void ArcadeLevelLayer::OnBoostClicked(engine::Ref* sender, bool fromCode) {
@@ -246,17 +189,11 @@ void ArcadeLevelLayer::OnBoostClicked(engine::Ref* sender, bool fromCode) {
         if (!fromCode) OpenBoostPurchase(type);
         return;
     }
-    bool armed = false;
-    switch (type) {
-        case BoostBomb:
-        case BoostFireball:
-        case BoostMulticolor:
-        case BoostDeathRow: {
-            if (type == BoostBomb) armed = m_mode->setBomb(charged);
-            if (type == BoostFireball) armed = m_mode->setFireBall(charged);
-            if (type == BoostMulticolor) armed = m_mode->setMulticolor(charged);
-            if (type == BoostDeathRow) armed = m_mode->setDeathRow(charged);
-            if (!armed) return;
+    const BoostRow* row = FindBoostRow(type);
+    if (!row) return;
+    switch (row->arming) {
+        case BoostArming::Lantern: {
+            if (!m_mode->ArmBoost(type, charged)) return;
             if (!charged) {
                 HideBoostBar();
                 return;
@@ -264,16 +201,11 @@ void ArcadeLevelLayer::OnBoostClicked(engine::Ref* sender, bool fromCode) {
             // A free shot from the lantern: the lantern goes out, the bar stays.
             engine::Sprite* arrow = GetArrow(type);
             engine::UserDefault* store = engine::UserDefault::getInstance();
-            if (arrow && !store->getBoolForKey(lanternKey(type), false)) {
-                store->setBoolForKey(lanternKey(type), true);
+            if (arrow && !store->getBoolForKey(row->lanternKey, false)) {
+                store->setBoolForKey(row->lanternKey, true);
                 arrow->setVisible(false);
             }
-            switch (type) {
-                case BoostBomb: m_play->m_bombCharged = false; break;
-                case BoostFireball: m_play->m_fireballCharged = false; break;
-                case BoostMulticolor: m_play->m_multiColorCharged = false; break;
-                default: m_play->m_deathRowCharged = false; break;
-            }
+            if (bool* lit = m_play->LanternCharge(type)) *lit = false;
             if (engine::ProgressTimer* meter = GetMeter(type)) {
                 meter->stopAllActions();
                 meter->setPercentage(0.f);
@@ -281,13 +213,10 @@ void ArcadeLevelLayer::OnBoostClicked(engine::Ref* sender, bool fromCode) {
             LanternUpCommon(type, false);
             return;
         }
-        case BoostSniper:
-        case BoostSuperBomb:
-            armed = type == BoostSniper ? m_mode->setSniper(false) : m_mode->setSuperBomb(false);
-            if (armed) HideBoostBar();
+        case BoostArming::Aimed:
+            if (m_mode->ArmBoost(type, false)) HideBoostBar();
             return;
-        case BoostArmageddon: m_mode->armaggedon(); return;
-        default: return;
+        case BoostArming::Instant: m_mode->ArmBoost(type, false); return;
     }
 }
 
@@ -335,10 +264,8 @@ void ArcadeLevelLayer::ShowBoostBar(bool shown) {
             item->setEnabled(shown);
         }
     }
-    for (BoostTypes type : {BoostFireball, BoostBomb, BoostMulticolor, BoostDeathRow}) {
-        if (GetBoostButton(type) && GetMeter(type)) GetMeter(type)->setVisible(shown);
-    }
     for (auto& [type, item] : m_boostItems) {
+        if (item.button && item.meter) item.meter->setVisible(shown);
         if (item.shine) item.shine->setVisible(shown);
     }
 }
@@ -407,19 +334,23 @@ void ArcadeLevelLayer::OpenBoostUnlockPopupInLevel(const BoostTypes& type, std::
 }
 
 void ArcadeLevelLayer::PutLanternsOut() {
-    for (engine::ProgressTimer* meter : {m_fireballMeter, m_bombMeter, m_multiColorMeter, m_deathRowMeter}) {
-        if (meter) meter->setPercentage(0.f);
-    }
-    for (BoostTypes type : {BoostBomb, BoostFireball, BoostMulticolor, BoostDeathRow}) LanternUpCommon(type, false);
-    for (engine::Sprite* arrow : {m_fireballArrow, m_bombArrow, m_multiColorArrow, m_deathRowArrow}) {
-        if (arrow) arrow->setVisible(false);
+    for (auto& [type, item] : m_boostItems) {
+        if (item.meter) item.meter->setPercentage(0.f);
+        LanternUpCommon(type, false);
+        if (item.arrow) item.arrow->setVisible(false);
     }
 }
 
 void ArcadeLevelLayer::ReturnLanterns() {
     const engine::Rect base = m_cannonBase->getBoundingBox();
-    if (m_bombItem) m_bombItem->setPosition(engine::Vec2(base.getMinX() / 2, m_lanternY));
-    if (m_fireballItem) m_fireballItem->setPosition(engine::Vec2((base.getMaxX() + window().width) / 2, m_lanternY));
+    for (const BoostRow& row : BoostRows()) {
+        ZerarozIvivirOdevIvod* button = GetBoostButton(row.type);
+        if (!button) continue;
+        if (row.slot == BoostSlot::LowerLeft) button->setPosition(engine::Vec2(base.getMinX() / 2, m_lanternY));
+        if (row.slot == BoostSlot::LowerRight) {
+            button->setPosition(engine::Vec2((base.getMaxX() + window().width) / 2, m_lanternY));
+        }
+    }
 }
 
 void ArcadeLevelLayer::ShowCharge(BoostTypes type, bool charged, int count, int threshold) {
@@ -456,9 +387,10 @@ void ArcadeLevelLayer::LightLantern(BoostTypes type, bool& charged) {
 void ArcadeLevelLayer::FireballLantern() { LightLantern(BoostFireball, m_play->m_fireballCharged); }
 
 void ArcadeLevelLayer::BombLantern() {
-    if (!m_bombItem || m_play->m_bombCharged) return;
-    m_bombMeter->stopAllActions();
-    m_bombMeter->runAction(engine::ProgressTo::create(0.25f, 100.f));
+    engine::ProgressTimer* meter = GetMeter(BoostBomb);
+    if (!GetBoostButton(BoostBomb) || !meter || m_play->m_bombCharged) return;
+    meter->stopAllActions();
+    meter->runAction(engine::ProgressTo::create(0.25f, 100.f));
     LightLantern(BoostBomb, m_play->m_bombCharged);
 }
 

@@ -286,15 +286,9 @@ void ArcadeLevelLayer::EnableAllGameFeatures(bool enable) {
             if (auto* item = dynamic_cast<engine::MenuItem*>(child)) item->setEnabled(enable);
         }
     }
-    for (engine::ProgressTimer* meter : {m_fireballMeter, m_bombMeter, m_multiColorMeter, m_deathRowMeter}) {
-        if (meter) meter->setVisible(enable);
-    }
-    if (!enable) {
-        for (engine::Sprite* arrow : {m_fireballArrow, m_bombArrow, m_multiColorArrow, m_deathRowArrow}) {
-            if (arrow) arrow->setVisible(false);
-        }
-    }
     for (auto& [type, item] : m_boostItems) {
+        if (item.meter) item.meter->setVisible(enable);
+        if (!enable && item.arrow) item.arrow->setVisible(false);
         if (item.shine) item.shine->setVisible(enable);
     }
     m_inGameMenu.ShowButton(enable);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "board/LevelInitializer.h"
+#include "codes/BoostTypes.h"
 #include "codes/EOnGameEndReason.h"
 
 struct ArcadeLevelPlay {
@@ -44,4 +45,22 @@ struct ArcadeLevelPlay {
     bool m_bombCharged = false;
     bool m_multiColorCharged = false;
     bool m_deathRowCharged = false;
+
+    // The lit flag of `type`'s lantern, or null for a boost without one.
+    bool* LanternCharge(BoostTypes type) {
+        switch (type) {
+            case BoostFireball: return &m_fireballCharged;
+            case BoostBomb: return &m_bombCharged;
+            case BoostMulticolor: return &m_multiColorCharged;
+            case BoostDeathRow: return &m_deathRowCharged;
+            case BoostNone:
+            case BoostSniper:
+            case BoostArmageddon:
+            case BoostSuperBomb:
+            case BoostMagicBubbles:
+            case BoostRainbow:
+                break;
+        }
+        return nullptr;
+    }
 };

@@ -9,6 +9,7 @@
 
 #include "app/SharedFiles.h"
 #include "app/SharedMembers.h"
+#include "codes/BoostTable.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -25,17 +26,6 @@ constexpr float kCounterMove = 0.2f;
 // The counter's centre lies this many of its heights below the top: under the heads-up bar, above the
 // frame of a purchase popup.
 constexpr float kCounterDrop = 1.5f;
-const char* const kPanels[] = {"boost1_panel", "boost2_panel", "boost3_panel", "boost4_panel"};
-
-const char* panelOf(int product) {
-    switch (product) {
-        case ProductBomb: return "boost1_panel";
-        case ProductFireball: return "boost2_panel";
-        case ProductMulticolour: return "boost3_panel";
-        case ProductDeathRow: return "boost4_panel";
-        default: return nullptr;
-    }
-}
 
 void setText(engine::ui::Widget* widget, const std::string& text) {
     if (auto* label = dynamic_cast<engine::ui::Text*>(widget)) label->setString(text);
@@ -145,11 +135,9 @@ void PurchaseBoostPopup::buildCounter() { CreateCoinsCounter(m_counterParent, kC
 void PurchaseBoostPopup::moveCounter(bool in) { MoveCoinsCounter(counter(), in); }
 
 void PurchaseBoostPopup::showProductPanel() {
-    for (const char* name : kPanels) {
-        if (engine::ui::Widget* panel = getChildByName(name)) panel->setVisible(false);
-    }
-    if (const char* name = panelOf(m_product)) {
-        if (engine::ui::Widget* panel = getChildByName(name)) panel->setVisible(true);
+    for (const BoostRow& row : BoostRows()) {
+        if (!row.panel) continue;
+        if (engine::ui::Widget* panel = getChildByName(row.panel)) panel->setVisible(row.product == m_product);
     }
 }
 

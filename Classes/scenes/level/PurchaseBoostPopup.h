@@ -9,7 +9,7 @@
 
 #include "engine/Label.h"
 #include "services/ECoinsPurchaseStatus.h"
-#include "services/EPurchaseProduct.h"
+#include "codes/EPurchaseProduct.h"
 #include "services/ICoinsCountChanged.h"
 #include "ui/BasePopUp.h"
 

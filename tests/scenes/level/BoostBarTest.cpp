@@ -11,6 +11,7 @@
 #include "board/ArcadeBubblesMode.h"
 #include "board/Ball.h"
 #include "board/Boost.h"
+#include "codes/BoostTable.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
@@ -111,6 +112,35 @@ TEST_F(BoostBarTest, AClickArmsFromTheLanternOrTheStockOrOffersOne) {
             EXPECT_EQ(stored(type), 3);
         }
     }
+}
+
+// A boost that is only a new row of the table: the bar makes its lantern in its place with its
+// meter, hint arrow and stock, and with no stock a click opens the shop on its product and panel.
+TEST_F(BoostBarTest, ABoostAddedAsARowGetsItsLanternAndItsShop) {
+    const auto extra = static_cast<BoostTypes>(20);
+    const ExtraBoostRow row({extra, "20_boost", ProductMoreShots, "deathrow_empty.png", "deathrow_full.png",
+                             "deathrow_shine.png", nullptr, nullptr, "pressed_on_extra_lantern", "boost4_panel",
+                             BoostSlot::UpperRight, BoostArming::Lantern, true});
+    play(1);
+    ZerarozIvivirOdevIvod* button = scene->GetBoostButton(extra);
+    ZerarozIvivirOdevIvod* fireball = scene->GetBoostButton(BoostFireball);
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(fireball, nullptr);
+    EXPECT_FLOAT_EQ(button->getPositionX(), fireball->getPositionX());
+    EXPECT_GT(button->getPositionY(), fireball->getPositionY());
+    EXPECT_NE(scene->GetMeter(extra), nullptr);
+    EXPECT_NE(scene->GetArrow(extra), nullptr);
+    ASSERT_NE(scene->GetBoostCounter(extra), nullptr);
+    EXPECT_EQ(scene->GetBoostCounter(extra)->GetKey(), "20_boost");
+    click(extra);
+    runner.advance(1.f);
+    PurchaseBoostPopup* popup = scene->GetBoostPurchasePopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->m_isOpen);
+    EXPECT_EQ(popup->m_product, ProductMoreShots);
+    ASSERT_NE(popup->getChildByName("boost4_panel"), nullptr);
+    EXPECT_TRUE(popup->getChildByName("boost4_panel")->isVisible());
+    EXPECT_FALSE(popup->getChildByName("boost1_panel")->isVisible());
 }
 
 // With no stock and no lantern, buying in the popup arms the bought boost as the popup closes;

@@ -1,0 +1,107 @@
+#pragma once
+// The boosts, one row each: what the rules, the level's boost bar, the shop and the headless player
+// read about a boost. A new boost is a new row here plus its rule, not an edit in every reader.
+// A type without a row (BoostNone) has no picture, no product and no place on the bar.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "codes/BoostTypes.h"
+#include "codes/EPurchaseProduct.h"
+
+// Where a boost's lantern stands on the level's boost bar, beside the cannon.
+enum class BoostSlot { None, LowerLeft, LowerRight, UpperLeft, UpperRight };
+
+// What tapping the boost's button does.
+enum class BoostArming {
+    Lantern,  // arms the shot; a charged lantern arms it free and stays on the bar
+    Aimed,    // arms the shot from the stock and hides the bar
+    Instant,  // acts at once
+};
+
+struct BoostRow {
+    BoostTypes type;
+    // The stored count's key; stored stocks rely on it.
+    const char* countKey;
+    // ProductExtraTime where the boost is not sold.
+    EPurchaseProduct product;
+    // The button of the bar and of the gift popup; "" for none.
+    const char* button;
+    // The lantern's full meter and its shine, for a boost with a place on the bar.
+    const char* meter;
+    const char* shine;
+    // The frame the armed boost bubble shows, and the cannon it is shot from; null leaves them.
+    const char* shotFrame;
+    const char* cannon;
+    // Set once the player has tapped the lit lantern, after which its hint arrow stays hidden.
+    const char* lanternKey;
+    // The panel of the boost shop's layout that shows this product.
+    const char* panel;
+    BoostSlot slot;
+    BoostArming arming;
+    // On the boost bar of every level.
+    bool onEveryBar;
+};
+
+namespace boost_table {
+inline std::vector<BoostRow>& rows() {
+    // The bar's lanterns first, in the order the headless player draws them from.
+    static std::vector<BoostRow> table = {
+        {BoostFireball, "2_boost", ProductFireball, "fireball_empty.png", "fireball_full.png", "fireball_shine.png",
+         "fireball.png", "cannon_fireball.png", "pressed_on_fireball_lantern", "boost2_panel", BoostSlot::LowerRight,
+         BoostArming::Lantern, true},
+        {BoostBomb, "1_boost", ProductBomb, "bomb_empty.png", "bomb_full.png", "bomb_shine.png", "bomb.png",
+         "cannon_bomb.png", "pressed_on_bomb_lantern", "boost1_panel", BoostSlot::LowerLeft, BoostArming::Lantern, true},
+        {BoostMulticolor, "4_boost", ProductMulticolour, "rainbow_empty.png", "rainbow_full.png", "rainbow_shine.png",
+         "multicolor.png", "cannon_multicolor.png", "pressed_on_multicolor_lantern", "boost3_panel",
+         BoostSlot::UpperLeft, BoostArming::Lantern, false},
+        {BoostDeathRow, "13_boost", ProductDeathRow, "deathrow_empty.png", "deathrow_full.png", "deathrow_shine.png",
+         "hyper_ball.png", "cannon_multicolor.png", "pressed_on_deathrow_lantern", "boost4_panel",
+         BoostSlot::UpperRight, BoostArming::Lantern, false},
+        {BoostSniper, "3_boost", ProductSniper, "gamescreen_boosts_sniper.png", "", "", "none.png", "cannon_sniper.png",
+         nullptr, nullptr, BoostSlot::None, BoostArming::Aimed, false},
+        {BoostSuperBomb, "6_boost", ProductExtraTime, "boost_bomb.png", "", "", "bomb.png", "cannon_bomb.png", nullptr,
+         nullptr, BoostSlot::None, BoostArming::Aimed, false},
+        {BoostArmageddon, "5_boost", ProductExtraTime, "star.png", "", "", nullptr, nullptr, nullptr, nullptr,
+         BoostSlot::None, BoostArming::Instant, false},
+        {BoostMagicBubbles, "7_boost", ProductMagicBubbles, "", "", "", nullptr, nullptr, nullptr, nullptr,
+         BoostSlot::None, BoostArming::Instant, false},
+        {BoostRainbow, "12_boost", ProductExtraTime, "rainbow_empty.png", "", "", nullptr, nullptr, nullptr, nullptr,
+         BoostSlot::None, BoostArming::Instant, false},
+    };
+    return table;
+}
+}  // namespace boost_table
+
+// Every boost's row.
+inline const std::vector<BoostRow>& BoostRows() { return boost_table::rows(); }
+
+// The row of `type`, or null for a type without one.
+inline const BoostRow* FindBoostRow(BoostTypes type) {
+    const std::vector<BoostRow>& rows = BoostRows();
+    auto it = std::find_if(rows.begin(), rows.end(), [type](const BoostRow& row) { return row.type == type; });
+    return it == rows.end() ? nullptr : &*it;
+}
+
+// The boost's button picture, which the level's boost bar and the map's gift popup show; "" for
+// a type without one.
+inline const char* BoostImage(BoostTypes type) {
+    const BoostRow* row = FindBoostRow(type);
+    return row ? row->button : "";
+}
+
+// A row added for as long as this lives, for a boost that a test brings in; it goes on removal.
+class ExtraBoostRow {
+public:
+    explicit ExtraBoostRow(const BoostRow& row) : m_type(row.type) { boost_table::rows().push_back(row); }
+    ~ExtraBoostRow() {
+        auto& rows = boost_table::rows();
+        rows.erase(std::remove_if(rows.begin(), rows.end(), [this](const BoostRow& r) { return r.type == m_type; }),
+                   rows.end());
+    }
+    ExtraBoostRow(const ExtraBoostRow&) = delete;
+    ExtraBoostRow& operator=(const ExtraBoostRow&) = delete;
+
+private:
+    BoostTypes m_type;
+};
