@@ -33,28 +33,38 @@ ParticleSystemQuad* ParticleSystemQuad::create(const std::string& plistFile) {
 }
 
 void ParticleSystemQuad::particlesChanged() {
-    const std::vector<Particle>& particles = getParticles();
-    _quads.resize(particles.size());
-    if (particles.empty()) return;
-
     // Free and relative particles stay where they were born while the emitter moves on. A free
     // particle's birthplace is a point of the screen: it is brought into the emitter's space through
     // the emitter's whole transform, so that a scaled or turned emitter draws it there too (a world
     // offset taken as it stands would be scaled again on the way out).
-    const bool free = getPositionType() == PositionType::Free;
-    Vec2 origin;
-    Vec2 toNodeX(1.f, 0.f);
-    Vec2 toNodeY(0.f, 1.f);
-    if (free) {
-        origin = convertToNodeSpace(Vec2::zero());
-        toNodeX = convertToNodeSpace(Vec2(1.f, 0.f)) - origin;
-        toNodeY = convertToNodeSpace(Vec2(0.f, 1.f)) - origin;
+    Frame frame;
+    frame.free = getPositionType() == PositionType::Free;
+    if (frame.free && !getParticles().empty()) {
+        const AffineTransform toNode = getWorldToNodeTransform();
+        frame.origin = toNode.apply(Vec2::zero());
+        frame.toNodeX = toNode.apply(Vec2(1.f, 0.f)) - frame.origin;
+        frame.toNodeY = toNode.apply(Vec2(0.f, 1.f)) - frame.origin;
     } else if (getPositionType() == PositionType::Relative) {
-        origin = getPosition();
+        frame.origin = getPosition();
     }
-    const bool grouped = getPositionType() == PositionType::Grouped;
-    const bool premultiply = isOpacityModifyRGB();
-    const bool flipped = getYCoordFlipped() == -1;
+    frame.grouped = getPositionType() == PositionType::Grouped;
+    frame.premultiply = isOpacityModifyRGB();
+    frame.flipped = getYCoordFlipped() == -1;
+    _frame = frame;
+    _quadsStale = true;
+}
+
+void ParticleSystemQuad::buildQuads() const {
+    _quadsStale = false;
+    const std::vector<Particle>& particles = getParticles();
+    _quads.resize(particles.size());
+    const bool free = _frame.free;
+    const Vec2 origin = _frame.origin;
+    const Vec2 toNodeX = _frame.toNodeX;
+    const Vec2 toNodeY = _frame.toNodeY;
+    const bool grouped = _frame.grouped;
+    const bool premultiply = _frame.premultiply;
+    const bool flipped = _frame.flipped;
 
     for (size_t i = 0; i < particles.size(); ++i) {
         const Particle& p = particles[i];
