@@ -56,7 +56,12 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         _entries.push_back(std::move(created));
     }
     action->retain();
-    (_updating ? entry->pending : entry->actions).push_back(action);
+    if (_updating) {
+        entry->pending.push_back(action);
+        _hasPending = true;
+    } else {
+        entry->actions.push_back(action);
+    }
 }
 
 void ActionManager::detach(TargetEntry& entry, size_t index) {
@@ -162,9 +167,13 @@ void ActionManager::update(float dt) {
         }
     }
     _updating = false;
-    for (auto& entry : _entries) {
-        entry->actions.insert(entry->actions.end(), entry->pending.begin(), entry->pending.end());
-        entry->pending.clear();
+    // Most frames start nothing new either: no pass over the entries then.
+    if (_hasPending) {
+        _hasPending = false;
+        for (auto& entry : _entries) {
+            entry->actions.insert(entry->actions.end(), entry->pending.begin(), entry->pending.end());
+            entry->pending.clear();
+        }
     }
     // Most frames take nothing out: no pass over the entries then.
     if (_needsPurge) purge();

@@ -47,6 +47,8 @@ private:
     bool _updating = false;
     // An action was taken out during the update: its slot, and maybe its entry, go at its end.
     bool _needsPurge = false;
+    // Some action was added during an update and waits in an entry's `pending`.
+    bool _hasPending = false;
 };
 
 }  // namespace engine
