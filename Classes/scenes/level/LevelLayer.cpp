@@ -712,23 +712,37 @@ void LevelLayer::update(float dt) {
 }
 
 bool LevelLayer::settleFallenBodies() {
+    auto anyMoves = [this] {
+        for (const b2Body* body = m_world->GetBodyList(); body; body = body->GetNext()) {
+            if (body->GetType() != b2_staticBody && body->IsAwake() && body->IsEnabled()) return true;
+        }
+        return false;
+    };
+    if (!anyMoves()) return false;
     // Bubbles touch nothing (their fixtures collide with no category) and gravity pulls down, so a
     // free one that is a screen height below the screen and not rising never comes back into view;
     // it is parked in place until its fall's time is up, instead of falling on through the world.
     const float below = -engine::Director::getInstance()->getVisibleSize().height;
+    const engine::Node* lastParent = nullptr;
+    engine::AffineTransform toWorld;
+    bool parked = false;
     for (const auto& [ball, inUse] : m_fallBallPool) {
         if (!inUse) continue;
         b2Body* body = ball->GetBody();
         if (!body || body->GetType() != b2_dynamicBody || body->GetJointList() || body->GetLinearVelocity().y > 0.f) continue;
         const TrackableSprite* sprite = ball->GetSprite();
         const engine::Node* parent = sprite->getParent();
-        const engine::Vec2 at = parent ? parent->convertToWorldSpace(sprite->getPosition()) : sprite->getPosition();
-        if (at.y < below) body->SetType(b2_staticBody);
+        if (parent != lastParent) {
+            // The spares share one parent: its transform is taken once.
+            toWorld = parent ? parent->getNodeToWorldTransform() : engine::AffineTransform::identity();
+            lastParent = parent;
+        }
+        if (toWorld.apply(sprite->getPosition()).y < below) {
+            body->SetType(b2_staticBody);
+            parked = true;
+        }
     }
-    for (const b2Body* body = m_world->GetBodyList(); body; body = body->GetNext()) {
-        if (body->GetType() != b2_staticBody && body->IsAwake() && body->IsEnabled()) return true;
-    }
-    return false;
+    return !parked || anyMoves();
 }
 
 void LevelLayer::onEnterTransitionDidFinish() {
