@@ -19,6 +19,7 @@
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/Helper.h"
+#include "engine/ui/TableView.h"
 #include "engine/ui/Widget.h"
 #include "levels/LevelsFactory.h"
 #include "scenes/frontend/LevelsMapLayer.h"
@@ -78,6 +79,42 @@ void countedWin(Stage& stage, int stars) {
         return shown == kept ? "" : std::to_string(shown) + " are lit";
     });
     stage.claimText("its score", popup->getChildByName("score_font"), std::to_string(scene.GetArcadeMode()->GetScore()));
+}
+
+// The counted win popup of level 2 for a player logged in to the social network: the panel has
+// asked for the friends' scores instead of offering to connect.
+LevelResultPopup* loggedInWin(Stage& stage) {
+    ArcadeLevelLayer& scene = play(stage, 2);
+    FBUserDefault::getInstance()->setUser("tester");
+    LevelResultPopup* popup = win(stage, scene, 3);
+    if (!popup) return nullptr;
+    stage.runUntil([&] { return !popup->IsCounting(); }, "the end of the count-up", 30.f);
+    popup->GetFriends()->EndPopupLoginChecked(fbLoggedIn, 2);
+    return popup;
+}
+
+// "" while each of the rows in view stands inside the friends' panel, else the first that does not.
+std::string rowsOutsidePanel(FriendsScoresPanel* friends, const engine::Node* panel) {
+    const auto box = [](const engine::Node* node) {
+        const engine::Size size = node->getContentSize();
+        return node->getNodeToWorldTransform().apply(engine::Rect(0.f, 0.f, size.width, size.height));
+    };
+    const engine::Rect outer = box(panel);
+    engine::ui::TableView* table = friends->GetTable();
+    const ptrdiff_t rows = std::min<ptrdiff_t>(static_cast<ptrdiff_t>(friends->GetRows().size()), FriendsScoresPanel::kRowsInView);
+    for (ptrdiff_t idx = 0; idx < rows; ++idx) {
+        engine::ui::TableViewCell* cell = table->cellAtIndex(idx);
+        engine::Node* layer = cell ? cell->getChildByTag(FriendsScoresPanel::kCellLayerTag) : nullptr;
+        engine::Node* item = layer ? layer->getChildByTag(FriendsScoresPanel::kCellWidgetTag) : nullptr;
+        if (!item) return "row " + std::to_string(idx + 1) + " not built";
+        const engine::Rect row = box(item);
+        if (row.getMinX() < outer.getMinX() - 0.5f || row.getMaxX() > outer.getMaxX() + 0.5f ||
+            row.getMinY() < outer.getMinY() - 0.5f || row.getMaxY() > outer.getMaxY() + 0.5f) {
+            return "row " + std::to_string(idx + 1) + " at (" + std::to_string(static_cast<int>(row.getMinX())) + ", " +
+                   std::to_string(static_cast<int>(row.getMinY())) + ") outside the panel";
+        }
+    }
+    return "";
 }
 
 // Out of shots, the offer let go as its close button does, on to the loss popup.
@@ -285,14 +322,9 @@ std::vector<ScreenState> levelStates() {
          }},
         {"friends_scores", "Friends' scores in the win popup of a logged-in player, while their pictures load.",
          [](Stage& stage) {
-             ArcadeLevelLayer& scene = play(stage, 2);
-             FBUserDefault::getInstance()->setUser("tester");
-             LevelResultPopup* popup = win(stage, scene, 3);
+             LevelResultPopup* popup = loggedInWin(stage);
              ASSERT_TRUE(popup);
-             stage.runUntil([&] { return !popup->IsCounting(); }, "the end of the count-up", 30.f);
              FriendsScoresPanel* panel = popup->GetFriends();
-             // Logged in to the social network: the panel asks for the scores instead of offering to connect.
-             panel->EndPopupLoginChecked(fbLoggedIn, 2);
              // Ids that are not numbers: no picture is fetched for them, so the rows wait behind the spinner.
              panel->ExpectScoresFor(2);
              panel->FriendsHighScoresLoaded({{"ann", "Ann", 9000}, {"bob", "Bob", 6400}, {"cy", "Cy", 3100},
@@ -303,6 +335,42 @@ std::vector<ScreenState> levelStates() {
              ASSERT_TRUE(friends);
              stage.claimShown("no connect button", engine::ui::Helper::seekWidgetByName(friends, "connect_btn"), false);
              stage.claimShown("the loading spinner", friends->getChildByTag(FriendsScoresPanel::kSpinnerTag));
+         }},
+        {"friends_scores_shown",
+         "Friends' scores in the win popup of a logged-in player once they have arrived, best first, the player's own "
+         "among them; no picture is fetched offline, so each frame shows the default one.",
+         [](Stage& stage) {
+             LevelResultPopup* popup = loggedInWin(stage);
+             ASSERT_TRUE(popup);
+             FriendsScoresPanel* panel = popup->GetFriends();
+             // The server's rows hold the player's own stored best, so that it keeps its name.
+             const int own = FBUserDefault::getInstance()->getLevelScore(1);
+             panel->FriendsHighScoresLoaded({{"ann", "Ann", own + 2500}, {"bob", "Bob", own + 900},
+                                             {"tester", "Tess", own}, {"cy", "Cy", own / 2}, {"dee", "Dee", own / 4}},
+                                            2);
+             // The pictures are not fetched for ids that are not numbers: their arrivals come as the
+             // downloads would report them.
+             for (size_t i = 0; i < panel->GetRows().size(); ++i) panel->FinishedFacebookFriendLoad();
+             stage.runUntil([&] { return panel->GetTable()->isVisible(); }, "the friends' rows");
+             stage.advance(1.f);
+             auto* friends = dynamic_cast<engine::ui::Widget*>(popup->getChildByName("friends_panel"));
+             ASSERT_TRUE(friends);
+             engine::ui::TableView* table = panel->GetTable();
+             const auto& rows = panel->GetRows();
+             for (size_t idx = 0; idx < rows.size() && idx < FriendsScoresPanel::kRowsInView; ++idx) {
+                 engine::ui::TableViewCell* cell = table->cellAtIndex(static_cast<ptrdiff_t>(idx));
+                 ASSERT_TRUE(cell);
+                 const std::string place = std::to_string(idx + 1);
+                 stage.claimText(rows[idx].name + " in place " + place,
+                                 engine::ui::Helper::seekWidgetByName(cell, "friend_name"), rows[idx].name);
+                 stage.claimText(rows[idx].name + "'s " + std::to_string(rows[idx].score),
+                                 engine::ui::Helper::seekWidgetByName(cell, "friend_score_font"),
+                                 std::to_string(rows[idx].score));
+             }
+             stage.claimShown("the me button", engine::ui::Helper::seekWidgetByName(friends, "me_btn"));
+             stage.claimShown("no spinner", friends->getChildByTag(FriendsScoresPanel::kSpinnerTag), false);
+             stage.claim("the rows inside the friends' panel",
+                         [panel, friends] { return rowsOutsidePanel(panel, friends); });
          }},
         {"rating", "The rating prompt after the win of level 10.",
          [](Stage& stage) {

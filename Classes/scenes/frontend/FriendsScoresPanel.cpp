@@ -43,13 +43,15 @@ FriendsScoresPanel::FriendsScoresPanel(BasePopUp* popup, Widget* panel, Hooks ho
     : m_popup(popup), m_panel(panel), m_hooks(std::move(hooks)) {
     m_friendItemTemplate = engine::ui::LayoutReader::widgetFromJsonFile(kItemLayout);
     m_friendsTable = engine::ui::TableView::create(this, engine::Size(20 + kRowsInView * kCellWidth, kCellHeight));
-    m_friendsTable->setScale(0.79f);
+    m_friendsTable->setAnchorPoint(engine::Vec2(0.f, 0.f));
+    m_friendsTable->setScale(kTableScale);
     m_friendsTable->setDirection(engine::ui::ScrollView::Direction::Horizontal);
     m_friendsTable->setBounceable(true);
     m_friendsTable->setPosition(engine::Vec2(-80.f, -25.f));
     m_friendsTable->setVisible(false);
     if (!m_panel) return;
     m_panel->addChild(m_friendsTable.get(), 4);
+    fitTableToPanel();
     if (engine::Sprite* spinner = engine::Sprite::create(SharedFiles::getInstance()->GetLoadingImage())) {
         spinner->setScale(0.8f);
         spinner->setPosition(engine::Vec2(390.f, 105.f));
@@ -63,6 +65,25 @@ FriendsScoresPanel::FriendsScoresPanel(BasePopUp* popup, Widget* panel, Hooks ho
 FriendsScoresPanel::~FriendsScoresPanel() {
     // The table may outlive this data source inside the node tree for a moment.
     m_friendsTable->setDataSource(nullptr);
+}
+
+void FriendsScoresPanel::fitTableToPanel() {
+    // Four rows at full scale are wider than the popups' panels: the strip is scaled down to stand
+    // inside the panel, between the me button below and the title above, so that no row is drawn
+    // over the popup's other widgets.
+    const engine::Size panel = m_panel->getContentSize();
+    if (panel.width <= 0.f || panel.height <= 0.f) return;
+    float bottom = kTableMargin;
+    float top = panel.height - kTableMargin;
+    if (Widget* me = widget("me_btn")) bottom = std::max(bottom, me->getBoundingBox().getMaxY());
+    if (Widget* title = widget("friends_title")) top = std::min(top, title->getBoundingBox().getMinY());
+    const engine::Size view = m_friendsTable->getViewSize();
+    const float scale = std::min({kTableScale, (panel.width - 2.f * kTableMargin) / view.width,
+                                  std::max(top - bottom, 0.f) / view.height});
+    if (scale <= 0.f) return;
+    m_friendsTable->setScale(scale);
+    m_friendsTable->setPosition(
+        engine::Vec2((panel.width - view.width * scale) / 2.f, bottom + (top - bottom - view.height * scale) / 2.f));
 }
 
 Widget* FriendsScoresPanel::widget(const char* name) const { return m_panel ? in(m_panel, name) : nullptr; }

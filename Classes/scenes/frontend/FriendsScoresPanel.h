@@ -33,6 +33,9 @@ public:
     static constexpr float kCellWidth = 230.f;
     static constexpr float kCellHeight = 300.f;
     static constexpr int kRowsInView = 4;
+    // The strip's largest scale, and its least distance from the panel's edges.
+    static constexpr float kTableScale = 0.79f;
+    static constexpr float kTableMargin = 10.f;
 
     using TouchHandler = std::function<void(engine::Ref*, engine::ui::TouchEventType)>;
     struct Hooks {
@@ -75,6 +78,7 @@ public:
     engine::Node* GetSpinner() const { return m_spinner; }
 
 private:
+    void fitTableToPanel();
     void requestScores(int level);
     void showError(const char* text);
     bool popupOpen() const;

@@ -2,6 +2,7 @@
 // and answers for a level no longer shown. Ids are not numeric, so nothing is fetched.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,11 @@
 #include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
 #include "engine/Layer.h"
+#include "engine/RefPtr.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
+#include "engine/ui/LayoutReader.h"
 #include "engine/ui/Text.h"
 #include "scenes/frontend/FriendsScoresPanel.h"
 #include "scenes/level/LevelResultPopup.h"
@@ -266,6 +269,58 @@ TEST_F(FriendsScoresPanelTest, AFriendsNameAnswerCountsUnlessItPlainlyFailed) {
         EXPECT_EQ(panel->GetLoadedCount() - asked, 1 + (c.counted ? 1 : 0));
         EXPECT_EQ(text(cell, "friend_name"), c.shown);
         ServiceSettings::reset();
+    }
+}
+
+// Four rows stand inside the friends' panel of both popups that hold one, clear of its title and of
+// the me button: the strip was once placed by its centre at full scale, far to the left of and
+// below the panel, over the popup's buttons.
+TEST_F(FriendsScoresPanelTest, TheRowsStandInsideTheirPanel) {
+    const auto box = [](const engine::Node* node) {
+        const engine::Size size = node->getContentSize();
+        return node->getNodeToWorldTransform().apply(engine::Rect(0.f, 0.f, size.width, size.height));
+    };
+    const auto inside = [](const engine::Rect& inner, const engine::Rect& outer) {
+        return inner.getMinX() >= outer.getMinX() - 0.5f && inner.getMaxX() <= outer.getMaxX() + 0.5f &&
+               inner.getMinY() >= outer.getMinY() - 0.5f && inner.getMaxY() <= outer.getMaxY() + 0.5f;
+    };
+    const auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+        return std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX()) > 0.5f &&
+               std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY()) > 0.5f;
+    };
+    engine::RefPtr<engine::ui::Widget> prelevel = engine::ui::LayoutReader::widgetFromJsonFile("start_game.json");
+    ASSERT_TRUE(prelevel);
+    layer->addChild(prelevel.get());
+    engine::ui::Widget* prelevelPanel = engine::ui::Helper::seekWidgetByName(prelevel.get(), "friends_panel");
+    ASSERT_NE(prelevelPanel, nullptr);
+    FriendsScoresPanel prelevelFriends(nullptr, prelevelPanel, {});
+    const struct {
+        const char* popup;
+        FriendsScoresPanel* friends;
+        engine::ui::Widget* panel;
+    } cases[] = {{"result", panel, popup->getChildByName("friends_panel")},
+                 {"pre-level", &prelevelFriends, prelevelPanel}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.popup);
+        ASSERT_NE(c.panel, nullptr);
+        c.friends->ExpectScoresFor(1);
+        ASSERT_TRUE(c.friends->setFriendsHighScores({{"a", "A", 9000}, {"b", "B", 8000}, {"c", "C", 7000}, {"d", "D", 6000}}, 1));
+        engine::ui::TableView* table = c.friends->GetTable();
+        table->reloadData();
+        const engine::Rect panelBox = box(c.panel);
+        EXPECT_TRUE(inside(box(table), panelBox));
+        for (const char* name : {"friends_title", "me_btn"}) {
+            engine::ui::Widget* other = engine::ui::Helper::seekWidgetByName(c.panel, name);
+            ASSERT_NE(other, nullptr);
+            EXPECT_FALSE(overlap(box(table), box(other))) << name;
+        }
+        for (int idx = 0; idx < FriendsScoresPanel::kRowsInView; ++idx) {
+            engine::ui::TableViewCell* cell = table->cellAtIndex(idx);
+            ASSERT_NE(cell, nullptr) << idx;
+            engine::Node* item = cell->getChildByTag(FriendsScoresPanel::kCellLayerTag)->getChildByTag(FriendsScoresPanel::kCellWidgetTag);
+            ASSERT_NE(item, nullptr);
+            EXPECT_TRUE(inside(box(item), panelBox)) << "row " << idx;
+        }
     }
 }
 
