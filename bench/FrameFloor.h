@@ -3,6 +3,10 @@
 // copy of a whole frame of 32-bit pixels plus one blend (premultiplied light over the pixels under it)
 // of as many pixels as the frame's effects cover. No drawing can do less; a frame's time over it is
 // what the drawing costs beyond touching the pixels once.
+//
+// A frame meets memory cold: its canvas goes out to the screen and its pictures come from all over, so
+// each try copies a different frame of a set larger than twice the processor's last cache. A copy of one
+// frame again and again stays in cache and gives a floor no drawing could reach.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,8 +20,10 @@ namespace bench {
 // Median of a few tries, in milliseconds.
 inline double frameFloorMs(size_t coveredPixels) {
     constexpr size_t kFrame = 720 * 1280;
-    std::vector<uint32_t> frame(kFrame, 0xff203040u);
-    std::vector<uint32_t> copy(kFrame);
+    // 10 frames each way: 74 MB, past a 32 MB last cache.
+    constexpr size_t kFrames = 10;
+    std::vector<std::vector<uint32_t>> frames(kFrames, std::vector<uint32_t>(kFrame, 0xff203040u));
+    std::vector<std::vector<uint32_t>> copies(kFrames, std::vector<uint32_t>(kFrame, 0u));
     const size_t covered = std::min(coveredPixels, kFrame);
     std::vector<uint32_t> light(covered);
     for (size_t i = 0; i < covered; ++i) {
@@ -25,7 +31,9 @@ inline double frameFloorMs(size_t coveredPixels) {
         light[i] = a << 24 | (a * 3 / 4) << 16 | (a / 2) << 8 | (a / 4);
     }
     std::vector<double> tries;
-    for (int k = 0; k < 15; ++k) {
+    for (size_t k = 0; k < 15; ++k) {
+        const std::vector<uint32_t>& frame = frames[k % kFrames];
+        std::vector<uint32_t>& copy = copies[(k + kFrames / 2) % kFrames];
         const auto start = std::chrono::steady_clock::now();
         std::memcpy(copy.data(), frame.data(), kFrame * sizeof(uint32_t));
         for (size_t i = 0; i < covered; ++i) {
