@@ -730,7 +730,9 @@ bool LevelLayer::settleFallenBodies() {
         if (!inUse) continue;
         b2Body* body = ball->GetBody();
         if (!body || body->GetType() != b2_dynamicBody || body->GetJointList() || body->GetLinearVelocity().y > 0.f) continue;
+        // Only a sprite that follows its body is where the body is.
         const TrackableSprite* sprite = ball->GetSprite();
+        if (!sprite->GetUsePhysics()) continue;
         const engine::Node* parent = sprite->getParent();
         if (parent != lastParent) {
             // The spares share one parent: its transform is taken once.

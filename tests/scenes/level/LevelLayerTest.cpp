@@ -13,6 +13,7 @@
 #include "board/ArcadeBubblesMode.h"
 #include "board/Ball.h"
 #include "board/BubblesNode.h"
+#include "board/TrackableSprite.h"
 #include "effects/burn_anim.h"
 #include "effects/galaxy.h"
 #include "effects/new_star_spark.h"
@@ -248,6 +249,41 @@ TEST_F(LevelLayerTest, PhysicsStepIsSixTimesTheFrameCappedAtAFifth) {
         scene->update(dt);
         EXPECT_NEAR(body->GetPosition().x, step, 1e-4) << dt;
         body->SetType(b2_staticBody);
+    }
+}
+
+TEST_F(LevelLayerTest, AFallenBubbleFarBelowTheScreenIsParkedWhileOthersFallOn) {
+    open(1);
+    runner.advance(4.f);
+    const float H = engine::Director::getInstance()->getVisibleSize().height;
+    std::vector<Ball*> spares;
+    scene->AllocBallsToFall(3, spares);
+    ASSERT_EQ(spares.size(), 3u);
+    struct Case {
+        float worldY;
+        float upward;
+        bool parked;
+    };
+    const std::vector<Case> cases{{H / 2, 0.f, false}, {-1.5f * H, -1.f, true}, {-1.5f * H, 1.f, false}};
+    for (size_t i = 0; i < cases.size(); ++i) {
+        TrackableSprite* sprite = spares[i]->GetSprite();
+        sprite->SetUsePhysics(true);
+        sprite->setPosition(sprite->getParent()->convertToNodeSpace(engine::Vec2(100.f, cases[i].worldY)));
+        b2Body* body = spares[i]->GetBody();
+        body->SetType(b2_dynamicBody);
+        body->SetLinearVelocity(b2Vec2(0.f, cases[i].upward));
+    }
+    scene->update(0.02f);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const b2Body* body = spares[i]->GetBody();
+        EXPECT_EQ(body->GetType() == b2_staticBody, cases[i].parked) << i;
+        const engine::Vec2 at = spares[i]->GetSprite()->getParent()->convertToWorldSpace(spares[i]->GetSprite()->getPosition());
+        // Parked where it was; the others moved on in the step.
+        if (cases[i].parked) {
+            EXPECT_NEAR(at.y, cases[i].worldY, 0.01f) << i;
+        } else {
+            EXPECT_GT(std::fabs(at.y - cases[i].worldY), 0.1f) << i;
+        }
     }
 }
 
