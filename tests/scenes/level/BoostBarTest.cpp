@@ -143,6 +143,20 @@ TEST_F(BoostBarTest, ABoostAddedAsARowGetsItsLanternAndItsShop) {
     EXPECT_FALSE(popup->getChildByName("boost1_panel")->isVisible());
 }
 
+// A boost on the bar's list with no lantern pictures and no place gets no button (it used to take
+// death row's pictures and place), and the lanterns keep theirs.
+TEST_F(BoostBarTest, ABoostWithoutALanternGetsNoButton) {
+    const auto extra = static_cast<BoostTypes>(20);
+    const ExtraBoostRow row({extra, "20_boost", ProductExtraTime, "star.png", "", "", nullptr, nullptr, nullptr,
+                             nullptr, BoostSlot::None, BoostArming::Instant, true});
+    play(1);
+    EXPECT_EQ(scene->GetBoostButton(extra), nullptr);
+    EXPECT_EQ(scene->GetMeter(extra), nullptr);
+    ASSERT_NE(scene->GetBoostButton(BoostBomb), nullptr);
+    ASSERT_NE(scene->GetBoostButton(BoostFireball), nullptr);
+    EXPECT_LT(scene->GetBoostButton(BoostBomb)->getPositionX(), scene->GetBoostButton(BoostFireball)->getPositionX());
+}
+
 // With no stock and no lantern, buying in the popup arms the bought boost as the popup closes;
 // closing it without buying arms nothing and lets play go on.
 TEST_F(BoostBarTest, ThePurchasePopupBuysAndArmsOrClosesEmptyHanded) {
