@@ -6,6 +6,8 @@
 
 #include "Gallery.h"
 #include "app/FBUserDefault.h"
+#include "scenes/frontend/FriendsScoresPanel.h"
+#include "services/fbELoginStatus.h"
 #include "app/SharedMembers.h"
 #include "board/LevelInitializer.h"
 #include "engine/ui/Widget.h"
@@ -248,6 +250,19 @@ std::vector<ScreenState> frontendStates() {
                  stage.claimShown("star " + std::to_string(star) + (star <= stars ? " lit" : " not lit"),
                                   popup->getChildByName(full[star - 1]), star <= stars);
              }
+         }},
+        {"prelevel_friends",
+         "The pre-level popup of level 1 for a logged-in player once the friends' scores have arrived, best first, the "
+         "player's own among them; no picture is fetched offline, so each frame shows the default one.",
+         [](Stage& stage) {
+             openGoal(stage, 1, false);
+             LevelsMapLayer& map = *stage.content<LevelsMapLayer>();
+             FriendsScoresPanel* friends = map.getFriendsPanel();
+             ASSERT_TRUE(friends);
+             FBUserDefault::getInstance()->setUser("tester");
+             const int number = LevelsFactory::getInstance()->GetCurrentLevel();
+             friends->EndPopupLoginChecked(fbLoggedIn, number);
+             showFriendsRows(stage, *friends, map.getPrelevelPopup()->getChildByName("friends_panel"), number);
          }},
         goalInfo("goal_score", "The goal of a score level, over the pre-level popup.", GoalScore),
         goalInfo("goal_clear", "The goal of a clear-the-board level, over the pre-level popup.", 1),

@@ -19,6 +19,7 @@ class Scene;
 }  // namespace engine
 class ArcadeLevelLayer;
 class BasePopUp;
+class FriendsScoresPanel;
 class LevelsMapLayer;
 
 namespace gallery {
@@ -106,6 +107,10 @@ private:
 // it is on the screen at all.
 std::string shownText(const engine::Node* node);
 bool shownOnScreen(const engine::Node* node);
+
+// The friends' scores of `level` arrived in a logged-in player's `panel` (the player's own best among
+// them) and shown; claims each name and score in view, the me button, and every row inside the panel.
+void showFriendsRows(Stage& stage, FriendsScoresPanel& friends, engine::Node* panel, int level);
 
 template <typename T>
 T* Stage::content() const {

@@ -19,7 +19,6 @@
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/Helper.h"
-#include "engine/ui/TableView.h"
 #include "engine/ui/Widget.h"
 #include "levels/LevelsFactory.h"
 #include "scenes/frontend/LevelsMapLayer.h"
@@ -91,30 +90,6 @@ LevelResultPopup* loggedInWin(Stage& stage) {
     stage.runUntil([&] { return !popup->IsCounting(); }, "the end of the count-up", 30.f);
     popup->GetFriends()->EndPopupLoginChecked(fbLoggedIn, 2);
     return popup;
-}
-
-// "" while each of the rows in view stands inside the friends' panel, else the first that does not.
-std::string rowsOutsidePanel(FriendsScoresPanel* friends, const engine::Node* panel) {
-    const auto box = [](const engine::Node* node) {
-        const engine::Size size = node->getContentSize();
-        return node->getNodeToWorldTransform().apply(engine::Rect(0.f, 0.f, size.width, size.height));
-    };
-    const engine::Rect outer = box(panel);
-    engine::ui::TableView* table = friends->GetTable();
-    const ptrdiff_t rows = std::min<ptrdiff_t>(static_cast<ptrdiff_t>(friends->GetRows().size()), FriendsScoresPanel::kRowsInView);
-    for (ptrdiff_t idx = 0; idx < rows; ++idx) {
-        engine::ui::TableViewCell* cell = table->cellAtIndex(idx);
-        engine::Node* layer = cell ? cell->getChildByTag(FriendsScoresPanel::kCellLayerTag) : nullptr;
-        engine::Node* item = layer ? layer->getChildByTag(FriendsScoresPanel::kCellWidgetTag) : nullptr;
-        if (!item) return "row " + std::to_string(idx + 1) + " not built";
-        const engine::Rect row = box(item);
-        if (row.getMinX() < outer.getMinX() - 0.5f || row.getMaxX() > outer.getMaxX() + 0.5f ||
-            row.getMinY() < outer.getMinY() - 0.5f || row.getMaxY() > outer.getMaxY() + 0.5f) {
-            return "row " + std::to_string(idx + 1) + " at (" + std::to_string(static_cast<int>(row.getMinX())) + ", " +
-                   std::to_string(static_cast<int>(row.getMinY())) + ") outside the panel";
-        }
-    }
-    return "";
 }
 
 // Out of shots, the offer let go as its close button does, on to the loss popup.
@@ -343,34 +318,7 @@ std::vector<ScreenState> levelStates() {
              LevelResultPopup* popup = loggedInWin(stage);
              ASSERT_TRUE(popup);
              FriendsScoresPanel* panel = popup->GetFriends();
-             // The server's rows hold the player's own stored best, so that it keeps its name.
-             const int own = FBUserDefault::getInstance()->getLevelScore(1);
-             panel->FriendsHighScoresLoaded({{"ann", "Ann", own + 2500}, {"bob", "Bob", own + 900},
-                                             {"tester", "Tess", own}, {"cy", "Cy", own / 2}, {"dee", "Dee", own / 4}},
-                                            2);
-             // The pictures are not fetched for ids that are not numbers: their arrivals come as the
-             // downloads would report them.
-             for (size_t i = 0; i < panel->GetRows().size(); ++i) panel->FinishedFacebookFriendLoad();
-             stage.runUntil([&] { return panel->GetTable()->isVisible(); }, "the friends' rows");
-             stage.advance(1.f);
-             auto* friends = dynamic_cast<engine::ui::Widget*>(popup->getChildByName("friends_panel"));
-             ASSERT_TRUE(friends);
-             engine::ui::TableView* table = panel->GetTable();
-             const auto& rows = panel->GetRows();
-             for (size_t idx = 0; idx < rows.size() && idx < FriendsScoresPanel::kRowsInView; ++idx) {
-                 engine::ui::TableViewCell* cell = table->cellAtIndex(static_cast<ptrdiff_t>(idx));
-                 ASSERT_TRUE(cell);
-                 const std::string place = std::to_string(idx + 1);
-                 stage.claimText(rows[idx].name + " in place " + place,
-                                 engine::ui::Helper::seekWidgetByName(cell, "friend_name"), rows[idx].name);
-                 stage.claimText(rows[idx].name + "'s " + std::to_string(rows[idx].score),
-                                 engine::ui::Helper::seekWidgetByName(cell, "friend_score_font"),
-                                 std::to_string(rows[idx].score));
-             }
-             stage.claimShown("the me button", engine::ui::Helper::seekWidgetByName(friends, "me_btn"));
-             stage.claimShown("no spinner", friends->getChildByTag(FriendsScoresPanel::kSpinnerTag), false);
-             stage.claim("the rows inside the friends' panel",
-                         [panel, friends] { return rowsOutsidePanel(panel, friends); });
+             showFriendsRows(stage, *panel, popup->getChildByName("friends_panel"), 2);
          }},
         {"rating", "The rating prompt after the win of level 10.",
          [](Stage& stage) {

@@ -306,6 +306,7 @@ public:
     engine::ui::ScrollView* getScrollView() const { return m_scrollView; }
     engine::Node* getMapContainer() const { return m_mapContainer; }
     BasePopUp* getPrelevelPopup() const { return m_prelevelPopup.get(); }
+    FriendsScoresPanel* getFriendsPanel() const { return m_friendsPanel.get(); }
     BasePopUp* getExitPopup() const { return m_exitPopup; }
     LevelInitializer* getSelectedLevel() const { return m_selectedLevel.get(); }
     bool isMenuHidden() const { return m_topMenu.IsHidden(); }
