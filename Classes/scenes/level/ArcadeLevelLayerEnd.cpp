@@ -232,7 +232,7 @@ void ArcadeLevelLayer::ReplayAfterPopupClosed() {
 
 void ArcadeLevelLayer::NextAfterPopupClosed() {
     StarterPackClicked([this] {
-        const int level = LevelsFactory::getInstance()->GetCurrentLevel();
+        const int level = PlayedLevel();
         // Past the last level there is nothing to play: the map instead.
         if (!HasLevelAfter(level)) {
             PopupClosed();

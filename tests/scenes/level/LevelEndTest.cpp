@@ -370,6 +370,20 @@ TEST_F(LevelEndTest, AskingForTheNextLevelChoosesNone) {
     EXPECT_EQ(factory->GetCurrentLevel(), 2);
 }
 
+// Next plays the level after the one just played, even when the map's choice has been dropped
+// meanwhile (as a reload of the player's results does): the play carries its number.
+TEST_F(LevelEndTest, NextFollowsThePlayedLevelNotTheMapsChoice) {
+    play(5);
+    endWith(star(1), true);
+    runner.step();
+    LevelsFactory::getInstance()->SetCurrentLevel(LevelsFactory::kNoLevel);
+    ASSERT_EQ(LevelsFactory::getInstance()->GetCurrentLevel(), 1);
+    scene->NextAfterPopupClosed();
+    ASSERT_TRUE(waitForInput());
+    EXPECT_EQ(scene->PlayedLevel(), 6);
+    EXPECT_EQ(LevelsFactory::getInstance()->GetCurrentLevel(), 6);
+}
+
 // After the last level with a record, Next is not offered, and reaching it anyway leads to the map.
 TEST_F(LevelEndTest, NoNextAfterTheLastLevel) {
     EXPECT_TRUE(ArcadeLevelLayer::HasLevelAfter(1));
@@ -378,7 +392,11 @@ TEST_F(LevelEndTest, NoNextAfterTheLastLevel) {
     endWith(star(1), true);
     runner.step();
     EXPECT_TRUE(popup().GetResult().nextShown);
-    LevelsFactory::getInstance()->SetCurrentLevel(1450);
+    TearDown();
+    SetUp();
+    play(1450);
+    endWith(star(1), true);
+    runner.step();
     scene->NextAfterPopupClosed();
     EXPECT_EQ(LevelsFactory::getInstance()->GetCurrentLevel(), 1450);
     advance(1.5f);
