@@ -41,6 +41,10 @@ struct BoostRow {
     BoostArming arming;
     // On the boost bar of every level.
     bool onEveryBar;
+    // The boost's name in the unlock and gift popups ("" for none), and the flag the level's unlock
+    // popup sets (null for none).
+    const char* title;
+    const char* unlockedKey;
 };
 
 namespace boost_table {
@@ -49,25 +53,34 @@ inline std::vector<BoostRow>& rows() {
     static std::vector<BoostRow> table = {
         {BoostFireball, "2_boost", ProductFireball, "fireball_empty.png", "fireball_full.png", "fireball_shine.png",
          "fireball.png", "cannon_fireball.png", "pressed_on_fireball_lantern", "boost2_panel", BoostSlot::LowerRight,
-         BoostArming::Lantern, true},
+         BoostArming::Lantern, true,
+         "Dragon's fire bubble!", "FireBallUnlocked"},
         {BoostBomb, "1_boost", ProductBomb, "bomb_empty.png", "bomb_full.png", "bomb_shine.png", "bomb.png",
-         "cannon_bomb.png", "pressed_on_bomb_lantern", "boost1_panel", BoostSlot::LowerLeft, BoostArming::Lantern, true},
+         "cannon_bomb.png", "pressed_on_bomb_lantern", "boost1_panel", BoostSlot::LowerLeft, BoostArming::Lantern, true,
+         "Explosive Cotton Candy!", "BombUnlocked"},
         {BoostMulticolor, "4_boost", ProductMulticolour, "rainbow_empty.png", "rainbow_full.png", "rainbow_shine.png",
          "multicolor.png", "cannon_multicolor.png", "pressed_on_multicolor_lantern", "boost3_panel",
-         BoostSlot::UpperLeft, BoostArming::Lantern, false},
+         BoostSlot::UpperLeft, BoostArming::Lantern, false,
+         "", nullptr},
         {BoostDeathRow, "13_boost", ProductDeathRow, "deathrow_empty.png", "deathrow_full.png", "deathrow_shine.png",
          "hyper_ball.png", "cannon_multicolor.png", "pressed_on_deathrow_lantern", "boost4_panel",
-         BoostSlot::UpperRight, BoostArming::Lantern, false},
+         BoostSlot::UpperRight, BoostArming::Lantern, false,
+         "", nullptr},
         {BoostSniper, "3_boost", ProductSniper, "gamescreen_boosts_sniper.png", "", "", "none.png", "cannon_sniper.png",
-         nullptr, nullptr, BoostSlot::None, BoostArming::Aimed, false},
+         nullptr, nullptr, BoostSlot::None, BoostArming::Aimed, false,
+         "Super soap bubble!", nullptr},
         {BoostSuperBomb, "6_boost", ProductExtraTime, "boost_bomb.png", "", "", "bomb.png", "cannon_bomb.png", nullptr,
-         nullptr, BoostSlot::None, BoostArming::Aimed, false},
+         nullptr, BoostSlot::None, BoostArming::Aimed, false,
+         "", nullptr},
         {BoostArmageddon, "5_boost", ProductExtraTime, "star.png", "", "", nullptr, nullptr, nullptr, nullptr,
-         BoostSlot::None, BoostArming::Instant, false},
+         BoostSlot::None, BoostArming::Instant, false,
+         "", nullptr},
         {BoostMagicBubbles, "7_boost", ProductMagicBubbles, "", "", "", nullptr, nullptr, nullptr, nullptr,
-         BoostSlot::None, BoostArming::Instant, false},
+         BoostSlot::None, BoostArming::Instant, false,
+         "Magic Rovudiv!", nullptr},
         {BoostRainbow, "12_boost", ProductExtraTime, "rainbow_empty.png", "", "", nullptr, nullptr, nullptr, nullptr,
-         BoostSlot::None, BoostArming::Instant, false},
+         BoostSlot::None, BoostArming::Instant, false,
+         "Rainbow Rovudiv!", nullptr},
     };
     return table;
 }

@@ -39,7 +39,7 @@ TEST(BoostTableTest, AnExtraRowLastsAsLongAsItsHandle) {
     const auto extra = static_cast<BoostTypes>(20);
     {
         const ExtraBoostRow row({extra, "20_boost", ProductMoreShots, "star.png", "", "", nullptr, nullptr, nullptr,
-                                 nullptr, BoostSlot::None, BoostArming::Instant, false});
+                                 nullptr, BoostSlot::None, BoostArming::Instant, false, "", nullptr});
         ASSERT_NE(FindBoostRow(extra), nullptr);
         EXPECT_STREQ(BoostImage(extra), "star.png");
     }

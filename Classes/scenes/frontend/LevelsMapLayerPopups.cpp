@@ -127,21 +127,14 @@ std::string giftText(int kind, int ticketIndex, int ticketCount, int coins) {
     if (coins >= 1) return formatted("You earned %d coins", coins);
     Achievements* achievements = Achievements::getInstance();
     switch (kind) {
-        case BoostBomb: return "Explosive Cotton Candy!";
-        case BoostFireball:
-            achievements->publishAchievement(ACH_UNLOCK_FIREBALL);
-            return "Dragon's fire bubble!";
-        case BoostSniper:
-            achievements->publishAchievement(ACH_UNLOCK_SNIPER);
-            return "Super soap bubble!";
-        case BoostMagicBubbles:
-            achievements->publishAchievement(ACH_UNLOCK_MAGIC_BUBBLE);
-            return "Magic Rovudiv!";
-        case BoostRainbow:
-            achievements->publishAchievement(ACH_UNLOCK_RAINBOW_BUBBLE);
-            return "Rainbow Rovudiv!";
-        default: return "";
+        case BoostFireball: achievements->publishAchievement(ACH_UNLOCK_FIREBALL); break;
+        case BoostSniper: achievements->publishAchievement(ACH_UNLOCK_SNIPER); break;
+        case BoostMagicBubbles: achievements->publishAchievement(ACH_UNLOCK_MAGIC_BUBBLE); break;
+        case BoostRainbow: achievements->publishAchievement(ACH_UNLOCK_RAINBOW_BUBBLE); break;
+        default: break;  // a gift kind, not only a boost: most earn no achievement
     }
+    const BoostRow* row = FindBoostRow(static_cast<BoostTypes>(kind));
+    return row ? row->title : "";
 }
 
 // Shows nothing but what is added next: the layout's picture and any child but its renderer go.

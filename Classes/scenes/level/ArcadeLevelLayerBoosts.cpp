@@ -310,13 +310,12 @@ void ArcadeLevelLayer::OpenBoostUnlockPopupInLevel(const BoostTypes& type, std::
     if (engine::ui::Widget* shine = popup->getChildByName("boost_shine")) {
         shine->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.f, 20.f)));
     }
+    // Only a boost that unlocks in a level is named here.
+    const BoostRow* row = FindBoostRow(type);
     std::string text;
-    if (type == BoostBomb) {
-        engine::UserDefault::getInstance()->setBoolForKey("BombUnlocked", true);
-        text = "Explosive Cotton Candy!";
-    } else if (type == BoostFireball) {
-        engine::UserDefault::getInstance()->setBoolForKey("FireBallUnlocked", true);
-        text = "Dragon's fire bubble!";
+    if (row && row->unlockedKey) {
+        engine::UserDefault::getInstance()->setBoolForKey(row->unlockedKey, true);
+        text = row->title;
     }
     for (const char* name : {"text_front", "text_back"}) {
         if (auto* label = dynamic_cast<engine::ui::Text*>(popup->getChildByName(name))) label->setString(text);

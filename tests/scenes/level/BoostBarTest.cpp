@@ -120,7 +120,7 @@ TEST_F(BoostBarTest, ABoostAddedAsARowGetsItsLanternAndItsShop) {
     const auto extra = static_cast<BoostTypes>(20);
     const ExtraBoostRow row({extra, "20_boost", ProductMoreShots, "deathrow_empty.png", "deathrow_full.png",
                              "deathrow_shine.png", nullptr, nullptr, "pressed_on_extra_lantern", "boost4_panel",
-                             BoostSlot::UpperRight, BoostArming::Lantern, true});
+                             BoostSlot::UpperRight, BoostArming::Lantern, true, "", nullptr});
     play(1);
     ZerarozIvivirOdevIvod* button = scene->GetBoostButton(extra);
     ZerarozIvivirOdevIvod* fireball = scene->GetBoostButton(BoostFireball);
@@ -148,7 +148,7 @@ TEST_F(BoostBarTest, ABoostAddedAsARowGetsItsLanternAndItsShop) {
 TEST_F(BoostBarTest, ABoostWithoutALanternGetsNoButton) {
     const auto extra = static_cast<BoostTypes>(20);
     const ExtraBoostRow row({extra, "20_boost", ProductExtraTime, "star.png", "", "", nullptr, nullptr, nullptr,
-                             nullptr, BoostSlot::None, BoostArming::Instant, true});
+                             nullptr, BoostSlot::None, BoostArming::Instant, true, "", nullptr});
     play(1);
     EXPECT_EQ(scene->GetBoostButton(extra), nullptr);
     EXPECT_EQ(scene->GetMeter(extra), nullptr);
