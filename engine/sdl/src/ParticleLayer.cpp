@@ -177,10 +177,11 @@ void fillQuad(const ParticleLayer::Picture& picture, const Corners& q, uint32_t*
             const int count = std::min(4, x1 - x + 1);
             const Ints quad = {static_cast<int32_t>(texels[at4[0]]), static_cast<int32_t>(texels[at4[1]]),
                                static_cast<int32_t>(texels[at4[2]]), static_cast<int32_t>(texels[at4[3]])};
-            const Ints alphas = (quad >> 24) & 0xff;
-            if (std::max(std::max(alphas[0], alphas[1]), std::max(alphas[2], alphas[3])) < static_cast<int32_t>(seen)) {
-                continue;
-            }
+            // One compare of the four alphas and one test of its mask, not a chain of picks.
+            const Ints visible = ((quad >> 24) & 0xff) >= static_cast<int32_t>(seen);
+            uint64_t anyVisible[2];
+            std::memcpy(anyVisible, &visible, sizeof anyVisible);
+            if ((anyVisible[0] | anyVisible[1]) == 0) continue;
             const Bytes light = reinterpret_cast<Bytes>(quad);
             // A row's last pixels (fewer than four) go through a copy of their own.
             uint32_t tail[4] = {0, 0, 0, 0};
