@@ -19,11 +19,14 @@ enum class BoostArming {
     Instant,  // acts at once
 };
 
+// The product of a boost that the store does not sell.
+constexpr EPurchaseProduct kBoostNotSold = ProductExtraTime;
+
 struct BoostRow {
     BoostTypes type;
     // The stored count's key; stored stocks rely on it.
     const char* countKey;
-    // ProductExtraTime where the boost is not sold.
+    // kBoostNotSold where the store does not sell it.
     EPurchaseProduct product;
     // The button of the bar and of the gift popup; "" for none.
     const char* button;
@@ -69,16 +72,16 @@ inline std::vector<BoostRow>& rows() {
         {BoostSniper, "3_boost", ProductSniper, "gamescreen_boosts_sniper.png", "", "", "none.png", "cannon_sniper.png",
          nullptr, nullptr, BoostSlot::None, BoostArming::Aimed, false,
          "Super soap bubble!", nullptr},
-        {BoostSuperBomb, "6_boost", ProductExtraTime, "boost_bomb.png", "", "", "bomb.png", "cannon_bomb.png", nullptr,
+        {BoostSuperBomb, "6_boost", kBoostNotSold, "boost_bomb.png", "", "", "bomb.png", "cannon_bomb.png", nullptr,
          nullptr, BoostSlot::None, BoostArming::Aimed, false,
          "", nullptr},
-        {BoostArmageddon, "5_boost", ProductExtraTime, "star.png", "", "", nullptr, nullptr, nullptr, nullptr,
+        {BoostArmageddon, "5_boost", kBoostNotSold, "star.png", "", "", nullptr, nullptr, nullptr, nullptr,
          BoostSlot::None, BoostArming::Instant, false,
          "", nullptr},
         {BoostMagicBubbles, "7_boost", ProductMagicBubbles, "", "", "", nullptr, nullptr, nullptr, nullptr,
          BoostSlot::None, BoostArming::Instant, false,
          "Magic Rovudiv!", nullptr},
-        {BoostRainbow, "12_boost", ProductExtraTime, "rainbow_empty.png", "", "", nullptr, nullptr, nullptr, nullptr,
+        {BoostRainbow, "12_boost", kBoostNotSold, "rainbow_empty.png", "", "", nullptr, nullptr, nullptr, nullptr,
          BoostSlot::None, BoostArming::Instant, false,
          "Rainbow Rovudiv!", nullptr},
     };

@@ -33,7 +33,7 @@ InAppPurchases::BoostGrant& boostGrant() {
 
 BoostTypes boostOf(int product) {
     for (const BoostRow& row : BoostRows()) {
-        if (row.product != kNoProduct && row.product == product) return row.type;
+        if (row.product != kBoostNotSold && row.product == product) return row.type;
     }
     return BoostNone;
 }

@@ -23,7 +23,7 @@ TEST(BoostTableTest, ProductsAndPlacesAreNeverShared) {
     for (const BoostRow& row : BoostRows()) {
         SCOPED_TRACE(row.countKey);
         EXPECT_TRUE(types.insert(row.type).second);
-        if (row.product != ProductExtraTime) {
+        if (row.product != kBoostNotSold) {
             EXPECT_TRUE(products.insert(row.product).second);
         }
         if (row.slot != BoostSlot::None) {

@@ -147,7 +147,7 @@ TEST_F(BoostBarTest, ABoostAddedAsARowGetsItsLanternAndItsShop) {
 // death row's pictures and place), and the lanterns keep theirs.
 TEST_F(BoostBarTest, ABoostWithoutALanternGetsNoButton) {
     const auto extra = static_cast<BoostTypes>(20);
-    const ExtraBoostRow row({extra, "20_boost", ProductExtraTime, "star.png", "", "", nullptr, nullptr, nullptr,
+    const ExtraBoostRow row({extra, "20_boost", kBoostNotSold, "star.png", "", "", nullptr, nullptr, nullptr,
                              nullptr, BoostSlot::None, BoostArming::Instant, true, "", nullptr});
     play(1);
     EXPECT_EQ(scene->GetBoostButton(extra), nullptr);
