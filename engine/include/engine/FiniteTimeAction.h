@@ -12,7 +12,9 @@ public:
 
     void startWithTarget(Node* target) override;
     void step(float dt) final { advance(dt); }
-    bool isDone() const override { return _done; }
+    // Final so that composites asking their steps, and a step asking itself, read the flag directly:
+    // repeated sequences ask it many times a tick.
+    bool isDone() const final { return _done; }
 
     virtual float advance(float dt) = 0;
 
