@@ -99,6 +99,8 @@ public:
     engine::HeadlessRunner& runner() { return _runner; }
 
 private:
+    // The game's dice at one seed and no colours dealt yet: the same balls on every run.
+    static void setDice();
     engine::HeadlessRunner& _runner;
     std::vector<Claim> _claims;
 };

@@ -39,7 +39,7 @@ std::string caption(const std::string& line, const std::vector<Claim>& claims) {
     return text + ".";
 }
 
-class ScreenGalleryTest : public GameTest, public ::testing::WithParamInterface<ScreenState> {
+class GalleryTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
@@ -72,6 +72,8 @@ protected:
     std::unique_ptr<engine::sdl::SdlCanvas> canvas;
 };
 
+class ScreenGalleryTest : public GalleryTest, public ::testing::WithParamInterface<ScreenState> {};
+
 TEST_P(ScreenGalleryTest, ShowsNoFault) {
     const ScreenState& state = GetParam();
     engine::testing::LogCapture log;
@@ -94,6 +96,47 @@ TEST_P(ScreenGalleryTest, ShowsNoFault) {
     for (const std::string& fault : screenFaults(stage.running(), standIns)) {
         ADD_FAILURE() << state.name << ": " << fault;
     }
+}
+
+// The next frame's pixels, row by row.
+std::vector<Uint32> drawnPixels(engine::HeadlessRunner& runner, engine::sdl::SdlCanvas& canvas) {
+    canvas.renderer().setFramePassesEnabled(true);
+    runner.step();
+    canvas.renderer().setFramePassesEnabled(false);
+    std::vector<Uint32> pixels;
+    for (int y = 0; y < canvas.height(); ++y) {
+        for (int x = 0; x < canvas.width(); ++x) {
+            const SDL_Color c = canvas.pixel(x, y);
+            pixels.push_back(static_cast<Uint32>(c.r) << 24 | static_cast<Uint32>(c.g) << 16 |
+                             static_cast<Uint32>(c.b) << 8 | c.a);
+        }
+    }
+    return pixels;
+}
+
+// Level 1 reached twice in one run, the second time after more draws on the map, looks the same:
+// neither the play before it (as the gallery's states follow one another) nor a change on the map
+// deals it other balls, or a level's picture would move with what ran before it.
+TEST_F(GalleryTest, LevelDrawsTheSameWhateverTheMapDrewFromTheDice) {
+    std::vector<Uint32> plain;
+    {
+        Stage stage(runner);
+        stage.toLevel(1);
+        ASSERT_FALSE(HasFatalFailure());
+        plain = drawnPixels(runner, *canvas);
+    }
+    TearDown();
+    SetUp();
+    Stage stage(runner);
+    stage.toLevel(1, [] {
+        for (int i = 0; i < 5; ++i) lrand48();
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<Uint32> shifted = drawnPixels(runner, *canvas);
+    ASSERT_EQ(plain.size(), shifted.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < plain.size(); ++i) differing += plain[i] != shifted[i];
+    EXPECT_EQ(differing, 0u) << "pixels of level 1 that differ after five more draws on the map";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenGalleryTest, ::testing::ValuesIn(screenStates()),

@@ -4,6 +4,7 @@
 #include "app/FBUserDefault.h"
 #include "app/shell/NativeAppInit.h"
 #include "board/ArcadeBubblesMode.h"
+#include "board/BoardProtocol.h"
 #include "engine/Director.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/Random.h"
@@ -26,8 +27,14 @@ void Stage::launch() {
     NativeAppInit(nullptr);
     ASSERT_TRUE(_runner.launch());
     // The game seeds its dice from the wall clock: a set seed draws the same boards on every run.
-    engine::Random::seed(7);
+    setDice();
     _runner.step();
+}
+
+void Stage::setDice() {
+    engine::Random::seed(7);
+    // The colours of the last balls dealt outlive a play (and a state run before this one).
+    BoardProtocol::resetColorMemory();
 }
 
 void Stage::runUntil(const std::function<bool()>& done, const std::string& what, float maxSeconds) {
@@ -73,6 +80,9 @@ ArcadeLevelLayer& Stage::toLevel(int level, const std::function<void()>& onMap) 
             return popup && popup->m_isOpen && popup->getNumberOfRunningActions() == 0;
         },
         "the pre-level popup of level " + std::to_string(level));
+    // The map's effects and the frames spent on it draw from the same dice: dealt again here, a
+    // change on the map does not deal the level other balls.
+    setDice();
     tap(popup->getChildByName("go_btn"));
     runUntil(
         [&] {
