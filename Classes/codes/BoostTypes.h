@@ -1,7 +1,8 @@
 #pragma once
 
-// Boost types; 8 to 11 are not used.
-enum BoostTypes {
+// Boost types; 8 to 11 are not used. The type is fixed to int so that a row a test adds may take
+// any number without leaving the range of the enumeration.
+enum BoostTypes : int {
     BoostNone = 0,
     BoostBomb = 1,
     BoostFireball = 2,
