@@ -174,19 +174,7 @@ def on_circle(edges):
     graph = collections.defaultdict(set)
     for a, b in edges:
         graph[a].add(b)
-
-    def reaches(start, goal):
-        seen, todo = set(), [start]
-        while todo:
-            node = todo.pop()
-            if node == goal:
-                return True
-            if node not in seen:
-                seen.add(node)
-                todo.extend(graph[node])
-        return False
-
-    return sorted(e for e in edges if reaches(e[1], e[0]))
+    return sorted(e for e in edges if _reaches(graph, e[1], e[0]))
 
 
 def given(root):
