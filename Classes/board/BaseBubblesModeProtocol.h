@@ -39,6 +39,16 @@ public:
     virtual float GetCannonInitialScale() const = 0;
     virtual float GetCannonRotation() const = 0;
     virtual void SetCannonRotation(const float& degrees) = 0;
+    // The cell that the aim guide's trace for the last SetCannonRotation found, when it traced the
+    // shot from `start` (in the bubbles node's space) at `degrees`; false when it traced none. It
+    // holds for the board as it was at that rotation: read it before anything moves.
+    virtual bool AimLanding(float degrees, const engine::Vec2& start, int& row, int& col) const {
+        (void)degrees;
+        (void)start;
+        (void)row;
+        (void)col;
+        return false;
+    }
     virtual engine::Vec2 GetTargetPosition() const = 0;
     virtual engine::Node* getDollsNode() = 0;
     virtual void SetTargetVisibility(const bool& visible) = 0;

@@ -40,9 +40,13 @@ bool HeadlessPlayer::traceLanding(int& row, int& col, Landing* landing) {
         col = landing->col;
         return landing->free;
     }
-    const BubblesAlgorithm::Path trace = BubblesAlgorithm().TraceShot(&m_board, rotation, start);
-    row = trace.row;
-    col = trace.col;
+    // The scene's aim guide has traced the same shot when the finger moved: its landing is taken
+    // rather than tracing it twice.
+    if (!m_board.AimLanding(rotation, start, row, col)) {
+        const BubblesAlgorithm::Path trace = BubblesAlgorithm().TraceShot(&m_board, rotation, start);
+        row = trace.row;
+        col = trace.col;
+    }
     Ball* there = m_board.GetBubbleAtIndex(row, col, false);
     const bool free = !there || there->GetColor() == ColorEmpty;
     if (landing) *landing = {rotation, start, row, col, free, true};

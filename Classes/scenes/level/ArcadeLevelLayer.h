@@ -121,6 +121,7 @@ public:
     float GetCannonRotation() const override;
     // Limits the angle, colours the aim dots and lays them along the shot's path.
     void SetCannonRotation(const float& degrees) override;
+    bool AimLanding(float degrees, const engine::Vec2& start, int& row, int& col) const override;
     engine::Vec2 GetTargetPosition() const override { return engine::Vec2(); }
     void SetTargetVisibility(const bool& visible) override;
     void SwitchCannon(const std::string& image, const std::function<void()>& then) override;
@@ -353,6 +354,15 @@ protected:
     float m_lanternY = 0.f;
     float m_boostItemScale = 1.f;
     engine::Color3B m_aimColor = engine::Color3B(0, 0, 0);
+    // The aim guide's trace at the last rotation, for AimLanding; unknown when it drew none.
+    struct AimTrace {
+        float degrees = 0.f;
+        engine::Vec2 start;
+        int row = 0;
+        int col = 0;
+        bool known = false;
+    };
+    AimTrace m_aimTrace;
     int m_friendsLevel = -1;
     bool m_leaving = false;
     engine::RefPtr<LevelResultPopup> m_resultPopup;

@@ -44,6 +44,7 @@ void ArcadeLevelLayer::SetCannonRotation(const float& degrees) {
     const float angle = BoardGeometry::ClampAim(degrees);
     if (angle != degrees) SetTargetVisibility(false);
     m_aimRotation = angle;
+    m_aimTrace.known = false;
     if (m_mode && !m_mode->GetIfTouched()) {
         const BoostTypes boost = m_mode->GetCurrentBoost();
         engine::Color3B color;
@@ -71,8 +72,9 @@ void ArcadeLevelLayer::SetCannonRotation(const float& degrees) {
             const SharedMembers* shared = SharedMembers::getInstance();
             const bool fireball = boost == BoostFireball;
             const engine::Vec2 p0 = GetCannonPosition();
-            const BubblesAlgorithm::Path trace =
-                BubblesAlgorithm().TraceShot(this, angle, m_bubblesNode->convertToNodeSpace(p0));
+            const engine::Vec2 start = m_bubblesNode->convertToNodeSpace(p0);
+            const BubblesAlgorithm::Path trace = BubblesAlgorithm().TraceShot(this, angle, start);
+            m_aimTrace = {angle, start, trace.row, trace.col, true};
             std::vector<engine::Vec2> points{p0};
             for (const engine::Vec2& p : trace.points) {
                 points.push_back(m_bubblesNode->convertToWorldSpace(p));
@@ -124,4 +126,11 @@ void ArcadeLevelLayer::SetCannonRotation(const float& degrees) {
         }
     }
     LevelLayer::SetCannonRotation(angle);
+}
+
+bool ArcadeLevelLayer::AimLanding(float degrees, const engine::Vec2& start, int& row, int& col) const {
+    if (!m_aimTrace.known || m_aimTrace.degrees != degrees || !(m_aimTrace.start == start)) return false;
+    row = m_aimTrace.row;
+    col = m_aimTrace.col;
+    return true;
 }
