@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 #include <tuple>
+#include <utility>
 
 #include "scenes/level/ArcadeLevelLayerProbe.h"
 #include "LevelSceneTest.h"
@@ -13,6 +14,8 @@
 #include "app/SharedMembers.h"
 #include "board/ArcadeBubblesMode.h"
 #include "board/Ball.h"
+#include "board/BoardGeometry.h"
+#include "board/BubblesAlgorithm.h"
 #include "board/BubblesNode.h"
 #include "board/Boost.h"
 #include "board/RandomLevelInitializer.h"
@@ -263,6 +266,39 @@ TEST_F(ArcadeLevelLayerTest, AimGuideClampColoursAndRefusedInput) {
     mode().SetCurrentBoost(BoostNone);
     scene->SetCannonRotation(10.f);
     for (engine::Sprite* dot : scene->GetAimDots()) EXPECT_EQ(dot->getColor(), Ball::GetColor(scene->GetMyBall()));
+}
+
+TEST_F(ArcadeLevelLayerTest, AimLandingIsTheGuidesTraceOfTheLastRotationOnly) {
+    open(1);
+    ASSERT_TRUE(waitForInput());
+    // From where a shot of the cannon bubble leaves, as the rules engine and the headless player take it.
+    TrackableSprite* sprite = scene->GetMyBall()->GetSprite();
+    const engine::Vec2 start = BoardGeometry::ShotStart(scene->GetBubblesNode(), sprite, sprite->getPosition());
+    int row = -1;
+    int col = -1;
+    for (const float degrees : {-60.f, -23.5f, 0.f, 17.25f, 41.f, 60.f}) {
+        scene->SetCannonRotation(degrees);
+        ASSERT_TRUE(scene->AimLanding(degrees, start, row, col)) << degrees;
+        const BubblesAlgorithm::Path trace = BubblesAlgorithm().TraceShot(scene, degrees, start);
+        EXPECT_EQ(std::make_pair(row, col), std::make_pair(trace.row, trace.col)) << degrees;
+        // Another angle or another start was not traced.
+        EXPECT_FALSE(scene->AimLanding(degrees + 0.5f, start, row, col)) << degrees;
+        EXPECT_FALSE(scene->AimLanding(degrees, start + engine::Vec2(1.f, 0.f), row, col)) << degrees;
+    }
+    // No guide is traced while a shot is on its way, nor under the sniper: the trace of the same
+    // rotation before it is gone too.
+    scene->SetCannonRotation(0.f);
+    ASSERT_TRUE(scene->AimLanding(0.f, start, row, col));
+    mode().SetIfTouched(true);
+    scene->SetCannonRotation(0.f);
+    EXPECT_FALSE(scene->AimLanding(0.f, start, row, col));
+    mode().SetIfTouched(false);
+    scene->SetCannonRotation(0.f);
+    ASSERT_TRUE(scene->AimLanding(0.f, start, row, col));
+    mode().SetCurrentBoost(BoostSniper);
+    scene->SetCannonRotation(0.f);
+    EXPECT_FALSE(scene->AimLanding(0.f, start, row, col));
+    mode().SetCurrentBoost(BoostNone);
 }
 
 TEST_F(ArcadeLevelLayerTest, BouncingGuideShowsTwoDotsAfterTheWall) {
