@@ -19,7 +19,8 @@ unsigned long Node::getTreeVersion() { return g_treeVersion; }
 
 Node* Node::create() { return createObject<Node>(); }
 
-Node::Node() = default;
+// Watched until it first enters a scene: only a node never shown may let go of its holders.
+Node::Node() { watchFewReferences(true); }
 
 Node::~Node() {
     if (!_children.empty()) ++g_treeVersion;
@@ -228,6 +229,7 @@ void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
 void Node::onEnter() {
     _running = true;
     _hasEntered = true;
+    watchFewReferences(false);
     // A child added by an earlier sibling's hook has entered already.
     forEachChild([](Node* child) {
         if (!child->_running) child->onEnter();
@@ -266,6 +268,7 @@ void Node::fewReferencesLeft() {
     if (held == 0 || getReferenceCount() != held) return;
     // Once only: inside an update the holders let go at its end, and this is reached again meanwhile.
     _unseenAndLetGo = true;
+    watchFewReferences(false);
     RefPtr<Node> self(this);
     cleanup();
 }

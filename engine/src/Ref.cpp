@@ -7,19 +7,13 @@ namespace engine {
 
 Ref::~Ref() = default;
 
-void Ref::retain() {
-    ENGINE_CHECK(_referenceCount > 0, "retain of a released object");
-    ++_referenceCount;
-}
+void Ref::retainOfReleased() { ENGINE_CHECK(_referenceCount > 0, "retain of a released object"); }
 
-void Ref::release() {
+void Ref::releaseLast() {
     ENGINE_CHECK(_referenceCount > 0, "release of a released object");
     if (_referenceCount == 0) return;
-    if (--_referenceCount == 0) {
-        delete this;
-    } else if (_referenceCount <= 2) {
-        fewReferencesLeft();
-    }
+    _referenceCount = 0;
+    delete this;
 }
 
 Ref* Ref::autorelease() {

@@ -10,9 +10,19 @@ public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
 
-    void retain();
+    // Inline: the action manager holds and lets go of every action around each of its steps.
+    void retain() {
+        if (_referenceCount == 0) retainOfReleased();
+        ++_referenceCount;
+    }
     // Deletes the object when the last reference goes.
-    void release();
+    void release() {
+        if (_referenceCount <= 1) {
+            releaseLast();
+            return;
+        }
+        if (--_referenceCount <= 2 && _watchesFewReferences) fewReferencesLeft();
+    }
     // Queues one release for the next pool drain; returns this for chaining.
     Ref* autorelease();
     unsigned getReferenceCount() const { return _referenceCount; }
@@ -22,10 +32,17 @@ protected:
     virtual ~Ref();
     // After a release that leaves at most two references: what the scheduler and the action manager
     // may be holding on to. An object they alone keep can let go of them here.
+    // Called only while watched: most objects never use it, and a release is too frequent to pay
+    // a virtual call for nothing.
     virtual void fewReferencesLeft() {}
+    void watchFewReferences(bool on) { _watchesFewReferences = on; }
 
 private:
+    void retainOfReleased();
+    void releaseLast();
+
     unsigned _referenceCount = 1;
+    bool _watchesFewReferences = false;
 };
 
 // Two-phase construction with the caller's own initialiser: allocate, run `init(object)`, hand to
