@@ -22,20 +22,27 @@ engine::Node* rowItem(FriendsScoresPanel& friends, ptrdiff_t idx) {
     return layer ? layer->getChildByTag(FriendsScoresPanel::kCellWidgetTag) : nullptr;
 }
 
-// "" while each of the rows in view stands inside the panel, else the first that does not.
-std::string rowsOutsidePanel(FriendsScoresPanel& friends, const engine::Node* panel) {
+bool inside(const engine::Rect& box, const engine::Rect& outer) {
+    return box.getMinX() >= outer.getMinX() - 0.5f && box.getMaxX() <= outer.getMaxX() + 0.5f &&
+           box.getMinY() >= outer.getMinY() - 0.5f && box.getMaxY() <= outer.getMaxY() + 0.5f;
+}
+
+// "" while each of the rows in view and the me button stand inside the panel, else the first that
+// does not.
+std::string outsidePanel(FriendsScoresPanel& friends, engine::Node* panel) {
     const engine::Rect outer = screenBox(panel);
     const auto rows = std::min<ptrdiff_t>(static_cast<ptrdiff_t>(friends.GetRows().size()), FriendsScoresPanel::kRowsInView);
     for (ptrdiff_t idx = 0; idx < rows; ++idx) {
         const engine::Node* item = rowItem(friends, idx);
         if (!item) return "row " + std::to_string(idx + 1) + " not built";
         const engine::Rect row = screenBox(item);
-        if (row.getMinX() < outer.getMinX() - 0.5f || row.getMaxX() > outer.getMaxX() + 0.5f ||
-            row.getMinY() < outer.getMinY() - 0.5f || row.getMaxY() > outer.getMaxY() + 0.5f) {
+        if (!inside(row, outer)) {
             return "row " + std::to_string(idx + 1) + " at (" + std::to_string(static_cast<int>(row.getMinX())) + ", " +
                    std::to_string(static_cast<int>(row.getMinY())) + ") outside the panel";
         }
     }
+    const engine::Node* me = engine::ui::Helper::seekWidgetByName(panel, "me_btn");
+    if (me && !inside(screenBox(me), outer)) return "the me button outside the panel";
     return "";
 }
 
@@ -65,7 +72,8 @@ void showFriendsRows(Stage& stage, FriendsScoresPanel& friends, engine::Node* pa
     }
     stage.claimShown("the me button", engine::ui::Helper::seekWidgetByName(panel, "me_btn"));
     stage.claimShown("no spinner", panel->getChildByTag(FriendsScoresPanel::kSpinnerTag), false);
-    stage.claim("the rows inside the friends' panel", [&friends, panel] { return rowsOutsidePanel(friends, panel); });
+    stage.claim("the rows and the me button inside the friends' panel",
+                [&friends, panel] { return outsidePanel(friends, panel); });
 }
 
 }  // namespace gallery
