@@ -52,6 +52,10 @@ LevelInitializer* LevelsFactory::GetLevel(int level) const {
     return LevelCase::getInstance()->GetLevelByIndex(level, ABTests::getInstance()->GetLevelsTestGroup());
 }
 
+bool LevelsFactory::HasLevel(int level) const {
+    return LevelCase::getInstance()->HasLevel(level, ABTests::getInstance()->GetLevelsTestGroup());
+}
+
 int LevelsFactory::GetLastOpenedWorld() const {
     FlushUserDefaults();
     FBUserDefault* store = FBUserDefault::getInstance();

@@ -22,6 +22,8 @@ public:
     LevelInitializer* GetSelectedLevel() const;
     // The same for a level by number, in the player's level group.
     LevelInitializer* GetLevel(int level) const;
+    // Whether GetLevel would give an object; none is made.
+    bool HasLevel(int level) const;
     // 0-based: the world of the last finished level or the one after it; else snapped back.
     int GetLastOpenedWorld() const;
 

@@ -23,7 +23,7 @@ constexpr int kStrongAngles = 121;
 HeadlessPlayer::HeadlessPlayer(BaseBubblesModeProtocol& board, PlayedLevelScene& scene, BaseBubblesMode& mode,
                                engine::HeadlessRunner& runner, unsigned seed, Policy policy, Input input)
     : m_board(board), m_scene(scene), m_mode(mode), m_runner(runner), m_random(seed), m_policy(policy),
-      m_input(input) {}
+      m_input(input), m_endsSeen(scene.GameEnds().size()) {}
 
 engine::Vec2 HeadlessPlayer::touchFor(float rotation, float distance) const {
     const double r = rotation * M_PI / 180.0;

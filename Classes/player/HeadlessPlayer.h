@@ -114,7 +114,7 @@ private:
     Policy m_policy;
     Input m_input;
     std::function<void()> m_betweenTurns;
-    // The ends already answered.
+    // The ends already answered; those reported before this player took the play count as answered.
     size_t m_endsSeen = 0;
     int m_turns = 0;
     double m_seconds = 0;

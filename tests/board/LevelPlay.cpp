@@ -13,7 +13,7 @@
 #include "engine/Scene.h"
 
 SPlay PlayLevel(engine::HeadlessRunner& runner, const std::function<std::unique_ptr<LevelInitializer>()>& make,
-                long seed, int grants, int maxTurns, HeadlessPlayer::Policy policy) {
+                long seed, int grants, int maxTurns, HeadlessPlayer::Policy policy, bool handOver) {
     srand48(seed);
     BoardProtocol::resetColorMemory();
     // Nobody looks at these frames: they are not walked unless a renderer is installed.
@@ -33,14 +33,23 @@ SPlay PlayLevel(engine::HeadlessRunner& runner, const std::function<std::unique_
     fake->BeginPlay();
     HeadlessPlayer player(*fake, *fake, *mode, runner, static_cast<unsigned>(seed), policy);
     SPlay play;
-    play.won = player.play(maxTurns, grants, 5);
+    if (handOver) {
+        player.playToEnd(maxTurns);
+        fake->AddMovesOrTime(5);
+        HeadlessPlayer next(*fake, *fake, *mode, runner, static_cast<unsigned>(seed) + 1, policy);
+        play.won = next.play(maxTurns, grants, 5);
+        play.turns = next.turns();
+        play.seconds = player.virtualSeconds() + next.virtualSeconds();
+    } else {
+        play.won = player.play(maxTurns, grants, 5);
+        play.turns = player.turns();
+        play.seconds = player.virtualSeconds();
+    }
     runner.advance(12.f);
     play.log = fake->m_log;
     play.ends = fake->m_gameEnds;
     play.gameOverAnimEnds = fake->m_gameOverAnimEnds;
-    play.turns = player.turns();
     play.earlyShots = fake->m_earlyShots;
-    play.seconds = player.virtualSeconds();
     fake->SetMode(nullptr);
     fake->GetRopeManager()->m_mode = nullptr;
     fake->GetRoot()->removeFromParentAndCleanup(true);

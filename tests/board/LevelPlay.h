@@ -26,6 +26,7 @@ struct SPlay {
 // Seeds the generator, fills a new scene added to the running scene, and plays it with the rules
 // engine until a win or a loss (each loss answered by a grant of 5 shots while grants are left);
 // then lets every fall and burst play out and takes the scene down again. The player aims by `policy`.
+// With `handOver`, the first end is answered by a grant and a second player plays on from there.
 SPlay PlayLevel(engine::HeadlessRunner& runner, const std::function<std::unique_ptr<LevelInitializer>()>& make,
                 long seed, int grants, int maxTurns = 200,
-                HeadlessPlayer::Policy policy = HeadlessPlayer::Policy::Simple);
+                HeadlessPlayer::Policy policy = HeadlessPlayer::Policy::Simple, bool handOver = false);

@@ -52,7 +52,10 @@ TEST_F(LevelCaseTest, GroupZeroTakesTheSecondDesignOfTheFirstHundred) {
         int shots;
     };
     const Case cases[] = {{1, -1, 1}, {1, 0, 2}, {1, 1, 1}, {1, 7, 1}, {101, 0, 101}, {1450, -1, 1450}, {1451, -1, -1}};
-    for (const Case& c : cases) EXPECT_EQ(shotsOf(c.level, c.group), c.shots) << c.level << " " << c.group;
+    for (const Case& c : cases) {
+        EXPECT_EQ(shotsOf(c.level, c.group), c.shots) << c.level << " " << c.group;
+        EXPECT_EQ(LevelCase::getInstance()->HasLevel(c.level, c.group), c.shots != -1) << c.level << " " << c.group;
+    }
 }
 
 TEST_F(LevelCaseTest, TwoCallsGiveIndependentRecords) {

@@ -117,6 +117,17 @@ TEST_F(HeadlessPlayerTest, ALevelOutOfShotsIsLostAndReachesItsEnd) {
     EXPECT_EQ(play.gameOverAnimEnds, 1);
 }
 
+// A player that takes over a play whose loss was answered with more shots (a helper stepping in)
+// plays those shots: the end reported before it came is not its own.
+TEST_F(HeadlessPlayerTest, APlayerTakingOverAfterAGrantPlaysTheGrantedShots) {
+    scene();
+    const SPlay play = PlayLevel(runner, [] { return std::make_unique<SmallLevel>(2, 1); }, kSeed, 0, 200,
+                                 HeadlessPlayer::Policy::Simple, true);
+    EXPECT_GT(play.turns, 0);
+    ASSERT_EQ(play.ends.size(), 2u);
+    for (const auto& end : play.ends) EXPECT_EQ(end, std::make_pair(false, EOnGameEndOutOfShots));
+}
+
 TEST_F(HeadlessPlayerTest, TheStrongPolicyTakesTheShotThatDropsTheMost) {
     // Everything hangs from the pair in the top corner by a chain of dark cells; one shot to clear.
     // The biggest group (eight at the chain's end) pops and leaves the pair and the chain; the

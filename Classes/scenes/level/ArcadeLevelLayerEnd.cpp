@@ -170,12 +170,9 @@ void ArcadeLevelLayer::checkAchieves() { LevelResults::ReportWin(PlayedLevel());
 
 void ArcadeLevelLayer::resendCurrentAchieves() { LevelResults::ResendAchievements(); }
 
-bool ArcadeLevelLayer::HasLevelAfter(int level) {
-    // Asked by number, the current level untouched. The record is made, not only looked up: making
-    // one draws from the random generator, and seeded plays follow that sequence.
-    const std::unique_ptr<LevelInitializer> next(LevelsFactory::getInstance()->GetLevel(level + 1));
-    return next != nullptr;
-}
+// Asked of the level table: no record is made, so the question draws nothing from the colours'
+// random sequence, which belongs to the plays.
+bool ArcadeLevelLayer::HasLevelAfter(int level) { return LevelsFactory::getInstance()->HasLevel(level + 1); }
 
 void ArcadeLevelLayer::CreatePostlevelPopup() {
     engine::Texture2D::setDefaultAlphaPixelFormat(engine::PixelFormat::RGBA8888);

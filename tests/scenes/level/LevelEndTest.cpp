@@ -2,6 +2,7 @@
 // popup (count-up, stars, saved results, coin levels) and what Replay and Next start.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <set>
@@ -21,6 +22,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "levels/EaseLevels.h"
+#include "levels/LevelCase.h"
 #include "levels/LevelsFactory.h"
 #include "scenes/frontend/LevelsMapLayer.h"
 #include "scenes/level/LevelResultPopup.h"
@@ -368,6 +370,27 @@ TEST_F(LevelEndTest, AskingForTheNextLevelChoosesNone) {
     EXPECT_TRUE(ArcadeLevelLayer::HasLevelAfter(4));
     FBUserDefault::getInstance()->setLevelStars(0, 3);
     EXPECT_EQ(factory->GetCurrentLevel(), 2);
+}
+
+// Whether a level follows is answered from the level table: no record is built for the question,
+// so the random sequence the plays shuffle their colours from goes on as if it had not been asked.
+TEST_F(LevelEndTest, AskingForTheNextLevelBuildsNoRecord) {
+    static int built;
+    built = 0;
+    LevelTable& table = LevelCase::getInstance()->Table();
+    table.SetMainDesign(6, [] {
+        ++built;
+        return static_cast<LevelInitializer*>(new RandomLevelInitializer());
+    });
+    table.SetMainDesign(7, nullptr);
+    srand48(5);
+    const long first = lrand48();
+    srand48(5);
+    EXPECT_TRUE(ArcadeLevelLayer::HasLevelAfter(5));
+    EXPECT_FALSE(ArcadeLevelLayer::HasLevelAfter(6));
+    EXPECT_EQ(built, 0);
+    EXPECT_EQ(lrand48(), first);
+    LevelCase::resetInstance();
 }
 
 // Next plays the level after the one just played, even when the map's choice has been dropped

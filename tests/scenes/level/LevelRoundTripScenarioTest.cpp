@@ -193,7 +193,9 @@ protected:
         EXPECT_EQ(LevelsFactory::getInstance()->GetCurrentLevel(), level);
         EXPECT_TRUE(runUntil([&] { return readyForAShot(); }));
         const size_t ads = interstitials();
-        HeadlessPlayer played = player();
+        // The simple policy does not win every level; this player's seed wins levels 2 and 3 in the
+        // colours this game's seed gives them.
+        HeadlessPlayer played = player(8);
         EXPECT_TRUE(played.playToEnd(4 * scene->GetLevel()->m_shots + 60)) << "level " << level;
         EXPECT_TRUE(scene->IsLevelWon()) << "level " << level;
         return resultShown(ads);
