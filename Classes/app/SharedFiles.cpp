@@ -60,7 +60,7 @@ const char* SharedFiles::GetBubblesHintImage() const { return "hint_a.png"; }
 const char* SharedFiles::GetBubblesImage() const { return "bubble_animations_l320_480.png"; }
 const char* SharedFiles::GetSnowBubblesImage() const { return "bubble_iceswampplanet.png"; }
 const char* SharedFiles::GetTargetImage() const { return "eyesight.png"; }
-const char* SharedFiles::GetTargetSniperImage() const { return "eyesight_sniper.png"; }
+const char* SharedFiles::GetTargetSniperImage() const { return FindBoostRow(BoostSniper)->sight; }
 const char* SharedFiles::GetLevelStarImage() const { return "new_star.png"; }
 const char* SharedFiles::GetMainBackgroundImage() const { return "bg.png"; }
 const char* SharedFiles::GetLevelsTopImage() const { return "bg.png"; }

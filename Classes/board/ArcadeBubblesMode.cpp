@@ -14,6 +14,7 @@
 #include "board/DollsBubbleManager.h"
 #include "board/LevelInitializer.h"
 #include "board/TurnBubbleManager.h"
+#include "codes/BoostTable.h"
 #include "engine/AudioEngine.h"
 #include "engine/CallFunc.h"
 #include "engine/DelayTime.h"
@@ -22,6 +23,22 @@
 #include "engine/RemoveSelf.h"
 #include "engine/RepeatForever.h"
 #include "engine/RotateBy.h"
+
+namespace {
+// The file of a boost shot's closing sound; null for none.
+const char* SoundFile(BoostSound sound) {
+    const SharedFiles* files = SharedFiles::getInstance();
+    switch (sound) {
+        case BoostSound::None: return nullptr;
+        case BoostSound::CottonExplode: return files->GetCottonExplodeSound();
+        case BoostSound::FireBall: return files->GetFireBallSound();
+        case BoostSound::MulticolourExplode: return files->GetMulticolorExplodeSound();
+        case BoostSound::Armageddon: return files->GetArmaggedonSound();
+        case BoostSound::SuperBombExplode: return files->GetSuperBombExplodeSound();
+    }
+    return nullptr;
+}
+}  // namespace
 
 ArcadeBubblesMode::ArcadeBubblesMode(ArcadeBubblesModeProtocol* arcade, BaseBubblesModeProtocol* scene,
                                      LevelInitializer* level, std::map<BoostTypes, Boost*> boosts)
@@ -126,7 +143,8 @@ bool ArcadeBubblesMode::CheckGameEnd(bool act) {
 // --- the turn cycle -------------------------------------------------------------------------------
 
 void ArcadeBubblesMode::OnBallPathAnimationFinished() {
-    if (m_level->m_limitType == LimitShots && m_currentBoost != BoostArmageddon) SetCurrentMoves(m_currentMoves - 1);
+    const BoostRow& row = ArmedRow();
+    if (m_level->m_limitType == LimitShots && row.shot != BoostShot::Instant) SetCurrentMoves(m_currentMoves - 1);
     if (m_currentBoost == BoostNone) {
         m_burstSeq = m_toRemove.size() < 3 ? 0 : m_burstSeq + 1;
         m_protocol->DrawBurstSequence(m_burstSeq);
@@ -136,31 +154,9 @@ void ArcadeBubblesMode::OnBallPathAnimationFinished() {
     }
     ResetMotionStreak();
     SwitchCannon("cannon_reg.png");
-    const SharedFiles* files = SharedFiles::getInstance();
-    switch (m_currentBoost) {
-        case BoostBomb:
-        case BoostDeathRow:
-            PlaySound(files->GetCottonExplodeSound());
-            break;
-        case BoostFireball:
-            PlaySound(files->GetFireBallSound());
-            break;
-        case BoostMulticolor:
-            PlaySound(files->GetMulticolorExplodeSound());
-            break;
-        case BoostArmageddon:
-            PlaySound(files->GetArmaggedonSound());
-            break;
-        case BoostSuperBomb:
-            PlaySound(files->GetSuperBombExplodeSound());
-            break;
-        case BoostNone:
-        case BoostSniper:
-        case BoostMagicBubbles:
-        case BoostRainbow:
-            break;
-    }
-    if (m_currentBoost == BoostFireball) {
+    if (const char* sound = SoundFile(row.sound)) PlaySound(sound);
+    if (row.shot == BoostShot::PassThrough) {
+        // Its bubbles went during the flight.
         if (Ball* copy = m_fireBall) {
             m_fireBall = nullptr;
             // The copy goes back to the pool once its own burst has played out.
@@ -224,24 +220,26 @@ void ArcadeBubblesMode::OnCurrent1BallEnds() {
 // --- matching and removal -------------------------------------------------------------------------
 
 int ArcadeBubblesMode::RemoveCalc(int row, int col, int color, bool first, bool force) {
-    if (m_currentBoost == BoostBomb || m_currentBoost == BoostSuperBomb) {
-        for (Ball* b : InnerRemoveCalc(row, col, 2)) m_toRemove.push_back(b);
-        return 1;
-    }
-    if (m_currentBoost == BoostDeathRow) {
-        for (Ball* b : InnerRemoveCalcDeathRow(row, col, 1)) m_toRemove.push_back(b);
-        return 1;
-    }
-    if (m_currentBoost == BoostMulticolor) {
-        // Every group of two or more of one plain colour touching the landing cell goes with it.
-        Ball* landing = m_protocol->GetBubbleAtIndex(row, col, false);
-        if (landing) m_toRemove.push_back(landing);
-        for (int k = 1; k <= 6; ++k) {
-            const size_t before = m_toRemove.size();
-            BaseBubblesMode::RemoveCalc(row, col, k, true, true);
-            if (m_toRemove.size() == before + 1) m_toRemove.pop_back();
+    switch (ArmedRow().take) {
+        case BoostTake::Blast:
+            for (Ball* b : InnerRemoveCalc(row, col, 2)) m_toRemove.push_back(b);
+            return 1;
+        case BoostTake::Row:
+            for (Ball* b : InnerRemoveCalcDeathRow(row, col, 1)) m_toRemove.push_back(b);
+            return 1;
+        case BoostTake::ColourGroups: {
+            // Every group of two or more of one plain colour touching the landing cell goes with it.
+            Ball* landing = m_protocol->GetBubbleAtIndex(row, col, false);
+            if (landing) m_toRemove.push_back(landing);
+            for (int k = 1; k <= 6; ++k) {
+                const size_t before = m_toRemove.size();
+                BaseBubblesMode::RemoveCalc(row, col, k, true, true);
+                if (m_toRemove.size() == before + 1) m_toRemove.pop_back();
+            }
+            return 1;
         }
-        return 1;
+        case BoostTake::Match:
+            break;
     }
     (void)force;
     return BaseBubblesMode::RemoveCalc(row, col, color, first, false);
@@ -253,28 +251,22 @@ std::string ArcadeBubblesMode::RemoveBalls() {
         OnExplodeLastBallRemovedEnd(nullptr);
         return std::string();
     }
-    switch (m_currentBoost) {
-        case BoostFireball:
+    switch (ArmedRow().removal) {
+        case BoostRemoval::OneByOne:
             RemoveBalls(false, false);
             ++m_removeIndex;
             break;
-        case BoostBomb:
-        case BoostSuperBomb:
-        case BoostDeathRow: {
+        case BoostRemoval::AllOneFigure: {
             Ball* landed = m_protocol->GetBubbleAtIndex(m_shotRow, m_shotCol, false);
             const int before = m_score;
             for (; m_removeIndex < static_cast<int>(m_toRemove.size()); ++m_removeIndex) RemoveBalls(true, true);
             if (m_score > before && landed) landed->runScoreAnimation(m_score - before);
             break;
         }
-        case BoostArmageddon:
+        case BoostRemoval::AllEachFigure:
             for (; m_removeIndex < static_cast<int>(m_toRemove.size()); ++m_removeIndex) RemoveBalls(true, false);
             break;
-        case BoostNone:
-        case BoostSniper:
-        case BoostMulticolor:
-        case BoostMagicBubbles:
-        case BoostRainbow: {
+        case BoostRemoval::Combo: {
             m_mineSoundPlayed = false;
             std::set<std::string> sounds;
             for (; m_removeIndex < static_cast<int>(m_toRemove.size()); ++m_removeIndex) {
@@ -293,20 +285,7 @@ std::string ArcadeBubblesMode::RemoveBalls() {
 void ArcadeBubblesMode::OnExplode1BallRemoved() {}
 
 engine::FiniteTimeAction* ArcadeBubblesMode::GetFirstExplodeAnim(Ball* ball, const engine::Color3B& color) {
-    switch (m_currentBoost) {
-        case BoostBomb:
-        case BoostSuperBomb:
-        case BoostDeathRow:
-        case BoostFireball:
-        case BoostArmageddon:
-            return GetBurningExplodeAnimation(ball);
-        case BoostNone:
-        case BoostSniper:
-        case BoostMulticolor:
-        case BoostMagicBubbles:
-        case BoostRainbow:
-            break;
-    }
+    if (ArmedRow().burns) return GetBurningExplodeAnimation(ball);
     return BaseBubblesMode::GetFirstExplodeAnim(ball, color);
 }
 

@@ -12,6 +12,7 @@
 
 class ArcadeBubblesModeProtocol;
 class Boost;
+struct BoostRow;
 
 // The steps of the win sequence, the argument of ArcadeBubblesMode::OnWin. Each step goes on
 // with the next, at once or from the end of an action sequence.
@@ -63,8 +64,8 @@ public:
     virtual void SetCurrentMoves(const int& moves);
     virtual bool armaggedon();
     virtual bool swap();
-    // Arms `type` through its own operation below (armageddon acts at once); false for a type the
-    // rules have no shot for.
+    // Arms `type` by its row's shot (an instant one acts at once); false for a type without a row or
+    // whose row has no shot.
     bool ArmBoost(BoostTypes type, bool free);
     // Arming; `free` (from a lit lantern) leaves the count alone. True when armed.
     virtual bool setBomb(bool free);
@@ -154,7 +155,12 @@ private:
     // `flyAsPicture` the shot flies showing the boost's picture.
     void ShootBoostBubble(const engine::Vec2& from, int color, const BallCallback& landed = BallCallback(),
                           bool flyAsPicture = false);
+    // Arms `type` with its row's cannon and sight.
     bool Arm(BoostTypes type, bool free);
+    // Arms and fires an instant boost: a tenth of the board's bubbles, drawn at random, go.
+    bool FireInstant(BoostTypes type);
+    // The armed boost's row; the plain shot's when none is armed.
+    const BoostRow& ArmedRow() const;
     // A random cell of the store, a row drawn and then a cell of it (two draws): null when the
     // row drawn holds no cell. The store must not be empty.
     Ball* DrawStoreCell() const;

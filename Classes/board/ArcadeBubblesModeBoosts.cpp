@@ -42,25 +42,24 @@ void ArcadeBubblesMode::OnFingerUp(Ball* ball) {
         m_protocol->SetTargetVisibility(false);
         return;
     }
-    switch (m_currentBoost) {
-        case BoostNone:
+    switch (ArmedRow().shot) {
+        case BoostShot::Plain:
             BaseBubblesMode::OnFingerUp(ball);
             break;
-        case BoostFireball:
+        case BoostShot::PassThrough:
             m_arcadeProtocol->FireballReleased();
             FireBallFingerUp();
             break;
-        case BoostSniper:
+        case BoostShot::Sniper:
             SniperFingerUp();
             break;
-        case BoostMulticolor:
+        case BoostShot::Multicolour:
             MultiColorFingerUp();
             break;
-        case BoostDeathRow:
+        case BoostShot::ShotColour:
             DeathRowFingerUp();
             break;
-        case BoostBomb:
-        case BoostSuperBomb: {
+        case BoostShot::Bomb: {
             engine::Vec2 from = m_protocol->GetCottonPosition();
             if (from.x < 0 || from.y < 0) from = m_protocol->GetMyBall()->GetSprite()->getPosition();
             ArcadeBubblesModeProtocol* arcade = m_arcadeProtocol;
@@ -71,13 +70,14 @@ void ArcadeBubblesMode::OnFingerUp(Ball* ball) {
             }, true);
             break;
         }
-        case BoostArmageddon:
-        case BoostMagicBubbles:
-        case BoostRainbow:
+        case BoostShot::None:
+        case BoostShot::Instant:
             m_protocol->SetTargetVisibility(false);
             break;
     }
 }
+
+const BoostRow& ArcadeBubblesMode::ArmedRow() const { return BoostRowOrPlain(m_currentBoost); }
 
 void ArcadeBubblesMode::MultiColorFingerUp() { ShootBoostBubble(m_protocol->GetCannon()->getPosition(), ColorMulti); }
 
@@ -131,22 +131,25 @@ bool ArcadeBubblesMode::SetCommon(const BoostTypes& type, Boost* count, bool fre
 bool ArcadeBubblesMode::Arm(BoostTypes type, bool free) {
     auto it = m_boosts.find(type);
     const BoostRow* row = FindBoostRow(type);
-    return SetCommon(type, it == m_boosts.end() ? nullptr : it->second, free, row && row->cannon ? row->cannon : "", "");
+    return SetCommon(type, it == m_boosts.end() ? nullptr : it->second, free, row && row->cannon ? row->cannon : "",
+                     row && row->sight ? row->sight : "");
 }
 
 bool ArcadeBubblesMode::ArmBoost(BoostTypes type, bool free) {
-    switch (type) {
-        case BoostBomb: return setBomb(free);
-        case BoostFireball: return setFireBall(free);
-        case BoostMulticolor: return setMulticolor(free);
-        case BoostDeathRow: return setDeathRow(free);
-        case BoostSniper: return setSniper(free);
-        case BoostSuperBomb: return setSuperBomb(free);
-        case BoostArmageddon: return armaggedon();
-        case BoostNone:
-        case BoostMagicBubbles:
-        case BoostRainbow:
-            break;
+    const BoostRow* row = FindBoostRow(type);
+    if (!row) return false;
+    switch (row->shot) {
+        case BoostShot::Plain:
+        case BoostShot::None:
+            return false;
+        case BoostShot::Instant:
+            return FireInstant(type);
+        case BoostShot::PassThrough:
+        case BoostShot::Sniper:
+        case BoostShot::ShotColour:
+        case BoostShot::Multicolour:
+        case BoostShot::Bomb:
+            return Arm(type, free);
     }
     return false;
 }
@@ -156,11 +159,7 @@ bool ArcadeBubblesMode::setSuperBomb(bool free) { return Arm(BoostSuperBomb, fre
 bool ArcadeBubblesMode::setFireBall(bool free) { return Arm(BoostFireball, free); }
 bool ArcadeBubblesMode::setMulticolor(bool free) { return Arm(BoostMulticolor, free); }
 bool ArcadeBubblesMode::setDeathRow(bool free) { return Arm(BoostDeathRow, free); }
-bool ArcadeBubblesMode::setSniper(bool free) {
-    auto it = m_boosts.find(BoostSniper);
-    return SetCommon(BoostSniper, it == m_boosts.end() ? nullptr : it->second, free, FindBoostRow(BoostSniper)->cannon,
-                     SharedFiles::getInstance()->GetTargetSniperImage());
-}
+bool ArcadeBubblesMode::setSniper(bool free) { return Arm(BoostSniper, free); }
 
 bool ArcadeBubblesMode::cancelActiveBoost() {
     // A fired boost is spent: refunding it while its shot still plays would give it twice.
@@ -185,7 +184,7 @@ bool ArcadeBubblesMode::RefundArmedBoost() {
 void ArcadeBubblesMode::pophalf() {}
 
 void ArcadeBubblesMode::AimAt(const engine::Vec2& point) {
-    if (m_currentBoost == BoostSniper) {
+    if (ArmedRow().shot == BoostShot::Sniper) {
         m_sniperMoved = false;
         m_sniperDownPoint = point;
     }
@@ -193,7 +192,7 @@ void ArcadeBubblesMode::AimAt(const engine::Vec2& point) {
 }
 
 void ArcadeBubblesMode::OnFingerMove() {
-    if (m_currentBoost == BoostSniper) {
+    if (ArmedRow().shot == BoostShot::Sniper) {
         if (!m_sniperMoved && m_sniperDownPoint.distanceSquared(SharedMembers::getInstance()->m_touchPoint) > 100.f) {
             m_sniperMoved = true;
         }
@@ -257,7 +256,7 @@ void ArcadeBubblesMode::SniperFingerUp() {
 }
 
 void ArcadeBubblesMode::SwitchCannon(const std::string& image) {
-    if (m_currentBoost == BoostSniper) m_protocol->SwitchEyesight(SharedFiles::getInstance()->GetTargetImage());
+    if (ArmedRow().sight) m_protocol->SwitchEyesight(SharedFiles::getInstance()->GetTargetImage());
     m_arcadeProtocol->HideCancelBoost();
     m_protocol->SwitchCannon(image, [this] { OnCurrentBallEnds(); });
 }
@@ -333,9 +332,11 @@ void ArcadeBubblesMode::FireBallFingerUp() {
     m_arcadeProtocol->FireballFlightStarted(fs);
 }
 
-bool ArcadeBubblesMode::armaggedon() {
+bool ArcadeBubblesMode::armaggedon() { return FireInstant(BoostArmageddon); }
+
+bool ArcadeBubblesMode::FireInstant(BoostTypes type) {
     if (m_ifTouched || m_currentBoost != BoostNone || m_endPending) return false;
-    auto it = m_boosts.find(BoostArmageddon);
+    auto it = m_boosts.find(type);
     Boost* count = it == m_boosts.end() ? nullptr : it->second;
     if (!count || count->GetCount() <= 0) return false;
     int total = 0;
@@ -352,7 +353,7 @@ bool ArcadeBubblesMode::armaggedon() {
     if (k <= 0) return false;
     SetIfTouched(true);
     count->SetCount(count->GetCount() - 1);
-    SetCurrentBoost(BoostArmageddon);
+    SetCurrentBoost(type);
     // Armed and fired in one: nothing is left to cancel.
     m_boostFired = true;
     m_shieldedHit.clear();

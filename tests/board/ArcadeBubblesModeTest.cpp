@@ -4,10 +4,12 @@
 #include <algorithm>
 
 #include "ArcadeTest.h"
+#include "app/SharedFiles.h"
 #include "app/SharedMembers.h"
 #include "board/Ball.h"
 #include "board/BallRope.h"
 #include "board/BallRopeManager.h"
+#include "codes/BoostTable.h"
 #include "codes/GridMeasures.h"
 #include "engine/AudioEngine.h"
 
@@ -495,6 +497,85 @@ TEST_F(ArcadeBubblesModeTest, ArmageddonTakesATenthOfTheBoardWithoutSpendingASho
     }
     EXPECT_EQ(left, 40);
     EXPECT_FALSE(mode.armaggedon());  // none left
+}
+
+// A boost that is only a row of the table is armed, shot and removed by its row alone: the bubble
+// it flies as, what its landing takes and how that goes, its sound, its burst and its sight.
+TEST_F(ArcadeBubblesModeTest, ABoostAddedAsARowPlaysByItsRow) {
+    const auto extra = static_cast<BoostTypes>(20);
+    const SharedFiles* files = SharedFiles::getInstance();
+    struct Case {
+        const char* name;
+        BoostShot shot;
+        BoostTake take;
+        BoostRemoval removal;
+        BoostSound sound;
+        bool burns;
+        const char* sight;
+        const char* soundFile;
+        bool pops;  // the plain removal's one pop sound
+    };
+    const Case cases[] = {
+        {"a bubble of the shot's colour blasting two cells round, all at once", BoostShot::ShotColour,
+         BoostTake::Blast, BoostRemoval::AllOneFigure, BoostSound::CottonExplode, true, "eyesight_sniper.png",
+         files->GetCottonExplodeSound(), false},
+        {"a bubble of every colour taking the pairs it touches, as a plain shot goes", BoostShot::Multicolour,
+         BoostTake::ColourGroups, BoostRemoval::Combo, BoostSound::MulticolourExplode, false, nullptr,
+         files->GetMulticolorExplodeSound(), true},
+        {"at once on a tenth of the board, without a shot", BoostShot::Instant, BoostTake::Match,
+         BoostRemoval::AllEachFigure, BoostSound::SuperBombExplode, true, nullptr, files->GetSuperBombExplodeSound(),
+         false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TearDown();
+        SetUp();
+        const ExtraBoostRow row({extra, "20_boost", kBoostNotSold, "star.png", "", "", nullptr,
+                                 "cannon_multicolor.png", nullptr, nullptr, BoostSlot::None, BoostArming::Aimed, false,
+                                 "", nullptr, k.shot, k.take, k.removal, k.sound, k.burns, BoostDots::ShotColour, 0,
+                                 k.sight, false});
+        Boost count(extra, nullptr, "20_boost");
+        count.SetCount(1);
+        moreCounts[extra] = &count;
+        ceiling(3);
+        for (int r = 1; r <= 3; ++r) {
+            for (int c = 0; c < kBoardColumns; ++c) put(r, c, 1 + (c + r) % 6);
+        }
+        const bool instant = k.shot == BoostShot::Instant;
+        ArcadeBubblesMode& mode = arcade();
+        ASSERT_TRUE(mode.ArmBoost(extra, false));
+        EXPECT_EQ(count.GetCount(), 0);
+        EXPECT_EQ(mode.GetCurrentBoost(), extra);
+        size_t taken = mode.GetToRemove().size();
+        if (instant) {
+            EXPECT_EQ(taken, 4u);  // 44 bubbles
+        } else {
+            EXPECT_EQ(scene().m_cannonImage, "cannon_multicolor.png");
+            EXPECT_EQ(scene().m_eyesight, k.sight ? k.sight : files->GetTargetImage());
+            runner.advance(0.6f);  // the arming's cannon switch
+            const int shotColour = scene().GetMyBall()->GetColor();
+            aimUp();
+            mode.OnFingerUp(scene().GetMyBall());
+            ASSERT_TRUE(mode.GetIfTouched());
+            EXPECT_EQ(scene().GetBoostBall()->GetColor(), k.shot == BoostShot::Multicolour ? ColorMulti : shotColour);
+            if (k.take == BoostTake::Blast) {
+                EXPECT_GE(mode.GetToRemove().size(), 6u);
+            }
+        }
+        ASSERT_TRUE(runner.runUntil([&] { return mode.GetCurrentBoost() == BoostNone && !mode.GetIfTouched(); }, 5.f));
+        if (!instant) taken = mode.GetToRemove().size();
+        EXPECT_EQ(mode.GetCurrentMoves(), instant ? 10 : 9);
+        EXPECT_EQ(played(k.soundFile), 1);
+        int pops = 0;
+        for (const std::string& file : engine::AudioEngine::getInstance()->effectsPlayed()) {
+            pops += file.rfind("sounds_ogg/pop", 0) == 0 ? 1 : 0;
+        }
+        EXPECT_EQ(pops, k.pops ? 1 : 0);
+        EXPECT_EQ(particles(files->GetBurningParticle()), k.burns ? static_cast<int>(taken) : 0);
+        if (!instant) {
+            EXPECT_EQ(scene().m_eyesight, files->GetTargetImage());
+        }
+    }
 }
 
 TEST_F(ArcadeBubblesModeTest, AMulticolourShotSwallowedByABlackHoleEndsItsTurn) {

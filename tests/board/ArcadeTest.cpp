@@ -8,19 +8,18 @@
 
 void ArcadeTest::TearDown() {
     _arcade = nullptr;
+    moreCounts.clear();
     RulesTest::TearDown();
 }
 
 ArcadeBubblesMode& ArcadeTest::arcade() {
     if (!_arcade) {
-        const auto made = engine::RefPtr<ArcadeBubblesMode>::adopt(
-            new ArcadeBubblesMode(&scene(), &scene(), &level,
-                                  {{BoostBomb, &bombs},
-                                   {BoostFireball, &fireballs},
-                                   {BoostMulticolor, &multicolours},
-                                   {BoostDeathRow, &deathRows},
-                                   {BoostSniper, &snipers},
-                                   {BoostArmageddon, &armageddons}}));
+        std::map<BoostTypes, Boost*> counts = {{BoostBomb, &bombs},         {BoostFireball, &fireballs},
+                                               {BoostMulticolor, &multicolours}, {BoostDeathRow, &deathRows},
+                                               {BoostSniper, &snipers},     {BoostArmageddon, &armageddons}};
+        counts.insert(moreCounts.begin(), moreCounts.end());
+        const auto made =
+            engine::RefPtr<ArcadeBubblesMode>::adopt(new ArcadeBubblesMode(&scene(), &scene(), &level, counts));
         _arcade = made.get();
         setMode(_arcade);
     }

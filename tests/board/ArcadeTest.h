@@ -1,6 +1,7 @@
 #pragma once
 // Fixture for the arcade rules: the test scene as both interfaces, a level record to shape per
 // test and the bomb and fireball counts.
+#include <map>
 #include <memory>
 
 #include "RulesTest.h"
@@ -25,6 +26,8 @@ protected:
     Boost deathRows{BoostDeathRow, nullptr, Boost::KeyFor(BoostDeathRow)};
     Boost snipers{BoostSniper, nullptr, Boost::KeyFor(BoostSniper)};
     Boost armageddons{BoostArmageddon, nullptr, Boost::KeyFor(BoostArmageddon)};
+    // Counts of boosts a test brings in, handed to the rules with the others when they are made.
+    std::map<BoostTypes, Boost*> moreCounts;
 
 private:
     ArcadeBubblesMode* _arcade = nullptr;

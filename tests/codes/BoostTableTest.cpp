@@ -39,7 +39,9 @@ TEST(BoostTableTest, AnExtraRowLastsAsLongAsItsHandle) {
     const auto extra = static_cast<BoostTypes>(20);
     {
         const ExtraBoostRow row({extra, "20_boost", ProductMoreShots, "star.png", "", "", nullptr, nullptr, nullptr,
-                                 nullptr, BoostSlot::None, BoostArming::Instant, false, "", nullptr});
+                                 nullptr, BoostSlot::None, BoostArming::Instant, false, "", nullptr, BoostShot::None,
+                                 BoostTake::Match, BoostRemoval::Combo, BoostSound::None, false, BoostDots::ShotColour, 0,
+                                 nullptr, false});
         ASSERT_NE(FindBoostRow(extra), nullptr);
         EXPECT_STREQ(BoostImage(extra), "star.png");
     }

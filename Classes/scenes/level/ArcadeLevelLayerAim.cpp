@@ -10,6 +10,7 @@
 #include "board/Ball.h"
 #include "board/BubblesAlgorithm.h"
 #include "board/BubblesNode.h"
+#include "codes/BoostTable.h"
 
 float ArcadeLevelLayer::GetCannonRotation() const {
     // Under the sniper the cannon's own angle is still what callers expect.
@@ -27,7 +28,7 @@ engine::Vec2 ArcadeLevelLayer::GetBubbleSoapSniperPosition() const {
 }
 
 void ArcadeLevelLayer::SetTargetVisibility(const bool& visible) {
-    if (m_mode && m_mode->GetCurrentBoost() == BoostSniper) {
+    if (m_mode && BoostRowOrPlain(m_mode->GetCurrentBoost()).shot == BoostShot::Sniper) {
         if (m_target) m_target->setVisible(visible);
         return;
     }
@@ -46,31 +47,29 @@ void ArcadeLevelLayer::SetCannonRotation(const float& degrees) {
     m_aimRotation = angle;
     m_aimTrace.known = false;
     if (m_mode && !m_mode->GetIfTouched()) {
-        const BoostTypes boost = m_mode->GetCurrentBoost();
+        const BoostRow& boost = BoostRowOrPlain(m_mode->GetCurrentBoost());
         engine::Color3B color;
-        switch (boost) {
-            case BoostFireball: color = engine::Color3B(255, 180, 0); break;
-            case BoostBomb: color = engine::Color3B(201, 248, 255); break;
-            case BoostDeathRow: color = engine::Color3B(112, 235, 132); break;
-            case BoostMulticolor: color = Ball::GetColor(ColorMulti); break;
-            case BoostNone:
-            case BoostSniper:
-            case BoostArmageddon:
-            case BoostSuperBomb:
-            case BoostMagicBubbles:
-            case BoostRainbow:
+        switch (boost.dots) {
+            case BoostDots::Fixed:
+                color = engine::Color3B(static_cast<uint8_t>(boost.dotColour >> 16),
+                                        static_cast<uint8_t>(boost.dotColour >> 8), static_cast<uint8_t>(boost.dotColour));
+                break;
+            case BoostDots::Rainbow: color = Ball::GetColor(ColorMulti); break;
+            case BoostDots::ShotColour:
                 color = Ball::GetColor(m_myBall->GetSprite()->isVisible() ? m_myBall : m_nextBall);
                 break;
         }
         if (!(color == m_aimColor)) {
             for (engine::Sprite* dot : m_aimDots) {
-                dot->setColor(boost == BoostMulticolor ? Ball::GetColor(static_cast<int>(lrand48() % 6 + 1)) : color);
+                dot->setColor(boost.dots == BoostDots::Rainbow ? Ball::GetColor(static_cast<int>(lrand48() % 6 + 1))
+                                                               : color);
             }
             m_aimColor = color;
         }
-        if (boost != BoostSniper) {
+        if (boost.shot != BoostShot::Sniper) {
             const SharedMembers* shared = SharedMembers::getInstance();
-            const bool fireball = boost == BoostFireball;
+            // A shot that passes through bubbles shows only its first straight run.
+            const bool passThrough = boost.shot == BoostShot::PassThrough;
             const engine::Vec2 p0 = GetCannonPosition();
             const engine::Vec2 start = m_bubblesNode->convertToNodeSpace(p0);
             const BubblesAlgorithm::Path trace = BubblesAlgorithm().TraceShot(this, angle, start);
@@ -78,7 +77,7 @@ void ArcadeLevelLayer::SetCannonRotation(const float& degrees) {
             std::vector<engine::Vec2> points{p0};
             for (const engine::Vec2& p : trace.points) {
                 points.push_back(m_bubblesNode->convertToWorldSpace(p));
-                if (fireball) break;
+                if (passThrough) break;
             }
             const double D = shared->m_ballDiameter;
             const float s = static_cast<float>(0.6 * D);
@@ -105,7 +104,7 @@ void ArcadeLevelLayer::SetCannonRotation(const float& degrees) {
                     dot->setPosition(at);
                     dot->setVisible(shown);
                     bool passed;
-                    if (fireball) {
+                    if (passThrough) {
                         passed = d.x < 0 ? at.x < shared->m_boardLeftX : at.x > shared->m_boardRightX;
                     } else {
                         passed = d.x < 0 ? at.x < end.x : at.x > end.x;
@@ -115,7 +114,7 @@ void ArcadeLevelLayer::SetCannonRotation(const float& degrees) {
                         h = at.distance(end);
                         break;
                     }
-                    if ((d.y > 0 && at.y > end.y) || (fireball && at.y > shared->m_boardTopY + D)) break;
+                    if ((d.y > 0 && at.y > end.y) || (passThrough && at.y > shared->m_boardTopY + D)) break;
                     a = at;
                     h = s;
                     ++next;

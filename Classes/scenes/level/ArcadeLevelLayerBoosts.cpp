@@ -411,9 +411,10 @@ void ArcadeLevelLayer::LanternUpCommon(const BoostTypes& type, bool up) {
         if (shine) {
             if (!shine->getParent()) addChild(shine, 2);
             const engine::Vec2 at = button->getPosition();
-            shine->setPosition(type == BoostBomb ? engine::Vec2(at.x, at.y + shine->getBoundingBox().size.height *
-                                                                                 it->second.shineOffset)
-                                                 : at);
+            const BoostRow* row = FindBoostRow(type);
+            shine->setPosition(row && row->shineOffset
+                                   ? engine::Vec2(at.x, at.y + shine->getBoundingBox().size.height * it->second.shineOffset)
+                                   : at);
             shine->stopAllActions();
             shine->runAction(engine::RepeatForever::create(
                 engine::Sequence::create({engine::FadeTo::create(0.7f, 255), engine::DelayTime::create(0.5f),
@@ -429,9 +430,11 @@ void ArcadeLevelLayer::LanternUpCommon(const BoostTypes& type, bool up) {
 
 void ArcadeLevelLayer::update(float dt) {
     LevelLayer::update(dt);
-    // A lit lantern's shine (but the bomb's) stays centred on its button.
+    // A lit lantern's shine stays centred on its button, but one placed off it.
     for (auto& [type, item] : m_boostItems) {
-        if (type == BoostBomb || !item.shine || !item.shine->getParent() || !item.button) continue;
+        if (!item.shine || !item.shine->getParent() || !item.button) continue;
+        const BoostRow* row = FindBoostRow(type);
+        if (row && row->shineOffset) continue;
         item.shine->setPosition(item.button->getPosition());
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/SharedMembers.h"
+#include "codes/BoostTable.h"
 #include "effects/galaxy.h"
 #include "engine/Follow.h"
 #include "engine/ParticleSystemQuad.h"
@@ -68,7 +69,9 @@ engine::Sprite* BoostShotPictures::Armed(BoostTypes type, engine::Sprite* boostS
     keep(flash);
 
     engine::Node* holder = parent->getParent();
-    if (type != BoostFireball || !holder) return flash;
+    // A shot that burns through bubbles glows while it waits.
+    const BoostRow* row = FindBoostRow(type);
+    if (!row || row->shot != BoostShot::PassThrough || !holder) return flash;
     drop(m_armedGlow);
     if (engine::ParticleSystem* glow = fireGlow(kArmedGlowTag, 0.7f, 0.35f, 40)) {
         // The flash only shrinks in place, so the glow stays where it starts, half a bubble below.

@@ -115,12 +115,15 @@ TEST_F(BoostBarTest, AClickArmsFromTheLanternOrTheStockOrOffersOne) {
 }
 
 // A boost that is only a new row of the table: the bar makes its lantern in its place with its
-// meter, hint arrow and stock, and with no stock a click opens the shop on its product and panel.
+// meter, hint arrow and stock; with stock a click arms it and the aim takes its dots' colour, and
+// with none a click opens the shop on its product and panel.
 TEST_F(BoostBarTest, ABoostAddedAsARowGetsItsLanternAndItsShop) {
     const auto extra = static_cast<BoostTypes>(20);
     const ExtraBoostRow row({extra, "20_boost", ProductMoreShots, "deathrow_empty.png", "deathrow_full.png",
                              "deathrow_shine.png", nullptr, nullptr, "pressed_on_extra_lantern", "boost4_panel",
-                             BoostSlot::UpperRight, BoostArming::Lantern, true, "", nullptr});
+                             BoostSlot::UpperRight, BoostArming::Lantern, true, "", nullptr, BoostShot::ShotColour,
+                             BoostTake::Blast, BoostRemoval::AllOneFigure, BoostSound::CottonExplode, true,
+                             BoostDots::Fixed, 0x123456, nullptr, false});
     play(1);
     ZerarozIvivirOdevIvod* button = scene->GetBoostButton(extra);
     ZerarozIvivirOdevIvod* fireball = scene->GetBoostButton(BoostFireball);
@@ -132,6 +135,15 @@ TEST_F(BoostBarTest, ABoostAddedAsARowGetsItsLanternAndItsShop) {
     EXPECT_NE(scene->GetArrow(extra), nullptr);
     ASSERT_NE(scene->GetBoostCounter(extra), nullptr);
     EXPECT_EQ(scene->GetBoostCounter(extra)->GetKey(), "20_boost");
+    stock(extra, 1);
+    click(extra);
+    EXPECT_EQ(mode().GetCurrentBoost(), extra);
+    EXPECT_EQ(stored(extra), 0);
+    scene->SetCannonRotation(10.f);
+    EXPECT_EQ(scene->GetAimDots()[0]->getColor(), engine::Color3B(0x12, 0x34, 0x56));
+    ASSERT_TRUE(mode().cancelActiveBoost());
+    runner.advance(0.2f);
+    stock(extra, 0);
     click(extra);
     runner.advance(1.f);
     PurchaseBoostPopup* popup = scene->GetBoostPurchasePopup();
@@ -148,7 +160,9 @@ TEST_F(BoostBarTest, ABoostAddedAsARowGetsItsLanternAndItsShop) {
 TEST_F(BoostBarTest, ABoostWithoutALanternGetsNoButton) {
     const auto extra = static_cast<BoostTypes>(20);
     const ExtraBoostRow row({extra, "20_boost", kBoostNotSold, "star.png", "", "", nullptr, nullptr, nullptr,
-                             nullptr, BoostSlot::None, BoostArming::Instant, true, "", nullptr});
+                             nullptr, BoostSlot::None, BoostArming::Instant, true, "", nullptr, BoostShot::None,
+                             BoostTake::Match, BoostRemoval::Combo, BoostSound::None, false, BoostDots::ShotColour, 0,
+                             nullptr, false});
     play(1);
     EXPECT_EQ(scene->GetBoostButton(extra), nullptr);
     EXPECT_EQ(scene->GetMeter(extra), nullptr);
