@@ -1,9 +1,8 @@
 #include "engine/RepeatForever.h"
 
-#include <cmath>
-
 #include "engine/FiniteTimeAction.h"
 #include "engine/Log.h"
+#include "engine/Remainder.h"
 
 namespace engine {
 
@@ -33,7 +32,7 @@ void RepeatForever::step(float dt) {
     _inner->startWithTarget(getTarget());
     const float duration = _inner->getDuration();
     if (duration <= 0.f) return;
-    leftover = std::fmod(leftover, duration);
+    leftover = remainderOf(leftover, duration);
     _inner->advance(leftover);
 }
 
