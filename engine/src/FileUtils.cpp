@@ -26,6 +26,8 @@ std::string environment(const char* name) {
 }
 
 std::string absolute(const std::string& path) {
+    // The library gives an absolute path back as it stands; it would still split it first.
+    if (!path.empty() && path.front() == '/') return path;
     std::error_code error;
     const fs::path result = fs::absolute(path, error);
     return error ? path : result.string();
@@ -41,9 +43,11 @@ std::string join(const std::string& folder, const std::string& name) {
     return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
+// What std::filesystem::is_regular_file asks (stat, links followed), without building a path of
+// the name: a map's buttons and labels look their pictures up thousands of times.
 bool isRegularFile(const std::string& path) {
-    std::error_code error;
-    return fs::is_regular_file(path, error);
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 std::string homeDirectory() {
