@@ -6,22 +6,31 @@
 #include <cmath>
 #include <cstring>
 
+#include "PixelLanes.h"
+
 namespace engine {
 namespace sdl {
 
 ParticleLayer::Picture ParticleLayer::Picture::load(const std::string& path) {
-    Picture picture;
     SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) return picture;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!loaded) return Picture();
+    Picture picture = fromSurface(loaded);
     SDL_FreeSurface(loaded);
+    return picture;
+}
+
+ParticleLayer::Picture ParticleLayer::Picture::fromSurface(SDL_Surface* surface) {
+    Picture picture;
+    SDL_Surface* argb = surface ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     if (!argb) return picture;
     std::vector<uint32_t> rows(static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h));
     for (int y = 0; y < argb->h; ++y) {
         const auto* row = static_cast<const uint8_t*>(argb->pixels) + static_cast<ptrdiff_t>(y) * argb->pitch;
         std::copy_n(reinterpret_cast<const uint32_t*>(row), argb->w, &rows[static_cast<size_t>(y) * argb->w]);
     }
-    picture = fromArgb(argb->w, argb->h, rows.data());
+    picture.width = argb->w;
+    picture.height = argb->h;
+    picture.pixels = std::move(rows);
     SDL_FreeSurface(argb);
     return picture;
 }
@@ -58,10 +67,13 @@ void centresWithin(float lo, float hi, int size, int& first, int& last) {
     last = std::min(size - 1, static_cast<int>(std::floor(hi - 0.5f)));
 }
 
-// Two pixels at a time, a channel in each 16-bit lane (the bytes of 32-bit ARGB in memory order:
-// blue, green, red, alpha). Every product of two channels fits in a lane.
-typedef uint16_t Lanes __attribute__((vector_size(16)));
-typedef uint8_t Bytes __attribute__((vector_size(16)));
+using lanes::Bytes;
+using lanes::Lanes;
+using lanes::alphaOf;
+using lanes::div255;
+using lanes::high;
+using lanes::low;
+using lanes::narrow;
 typedef float Floats __attribute__((vector_size(16)));
 typedef int32_t Ints __attribute__((vector_size(16)));
 
@@ -74,39 +86,6 @@ SDL_Vertex onWholePixels(const SDL_Vertex& v, const ParticleLayer::Picture& pict
     const float ph = static_cast<float>(picture.height);
     out.tex_coord = {std::trunc(v.tex_coord.x * pw) / pw, std::trunc(v.tex_coord.y * ph) / ph};
     return out;
-}
-
-// x / 255 rounded down, for x up to 65,534.
-inline Lanes div255(Lanes x) { return (x + (x >> 8) + 1) >> 8; }
-
-inline Lanes alphaOf(Lanes x) { return __builtin_shufflevector(x, x, 3, 3, 3, 3, 7, 7, 7, 7); }
-
-// The first and the last two of four pixels, widened to lanes.
-inline Lanes low(Bytes b) {
-    return reinterpret_cast<Lanes>(__builtin_shufflevector(b, Bytes{}, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
-}
-inline Lanes high(Bytes b) {
-    return reinterpret_cast<Lanes>(__builtin_shufflevector(b, Bytes{}, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31));
-}
-// Four pixels again from lanes that each hold at most 255.
-inline Bytes narrow(Lanes lo, Lanes hi) {
-    const Bytes a = reinterpret_cast<Bytes>(lo);
-    const Bytes b = reinterpret_cast<Bytes>(hi);
-    return __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
-}
-
-// Two pixels of light over (or added to) two of the layer's.
-template <bool kAdds>
-inline Lanes mix(Lanes texels, Lanes under, Lanes tint, Lanes alphaLanes) {
-    // Tinted, then premultiplied by its alpha (which stays in its own lane).
-    const Lanes tinted = div255(texels * tint);
-    const Lanes alpha = alphaOf(tinted);
-    const Lanes light = (div255(tinted * alpha) & ~alphaLanes) | (alpha & alphaLanes);
-    if (kAdds) {
-        const Lanes sum = under + light;
-        return ((sum > 255 ? Lanes{} + 255 : sum) & ~alphaLanes) | (under & alphaLanes);
-    }
-    return light + div255(under * (255 - alpha));
 }
 
 // The pixels of one quad, in SDL's arithmetic: the texel tinted, then premultiplied by its
@@ -126,8 +105,7 @@ void fillQuad(const ParticleLayer::Picture& picture, const Corners& q, uint32_t*
     const Floats steps{0.f, 1.f, 2.f, 3.f};
     const Floats lastCol = Floats{} + (pw - 1.f);
     const Floats lastLine = Floats{} + (ph - 1.f);
-    const Lanes tint = {q.color.b, q.color.g, q.color.r, q.color.a, q.color.b, q.color.g, q.color.r, q.color.a};
-    const Lanes alphaLanes = {0, 0, 0, 0xffff, 0, 0, 0, 0xffff};
+    const Lanes tint = lanes::tintOf(q.color.r, q.color.g, q.color.b, q.color.a);
     const uint32_t* texels = picture.pixels.data();
     // Texels less opaque than this are clear once tinted: they change nothing.
     if (q.color.a == 0) return;
@@ -189,8 +167,8 @@ void fillQuad(const ParticleLayer::Picture& picture, const Corners& q, uint32_t*
             if (count < 4) std::copy_n(row + x, count, tail);
             Bytes bytes;
             std::memcpy(&bytes, under, sizeof bytes);
-            bytes = narrow(mix<kAdds>(low(light), low(bytes), tint, alphaLanes),
-                           mix<kAdds>(high(light), high(bytes), tint, alphaLanes));
+            bytes = narrow(lanes::mix<kAdds>(low(light), low(bytes), tint),
+                           lanes::mix<kAdds>(high(light), high(bytes), tint));
             std::memcpy(under, &bytes, sizeof bytes);
             if (count < 4) std::copy_n(tail, count, row + x);
         }
@@ -322,11 +300,10 @@ inline void lightOnto(const uint32_t* light, uint32_t* target) {
     Bytes under;
     std::memcpy(&l, light, sizeof l);
     std::memcpy(&under, target, sizeof under);
-    const Lanes alphaLanes = {0, 0, 0, 0xffff, 0, 0, 0, 0xffff};
-    const auto one = [&alphaLanes](Lanes lit, Lanes below) -> Lanes {
+    const auto one = [](Lanes lit, Lanes below) -> Lanes {
         if (kAdds) {
             const Lanes sum = below + lit;
-            return ((sum > 255 ? Lanes{} + 255 : sum) & ~alphaLanes) | (below & alphaLanes);
+            return ((sum > 255 ? Lanes{} + 255 : sum) & ~lanes::kAlphaLanes) | (below & lanes::kAlphaLanes);
         }
         return lit + div255(below * (255 - alphaOf(lit)));
     };

@@ -175,6 +175,12 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D* texture) {
     if (surface) {
         made = SDL_CreateTextureFromSurface(_renderer, surface);
         if (made && isOpaque(surface)) _opaque.insert(made);
+        // The processor draws rectangles of it itself from a copy of its texels (a colour key aside).
+        if (made && _software && _targetSurface && !SDL_HasColorKey(surface)) {
+            ParticleLayer::Picture& picture = _pictures[path];
+            if (picture.empty()) picture = ParticleLayer::Picture::fromSurface(surface);
+            if (!picture.empty()) _texels[made] = &picture;
+        }
         SDL_FreeSurface(surface);
     }
     if (made) {

@@ -81,20 +81,54 @@ void SdlRenderer::flush() {
 void SdlRenderer::draw(const Batch& batch, const SDL_Vertex* vertices, const int* indices, size_t indexCount) {
     if (batch.picture) return drawLayered(batch, vertices, indices, indexCount);
     SDL_RenderSetClipRect(_renderer, batch.clipped ? &batch.clip : nullptr);
-    if (batch.texture) {
-        // An opaque picture blended at full opacity replaces the pixels under it: drawn so, SDL's
-        // software renderer copies (and stretches) it without mixing, several times faster.
-        SDL_BlendMode mode = batch.blend;
-        if (mode == SDL_BLENDMODE_BLEND && _opaque.count(batch.texture) &&
-            std::all_of(indices, indices + indexCount, [vertices](int i) { return vertices[i].color.a == 255; })) {
-            mode = SDL_BLENDMODE_NONE;
-        }
-        SDL_SetTextureBlendMode(batch.texture, mode);
-    } else {
+    if (!batch.texture) {
         SDL_SetRenderDrawBlendMode(_renderer, batch.blend);
+        SDL_RenderGeometry(_renderer, nullptr, vertices, static_cast<int>(batch.vertexCount), indices,
+                           static_cast<int>(indexCount));
+        return;
+    }
+    // An opaque picture blended at full opacity replaces the pixels under it: drawn so, SDL's
+    // software renderer copies (and stretches) it without mixing, several times faster.
+    SDL_BlendMode mode = batch.blend;
+    if (mode == SDL_BLENDMODE_BLEND && _opaque.count(batch.texture) &&
+        std::all_of(indices, indices + indexCount, [vertices](int i) { return vertices[i].color.a == 255; })) {
+        mode = SDL_BLENDMODE_NONE;
+    }
+    SDL_SetTextureBlendMode(batch.texture, mode);
+    const auto texels = _texels.find(batch.texture);
+    if (texels != _texels.end() && _targetSurface && !SDL_GetRenderTarget(_renderer)) {
+        return drawBlitted(batch, mode, *texels->second, vertices, indices, indexCount);
     }
     SDL_RenderGeometry(_renderer, batch.texture, vertices, static_cast<int>(batch.vertexCount), indices,
                        static_cast<int>(indexCount));
+}
+
+void SdlRenderer::drawBlitted(const Batch& batch, SDL_BlendMode mode, const ParticleLayer::Picture& picture,
+                              const SDL_Vertex* vertices, const int* indices, size_t indexCount) {
+    const QuadBlitter::Target target{static_cast<uint32_t*>(_targetSurface->pixels), _targetSurface->pitch,
+                                     _targetSurface->w, _targetSurface->h};
+    const SDL_Rect* clip = batch.clipped ? &batch.clip : nullptr;
+    // SDL pairs a call's triangles from its first index: the runs it is handed start at whole quads.
+    size_t handed = 0;  // indices before this one are drawn or handed to SDL
+    bool flushed = false;
+    QuadBlitter::Placed placed;
+    for (size_t k = 0; k + 6 <= indexCount; k += 6) {
+        if (!QuadBlitter::place(picture, mode, vertices, indices + k, clip, target, placed)) continue;
+        if (handed < k) {
+            SDL_RenderGeometry(_renderer, batch.texture, vertices, static_cast<int>(batch.vertexCount), indices + handed,
+                               static_cast<int>(k - handed));
+            flushed = false;
+        }
+        // What SDL has queued lies under the rectangle.
+        if (!flushed) SDL_RenderFlush(_renderer);
+        flushed = true;
+        _blitter.draw(picture, mode, placed, target);
+        handed = k + 6;
+    }
+    if (handed < indexCount) {
+        SDL_RenderGeometry(_renderer, batch.texture, vertices, static_cast<int>(batch.vertexCount), indices + handed,
+                           static_cast<int>(indexCount - handed));
+    }
 }
 
 void SdlRenderer::drawLayered(const Batch& batch, const SDL_Vertex* vertices, const int* indices, size_t indexCount) {

@@ -19,13 +19,16 @@ namespace sdl {
 
 class ParticleLayer {
 public:
-    // A particle picture's pixels: 32-bit ARGB with straight alpha, rows top-down.
+    // A picture's pixels (a particle's, or any image the processor draws): 32-bit ARGB with straight
+    // alpha, rows top-down.
     struct Picture {
         int width = 0;
         int height = 0;
         std::vector<uint32_t> pixels;
         // From an image file (straight alpha, any format SDL_image reads); empty when it cannot be read.
         static Picture load(const std::string& path);
+        // From a loaded image (any format; a colour key is not kept); empty when it cannot be converted.
+        static Picture fromSurface(SDL_Surface* surface);
         // From 32-bit ARGB pixels with straight alpha.
         static Picture fromArgb(int width, int height, const uint32_t* pixels);
         bool empty() const { return width <= 0 || height <= 0; }

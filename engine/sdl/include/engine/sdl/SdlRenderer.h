@@ -22,6 +22,7 @@
 #include "engine/RefPtr.h"
 #include "engine/Texture2D.h"
 #include "engine/sdl/ParticleLayer.h"
+#include "engine/sdl/QuadBlitter.h"
 
 namespace engine {
 
@@ -166,6 +167,10 @@ private:
     void flush();
     void draw(const Batch& batch, const SDL_Vertex* vertices, const int* indices, size_t indexCount);
     void drawLayered(const Batch& batch, const SDL_Vertex* vertices, const int* indices, size_t indexCount);
+    // The batch's rectangles put straight onto the target surface by the processor where that leaves
+    // SDL's pixels (QuadBlitter), the rest handed to SDL in order.
+    void drawBlitted(const Batch& batch, SDL_BlendMode mode, const ParticleLayer::Picture& picture,
+                     const SDL_Vertex* vertices, const int* indices, size_t indexCount);
     // The picture a particle system is filled from in a layer: for added or blended light in a
     // frame that is kept, from an image file; null otherwise (SDL draws it).
     const ParticleLayer::Picture* layerPicture(ParticleSystemQuad* system);
@@ -213,8 +218,12 @@ private:
     SDL_Texture* _layerTexture = nullptr;
     SDL_Surface* _targetSurface = nullptr;
     size_t _layerPixels = 0;
-    // Particle pictures by image path; an empty one for a file that cannot be read.
+    // Pictures by image path, for the particle layers and the blitter; an empty one for a file that
+    // cannot be read.
     std::unordered_map<std::string, ParticleLayer::Picture> _pictures;
+    // The texels of each image texture, on a software renderer drawing a target surface.
+    std::unordered_map<SDL_Texture*, const ParticleLayer::Picture*> _texels;
+    QuadBlitter _blitter;
     SDL_Texture* _issueTarget = nullptr;  // where the frame's batches go: the frame or its picture
     FrameDrawing _frame;
     FrameDrawing _lastFrame;

@@ -1,0 +1,144 @@
+#include "engine/sdl/QuadBlitter.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "PixelLanes.h"
+
+namespace engine {
+namespace sdl {
+
+bool QuadBlitter::place(const ParticleLayer::Picture& picture, SDL_BlendMode mode, const SDL_Vertex* vertices,
+                        const int* indices, const SDL_Rect* clip, const Target& target, Placed& out) {
+    if (picture.empty() || (mode != SDL_BLENDMODE_NONE && mode != SDL_BLENDMODE_BLEND && mode != SDL_BLENDMODE_ADD)) {
+        return false;
+    }
+    // Two triangles sharing the edge from the bottom-right to the top-left corner.
+    if (indices[3] != indices[2] || indices[4] != indices[1]) return false;
+    const SDL_Vertex& bl = vertices[indices[0]];
+    const SDL_Vertex& br = vertices[indices[1]];
+    const SDL_Vertex& tl = vertices[indices[2]];
+    const SDL_Vertex& tr = vertices[indices[5]];
+    const auto sameColor = [](const SDL_Color& a, const SDL_Color& b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    };
+    if (bl.position.y != br.position.y || tl.position.y != tr.position.y || bl.position.x != tl.position.x ||
+        br.position.x != tr.position.x || !(br.position.x > bl.position.x) || !(bl.position.y > tl.position.y)) {
+        return false;
+    }
+    if (bl.tex_coord.x != tl.tex_coord.x || br.tex_coord.x != tr.tex_coord.x || bl.tex_coord.y != br.tex_coord.y ||
+        tl.tex_coord.y != tr.tex_coord.y || !(br.tex_coord.x > bl.tex_coord.x) || !(bl.tex_coord.y > tl.tex_coord.y)) {
+        return false;
+    }
+    if (!sameColor(bl.color, br.color) || !sameColor(bl.color, tl.color) || !sameColor(bl.color, tr.color)) return false;
+    // SDL cuts the corner's place and the texels' edges towards zero.
+    out.to = {static_cast<int>(tl.position.x), static_cast<int>(tl.position.y),
+              static_cast<int>(br.position.x - tl.position.x), static_cast<int>(bl.position.y - tl.position.y)};
+    const float pw = static_cast<float>(picture.width);
+    const float ph = static_cast<float>(picture.height);
+    const int left = static_cast<int>(tl.tex_coord.x * pw);
+    const int top = static_cast<int>(tl.tex_coord.y * ph);
+    out.from = {left, top, static_cast<int>(br.tex_coord.x * pw) - left, static_cast<int>(bl.tex_coord.y * ph) - top};
+    out.color = bl.color;
+    if (out.to.w <= 0 || out.to.h <= 0 || out.from.w <= 0 || out.from.h <= 0 || out.from.x < 0 || out.from.y < 0 ||
+        out.from.x + out.from.w > picture.width || out.from.y + out.from.h > picture.height) {
+        return false;
+    }
+    const SDL_Rect surface{0, 0, target.width, target.height};
+    if (!SDL_IntersectRect(&out.to, &surface, &out.shown)) return false;
+    // SDL steps through a rectangle that the clip cuts, or a blend that the surface's edge cuts, in
+    // other ways; a blend at its texels' size goes through other arithmetic.
+    SDL_Rect inClip = out.shown;
+    if (clip && (!SDL_IntersectRect(&out.shown, clip, &inClip) || !SDL_RectEquals(&inClip, &out.shown))) return false;
+    if (mode != SDL_BLENDMODE_BLEND) return true;
+    const bool cut = out.shown.w != out.to.w || out.shown.h != out.to.h;
+    const bool scaled = out.from.w != out.to.w || out.from.h != out.to.h;
+    return scaled && !cut;
+}
+
+namespace {
+
+using lanes::Bytes;
+using lanes::Lanes;
+
+// Four texels put onto four pixels.
+template <SDL_BlendMode kMode>
+inline void four(const uint32_t* texels, uint32_t* under, Lanes tint, bool tinted) {
+    Bytes light;
+    std::memcpy(&light, texels, sizeof light);
+    if (kMode == SDL_BLENDMODE_NONE) {
+        if (tinted) light = lanes::narrow(lanes::div255(lanes::low(light) * tint), lanes::div255(lanes::high(light) * tint));
+        std::memcpy(under, &light, sizeof light);
+        return;
+    }
+    const uint32_t alphas = texels[0] >> 24 | (texels[1] >> 24) << 8 | (texels[2] >> 24) << 16 | (texels[3] >> 24) << 24;
+    // Clear texels change nothing; opaque ones, untinted and blended, replace what is under them.
+    if (alphas == 0) return;
+    if (kMode == SDL_BLENDMODE_BLEND && !tinted && alphas == 0xffffffffu) {
+        std::memcpy(under, texels, sizeof light);
+        return;
+    }
+    Bytes below;
+    std::memcpy(&below, under, sizeof below);
+    constexpr bool kAdds = kMode == SDL_BLENDMODE_ADD;
+    const Bytes mixed = lanes::narrow(lanes::mix<kAdds>(lanes::low(light), lanes::low(below), tint),
+                                      lanes::mix<kAdds>(lanes::high(light), lanes::high(below), tint));
+    std::memcpy(under, &mixed, sizeof mixed);
+}
+
+template <SDL_BlendMode kMode>
+void rows(const ParticleLayer::Picture& picture, const QuadBlitter::Placed& placed, const uint32_t* columns,
+          const QuadBlitter::Target& target) {
+    const SDL_Color& c = placed.color;
+    const Lanes tint = lanes::tintOf(c.r, c.g, c.b, c.a);
+    const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
+    const int count = placed.shown.w;
+    const uint32_t step = (static_cast<uint32_t>(placed.from.h) << 16) / static_cast<uint32_t>(placed.to.h);
+    uint32_t texels[4];
+    uint32_t tail[4];
+    for (int y = placed.shown.y; y < placed.shown.y + placed.shown.h; ++y) {
+        const uint32_t at = step / 2 + step * static_cast<uint32_t>(y - placed.to.y);
+        const uint32_t* line = &picture.pixels[static_cast<size_t>(placed.from.y + static_cast<int>(at >> 16)) * picture.width];
+        uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(target.pixels) +
+                                                    static_cast<ptrdiff_t>(y) * target.pitch) + placed.shown.x;
+        if (kMode == SDL_BLENDMODE_NONE && !tinted && placed.from.w == placed.to.w) {
+            std::memcpy(row, line + columns[0], static_cast<size_t>(count) * sizeof(uint32_t));
+            continue;
+        }
+        int x = 0;
+        for (; x + 4 <= count; x += 4) {
+            for (int k = 0; k < 4; ++k) texels[k] = line[columns[x + k]];
+            four<kMode>(texels, row + x, tint, tinted);
+        }
+        if (x == count) continue;
+        // The row's last pixels (fewer than four) through copies of their own.
+        const int left = count - x;
+        for (int k = 0; k < 4; ++k) texels[k] = k < left ? line[columns[x + k]] : 0u;
+        std::copy_n(row + x, left, tail);
+        four<kMode>(texels, tail, tint, tinted);
+        std::copy_n(tail, left, row + x);
+    }
+}
+
+}  // namespace
+
+void QuadBlitter::draw(const ParticleLayer::Picture& picture, SDL_BlendMode mode, const Placed& placed,
+                       const Target& target) {
+    if (placed.shown.w <= 0 || placed.shown.h <= 0) return;
+    // SDL's nearest texel: a 16.16 step from half a step in.
+    const uint32_t step = (static_cast<uint32_t>(placed.from.w) << 16) / static_cast<uint32_t>(placed.to.w);
+    _columns.resize(static_cast<size_t>(placed.shown.w));
+    for (int i = 0; i < placed.shown.w; ++i) {
+        const uint32_t at = step / 2 + step * static_cast<uint32_t>(placed.shown.x - placed.to.x + i);
+        _columns[static_cast<size_t>(i)] = static_cast<uint32_t>(placed.from.x) + (at >> 16);
+    }
+    switch (mode) {
+    case SDL_BLENDMODE_NONE: return rows<SDL_BLENDMODE_NONE>(picture, placed, _columns.data(), target);
+    case SDL_BLENDMODE_BLEND: return rows<SDL_BLENDMODE_BLEND>(picture, placed, _columns.data(), target);
+    case SDL_BLENDMODE_ADD: return rows<SDL_BLENDMODE_ADD>(picture, placed, _columns.data(), target);
+    default: return;
+    }
+}
+
+}  // namespace sdl
+}  // namespace engine
