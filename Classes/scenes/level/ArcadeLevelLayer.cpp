@@ -15,6 +15,7 @@
 #include "board/DollsBubbleManager.h"
 #include "board/LevelInitializer.h"
 #include "board/TurnBubbleManager.h"
+#include "codes/BoostTable.h"
 #include "engine/AudioEngine.h"
 #include "engine/DelayTime.h"
 #include "engine/Dictionary.h"
@@ -141,9 +142,10 @@ BaseBubblesMode* ArcadeLevelLayer::GetMode() {
     m_boostMenu->setAnchorPoint(engine::Vec2(0.f, 0.f));
     addChild(m_boostMenu, 6);
     CreateInGameMenu(static_cast<float>(1.5 * D / 300), 0.f);
-    // The multicolour and death-row counters keep their stored counts; the scene owns them too.
-    for (BoostTypes type : {BoostFireball, BoostBomb, BoostMulticolor, BoostDeathRow}) {
-        if (!m_counters.count(type)) AddCounter(type);
+    // The counter of every boost with a lantern keeps its stored count, on this level's bar or not
+    // (multicolour and death row); the scene owns them too.
+    for (const BoostRow& row : BoostRows()) {
+        if (row.slot != BoostSlot::None && !m_counters.count(row.type)) AddCounter(row.type);
     }
     SetTarget(nullptr, m_level);
     m_mode = new ArcadeBubblesMode(this, this, m_level, m_counters);

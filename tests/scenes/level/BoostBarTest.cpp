@@ -171,6 +171,29 @@ TEST_F(BoostBarTest, ABoostWithoutALanternGetsNoButton) {
     EXPECT_LT(scene->GetBoostButton(BoostBomb)->getPositionX(), scene->GetBoostButton(BoostFireball)->getPositionX());
 }
 
+// A boost with a lantern that this level's bar does not show (as multicolour and death row) keeps
+// its stored stock, and the rules can arm it from there.
+TEST_F(BoostBarTest, ALanternOffTheBarKeepsItsStockForTheRules) {
+    const auto extra = static_cast<BoostTypes>(20);
+    const ExtraBoostRow row({extra, "20_boost", ProductMoreShots, "deathrow_empty.png", "deathrow_full.png",
+                             "deathrow_shine.png", nullptr, nullptr, "pressed_on_extra_lantern", "boost4_panel",
+                             BoostSlot::UpperRight, BoostArming::Lantern, false, "", nullptr, BoostShot::ShotColour,
+                             BoostTake::Row, BoostRemoval::AllOneFigure, BoostSound::CottonExplode, true,
+                             BoostDots::ShotColour, 0, nullptr, false});
+    {
+        Boost bought(extra, nullptr, Boost::KeyFor(extra));
+        bought.SetCount(2);
+        bought.Save();
+    }
+    play(1);
+    EXPECT_EQ(scene->GetBoostButton(extra), nullptr);
+    ASSERT_NE(scene->GetBoostCounter(extra), nullptr);
+    EXPECT_EQ(scene->GetBoostCounter(extra)->GetCount(), 2);
+    ASSERT_TRUE(mode().ArmBoost(extra, false));
+    EXPECT_EQ(mode().GetCurrentBoost(), extra);
+    EXPECT_EQ(scene->GetBoostCounter(extra)->GetCount(), 1);
+}
+
 // With no stock and no lantern, buying in the popup arms the bought boost as the popup closes;
 // closing it without buying arms nothing and lets play go on.
 TEST_F(BoostBarTest, ThePurchasePopupBuysAndArmsOrClosesEmptyHanded) {
