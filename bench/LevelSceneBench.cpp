@@ -38,7 +38,6 @@
 #include "engine/sdl/SdlCanvas.h"
 #include "engine/sdl/SdlWindow.h"
 #include "levels/LevelCase.h"
-#include "levels/LevelsFactory.h"
 #include "scenes/level/ArcadeLevelLayer.h"
 #include "scenes/level/LevelLayer.h"
 #include "scenes/level/LevelResultPopup.h"
@@ -90,15 +89,14 @@ struct SceneRun {
     }
     // The largest level's playing scene, shown and ready for a shot (its start over).
     LionTutorialLevelLayer* openLargestPlaying() {
-        LevelsFactory::getInstance()->SetCurrentLevel(largestLevel());
         srand48(1);
-        LionTutorialLevelLayer* scene = open();
+        LionTutorialLevelLayer* scene = open(largestLevel());
         runner->advance(6.f);
         return scene;
     }
-    // A new playing scene of the current level, built and shown.
-    LionTutorialLevelLayer* open() {
-        engine::Scene* shown = LionTutorialLevelLayer::createScene(SExtraArcadePowerups{});
+    // A new playing scene of `level`, built and shown.
+    LionTutorialLevelLayer* open(int level) {
+        engine::Scene* shown = LionTutorialLevelLayer::createScene(SExtraArcadePowerups{}, level);
         auto* layer = static_cast<LionTutorialLevelLayer*>(shown->getChildren().front());
         shown->setScene();
         engine::Director::getInstance()->replaceScene(shown);
@@ -110,10 +108,9 @@ struct SceneRun {
 void BM_BuildLargestLevelScene(benchmark::State& state) {
     SceneRun run;
     const int level = largestLevel();
-    LevelsFactory::getInstance()->SetCurrentLevel(level);
     srand48(1);
     for (auto _ : state) {
-        engine::Scene* shown = LionTutorialLevelLayer::createScene(SExtraArcadePowerups{});
+        engine::Scene* shown = LionTutorialLevelLayer::createScene(SExtraArcadePowerups{}, level);
         shown->retain();
         shown->setScene();
         state.PauseTiming();
@@ -157,7 +154,7 @@ void drawPlayingSceneFrames(benchmark::State& state, SceneRun& run, engine::sdl:
     renderer.install();
     renderer.setFramePassesEnabled(false);
     LionTutorialLevelLayer* scene = run.openLargestPlaying();
-    const int level = LevelsFactory::getInstance()->GetCurrentLevel();
+    const int level = scene->PlayedLevel();
     renderer.setFramePassesEnabled(true);
     const engine::Vec2 at = scene->GetCannonPosition() + engine::Vec2(0.f, 300.f);
     // Held here: a finished effect removes itself from the scene.
@@ -276,7 +273,7 @@ BENCHMARK(BM_DrawPlayingSceneFrameInWindow)->Arg(0)->Arg(1)->Arg(2)->Unit(benchm
 void BM_RestartInPlace(benchmark::State& state) {
     SceneRun run;
     LionTutorialLevelLayer* scene = run.openLargestPlaying();
-    const int level = LevelsFactory::getInstance()->GetCurrentLevel();
+    const int level = scene->PlayedLevel();
     for (auto _ : state) {
         scene->newGameButtonClicked(nullptr);
         state.PauseTiming();
@@ -294,7 +291,7 @@ void BM_ResultCountUp(benchmark::State& state) {
     // The popup's layout comes from the pack.
     SceneRun run(true);
     LionTutorialLevelLayer* scene = run.openLargestPlaying();
-    const int level = LevelsFactory::getInstance()->GetCurrentLevel();
+    const int level = scene->PlayedLevel();
     LevelResultPopup* popup = scene->GetResultPopup();
     if (!popup) {
         state.SkipWithError("no result popup");

@@ -285,7 +285,7 @@ void GamePlayer::playLevel(engine::HeadlessRunner& runner, ArcadeLevelLayer& lev
     _boostsTapped = 0;
     _menusOpened = 0;
     ++_played;
-    const int number = LevelsFactory::getInstance()->GetCurrentLevel();
+    const int number = level.PlayedLevel();
     HeadlessPlayer player(level, level, *mode, runner, _seed, HeadlessPlayer::Policy::Simple,
                           HeadlessPlayer::Input::Touches);
     player.setBetweenTurns([&] { betweenTurns(runner, level); });

@@ -4,7 +4,6 @@
 
 #include "board/ArcadeBubblesMode.h"
 #include "engine/Scene.h"
-#include "levels/LevelsFactory.h"
 #include "scenes/level/ArcadeLevelLayer.h"
 
 std::string LevelResults::Describe(const ArcadeLevelLayer& level, int number) {
@@ -31,6 +30,6 @@ void LevelResults::afterFrame(engine::Scene* running) {
     }
     if (_told) return;
     _told = true;
-    std::printf("           %s\n", Describe(*level, LevelsFactory::getInstance()->GetCurrentLevel()).c_str());
+    std::printf("           %s\n", Describe(*level, level->PlayedLevel()).c_str());
     std::fflush(stdout);
 }

@@ -20,7 +20,6 @@
 #include "engine/UserDefault.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Widget.h"
-#include "levels/LevelsFactory.h"
 #include "scenes/frontend/LevelsMapLayer.h"
 #include "scenes/level/ArcadeLevelLayer.h"
 #include "scenes/frontend/FriendsScoresPanel.h"
@@ -65,7 +64,7 @@ void countedWin(Stage& stage, int stars) {
     stage.runUntil([&] { return !popup->IsCounting(); }, "the end of the count-up", 30.f);
     stage.advance(0.5f);
     // The stars the store keeps for the level, lit alike in the bar above and in the popup.
-    const int kept = FBUserDefault::getInstance()->getLevelStars(LevelsFactory::getInstance()->GetCurrentLevel() - 1);
+    const int kept = FBUserDefault::getInstance()->getLevelStars(scene.PlayedLevel() - 1);
     const int overlays[] = {ArcadeLevelLayer::kStar1OverlayTag, ArcadeLevelLayer::kStar2OverlayTag,
                             ArcadeLevelLayer::kStar3OverlayTag};
     for (int star = 1; star <= 3; ++star) {
@@ -183,9 +182,9 @@ std::vector<ScreenState> levelStates() {
         {"hud_time", "A level with a time limit in play: the heads-up display of its seconds.",
          [](Stage& stage) {
              ArcadeLevelLayer& scene = stage.toLevel(1, [] {
-                 LevelsMapLayer::SetLevelSceneFactory([] {
+                 LevelsMapLayer::SetLevelSceneFactory([](int level) {
                      engine::Scene* scene = engine::Scene::create();
-                     scene->addChild(engine::createObject<TimedLevelLayer>(SExtraArcadePowerups{}));
+                     scene->addChild(engine::createObject<TimedLevelLayer>(SExtraArcadePowerups{}, level));
                      return scene;
                  });
              });
@@ -364,7 +363,7 @@ std::vector<ScreenState> levelStates() {
              stage.runUntil(
                  [&] {
                      ArcadeBubblesMode* mode = scene.GetArcadeMode();
-                     return LevelsFactory::getInstance()->GetCurrentLevel() == 3 && mode && !scene.IsStartLocked() &&
+                     return scene.PlayedLevel() == 3 && mode && !scene.IsStartLocked() &&
                             !scene.IsBoardMoving() && mode->AcceptsShot();
                  },
                  "level 3 taking a shot");

@@ -36,8 +36,7 @@ bool playOnce(int level, unsigned seed, HeadlessPlayer::Input input, HeadlessPla
     IPositioner::resetInstance();
     srand48(seed);
     BoardProtocol::resetColorMemory();
-    LevelsFactory::getInstance()->SetCurrentLevel(level);
-    engine::Scene* shown = LionTutorialLevelLayer::createScene(SExtraArcadePowerups{});
+    engine::Scene* shown = LionTutorialLevelLayer::createScene(SExtraArcadePowerups{}, level);
     auto* scene = static_cast<LionTutorialLevelLayer*>(shown->getChildren().front());
     shown->setScene();
     engine::Director::getInstance()->runWithScene(shown);

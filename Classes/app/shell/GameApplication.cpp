@@ -71,7 +71,8 @@ bool GameApplication::applicationDidFinishLaunching() {
 }
 
 void GameApplication::RegisterScenes() {
-    LevelsMapLayer::SetLevelSceneFactory([] { return LionTutorialLevelLayer::createScene(SExtraArcadePowerups{}); });
+    LevelsMapLayer::SetLevelSceneFactory(
+        [](int level) { return LionTutorialLevelLayer::createScene(SExtraArcadePowerups{}, level); });
     LoadingScene::SetLevelPreloaders(
         {&LevelLayer::PreloadCaching, &ArcadeLevelLayer::PreloadCaching, &LionTutorialLevelLayer::PreloadCaching});
     LevelLayer::SetMapSceneFactory(&MakeMapScene);

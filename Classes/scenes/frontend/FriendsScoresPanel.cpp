@@ -17,7 +17,6 @@
 #include "engine/ui/Helper.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/UILayer.h"
-#include "levels/LevelsFactory.h"
 #include "services/RazuzezEvuder.h"
 #include "ui/BasePopUp.h"
 #include "ui/ErrorPopup.h"
@@ -111,6 +110,7 @@ void FriendsScoresPanel::Prepare(int level) {
     // Nothing of an earlier opening is taken from here on, and a reveal still under way stops: its
     // toggle would show the table too early.
     ++m_generation;
+    m_preparedLevel = level;
     m_friendsLevel = -1;
     m_friendsScores.clear();
     m_friendsTable->stopAllActions();
@@ -189,7 +189,7 @@ void FriendsScoresPanel::FacebookLoginFinished(fbEErrorCode code) {
     show(widget("connect_btn"), false);
     if (m_panel) m_panel->setTouchEnabled(true);
     if (m_spinner) m_spinner->setOpacity(255);
-    requestScores(LevelsFactory::getInstance()->GetCurrentLevel());
+    requestScores(m_preparedLevel);
 }
 
 void FriendsScoresPanel::FriendsHighScoresLoaded(const std::vector<buSFriendsScoreForLevel>& list, int level) {

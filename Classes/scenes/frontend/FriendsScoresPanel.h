@@ -51,6 +51,7 @@ public:
     ~FriendsScoresPanel();
 
     // The popup opens for `level`: the rows emptied, both buttons hidden, then the login decides.
+    // A login from the panel later asks for that level's scores.
     void Prepare(int level);
     void EndPopupLoginChecked(fbELoginStatus status, int level);
     void FacebookLoginClicked(engine::Ref* sender, engine::ui::TouchEventType type);
@@ -94,6 +95,8 @@ private:
     engine::RefPtr<engine::ui::Widget> m_friendItemTemplate;
     engine::Node* m_spinner = nullptr;
     int m_friendsLevel = -1;
+    // The level the popup was opened for.
+    int m_preparedLevel = -1;
     std::vector<buSFriendsScoreForLevel> m_friendsScores;
     // Arrivals of pictures and names since the last reply, less one for each cell built for a row
     // without a name (its name is fetched and counts when it comes).

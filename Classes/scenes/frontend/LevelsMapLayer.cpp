@@ -330,6 +330,7 @@ LevelsMapLayer::~LevelsMapLayer() {
     InAppPurchases::getInstance()->RemoveObserver(this);
     VideoAds::getInstance()->RemoveObserver(this);
     m_selectedLevel.reset();
+    m_selectedLevelNumber = LevelsFactory::kNoLevel;
     for (auto& band : m_bands) {
         band->removeAllChildrenWithCleanup(true);
         band->removeFromParentAndCleanup(true);

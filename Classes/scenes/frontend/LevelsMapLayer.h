@@ -30,6 +30,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TableView.h"
 #include "board/ICountChanged.h"
+#include "levels/LevelsFactory.h"
 #include "scenes/frontend/WelcomeScreen.h"
 #include "scenes/frontend/CoinsPopup.h"
 #include "scenes/frontend/MapFriends.h"
@@ -58,9 +59,9 @@ class LevelsMapLayer : public WelcomeScreen, public engine::ui::ScrollViewDelega
                        public ITransactionObserver, public IVideoAdsObserver, public ICountChanged {
 public:
     using BuiltCallback = std::function<void(engine::Ref*)>;
-    // Makes the scene in which the current level is played. The level screen registers it; without
-    // one a level start logs and the map stays.
-    using LevelSceneFactory = std::function<engine::Scene*()>;
+    // Makes the scene in which the level of the given number is played. The level screen registers
+    // it; without one a level start logs and the map stays.
+    using LevelSceneFactory = std::function<engine::Scene*(int level)>;
     static void SetLevelSceneFactory(LevelSceneFactory factory);
 
     static constexpr int kLevelsPerPiece = 14;
@@ -236,11 +237,12 @@ public:
     std::function<void()> Unlocking() {
         return [this] { PopupClosed(); };
     }
-    // The popup keeps no level of its own: the level scene makes its own from the current level.
+    // The popup keeps no level of its own: the level scene makes its own from the number at Go.
     void SetTarget(BasePopUp*, LevelInitializer*) {}
     // A boost button of the popup, which the layout does not have.
     void PreBoostClicked(engine::Ref*, engine::ui::TouchEventType) {}
     void PlayLevelClicked(engine::Ref* sender, engine::ui::TouchEventType type);
+    // Go: the level the pre-level popup shows, handed to the level scene.
     void EnterLevelCommon();
     void ReplayPopupClosed();
     void SecondaryPopUpOpened();
@@ -424,7 +426,9 @@ private:
     float m_buttonWidth = 0.f;
     engine::Sprite* m_hat = nullptr;
     engine::Node* m_mapContainer = nullptr;
-    // The level object of the level chosen last, from the catalogue factory.
+    // The level the pre-level popup shows (the tap's number, which Go hands to the level scene) and
+    // its level object, from the catalogue factory.
+    int m_selectedLevelNumber = LevelsFactory::kNoLevel;
     std::unique_ptr<LevelInitializer> m_selectedLevel;
     // By 0-based world: the number of levels up to its end, and the last band of the opened worlds.
     std::map<int, float> m_worldEndLevels;

@@ -355,7 +355,7 @@ void LevelsMapLayer::InfoClicked(engine::Ref*, TouchEventType type) {
     addChild(popup, BasePopUp::kPopupZOrder);
     setFormat(engine::PixelFormat::RGBA4444);
     popup->OpenSecondary(static_cast<BasePopUp::OpenedSelector>(&LevelsMapLayer::SecondaryPopUpOpened));
-    const std::string action = formatted("info_%d", LevelsFactory::getInstance()->GetCurrentLevel());
+    const std::string action = formatted("info_%d", m_selectedLevelNumber);
     Analytics::getInstance()->trackEvent("clicked", action.c_str(), "");
 }
 

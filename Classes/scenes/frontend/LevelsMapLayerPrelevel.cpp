@@ -93,8 +93,9 @@ void LevelsMapLayer::OpenPreLevelCommon(int level) {
     if (!m_prelevelPopup || m_prelevelPopup->m_isOpen) return;
     LevelInitializer* selected = nullptr;
     if (level >= 1 && level <= LevelCase::getInstance()->GetGreatestLevel()) {
+        // The map's choice, where the map and Next's follower start from; the popup keeps its own number.
         LevelsFactory::getInstance()->SetCurrentLevel(level);
-        selected = LevelsFactory::getInstance()->GetSelectedLevel();
+        selected = LevelsFactory::getInstance()->GetLevel(level);
     }
     // A level without a class yet is refused here rather than shown with no shots and played.
     if (!selected) {
@@ -108,6 +109,7 @@ void LevelsMapLayer::OpenPreLevelCommon(int level) {
     for (int i = 0; i < 3; ++i) {
         if (engine::ui::Widget* star = widgetIn(m_prelevelPopup.get(), starNames[i])) star->setVisible(i < stars);
     }
+    m_selectedLevelNumber = level;
     m_selectedLevel.reset(selected);
     SetTarget(m_prelevelPopup.get(), m_selectedLevel.get());
     setDigits(widgetIn(m_prelevelPopup.get(), "mission_font"), m_selectedLevel->m_shots);
@@ -121,7 +123,11 @@ void LevelsMapLayer::PlayLevelClicked(engine::Ref*, TouchEventType type) {
 
 void LevelsMapLayer::EnterLevelCommon() {
     const LevelSceneFactory& make = levelSceneFactory();
-    const int level = LevelsFactory::getInstance()->GetCurrentLevel();
+    const int level = m_selectedLevelNumber;
+    if (level == LevelsFactory::kNoLevel) {
+        engine::log(engine::LogLevel::Error, kLogTag, "no level shown: Go has nothing to start");
+        return;
+    }
     if (!make) {
         engine::log(engine::LogLevel::Error, kLogTag, "no level scene registered: level %d stays on the map", level);
         return;
@@ -131,7 +137,7 @@ void LevelsMapLayer::EnterLevelCommon() {
     SecondaryPopUpOpened();
     Achievements::getInstance()->initLevel();
     Analytics::getInstance()->trackScreen(("Level " + std::to_string(level)).c_str());
-    engine::RefPtr<engine::Scene> scene(make());
+    engine::RefPtr<engine::Scene> scene(make(level));
     Analytics::getInstance()->trackScreen(("level_" + std::to_string(level)).c_str());
     Ulvaris::getInstance()->ReportLevelStarted(level);
     if (!scene) return;

@@ -10,7 +10,6 @@
 #include "engine/MoveTo.h"
 #include "engine/Sequence.h"
 #include "engine/Texture2D.h"
-#include "levels/LevelsFactory.h"
 #include "services/AdmobHelper.h"
 
 using engine::Vec2;
@@ -42,9 +41,10 @@ engine::Sprite* piece(const char* image, engine::Node* parent, int z, const Vec2
 engine::Size visible() { return engine::Director::getInstance()->getVisibleSize(); }
 }  // namespace
 
-LoadingTransition* LoadingTransition::create(float duration, engine::Scene* incoming, bool showAd) {
+LoadingTransition* LoadingTransition::create(float duration, engine::Scene* incoming, bool showAd, int level) {
     auto* transition = new LoadingTransition();
     transition->m_showAd = showAd;
+    transition->m_level = level;
     if (!transition->init(duration, incoming)) {
         delete transition;
         return nullptr;
@@ -98,7 +98,7 @@ void LoadingTransition::loaded(float) {
         if (engine::Scene* incoming = self->getInScene()) incoming->setScene();
         self->finished(0.f);
     };
-    if (m_showAd && LevelsFactory::getInstance()->GetCurrentLevel() >= kFirstLevelWithAd) {
+    if (m_showAd && m_level >= kFirstLevelWithAd) {
         AdmobHelper::getInstance()->showFullScreenAdPopup(build);
     } else {
         build();

@@ -16,7 +16,8 @@ public:
     static constexpr float kOpenFor = 1.2f;
     static constexpr int kFirstLevelWithAd = 3;
 
-    static LoadingTransition* create(float duration, engine::Scene* incoming, bool showAd);
+    // `level`: the number of the level the incoming scene plays, which decides whether an ad may come.
+    static LoadingTransition* create(float duration, engine::Scene* incoming, bool showAd, int level);
     // Run once when the transition has finished; a later call replaces an earlier callback.
     void SetCallback(engine::CallFunc* callback);
 
@@ -38,5 +39,6 @@ private:
     engine::Sprite* m_ropeRight = nullptr;
     engine::Sprite* m_curtain = nullptr;
     bool m_showAd = false;
+    int m_level = 0;
     bool m_loaded = false;
 };

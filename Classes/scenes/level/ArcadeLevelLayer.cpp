@@ -47,13 +47,13 @@ engine::Size ArcadeLevelLayer::window() { return engine::Director::getInstance()
 
 ArcadeLevelLayer::ArcadeLevelLayer() { Wallet::getInstance()->AddDelegate(this); }
 
-ArcadeLevelLayer* ArcadeLevelLayer::create(const SExtraArcadePowerups& powerups) {
-    return engine::createObject<ArcadeLevelLayer>(powerups);
+ArcadeLevelLayer* ArcadeLevelLayer::create(const SExtraArcadePowerups& powerups, int level) {
+    return engine::createObject<ArcadeLevelLayer>(powerups, level);
 }
 
-engine::Scene* ArcadeLevelLayer::createScene(const SExtraArcadePowerups& powerups) {
+engine::Scene* ArcadeLevelLayer::createScene(const SExtraArcadePowerups& powerups, int level) {
     engine::Scene* scene = engine::Scene::create();
-    if (ArcadeLevelLayer* layer = create(powerups)) scene->addChild(layer);
+    if (ArcadeLevelLayer* layer = create(powerups, level)) scene->addChild(layer);
     return scene;
 }
 
@@ -81,10 +81,12 @@ ArcadeLevelLayer::~ArcadeLevelLayer() {
     VideoAds::getInstance()->RemoveObserver(this);
 }
 
-bool ArcadeLevelLayer::init(const SExtraArcadePowerups& powerups) {
+bool ArcadeLevelLayer::init(const SExtraArcadePowerups& powerups, int level) {
     if (!LevelLayer::init()) return false;
     setKeyboardEnabled(true);
     m_powerups = powerups;
+    // The number waits in a play without a record until setScene makes the first real play.
+    m_play = std::make_unique<ArcadeLevelPlay>(level, nullptr);
     m_play->m_goalFinalRefresh = false;
     char name[32];
     std::snprintf(name, sizeof name, "Boost %d 1", 2);
@@ -120,7 +122,7 @@ BaseBubblesMode* ArcadeLevelLayer::GetMode() {
     addChild(strip, 2);
     engine::Texture2D::setDefaultAlphaPixelFormat(engine::PixelFormat::RGBA4444);
 
-    NewPlay();
+    NewPlay(PlayedLevel());
     const std::vector<BoostTypes> active =
         m_level ? m_level->GetActiveBoosts() : std::vector<BoostTypes>{BoostFireball, BoostBomb};
     const engine::Rect base = m_cannonBase->getBoundingBox();
@@ -225,13 +227,15 @@ void ArcadeLevelLayer::DoSwap() {
 
 bool ArcadeLevelLayer::SwapBubbles() { return m_mode && m_mode->swap(); }
 
-void ArcadeLevelLayer::newGameButtonClicked(engine::Ref*) {
+void ArcadeLevelLayer::newGameButtonClicked(engine::Ref*) { StartPlay(PlayedLevel()); }
+
+void ArcadeLevelLayer::StartPlay(int level) {
     if (m_boardMoving) return;
     StopPlay();
     // The board and its rules engine go before the play whose record they point at.
     DropBoard(false);
     m_mode = nullptr;
-    NewPlay();
+    NewPlay(level);
     // The win's pause belongs to the play that ended: the new one takes its first tap.
     m_paused = false;
     RemakeBoard();
@@ -268,16 +272,10 @@ void ArcadeLevelLayer::StopPlay() {
     m_resettingStocks = false;
 }
 
-int ArcadeLevelLayer::PlayedLevel() const {
-    if (m_play && m_play->m_levelNumber != ArcadeLevelPlay::kNoNumber) return m_play->m_levelNumber;
-    return LevelsFactory::getInstance()->GetCurrentLevel();
-}
-
-void ArcadeLevelLayer::NewPlay() {
+void ArcadeLevelLayer::NewPlay(int level) {
     m_level = nullptr;
     m_play.reset();
-    const int number = LevelsFactory::getInstance()->GetCurrentLevel();
-    m_play = std::make_unique<ArcadeLevelPlay>(number, LevelsFactory::getInstance()->GetLevel(number));
+    m_play = std::make_unique<ArcadeLevelPlay>(level, LevelsFactory::getInstance()->GetLevel(level));
     m_level = m_play->m_level.get();
     SharedMembers::getInstance()->m_levelRows = m_level ? m_level->m_rows : 0;
 }

@@ -2,7 +2,7 @@
 // The level scene with everything around the board during play: the shots or seconds counter on the
 // wooden platform, the star bar with the score, the swap button, the fireball and bomb lanterns, the
 // aim guide, the level-goal popup at the start, the touch gate, and the arcade rules engine over
-// the level record of the current level.
+// the level record of the level it is handed (the map's tap, then Next or Replay).
 #include <functional>
 #include <map>
 #include <memory>
@@ -66,14 +66,15 @@ public:
         engine::Sprite* arrow = nullptr;
     };
 
-    static ArcadeLevelLayer* create(const SExtraArcadePowerups& powerups);
-    static engine::Scene* createScene(const SExtraArcadePowerups& powerups);
+    // A scene that plays level `level` once set up (setScene).
+    static ArcadeLevelLayer* create(const SExtraArcadePowerups& powerups, int level);
+    static engine::Scene* createScene(const SExtraArcadePowerups& powerups, int level);
     static void PreloadCaching();
 
     // --- virtual operations added, in slot order ---
     void OnCoinsCountChanged(Wallet* wallet, const int& count) override;
     using LevelLayer::init;
-    virtual bool init(const SExtraArcadePowerups& powerups);
+    virtual bool init(const SExtraArcadePowerups& powerups, int level);
     void MovesChanged(int moves) override;
     void TimeChanged(int elapsedSeconds) override;
     void RunWinAnimations() override;
@@ -102,8 +103,11 @@ public:
     bool SwapBubbles() override;
     const engine::Node* SwapButton() const override;
     virtual void Wakeup() {}
-    // Restarts the play in place with the current level.
+    // Restarts the play in place with the level just played (the in-game menu's and the result's Replay).
     virtual void newGameButtonClicked(engine::Ref* sender);
+    // Drops the play and starts one of `level` in place (Next hands the level after the played one);
+    // ignored while the board scrolls.
+    virtual void StartPlay(int level);
 
     // --- overrides of the base scene ---
     void setScene() override;
@@ -196,8 +200,8 @@ public:
     BasePopUp* GetRatingPopup() const { return m_ratingPopup; }
     BasePopUp* GetStarterPackPopup() const { return m_starterPackPopup; }
     bool IsLevelWon() const { return m_play->m_levelWon; }
-    // The number of the level being played: the play's (the factory's current level before the first).
-    int PlayedLevel() const;
+    // The number of the level being played, carried by the play from the choice that made it.
+    int PlayedLevel() const { return m_play->m_levelNumber; }
 
     void SetTarget(engine::Node* ignored, LevelInitializer* level);
     // The three star markers (and their full overlays) at the record's thresholds on the bar.
@@ -333,7 +337,8 @@ protected:
     engine::Menu* m_boostMenu = nullptr;
     bool m_paused = false;
     bool m_exitConfirmOpen = false;
-    // The current play, never null; a restart drops it and makes the next.
+    // The current play, never null (before setScene, one of the scene's level without a record); a
+    // restart drops it and makes the next.
     std::unique_ptr<ArcadeLevelPlay> m_play = std::make_unique<ArcadeLevelPlay>(ArcadeLevelPlay::kNoNumber, nullptr);
     // The current play's record (owned by the play).
     LevelInitializer* m_level = nullptr;
@@ -395,8 +400,8 @@ private:
     void BuildStarBar();
     // The interstitial's timer, the start reports and the first level's tutorial event.
     void ReportLevelEntered();
-    // Drops the current play and makes one of the current level (the rules engine must be gone).
-    void NewPlay();
+    // Drops the current play and makes one of `level`, with its record (the rules engine must be gone).
+    void NewPlay(int level);
     // A counter of the stored stock of `type`, owned by the scene, read, and given to the rules engine.
     Boost* AddCounter(BoostTypes type);
     // The steps of a restart, in order, around the base scene's DropBoard and RemakeBoard: the old

@@ -235,8 +235,9 @@ void ArcadeLevelLayer::NextAfterPopupClosed() {
             PopupClosed();
             return;
         }
+        // The map's choice follows, so that the map opens where the player has got to.
         LevelsFactory::getInstance()->SetCurrentLevel(level + 1);
-        newGameButtonClicked(nullptr);
+        StartPlay(level + 1);
     });
 }
 

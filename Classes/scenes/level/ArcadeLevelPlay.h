@@ -1,8 +1,8 @@
 #pragma once
 // One play of a level in the arcade scene: the level record and what the play has reached (its
 // outcome and the ends the rules engine reported, the stars, the lit lanterns, the videos watched
-// for more shots). A replay or the next level drops the play and makes a new one of the current
-// level, so nothing of the play before counts for it. The scene owns the current play; the rules
+// for more shots). A replay or the next level drops the play and makes a new one of the level it is
+// handed, so nothing of the play before counts for it. The scene owns the current play; the rules
 // engine, which points at its record, is the base scene's and must go before the play does. What
 // outlives a play (the HUD's nodes, the boost counters, the popups) is the scene's.
 #include <memory>
@@ -20,7 +20,7 @@ struct ArcadeLevelPlay {
     // The number of the empty play a scene holds before its first level is chosen (levels count from 1).
     static constexpr int kNoNumber = 0;
 
-    // Takes the record (null: none) of the level with this number.
+    // Takes the record (null: none, as before the scene is set up) of the level with this number.
     ArcadeLevelPlay(int levelNumber, LevelInitializer* level) : m_levelNumber(levelNumber), m_level(level) {}
 
     // The level's number, chosen once (the map's tap or Next) and read from the play from here on.

@@ -4,15 +4,14 @@
 #include "board/RandomLevelInitializer.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "levels/LevelsFactory.h"
 
-LionTutorialLevelLayer* LionTutorialLevelLayer::create(const SExtraArcadePowerups& powerups) {
-    return engine::createObject<LionTutorialLevelLayer>(powerups);
+LionTutorialLevelLayer* LionTutorialLevelLayer::create(const SExtraArcadePowerups& powerups, int level) {
+    return engine::createObject<LionTutorialLevelLayer>(powerups, level);
 }
 
-engine::Scene* LionTutorialLevelLayer::createScene(const SExtraArcadePowerups& powerups) {
+engine::Scene* LionTutorialLevelLayer::createScene(const SExtraArcadePowerups& powerups, int level) {
     engine::Scene* scene = engine::Scene::create();
-    if (LionTutorialLevelLayer* layer = create(powerups)) scene->addChild(layer);
+    if (LionTutorialLevelLayer* layer = create(powerups, level)) scene->addChild(layer);
     return scene;
 }
 
@@ -20,9 +19,9 @@ LionTutorialLevelLayer::~LionTutorialLevelLayer() {
     engine::log(engine::LogLevel::Info, "LionTutorialLevelLayer", "destructing LionTutorialLevelLayer");
 }
 
-void LionTutorialLevelLayer::initRandomColors() {
+void LionTutorialLevelLayer::initRandomColors(int level) {
     int layoutColor = 0;
-    switch (LevelsFactory::getInstance()->GetCurrentLevel()) {
+    switch (level) {
         case 3: layoutColor = 2; break;
         case 13: layoutColor = 3; break;
         case 44: layoutColor = 4; break;
@@ -51,16 +50,16 @@ void LionTutorialLevelLayer::furtherBubblesChanges() {
 }
 
 void LionTutorialLevelLayer::setScene() {
-    initRandomColors();
+    initRandomColors(PlayedLevel());
     ArcadeLevelLayer::setScene();
     furtherBubblesChanges();
 }
 
-void LionTutorialLevelLayer::newGameButtonClicked(engine::Ref* sender) {
+void LionTutorialLevelLayer::StartPlay(int level) {
     if (m_boardMoving) return;
     clearTutorialOverlays();
     m_scriptedColors.clear();
-    initRandomColors();
-    ArcadeLevelLayer::newGameButtonClicked(sender);
+    initRandomColors(level);
+    ArcadeLevelLayer::StartPlay(level);
     furtherBubblesChanges();
 }

@@ -18,8 +18,9 @@ public:
     // A queued draw without a script.
     static constexpr int kNoScript = -10;
 
-    static LionTutorialLevelLayer* create(const SExtraArcadePowerups& powerups);
-    static engine::Scene* createScene(const SExtraArcadePowerups& powerups);
+    // A scene that plays level `level` once set up (setScene).
+    static LionTutorialLevelLayer* create(const SExtraArcadePowerups& powerups, int level);
+    static engine::Scene* createScene(const SExtraArcadePowerups& powerups, int level);
     static void PreloadCaching() {}
 
     // The scripted layout colour of the next draw, as this play's level shuffled it; else a colour
@@ -28,7 +29,8 @@ public:
     bool IsRandomGift(int) override { return false; }
     void Wakeup() override {}
     void setScene() override;
-    void newGameButtonClicked(engine::Ref* sender) override;
+    // A new play with the tutorial's overlays gone and the first draws scripted for `level`.
+    void StartPlay(int level) override;
 
     const std::deque<int>& GetScriptedColors() const { return m_scriptedColors; }
 
@@ -92,7 +94,8 @@ public:
     ~LionTutorialLevelLayer() override;
 
 private:
-    void initRandomColors();
+    // Queues the scripted first draws of `level`, if it has any.
+    void initRandomColors(int level);
     void furtherBubblesChanges();
 
     // A restart leaves no popup, dim, text or arrow of the tutorial over the new play.

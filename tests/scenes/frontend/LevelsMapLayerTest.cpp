@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 
 #include "scenes/frontend/LevelsMapLayerProbe.h"
@@ -9,6 +10,8 @@
 #include "TestDisk.h"
 #include "app/FBUserDefault.h"
 #include "app/SharedMembers.h"
+#include "app/shell/GameApplication.h"
+#include "board/ArcadeBubblesMode.h"
 #include "board/LevelInitializer.h"
 #include "engine/ActionManager.h"
 #include "engine/AudioEngine.h"
@@ -23,6 +26,7 @@
 #include "levels/LevelsFactory.h"
 #include "scenes/frontend/ILazyNode.h"
 #include "scenes/frontend/LevelsMapLayer.h"
+#include "scenes/level/ArcadeLevelLayer.h"
 #include "services/HostJavaBridge.h"
 #include "services/RazuzezEvuder.h"
 #include "services/Wallet.h"
@@ -365,7 +369,7 @@ TEST_F(LevelsMapLayerTest, GoStartsTheLevelThroughTheRegisteredSceneOrStaysOnThe
     }
     int made = 0;
     engine::Scene* level = nullptr;
-    LevelsMapLayer::SetLevelSceneFactory([&] {
+    LevelsMapLayer::SetLevelSceneFactory([&](int) {
         ++made;
         level = engine::Scene::create();
         return level;
@@ -374,6 +378,36 @@ TEST_F(LevelsMapLayerTest, GoStartsTheLevelThroughTheRegisteredSceneOrStaysOnThe
     runner.advance(0.5f);
     EXPECT_EQ(made, 1);
     EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), level);
+}
+
+// The level tapped on the map is the one the rules engine plays after Go, whatever the map's
+// choice has become while the pre-level popup was up (a reload of the player's results drops it).
+TEST_F(LevelsMapLayerTest, GoPlaysTheTappedLevelWhateverTheMapsChoiceBecameMeanwhile) {
+    finishLevels(4);
+    LevelsFactory* factory = LevelsFactory::getInstance();
+    const std::unique_ptr<LevelInitializer> tapped(factory->GetLevel(3));
+    const std::unique_ptr<LevelInitializer> firstUnfinished(factory->GetLevel(5));
+    ASSERT_NE(tapped->m_shots, firstUnfinished->m_shots);
+    GameApplication::RegisterScenes();
+    // The level's sheets, as the loading scene preloads them.
+    LevelLayer::PreloadCaching();
+    ArcadeLevelLayer::PreloadCaching();
+    LevelsMapLayer* map = buildMap();
+    map->LevelClicked(map->getLevelButtons()[2]);
+    runner.advance(1.f);
+    ASSERT_TRUE(map->getPrelevelPopup()->m_isOpen);
+    factory->SetCurrentLevel(LevelsFactory::kNoLevel);
+    ASSERT_EQ(factory->GetCurrentLevel(), 5);
+    map->EnterLevelCommon();
+    runner.advance(0.5f);
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    auto* level = running->getChildren().empty() ? nullptr : dynamic_cast<ArcadeLevelLayer*>(running->getChildren().front());
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->PlayedLevel(), 3);
+    ASSERT_NE(level->GetArcadeMode(), nullptr);
+    EXPECT_EQ(level->GetArcadeMode()->GetCurrentMoves(), tapped->m_shots);
+    running->removeAllChildrenWithCleanup(true);
+    runner.step();
 }
 
 TEST_F(LevelsMapLayerTest, BackOpensTheExitPopupOnlyWhileNoPopupIsOpen) {

@@ -3,7 +3,6 @@
 #include "FrontendTest.h"
 #include "engine/CallFunc.h"
 #include "engine/Director.h"
-#include "levels/LevelsFactory.h"
 #include "scenes/frontend/LoadingTransition.h"
 #include "services/AdmobHelper.h"
 #include "services/HostJavaBridge.h"
@@ -43,9 +42,10 @@ protected:
         RazuzezEvuder::resetInstance();
         JavaBridge::resetInstance();
     }
-    LoadingTransition* start(bool showAd) {
+    // Into a scene of level `level`.
+    LoadingTransition* start(bool showAd, int level = 1) {
         // A duration far from the curtain's own timeline: it must change nothing.
-        LoadingTransition* transition = LoadingTransition::create(0.1f, incoming.get(), showAd);
+        LoadingTransition* transition = LoadingTransition::create(0.1f, incoming.get(), showAd, level);
         transition->SetCallback(engine::CallFunc::create([this] { ++callbacks; }));
         engine::Director::getInstance()->replaceScene(transition);
         runner.step();
@@ -91,8 +91,7 @@ TEST_F(LoadingTransitionTest, AnAdKeepsTheCurtainClosedFromLevelThreeOnly) {
         engine::Director::getInstance()->replaceScene(engine::Scene::create());
         runner.step(2);
         incoming = CountingScene::create();
-        LevelsFactory::getInstance()->SetCurrentLevel(c.level);
-        start(c.showAd);
+        start(c.showAd, c.level);
         runner.advance(1.3f);
         const bool asked = !java->callsOf(AdmobHelper::kNativeActivityClassName, "showFullScreenAdPopup").empty();
         EXPECT_EQ(asked, c.adAsked);

@@ -25,7 +25,6 @@
 #include "engine/RefPtr.h"
 #include "engine/Scene.h"
 #include "engine/ui/TextAtlas.h"
-#include "levels/LevelsFactory.h"
 #include "scenes/level/BoostAnimations.h"
 #include "ui/BasePopUp.h"
 #include "ui/TouchRefusals.h"
@@ -96,9 +95,8 @@ TEST_F(ArcadeLevelLayerTest, HudByLimitType) {
     };
     for (const Case& c : {Case{0, true, nullptr, false}, Case{1, true, "45", true}, Case{2, false, nullptr, false}}) {
         SCOPED_TRACE(c.limitType);
-        LevelsFactory::getInstance()->SetCurrentLevel(1);
         LimitedScene::s_limitType = c.limitType;
-        engine::RefPtr<LimitedScene> layer = engine::createObject<LimitedScene>(SExtraArcadePowerups{});
+        engine::RefPtr<LimitedScene> layer = engine::createObject<LimitedScene>(SExtraArcadePowerups{}, 1);
         engine::RefPtr<engine::Scene> shown = engine::Scene::create();
         shown->addChild(layer.get());
         shown->setScene();

@@ -20,7 +20,6 @@
 #include "engine/Texture2D.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/TextAtlas.h"
-#include "levels/LevelsFactory.h"
 #include "services/Wallet.h"
 #include "scenes/level/PurchaseBoostPopup.h"
 #include "ui/ZerarozIvivirOdevIvod.h"
@@ -313,9 +312,8 @@ TEST_F(BoostBarTest, StartPowerupsFlyOntoTheBoard) {
         TearDown();
         SetUp();
         srand48(7);
-        LevelsFactory::getInstance()->SetCurrentLevel(1);
-        auto* layer = c.emptyBoard ? static_cast<LionTutorialLevelLayer*>(engine::createObject<EmptyBoardScene>(c.powerups))
-                                   : LionTutorialLevelLayer::create(c.powerups);
+        auto* layer = c.emptyBoard ? static_cast<LionTutorialLevelLayer*>(engine::createObject<EmptyBoardScene>(c.powerups, 1))
+                                   : LionTutorialLevelLayer::create(c.powerups, 1);
         ASSERT_NE(layer, nullptr);
         engine::Scene* shown = engine::Scene::create();
         shown->addChild(layer);

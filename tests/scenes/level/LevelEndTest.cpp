@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -256,8 +257,7 @@ TEST_F(LevelEndTest, CoinLevelsPayOnce) {
     for (const Step& step : steps) {
         SCOPED_TRACE("level " + std::to_string(step.level));
         if (&step != steps) {
-            LevelsFactory::getInstance()->SetCurrentLevel(step.level);
-            scene->newGameButtonClicked(nullptr);
+            scene->StartPlay(step.level);
             ASSERT_TRUE(waitForInput());
         }
         const int coins = wallet->GetCoinsCount();
@@ -393,18 +393,35 @@ TEST_F(LevelEndTest, AskingForTheNextLevelBuildsNoRecord) {
     LevelCase::resetInstance();
 }
 
-// Next plays the level after the one just played, even when the map's choice has been dropped
-// meanwhile (as a reload of the player's results does): the play carries its number.
-TEST_F(LevelEndTest, NextFollowsThePlayedLevelNotTheMapsChoice) {
-    play(5);
-    endWith(star(1), true);
-    runner.step();
-    LevelsFactory::getInstance()->SetCurrentLevel(LevelsFactory::kNoLevel);
-    ASSERT_EQ(LevelsFactory::getInstance()->GetCurrentLevel(), 1);
-    scene->NextAfterPopupClosed();
-    ASSERT_TRUE(waitForInput());
-    EXPECT_EQ(scene->PlayedLevel(), 6);
-    EXPECT_EQ(LevelsFactory::getInstance()->GetCurrentLevel(), 6);
+// Replay plays the level just played again and Next the one after it, even when the map's choice
+// has been dropped meanwhile (as a reload of the player's results does): the play carries its
+// number, and the rules engine gets that level's shots. Next moves the map's choice along.
+TEST_F(LevelEndTest, ReplayAndNextFollowThePlayedLevelNotTheMapsChoice) {
+    struct Case {
+        const char* name;
+        void (ArcadeLevelLayer::*choose)();
+        int played;
+        int mapsChoice;
+    };
+    for (const Case& c : {Case{"Replay plays the level again", &ArcadeLevelLayer::ReplayAfterPopupClosed, 5, 1},
+                          Case{"Next plays the level after", &ArcadeLevelLayer::NextAfterPopupClosed, 6, 6}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        const std::unique_ptr<LevelInitializer> record(LevelsFactory::getInstance()->GetLevel(c.played));
+        const std::unique_ptr<LevelInitializer> firstUnfinished(LevelsFactory::getInstance()->GetLevel(1));
+        ASSERT_NE(record->m_shots, firstUnfinished->m_shots);
+        play(5);
+        endWith(star(1), true);
+        runner.step();
+        LevelsFactory::getInstance()->SetCurrentLevel(LevelsFactory::kNoLevel);
+        ASSERT_EQ(LevelsFactory::getInstance()->GetCurrentLevel(), 1);
+        (scene->*c.choose)();
+        ASSERT_TRUE(waitForInput());
+        EXPECT_EQ(scene->PlayedLevel(), c.played);
+        EXPECT_EQ(mode().GetCurrentMoves(), record->m_shots);
+        EXPECT_EQ(LevelsFactory::getInstance()->GetCurrentLevel(), c.mapsChoice);
+    }
 }
 
 // After the last level with a record, Next is not offered, and reaching it anyway leads to the map.
@@ -568,7 +585,7 @@ public:
 
 private:
     void limit() {
-        if (!m_level || LevelsFactory::getInstance()->GetCurrentLevel() != 2) return;
+        if (!m_level || PlayedLevel() != 2) return;
         m_level->m_limitType = 1;
         m_level->m_timeLimit = 45;
     }
@@ -587,8 +604,7 @@ TEST_F(LevelEndTest, TheRestartClockFollowsTheNewLevel) {
         TearDown();
         SetUp();
         srand48(7);
-        LevelsFactory::getInstance()->SetCurrentLevel(c.from);
-        auto* layer = engine::createObject<MixedLimitsScene>(SExtraArcadePowerups{});
+        auto* layer = engine::createObject<MixedLimitsScene>(SExtraArcadePowerups{}, c.from);
         engine::Scene* shown = engine::Scene::create();
         shown->addChild(layer);
         scene = layer;
@@ -597,8 +613,7 @@ TEST_F(LevelEndTest, TheRestartClockFollowsTheNewLevel) {
         runner.step();
         ASSERT_TRUE(waitForInput());
         ASSERT_EQ(scene->GetLevel()->m_limitType == 1, c.from == 2);
-        LevelsFactory::getInstance()->SetCurrentLevel(c.to);
-        scene->newGameButtonClicked(nullptr);
+        scene->StartPlay(c.to);
         ASSERT_TRUE(waitForInput());
         ASSERT_EQ(scene->GetLevel()->m_limitType == 1, c.to == 2);
         // A time level's clock waits for the first tap.

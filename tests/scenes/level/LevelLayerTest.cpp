@@ -29,7 +29,6 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
-#include "levels/LevelsFactory.h"
 
 namespace {
 
@@ -392,8 +391,7 @@ TEST_F(LevelLayerTest, ScenesBuiltAndLetGoLeaveNoSchedulesOrActionsBehind) {
     const Counts before = liveCounts();
     for (int level : {1, 12, 40, 1}) {
         srand48(level);
-        LevelsFactory::getInstance()->SetCurrentLevel(level);
-        engine::RefPtr<engine::Scene> built = LionTutorialLevelLayer::createScene(SExtraArcadePowerups{});
+        engine::RefPtr<engine::Scene> built = LionTutorialLevelLayer::createScene(SExtraArcadePowerups{}, level);
         built->setScene();
         built->cleanup();
         built = nullptr;
@@ -410,8 +408,7 @@ TEST_F(LevelLayerTest, LevelsPlayedOneAfterAnotherLeaveNoSchedulesOrActionsBehin
     const Counts before = liveCounts();
     for (int level : {1, 12, 40, 1}) {
         srand48(level);
-        LevelsFactory::getInstance()->SetCurrentLevel(level);
-        engine::Scene* shown = LionTutorialLevelLayer::createScene(SExtraArcadePowerups{});
+        engine::Scene* shown = LionTutorialLevelLayer::createScene(SExtraArcadePowerups{}, level);
         shown->setScene();
         director->replaceScene(shown);
         runner.advance(3.f);

@@ -55,8 +55,9 @@ void LevelSceneTest::TearDown() {
 LionTutorialLevelLayer* LevelSceneTest::open(int level, long seed) {
     srand48(seed);
     BoardProtocol::resetColorMemory();
+    // The map's choice, as the tap leaves it; the scene is handed the number.
     LevelsFactory::getInstance()->SetCurrentLevel(level);
-    engine::Scene* shown = LionTutorialLevelLayer::createScene(SExtraArcadePowerups{});
+    engine::Scene* shown = LionTutorialLevelLayer::createScene(SExtraArcadePowerups{}, level);
     scene = static_cast<LionTutorialLevelLayer*>(shown->getChildren().front());
     shown->setScene();
     engine::Director::getInstance()->runWithScene(shown);

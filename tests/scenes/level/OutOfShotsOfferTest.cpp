@@ -12,7 +12,6 @@
 #include "engine/Label.h"
 #include "engine/Scene.h"
 #include "engine/ui/Text.h"
-#include "levels/LevelsFactory.h"
 #include "scenes/level/PurchaseBoostPopup.h"
 #include "services/VideoAds.h"
 #include "services/Wallet.h"
@@ -296,8 +295,7 @@ private:
 
 void openTimed(LionTutorialLevelLayer*& scene) {
     srand48(7);
-    LevelsFactory::getInstance()->SetCurrentLevel(1);
-    auto* layer = engine::createObject<TimedScene>(SExtraArcadePowerups{});
+    auto* layer = engine::createObject<TimedScene>(SExtraArcadePowerups{}, 1);
     engine::Scene* shown = engine::Scene::create();
     shown->addChild(layer);
     scene = layer;
