@@ -399,12 +399,11 @@ TEST_F(LevelEndTest, AskingForTheNextLevelBuildsNoRecord) {
 TEST_F(LevelEndTest, ReplayAndNextFollowThePlayedLevelNotTheMapsChoice) {
     struct Case {
         const char* name;
-        void (ArcadeLevelLayer::*choose)();
+        bool next;
         int played;
         int mapsChoice;
     };
-    for (const Case& c : {Case{"Replay plays the level again", &ArcadeLevelLayer::ReplayAfterPopupClosed, 5, 1},
-                          Case{"Next plays the level after", &ArcadeLevelLayer::NextAfterPopupClosed, 6, 6}}) {
+    for (const Case& c : {Case{"Replay plays the level again", false, 5, 1}, Case{"Next plays the level after", true, 6, 6}}) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
@@ -416,7 +415,11 @@ TEST_F(LevelEndTest, ReplayAndNextFollowThePlayedLevelNotTheMapsChoice) {
         runner.step();
         LevelsFactory::getInstance()->SetCurrentLevel(LevelsFactory::kNoLevel);
         ASSERT_EQ(LevelsFactory::getInstance()->GetCurrentLevel(), 1);
-        (scene->*c.choose)();
+        if (c.next) {
+            scene->NextAfterPopupClosed();
+        } else {
+            scene->ReplayAfterPopupClosed();
+        }
         ASSERT_TRUE(waitForInput());
         EXPECT_EQ(scene->PlayedLevel(), c.played);
         EXPECT_EQ(mode().GetCurrentMoves(), record->m_shots);
