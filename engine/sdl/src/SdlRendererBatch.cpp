@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "SdlBlend.h"
 
@@ -87,20 +89,30 @@ void SdlRenderer::draw(const Batch& batch, const SDL_Vertex* vertices, const int
                            static_cast<int>(indexCount));
         return;
     }
-    // An opaque picture blended at full opacity replaces the pixels under it: drawn so, SDL's
-    // software renderer copies (and stretches) it without mixing, several times faster.
-    SDL_BlendMode mode = batch.blend;
-    if (mode == SDL_BLENDMODE_BLEND && _opaque.count(batch.texture) &&
-        std::all_of(indices, indices + indexCount, [vertices](int i) { return vertices[i].color.a == 255; })) {
-        mode = SDL_BLENDMODE_NONE;
-    }
+    const SDL_BlendMode mode = drawnMode(batch, vertices, indices, indexCount);
     SDL_SetTextureBlendMode(batch.texture, mode);
-    const auto texels = _texels.find(batch.texture);
-    if (texels != _texels.end() && _targetSurface && !SDL_GetRenderTarget(_renderer)) {
-        return drawBlitted(batch, mode, *texels->second, vertices, indices, indexCount);
+    if (const ParticleLayer::Picture* texels = blittedTexels(batch)) {
+        return drawBlitted(batch, mode, *texels, vertices, indices, indexCount);
     }
     SDL_RenderGeometry(_renderer, batch.texture, vertices, static_cast<int>(batch.vertexCount), indices,
                        static_cast<int>(indexCount));
+}
+
+SDL_BlendMode SdlRenderer::drawnMode(const Batch& batch, const SDL_Vertex* vertices, const int* indices,
+                                     size_t indexCount) const {
+    // An opaque picture blended at full opacity replaces the pixels under it: drawn so, SDL's
+    // software renderer copies (and stretches) it without mixing, several times faster.
+    if (batch.blend == SDL_BLENDMODE_BLEND && _opaque.count(batch.texture) &&
+        std::all_of(indices, indices + indexCount, [vertices](int i) { return vertices[i].color.a == 255; })) {
+        return SDL_BLENDMODE_NONE;
+    }
+    return batch.blend;
+}
+
+const ParticleLayer::Picture* SdlRenderer::blittedTexels(const Batch& batch) const {
+    if (!_targetSurface || batch.picture || SDL_GetRenderTarget(_renderer)) return nullptr;
+    const auto found = _texels.find(batch.texture);
+    return found == _texels.end() ? nullptr : found->second;
 }
 
 void SdlRenderer::drawBlitted(const Batch& batch, SDL_BlendMode mode, const ParticleLayer::Picture& picture,
@@ -231,8 +243,51 @@ void SdlRenderer::issue(const FrameDrawing& frame, Point from, Point to) {
     }
 }
 
+size_t SdlRenderer::coveringBatch(const FrameDrawing& frame) {
+    if (!_targetSurface) return frame.batches.size();
+    const QuadBlitter::Target target{static_cast<uint32_t*>(_targetSurface->pixels), _targetSurface->pitch,
+                                     _targetSurface->w, _targetSurface->h};
+    for (size_t i = frame.batches.size(); i-- > 0;) {
+        const Batch& batch = frame.batches[i];
+        const ParticleLayer::Picture* texels = batch.texture ? blittedTexels(batch) : nullptr;
+        if (!texels) continue;
+        const SDL_Vertex* vertices = &frame.vertices[batch.firstVertex];
+        const int* indices = &frame.indices[batch.firstIndex];
+        if (drawnMode(batch, vertices, indices, batch.indexCount) != SDL_BLENDMODE_NONE) continue;
+        // Copies as wide as the surface, every pixel of them written: the rows they hold, merged.
+        std::vector<std::pair<int, int>> rows;
+        QuadBlitter::Placed placed;
+        for (size_t k = 0; k + 6 <= batch.indexCount; k += 6) {
+            if (QuadBlitter::place(*texels, SDL_BLENDMODE_NONE, vertices, indices + k, batch.clipped ? &batch.clip : nullptr,
+                                   target, placed) &&
+                placed.shown.x == 0 && placed.shown.w == target.width) {
+                rows.emplace_back(placed.shown.y, placed.shown.y + placed.shown.h);
+            }
+        }
+        std::sort(rows.begin(), rows.end());
+        int covered = 0;
+        for (const auto& [top, bottom] : rows) {
+            if (top > covered) break;
+            covered = std::max(covered, bottom);
+        }
+        if (covered >= target.height) return i;
+    }
+    return frame.batches.size();
+}
+
 void SdlRenderer::issueFrame() {
     const Point end{_frame.batches.size(), 0};
+    const size_t cover = coveringBatch(_frame);
+    if (cover < _frame.batches.size()) {
+        // Neither the clear nor a picture of the frame's start would show.
+        _shotValid = false;
+        issue(_frame, Point{cover, 0}, end);
+        std::swap(_frame, _lastFrame);
+        _lastFrameValid = true;
+        _frame.reset();
+        _changedTextures.clear();
+        return;
+    }
     const Point change = _lastFrameValid ? firstChange() : Point{};
     bool useShot = _shotValid && !before(change, _shotAt);
     // The common start has grown for a while (a board that stopped moving): take a longer picture.

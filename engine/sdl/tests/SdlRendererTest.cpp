@@ -138,6 +138,44 @@ TEST_F(SdlRendererTest, SpriteCoversItsBoxInItsColourAndNothingElse) {
     EXPECT_EQ(countNot({0, 0, 0}, 0, 0, kSize, kSize), 200);
 }
 
+// Opaque pieces as wide as the canvas, one picture stacked twice (as the map's are), over a green
+// picture: where they cover every row nothing under them shows, and a row they leave open shows it.
+TEST_F(SdlRendererTest, OpaquePiecesThatCoverTheCanvasHideWhatIsUnderThemAndAnOpenRowShowsIt) {
+    struct Case {
+        const char* name;
+        float upperPieceAt;  // the upper piece's bottom edge; the lower one covers rows 0..31
+        int openRows;        // rows of green between them
+    };
+    const Case cases[] = {
+        {"pieces that meet cover the canvas", 32.f, 0},
+        {"pieces a row apart leave that row open", 33.f, 1},
+    };
+    const std::string piece = image("piece.png", kSize, 32, {200, 40, 40});
+    const std::string under = image("under.png", kSize, kSize, {30, 220, 60});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        root->removeAllChildren();
+        Sprite* green = Sprite::create(under);
+        green->setAnchorPoint(Vec2(0.f, 0.f));
+        root->addChild(green, 0);
+        for (const float bottom : {0.f, c.upperPieceAt}) {
+            Sprite* p = Sprite::create(piece);
+            p->setAnchorPoint(Vec2(0.f, 0.f));
+            p->setPosition(0.f, bottom);
+            root->addChild(p, 1);
+        }
+        Sprite* top = Sprite::create(image("top.png", 8, 8, {20, 20, 240}));
+        top->setPosition(40.f, 50.f);
+        root->addChild(top, 2);
+        draw();
+        EXPECT_EQ(countNot({200, 40, 40}, 0, 0, kSize, kSize), 64 + c.openRows * kSize);
+        EXPECT_EQ(kSize - countNot({30, 220, 60}, 0, 32, kSize, 33), c.openRows * kSize);
+        expectNear(at(40, 50), {20, 20, 240}, "the picture on top");
+        expectNear(at(5, 5), {200, 40, 40}, "the lower piece");
+        expectNear(at(5, 60), {200, 40, 40}, "the upper piece");
+    }
+}
+
 TEST_F(SdlRendererTest, ColourTintsAndFlipYTurnsThePictureUpsideDown) {
     const Rgb green{0, 255, 0};
     Sprite* sprite = Sprite::create(image("two.png", 16, 16, {255, 255, 255}, 255, &green));

@@ -151,6 +151,9 @@ private:
     // Draws the kept frame's batches from `from` up to `to` (to.batch == batches.size() for the end).
     void issue(const FrameDrawing& frame, Point from, Point to);
     void issueFrame();
+    // The last of the frame's batches whose copies cover the whole target surface (the map's pieces
+    // under all else): nothing drawn before it shows. The batch count when there is none.
+    size_t coveringBatch(const FrameDrawing& frame);
     // Draws what the frame has kept so far and draws the rest as it comes: for a frame that
     // draws into a render target or drops textures on its way.
     void stopKeeping();
@@ -166,6 +169,10 @@ private:
     void quad(const AffineTransform& world, const Vec2 corners[4], const float uv[4][2], const SDL_Color& color);
     void flush();
     void draw(const Batch& batch, const SDL_Vertex* vertices, const int* indices, size_t indexCount);
+    // The mode a textured batch is drawn with: an opaque picture at full opacity replaces what is under it.
+    SDL_BlendMode drawnMode(const Batch& batch, const SDL_Vertex* vertices, const int* indices, size_t indexCount) const;
+    // The texels the processor copies a batch from, when it draws straight onto the target surface.
+    const ParticleLayer::Picture* blittedTexels(const Batch& batch) const;
     void drawLayered(const Batch& batch, const SDL_Vertex* vertices, const int* indices, size_t indexCount);
     // The batch's rectangles put straight onto the target surface by the processor where that leaves
     // SDL's pixels (QuadBlitter), the rest handed to SDL in order.
