@@ -277,9 +277,11 @@ size_t SdlRenderer::coveringBatch(const FrameDrawing& frame) {
 
 void SdlRenderer::issueFrame() {
     const Point end{_frame.batches.size(), 0};
+    const Point change = _lastFrameValid ? firstChange() : Point{};
     const size_t cover = coveringBatch(_frame);
-    if (cover < _frame.batches.size()) {
-        // Neither the clear nor a picture of the frame's start would show.
+    if (cover < _frame.batches.size() && cover >= change.batch) {
+        // Neither the clear nor a picture of the frame's start would show (a start that stays the same
+        // past the copies, a playing scene's background and board, still comes from its picture).
         _shotValid = false;
         issue(_frame, Point{cover, 0}, end);
         std::swap(_frame, _lastFrame);
@@ -288,7 +290,6 @@ void SdlRenderer::issueFrame() {
         _changedTextures.clear();
         return;
     }
-    const Point change = _lastFrameValid ? firstChange() : Point{};
     bool useShot = _shotValid && !before(change, _shotAt);
     // The common start has grown for a while (a board that stopped moving): take a longer picture.
     if (useShot && before(_shotAt, change)) {
