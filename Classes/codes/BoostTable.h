@@ -5,10 +5,12 @@
 // a new row here, not an edit in every reader.
 // A type without a row (BoostNone) has no picture, no product and no place on the bar.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "codes/BoostTypes.h"
+#include "codes/EAchievementType.h"
 #include "codes/EPurchaseProduct.h"
 
 // Where a boost's lantern stands on the level's boost bar, beside the cannon.
@@ -102,6 +104,8 @@ struct BoostRow {
     // The lit lantern's shine stands off its button by the bar's shine offset, placed once; otherwise
     // it stays centred on the button, following it.
     bool shineOffset;
+    // The achievement published when a gift gives this boost; none for most.
+    std::optional<EAchievementType> unlockAchievement;
 };
 
 namespace boost_table {
@@ -112,41 +116,41 @@ inline std::vector<BoostRow>& rows() {
          "fireball.png", "cannon_fireball.png", "pressed_on_fireball_lantern", "boost2_panel", BoostSlot::LowerRight,
          BoostArming::Lantern, true,
          "Dragon's fire bubble!", "FireBallUnlocked", BoostShot::PassThrough, BoostTake::Match, BoostRemoval::OneByOne,
-         BoostSound::FireBall, true, BoostDots::Fixed, 0xFFB400, nullptr, false},
+         BoostSound::FireBall, true, BoostDots::Fixed, 0xFFB400, nullptr, false, ACH_UNLOCK_FIREBALL},
         {BoostBomb, "1_boost", ProductBomb, "bomb_empty.png", "bomb_full.png", "bomb_shine.png", "bomb.png",
          "cannon_bomb.png", "pressed_on_bomb_lantern", "boost1_panel", BoostSlot::LowerLeft, BoostArming::Lantern, true,
          "Explosive Cotton Candy!", "BombUnlocked", BoostShot::Bomb, BoostTake::Blast, BoostRemoval::AllOneFigure,
-         BoostSound::CottonExplode, true, BoostDots::Fixed, 0xC9F8FF, nullptr, true},
+         BoostSound::CottonExplode, true, BoostDots::Fixed, 0xC9F8FF, nullptr, true, {}},
         {BoostMulticolor, "4_boost", ProductMulticolour, "rainbow_empty.png", "rainbow_full.png", "rainbow_shine.png",
          "multicolor.png", "cannon_multicolor.png", "pressed_on_multicolor_lantern", "boost3_panel",
          BoostSlot::UpperLeft, BoostArming::Lantern, false,
          "", nullptr, BoostShot::Multicolour, BoostTake::ColourGroups, BoostRemoval::Combo,
-         BoostSound::MulticolourExplode, false, BoostDots::Rainbow, 0, nullptr, false},
+         BoostSound::MulticolourExplode, false, BoostDots::Rainbow, 0, nullptr, false, {}},
         {BoostDeathRow, "13_boost", ProductDeathRow, "deathrow_empty.png", "deathrow_full.png", "deathrow_shine.png",
          "hyper_ball.png", "cannon_multicolor.png", "pressed_on_deathrow_lantern", "boost4_panel",
          BoostSlot::UpperRight, BoostArming::Lantern, false,
          "", nullptr, BoostShot::ShotColour, BoostTake::Row, BoostRemoval::AllOneFigure, BoostSound::CottonExplode,
-         true, BoostDots::Fixed, 0x70EB84, nullptr, false},
+         true, BoostDots::Fixed, 0x70EB84, nullptr, false, {}},
         {BoostSniper, "3_boost", ProductSniper, "gamescreen_boosts_sniper.png", "", "", "none.png", "cannon_sniper.png",
          nullptr, nullptr, BoostSlot::None, BoostArming::Aimed, false,
          "Super soap bubble!", nullptr, BoostShot::Sniper, BoostTake::Match, BoostRemoval::Combo, BoostSound::None,
-         false, BoostDots::ShotColour, 0, "eyesight_sniper.png", false},
+         false, BoostDots::ShotColour, 0, "eyesight_sniper.png", false, ACH_UNLOCK_SNIPER},
         {BoostSuperBomb, "6_boost", kBoostNotSold, "boost_bomb.png", "", "", "bomb.png", "cannon_bomb.png", nullptr,
          nullptr, BoostSlot::None, BoostArming::Aimed, false,
          "", nullptr, BoostShot::Bomb, BoostTake::Blast, BoostRemoval::AllOneFigure, BoostSound::SuperBombExplode,
-         true, BoostDots::ShotColour, 0, nullptr, false},
+         true, BoostDots::ShotColour, 0, nullptr, false, {}},
         {BoostArmageddon, "5_boost", kBoostNotSold, "star.png", "", "", nullptr, nullptr, nullptr, nullptr,
          BoostSlot::None, BoostArming::Instant, false,
          "", nullptr, BoostShot::Instant, BoostTake::Match, BoostRemoval::AllEachFigure, BoostSound::Armageddon, true,
-         BoostDots::ShotColour, 0, nullptr, false},
+         BoostDots::ShotColour, 0, nullptr, false, {}},
         {BoostMagicBubbles, "7_boost", ProductMagicBubbles, "", "", "", nullptr, nullptr, nullptr, nullptr,
          BoostSlot::None, BoostArming::Instant, false,
          "Magic Rovudiv!", nullptr, BoostShot::None, BoostTake::Match, BoostRemoval::Combo, BoostSound::None, false,
-         BoostDots::ShotColour, 0, nullptr, false},
+         BoostDots::ShotColour, 0, nullptr, false, ACH_UNLOCK_MAGIC_BUBBLE},
         {BoostRainbow, "12_boost", kBoostNotSold, "rainbow_empty.png", "", "", nullptr, nullptr, nullptr, nullptr,
          BoostSlot::None, BoostArming::Instant, false,
          "Rainbow Rovudiv!", nullptr, BoostShot::None, BoostTake::Match, BoostRemoval::Combo, BoostSound::None, false,
-         BoostDots::ShotColour, 0, nullptr, false},
+         BoostDots::ShotColour, 0, nullptr, false, ACH_UNLOCK_RAINBOW_BUBBLE},
     };
     return table;
 }

@@ -5,7 +5,7 @@
 #include <functional>
 #include <map>
 
-#include "services/EAchievementType.h"
+#include "codes/EAchievementType.h"
 
 class Achievements {
 public:

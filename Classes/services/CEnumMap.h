@@ -3,7 +3,7 @@
 // end row with the empty name and id 0.
 #include <cstddef>
 
-#include "services/EAchievementType.h"
+#include "codes/EAchievementType.h"
 
 class CEnumMap {
 public:

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "engine/Ref.h"
-#include "services/EAchievementType.h"
+#include "codes/EAchievementType.h"
 #include "services/EGoogleEventType.h"
 #include "services/JavaHandoff.h"
 

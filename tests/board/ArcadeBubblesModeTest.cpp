@@ -533,7 +533,7 @@ TEST_F(ArcadeBubblesModeTest, ABoostAddedAsARowPlaysByItsRow) {
         const ExtraBoostRow row({extra, "20_boost", kBoostNotSold, "star.png", "", "", nullptr,
                                  "cannon_multicolor.png", nullptr, nullptr, BoostSlot::None, BoostArming::Aimed, false,
                                  "", nullptr, k.shot, k.take, k.removal, k.sound, k.burns, BoostDots::ShotColour, 0,
-                                 k.sight, false});
+                                 k.sight, false, {}});
         Boost count(extra, nullptr, "20_boost");
         count.SetCount(1);
         moreCounts[extra] = &count;

@@ -41,7 +41,7 @@ TEST(BoostTableTest, AnExtraRowLastsAsLongAsItsHandle) {
         const ExtraBoostRow row({extra, "20_boost", ProductMoreShots, "star.png", "", "", nullptr, nullptr, nullptr,
                                  nullptr, BoostSlot::None, BoostArming::Instant, false, "", nullptr, BoostShot::None,
                                  BoostTake::Match, BoostRemoval::Combo, BoostSound::None, false, BoostDots::ShotColour, 0,
-                                 nullptr, false});
+                                 nullptr, false, {}});
         ASSERT_NE(FindBoostRow(extra), nullptr);
         EXPECT_STREQ(BoostImage(extra), "star.png");
     }

@@ -35,7 +35,6 @@
 #include "services/Analytics.h"
 #include "services/CrossPromoter.h"
 #include "services/CrossPromoterScene.h"
-#include "services/EAchievementType.h"
 #include "services/GameCenter.h"
 #include "services/GooglePlayServices.h"
 #include "services/InAppPurchases.h"
@@ -125,15 +124,8 @@ std::string giftText(int kind, int ticketIndex, int ticketCount, int coins) {
     }
     if (kind == kCoinsGift) return formatted("You found %d coins", coins);
     if (coins >= 1) return formatted("You earned %d coins", coins);
-    Achievements* achievements = Achievements::getInstance();
-    switch (kind) {
-        case BoostFireball: achievements->publishAchievement(ACH_UNLOCK_FIREBALL); break;
-        case BoostSniper: achievements->publishAchievement(ACH_UNLOCK_SNIPER); break;
-        case BoostMagicBubbles: achievements->publishAchievement(ACH_UNLOCK_MAGIC_BUBBLE); break;
-        case BoostRainbow: achievements->publishAchievement(ACH_UNLOCK_RAINBOW_BUBBLE); break;
-        default: break;  // a gift kind, not only a boost: most earn no achievement
-    }
     const BoostRow* row = FindBoostRow(static_cast<BoostTypes>(kind));
+    if (row && row->unlockAchievement) Achievements::getInstance()->publishAchievement(*row->unlockAchievement);
     return row ? row->title : "";
 }
 

@@ -8,6 +8,7 @@
 #include "MapDormantTest.h"
 #include "app/FBUserDefault.h"
 #include "app/SharedMembers.h"
+#include "codes/BoostTable.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
@@ -263,6 +264,30 @@ TEST_F(LevelsMapLayerGiftTest, TheGiftChoosesTheTextThePicturesAndTheAchievement
         EXPECT_EQ(particles, c.kind == BoostMagicBubbles && c.ticketIndex < 0 ? 1 : 0);
         closeWithButton(popup);
     }
+}
+
+TEST_F(LevelsMapLayerGiftTest, ABoostAddedAsARowIsGivenWithItsTitleItsPictureAndItsAchievement) {
+    LevelsMapLayer* map = buildMap();
+    const auto extra = static_cast<BoostTypes>(20);
+    const ExtraBoostRow row({extra, "20_boost", kBoostNotSold, "star.png", "", "", nullptr, nullptr, nullptr, nullptr,
+                             BoostSlot::None, BoostArming::Instant, false, "A test boost!", nullptr, BoostShot::None,
+                             BoostTake::Match, BoostRemoval::Combo, BoostSound::None, false, BoostDots::ShotColour, 0,
+                             nullptr, false, ACH_BUBBLE_DROP_1});
+    achievements.clear();
+    PopupGift gift;
+    gift.kind = extra;
+    map->OpenBoostUnlockPopup(gift, [] {}, -1, -1, 0);
+    BasePopUp* popup = openPopupWith(map, "boost_img");
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(static_cast<engine::ui::Text*>(popup->getChildByName("text_front"))->getString(), "A test boost!");
+    EXPECT_EQ(achievements, std::vector<EAchievementType>{ACH_BUBBLE_DROP_1});
+    bool pictured = false;
+    auto* holder = static_cast<engine::ui::ImageView*>(popup->getChildByName("boost_img"));
+    for (engine::Node* child : holder->getChildren()) {
+        if (auto* sprite = dynamic_cast<engine::Sprite*>(child)) pictured |= shows(sprite, {"star.png", false, 0.f, 0});
+    }
+    EXPECT_TRUE(pictured);
+    closeWithButton(popup);
 }
 
 TEST_F(LevelsMapLayerGiftTest, TheGiftLocksTheMapWhileOpenAndRunsTheContinuationAfterHandingItBack) {

@@ -10,7 +10,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "scenes/frontend/LevelsMapLayer.h"
 #include "services/Achievements.h"
-#include "services/EAchievementType.h"
+#include "codes/EAchievementType.h"
 #include "services/HostJavaBridge.h"
 #include "services/RazuzezEvuder.h"
 #include "services/VideoAds.h"

@@ -122,7 +122,7 @@ TEST_F(BoostBarTest, ABoostAddedAsARowGetsItsLanternAndItsShop) {
                              "deathrow_shine.png", nullptr, nullptr, "pressed_on_extra_lantern", "boost4_panel",
                              BoostSlot::UpperRight, BoostArming::Lantern, true, "", nullptr, BoostShot::ShotColour,
                              BoostTake::Blast, BoostRemoval::AllOneFigure, BoostSound::CottonExplode, true,
-                             BoostDots::Fixed, 0x123456, nullptr, false});
+                             BoostDots::Fixed, 0x123456, nullptr, false, {}});
     play(1);
     ZerarozIvivirOdevIvod* button = scene->GetBoostButton(extra);
     ZerarozIvivirOdevIvod* fireball = scene->GetBoostButton(BoostFireball);
@@ -161,7 +161,7 @@ TEST_F(BoostBarTest, ABoostWithoutALanternGetsNoButton) {
     const ExtraBoostRow row({extra, "20_boost", kBoostNotSold, "star.png", "", "", nullptr, nullptr, nullptr,
                              nullptr, BoostSlot::None, BoostArming::Instant, true, "", nullptr, BoostShot::None,
                              BoostTake::Match, BoostRemoval::Combo, BoostSound::None, false, BoostDots::ShotColour, 0,
-                             nullptr, false});
+                             nullptr, false, {}});
     play(1);
     EXPECT_EQ(scene->GetBoostButton(extra), nullptr);
     EXPECT_EQ(scene->GetMeter(extra), nullptr);
@@ -178,7 +178,7 @@ TEST_F(BoostBarTest, ALanternOffTheBarKeepsItsStockForTheRules) {
                              "deathrow_shine.png", nullptr, nullptr, "pressed_on_extra_lantern", "boost4_panel",
                              BoostSlot::UpperRight, BoostArming::Lantern, false, "", nullptr, BoostShot::ShotColour,
                              BoostTake::Row, BoostRemoval::AllOneFigure, BoostSound::CottonExplode, true,
-                             BoostDots::ShotColour, 0, nullptr, false});
+                             BoostDots::ShotColour, 0, nullptr, false, {}});
     {
         Boost bought(extra, nullptr, Boost::KeyFor(extra));
         bought.SetCount(2);
