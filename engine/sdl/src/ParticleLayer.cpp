@@ -91,7 +91,8 @@ SDL_Vertex onWholePixels(const SDL_Vertex& v, const ParticleLayer::Picture& pict
 // The pixels of one quad, in SDL's arithmetic: the texel tinted, then premultiplied by its
 // alpha, then blended over (or added to) the layer, each step rounded down.
 template <bool kAdds>
-void fillQuad(const ParticleLayer::Picture& picture, const Corners& q, uint32_t* light, int wide) {
+void fillQuad(const ParticleLayer::Picture& picture, const Corners& q, uint32_t* light, int wide,
+              std::vector<int32_t>& columns) {
     // A pixel centre p is origin + across * s + up * t; it is in the quad for s and t in [0, 1).
     const float det = q.across.x * q.up.y - q.across.y * q.up.x;
     if (std::fabs(det) < 1e-6f) return;
@@ -110,6 +111,12 @@ void fillQuad(const ParticleLayer::Picture& picture, const Corners& q, uint32_t*
     // Texels less opaque than this are clear once tinted: they change nothing.
     if (q.color.a == 0) return;
     const uint32_t seen = (255u + q.color.a - 1) / q.color.a;
+    // A quad that is not turned keeps its texel columns from row to row (s and u do not change with
+    // y, t and v not with x): they are worked out once, as the row's steps would give them.
+    const bool straight = q.across.y == 0.f && q.up.x == 0.f && q.uvAcross.y == 0.f && q.uvUp.x == 0.f;
+    int columnsFrom = 1;
+    int columnsTo = 0;
+    float columnsU = 0.f;
     for (int y = q.y0; y <= q.y1; ++y) {
         const float dy = static_cast<float>(y) + 0.5f - q.origin.y;
         // s and t at the row's pixel x are s0 + sx * x and t0 + tx * x.
@@ -145,16 +152,42 @@ void fillQuad(const ParticleLayer::Picture& picture, const Corners& q, uint32_t*
         const float u = (q.uv.x + q.uvAcross.x * s + q.uvUp.x * t) * pw;
         const float v = (q.uv.y + q.uvAcross.y * s + q.uvUp.y * t) * ph;
         uint32_t* row = light + static_cast<ptrdiff_t>(y) * wide;
+        const uint32_t* line = texels;
+        if (straight) {
+            if (x0 != columnsFrom || x1 != columnsTo || u != columnsU) {
+                // Through the last group of four, as the steps reach past a row's end.
+                const int count = (x1 - x0 + 4) / 4 * 4;
+                columns.resize(static_cast<size_t>(count));
+                for (int i = 0; i < count; i += 4) {
+                    Floats us = u + (steps + static_cast<float>(i)) * ux;
+                    us = us < 0.f ? Floats{} : (us > lastCol ? lastCol : us);
+                    const Ints at4 = __builtin_convertvector(us, Ints);
+                    std::memcpy(&columns[static_cast<size_t>(i)], &at4, sizeof at4);
+                }
+                columnsFrom = x0;
+                columnsTo = x1;
+                columnsU = u;
+            }
+            const float vs = v < 0.f ? 0.f : (v > ph - 1.f ? ph - 1.f : v);
+            line = texels + static_cast<ptrdiff_t>(static_cast<int32_t>(vs)) * picture.width;
+        }
         for (int x = x0; x <= x1; x += 4) {
-            const float at = static_cast<float>(x - x0);
-            Floats us = u + (steps + at) * ux;
-            Floats vs = v + (steps + at) * vx;
-            us = us < 0.f ? Floats{} : (us > lastCol ? lastCol : us);
-            vs = vs < 0.f ? Floats{} : (vs > lastLine ? lastLine : vs);
-            const Ints at4 = __builtin_convertvector(vs, Ints) * picture.width + __builtin_convertvector(us, Ints);
             const int count = std::min(4, x1 - x + 1);
-            const Ints quad = {static_cast<int32_t>(texels[at4[0]]), static_cast<int32_t>(texels[at4[1]]),
-                               static_cast<int32_t>(texels[at4[2]]), static_cast<int32_t>(texels[at4[3]])};
+            Ints quad;
+            if (straight) {
+                const int32_t* at4 = &columns[static_cast<size_t>(x - x0)];
+                quad = Ints{static_cast<int32_t>(line[at4[0]]), static_cast<int32_t>(line[at4[1]]),
+                            static_cast<int32_t>(line[at4[2]]), static_cast<int32_t>(line[at4[3]])};
+            } else {
+                const float at = static_cast<float>(x - x0);
+                Floats us = u + (steps + at) * ux;
+                Floats vs = v + (steps + at) * vx;
+                us = us < 0.f ? Floats{} : (us > lastCol ? lastCol : us);
+                vs = vs < 0.f ? Floats{} : (vs > lastLine ? lastLine : vs);
+                const Ints at4 = __builtin_convertvector(vs, Ints) * picture.width + __builtin_convertvector(us, Ints);
+                quad = Ints{static_cast<int32_t>(texels[at4[0]]), static_cast<int32_t>(texels[at4[1]]),
+                            static_cast<int32_t>(texels[at4[2]]), static_cast<int32_t>(texels[at4[3]])};
+            }
             // One compare of the four alphas and one test of its mask, not a chain of picks.
             const Ints visible = ((quad >> 24) & 0xff) >= static_cast<int32_t>(seen);
             uint64_t anyVisible[2];
@@ -239,9 +272,9 @@ const std::vector<SDL_Rect>& ParticleLayer::fill(const Picture& picture, SDL_Ble
 
     for (const Corners& q : quads) {
         if (adds) {
-            fillQuad<true>(picture, q, _light.data(), _wide);
+            fillQuad<true>(picture, q, _light.data(), _wide, _columns);
         } else {
-            fillQuad<false>(picture, q, _light.data(), _wide);
+            fillQuad<false>(picture, q, _light.data(), _wide, _columns);
         }
     }
 
