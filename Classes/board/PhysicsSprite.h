@@ -10,6 +10,9 @@ class PhysicsSprite : public engine::Sprite {
 public:
     static constexpr float kDefaultPTMRatio = 32.f;
 
+    // The body moves on its own: the transform is worked out at every ask.
+    PhysicsSprite() { workOutTransformAtEveryAsk(); }
+
     void setB2Body(b2Body* body) { _body = body; }
     b2Body* getB2Body() const { return _body; }
     void setPTMRatio(float ratio) { _ptmRatio = ratio; }

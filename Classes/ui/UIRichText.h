@@ -15,6 +15,8 @@ namespace bubbles_gui {
 class UIRichText : public engine::ui::Widget {
 public:
     static UIRichText* create();
+    // Its size is its container's, laid out on demand: its transform is worked out at every ask.
+    UIRichText() { workOutTransformAtEveryAsk(); }
     bool init() override;
 
     void pushBackElement(UIRichElement* element);

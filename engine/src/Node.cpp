@@ -1,6 +1,8 @@
 #include "engine/Node.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cstring>
 
 #include "engine/Action.h"
 #include "engine/ActionManager.h"
@@ -164,7 +166,10 @@ Scene* Node::getScene() const {
 
 // --- geometry ---
 
-void Node::setPosition(const Vec2& position) { _position = position; }
+void Node::setPosition(const Vec2& position) {
+    _position = position;
+    _transformStale = true;
+}
 
 Vec2 Node::getAnchorPointInPoints() const {
     const Size& size = getContentSize();
@@ -178,6 +183,20 @@ float Node::getScale() const {
 }
 
 AffineTransform Node::getNodeToParentTransform() const {
+    if (!_keepsTransform) return workOutNodeToParentTransform();
+    if (_transformStale) {
+        _nodeToParent = workOutNodeToParentTransform();
+        _transformStale = false;
+    }
+#ifndef NDEBUG
+    // Checked builds catch a subclass whose getters moved on without a setter.
+    const AffineTransform fresh = workOutNodeToParentTransform();
+    assert(std::memcmp(&fresh, &_nodeToParent, sizeof fresh) == 0 && "a geometry getter changed without its setter");
+#endif
+    return _nodeToParent;
+}
+
+AffineTransform Node::workOutNodeToParentTransform() const {
     const Vec2 anchor = getAnchorPointInPoints();
     const Vec2& position = getPosition();
     // Scale and rotation pivot about the anchor; the anchor lands on the position unless this node

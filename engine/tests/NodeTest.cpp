@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -12,11 +13,15 @@
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
 #include "engine/Layer.h"
+#include "engine/MoveBy.h"
 #include "engine/Node.h"
 #include "engine/RefPtr.h"
 #include "engine/RotateBy.h"
+#include "engine/ScaleTo.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/Sprite.h"
+#include "engine/Texture2D.h"
 
 using namespace engine;
 
@@ -372,5 +377,76 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   false}),
     [](const ::testing::TestParamInfo<LetGoCase>& info) { return info.param.name; });
+
+struct TransformChange {
+    std::string name;
+    std::function<void(Node& node)> change;
+};
+void PrintTo(const TransformChange& c, std::ostream* os) { *os << c.name; }
+
+bool sameBits(const AffineTransform& a, const AffineTransform& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// A sprite off every plain value (anchor, size, scale and turn), with a child: each change below shows
+// in its transform and in its child's.
+Sprite* offCentreSprite() {
+    Sprite* sprite = Sprite::createWithTexture(Texture2D::create("kept.png", 40, 30));
+    sprite->setAnchorPoint(Vec2(0.25f, 0.75f));
+    sprite->setPosition(Vec2(12.5f, -7.f));
+    sprite->setScale(1.5f, 0.5f);
+    sprite->setRotation(30.f);
+    Node* child = Node::create();
+    child->setPosition(Vec2(3.f, 4.f));
+    sprite->addChild(child);
+    return sprite;
+}
+
+class NodeTransformKept : public NodeTest, public ::testing::WithParamInterface<TransformChange> {};
+
+// The transform is kept between asks: every way of changing what it is made of must show at the
+// next ask, bit for bit what a node given the same values works out afresh.
+TEST_P(NodeTransformKept, IsWorkedOutAgainAfterEachChange) {
+    RefPtr<Scene> running = Scene::create();
+    Director::getInstance()->runWithScene(running.get());
+    runner.step();
+    Sprite* asked = offCentreSprite();
+    Sprite* fresh = offCentreSprite();
+    running->addChild(asked);
+    running->addChild(fresh);
+    Node* askedChild = asked->getChildren().front();
+    const AffineTransform before = asked->getNodeToParentTransform();
+    const AffineTransform childBefore = askedChild->getNodeToWorldTransform();
+    GetParam().change(*asked);
+    GetParam().change(*fresh);
+    runner.step(3);  // for the changes made by actions
+
+    const AffineTransform after = asked->getNodeToParentTransform();
+    EXPECT_FALSE(sameBits(after, before)) << "the change moves the node";
+    EXPECT_TRUE(sameBits(after, fresh->getNodeToParentTransform()));
+    const AffineTransform childAfter = askedChild->getNodeToWorldTransform();
+    EXPECT_FALSE(sameBits(childAfter, childBefore));
+    EXPECT_TRUE(sameBits(childAfter, fresh->getChildren().front()->getNodeToWorldTransform()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Setters, NodeTransformKept,
+    ::testing::Values(
+        TransformChange{"Position", [](Node& n) { n.setPosition(Vec2(50.f, 60.f)); }},
+        TransformChange{"PositionX", [](Node& n) { n.setPositionX(50.f); }},
+        TransformChange{"PositionY", [](Node& n) { n.setPositionY(60.f); }},
+        TransformChange{"Anchor", [](Node& n) { n.setAnchorPoint(Vec2(0.5f, 0.5f)); }},
+        TransformChange{"ContentSize", [](Node& n) { n.setContentSize(Size(80.f, 10.f)); }},
+        TransformChange{"SpriteTextureRect",
+                        [](Node& n) { static_cast<Sprite&>(n).setTextureRect(Rect(0.f, 0.f, 20.f, 20.f)); }},
+        TransformChange{"Scale", [](Node& n) { n.setScale(2.f); }},
+        TransformChange{"ScaleXAndY", [](Node& n) { n.setScale(2.f, 3.f); }},
+        TransformChange{"ScaleX", [](Node& n) { n.setScaleX(-1.f); }},
+        TransformChange{"ScaleY", [](Node& n) { n.setScaleY(3.f); }},
+        TransformChange{"Rotation", [](Node& n) { n.setRotation(-45.f); }},
+        TransformChange{"RotationBackToNone", [](Node& n) { n.setRotation(0.f); }},
+        TransformChange{"OriginKeptAtThePosition", [](Node& n) { n.setIgnoreAnchorPointForPosition(true); }},
+        TransformChange{"MovedByAnAction", [](Node& n) { n.runAction(MoveBy::create(0.1f, Vec2(30.f, 5.f))); }},
+        TransformChange{"TurnedByAnAction", [](Node& n) { n.runAction(RotateBy::create(0.1f, 90.f)); }},
+        TransformChange{"ScaledByAnAction", [](Node& n) { n.runAction(ScaleTo::create(0.1f, 0.25f)); }}),
+    [](const ::testing::TestParamInfo<TransformChange>& info) { return info.param.name; });
 
 }  // namespace

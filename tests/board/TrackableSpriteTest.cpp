@@ -30,6 +30,17 @@ protected:
         sprite->SetScaleHook([this](const float& s) { scales.push_back(s); });
     }
 
+    // A ball's body of half a metre, free to fall.
+    static b2Body* fallingBall(b2World& world) {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        b2Body* body = world.CreateBody(&def);
+        b2CircleShape circle;
+        circle.m_radius = 0.5f;
+        body->CreateFixture(&circle, 1.f);
+        return body;
+    }
+
     TrackableSprite* sprite = nullptr;
     std::vector<Vec2> positions;
     std::vector<float> scales;
@@ -118,12 +129,7 @@ TEST_F(TrackableSpriteTest, ScaleHookGetsTheValueSetAndOnlyXForTwoValues) {
 
 TEST_F(TrackableSpriteTest, UnderPhysicsThePositionComesFromTheFallingBody) {
     b2World world(b2Vec2(0.f, -10.f));
-    b2BodyDef def;
-    def.type = b2_dynamicBody;
-    b2Body* body = world.CreateBody(&def);
-    b2CircleShape circle;
-    circle.m_radius = 0.5f;
-    body->CreateFixture(&circle, 1.f);
+    b2Body* body = fallingBall(world);
     sprite->setB2Body(body);
     sprite->setPTMRatio(32.f);
 
@@ -155,6 +161,30 @@ TEST_F(TrackableSpriteTest, UnderPhysicsThePositionComesFromTheFallingBody) {
     EXPECT_NEAR(sprite->getRotation(), -90.f, 1e-3);
     sprite->SetUsePhysics(false);
     EXPECT_FLOAT_EQ(sprite->getRotation(), 0.f);
+}
+
+// The body moves with no setter called: the sprite's transform, asked before and after, follows it.
+TEST_F(TrackableSpriteTest, UnderPhysicsTheTransformFollowsTheBodyBetweenAsks) {
+    b2World world(b2Vec2(0.f, -10.f));
+    b2Body* body = fallingBall(world);
+    sprite->setB2Body(body);
+    sprite->setPosition(Vec2(320, 640));
+    sprite->SetUsePhysics(true);
+    engine::Node* child = engine::Node::create();
+    sprite->addChild(child);
+    const float startY = sprite->convertToWorldSpace(Vec2()).y;
+    EXPECT_NEAR(sprite->getNodeToParentTransform().apply(sprite->getAnchorPointInPoints()).y, 640.f, 1e-3);
+
+    for (int i = 0; i < 30; ++i) world.Step(1.f / 60.f, 8, 1);
+    body->SetTransform(body->GetPosition(), 3.14159265f / 2.f);
+    const float y = sprite->getPositionY();
+    ASSERT_LT(y, 600.f);
+    EXPECT_NEAR(sprite->getNodeToParentTransform().apply(sprite->getAnchorPointInPoints()).y, y, 1e-3);
+    EXPECT_LT(sprite->convertToWorldSpace(Vec2()).y, startY - 40.f);
+    // A quarter turn counter-clockwise: the sprite's right points up.
+    const engine::AffineTransform turned = sprite->getNodeToParentTransform();
+    EXPECT_NEAR(turned.b, 1.f, 1e-5);
+    EXPECT_NEAR(child->getNodeToWorldTransform().b, 1.f, 1e-5);
 }
 
 }  // namespace

@@ -66,6 +66,27 @@ TEST_F(UIRichTextTest, SingleLineSizeIsTheLargestExtent) {
     EXPECT_EQ(label->getOpacity(), 200);
 }
 
+// Its size is laid out from its elements, not set: a transform asked before a layout follows the new
+// size, as that of a text laid out once and never asked before.
+TEST_F(UIRichTextTest, ItsTransformFollowsTheLaidOutSize) {
+    engine::RefPtr<UIRichText> asked = UIRichText::create();
+    engine::RefPtr<UIRichText> fresh = UIRichText::create();
+    for (UIRichText* rich : {asked.get(), fresh.get()}) {
+        rich->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        rich->pushBackElement(text("ab"));
+    }
+    asked->formatText();
+    const engine::AffineTransform before = asked->getNodeToParentTransform();
+    for (UIRichText* rich : {asked.get(), fresh.get()}) {
+        rich->pushBackElement(text("cdef"));
+        rich->formatText();
+    }
+    const engine::AffineTransform after = asked->getNodeToParentTransform();
+    EXPECT_LT(after.tx, before.tx) << "wider about the same centre";
+    EXPECT_EQ(after.tx, fresh->getNodeToParentTransform().tx);
+    EXPECT_EQ(after.ty, fresh->getNodeToParentTransform().ty);
+}
+
 TEST_F(UIRichTextTest, WrapsIntoRowsWithoutSplittingACharacter) {
     engine::RefPtr<UIRichText> rich = UIRichText::create();
     rich->ignoreContentAdaptWithSize(false);

@@ -69,28 +69,48 @@ public:
     virtual float getPositionX() const { return getPosition().x; }
     virtual void setPositionY(float y) { setPosition(Vec2(getPosition().x, y)); }
     virtual float getPositionY() const { return getPosition().y; }
-    virtual void setAnchorPoint(const Vec2& anchor) { _anchorPoint = anchor; }
+    virtual void setAnchorPoint(const Vec2& anchor) {
+        _anchorPoint = anchor;
+        _transformStale = true;
+    }
     virtual const Vec2& getAnchorPoint() const { return _anchorPoint; }
     Vec2 getAnchorPointInPoints() const;
-    virtual void setContentSize(const Size& size) { _contentSize = size; }
+    virtual void setContentSize(const Size& size) {
+        _contentSize = size;
+        _transformStale = true;
+    }
     virtual const Size& getContentSize() const { return _contentSize; }
     virtual void setScale(float scale) { setScaleX(scale); setScaleY(scale); }
     void setScale(float scaleX, float scaleY) { setScaleX(scaleX); setScaleY(scaleY); }
     // The uniform scale; logs when x and y differ.
     virtual float getScale() const;
-    virtual void setScaleX(float scaleX) { _scaleX = scaleX; }
+    virtual void setScaleX(float scaleX) {
+        _scaleX = scaleX;
+        _transformStale = true;
+    }
     virtual float getScaleX() const { return _scaleX; }
-    virtual void setScaleY(float scaleY) { _scaleY = scaleY; }
+    virtual void setScaleY(float scaleY) {
+        _scaleY = scaleY;
+        _transformStale = true;
+    }
     virtual float getScaleY() const { return _scaleY; }
     // Degrees, clockwise.
-    virtual void setRotation(float degrees) { _rotation = degrees; }
+    virtual void setRotation(float degrees) {
+        _rotation = degrees;
+        _transformStale = true;
+    }
     virtual float getRotation() const { return _rotation; }
     // Layers and scenes keep their origin at their position whatever their anchor.
-    virtual void setIgnoreAnchorPointForPosition(bool ignore) { _ignoreAnchorPointForPosition = ignore; }
+    virtual void setIgnoreAnchorPointForPosition(bool ignore) {
+        _ignoreAnchorPointForPosition = ignore;
+        _transformStale = true;
+    }
     virtual bool isIgnoreAnchorPointForPosition() const { return _ignoreAnchorPointForPosition; }
 
     // Box of the content after scale and rotation, in the parent's space.
     virtual Rect getBoundingBox() const;
+    // Kept from one ask to the next until a geometry setter runs (touches, particles and aims ask
+    // it of whole chains of parents many times a frame).
     virtual AffineTransform getNodeToParentTransform() const;
     AffineTransform getNodeToWorldTransform() const;
     AffineTransform getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
@@ -167,11 +187,15 @@ protected:
     virtual void childAdded(Node*) {}
     // Room for that many children without growing; for containers that know their size.
     void reserveChildren(size_t count) { _children.reserve(count); }
+    // For a subclass whose geometry getters answer from anything but these setters (a physics
+    // body's place, a size laid out on demand): its transform is then worked out at every ask.
+    void workOutTransformAtEveryAsk() { _keepsTransform = false; }
 
 private:
     void insertChild(Node* child, int z);
     void detachChild(Node* child, bool cleanup);
     void forEachChild(const std::function<void(Node*)>& hook);
+    AffineTransform workOutNodeToParentTransform() const;
     void pauseSchedulerAndActions();
     void resumeSchedulerAndActions();
 
@@ -189,6 +213,10 @@ private:
     float _scaleY = 1.f;
     float _rotation = 0.f;
     bool _ignoreAnchorPointForPosition = false;
+    // The transform the getters' values gave, until a setter changes one of them.
+    mutable AffineTransform _nodeToParent;
+    mutable bool _transformStale = true;
+    bool _keepsTransform = true;
 
     bool _visible = true;
     uint8_t _opacity = 255;
