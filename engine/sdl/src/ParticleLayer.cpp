@@ -92,7 +92,7 @@ SDL_Vertex onWholePixels(const SDL_Vertex& v, const ParticleLayer::Picture& pict
 // alpha, then blended over (or added to) the layer, each step rounded down.
 template <bool kAdds>
 void fillQuad(const ParticleLayer::Picture& picture, const Corners& q, uint32_t* light, int wide,
-              std::vector<int32_t>& columns) {
+              std::vector<int32_t>& columns, std::vector<uint32_t>& rowLight) {
     // A pixel centre p is origin + across * s + up * t; it is in the quad for s and t in [0, 1).
     const float det = q.across.x * q.up.y - q.across.y * q.up.x;
     if (std::fabs(det) < 1e-6f) return;
@@ -117,6 +117,7 @@ void fillQuad(const ParticleLayer::Picture& picture, const Corners& q, uint32_t*
     int columnsFrom = 1;
     int columnsTo = 0;
     float columnsU = 0.f;
+    int32_t litLine = -1;  // the texel row whose light rowLight holds
     for (int y = q.y0; y <= q.y1; ++y) {
         const float dy = static_cast<float>(y) + 0.5f - q.origin.y;
         // s and t at the row's pixel x are s0 + sx * x and t0 + tx * x.
@@ -152,7 +153,6 @@ void fillQuad(const ParticleLayer::Picture& picture, const Corners& q, uint32_t*
         const float u = (q.uv.x + q.uvAcross.x * s + q.uvUp.x * t) * pw;
         const float v = (q.uv.y + q.uvAcross.y * s + q.uvUp.y * t) * ph;
         uint32_t* row = light + static_cast<ptrdiff_t>(y) * wide;
-        const uint32_t* line = texels;
         if (straight) {
             if (x0 != columnsFrom || x1 != columnsTo || u != columnsU) {
                 // Through the last group of four, as the steps reach past a row's end.
@@ -167,27 +167,52 @@ void fillQuad(const ParticleLayer::Picture& picture, const Corners& q, uint32_t*
                 columnsFrom = x0;
                 columnsTo = x1;
                 columnsU = u;
+                litLine = -1;
             }
             const float vs = v < 0.f ? 0.f : (v > ph - 1.f ? ph - 1.f : v);
-            line = texels + static_cast<ptrdiff_t>(static_cast<int32_t>(vs)) * picture.width;
+            const int32_t texelRow = static_cast<int32_t>(vs);
+            // A quad larger than its picture shows each texel row on several rows: its light, tinted
+            // and premultiplied, is worked out once.
+            if (texelRow != litLine) {
+                const uint32_t* line = texels + static_cast<ptrdiff_t>(texelRow) * picture.width;
+                rowLight.resize(columns.size());
+                for (size_t i = 0; i < columns.size(); i += 4) {
+                    const int32_t* at4 = &columns[i];
+                    const uint32_t four[4] = {line[at4[0]], line[at4[1]], line[at4[2]], line[at4[3]]};
+                    Bytes b;
+                    std::memcpy(&b, four, sizeof b);
+                    b = narrow(lanes::premultiplied(low(b), tint), lanes::premultiplied(high(b), tint));
+                    std::memcpy(&rowLight[i], &b, sizeof b);
+                }
+                litLine = texelRow;
+            }
+            for (int x = x0; x <= x1; x += 4) {
+                const uint32_t* lit = &rowLight[static_cast<size_t>(x - x0)];
+                if ((lit[0] | lit[1] | lit[2] | lit[3]) == 0) continue;
+                const int count = std::min(4, x1 - x + 1);
+                uint32_t tail[4] = {0, 0, 0, 0};
+                uint32_t* under = count == 4 ? row + x : tail;
+                if (count < 4) std::copy_n(row + x, count, tail);
+                Bytes l;
+                Bytes bytes;
+                std::memcpy(&l, lit, sizeof l);
+                std::memcpy(&bytes, under, sizeof bytes);
+                bytes = narrow(lanes::over<kAdds>(low(l), low(bytes)), lanes::over<kAdds>(high(l), high(bytes)));
+                std::memcpy(under, &bytes, sizeof bytes);
+                if (count < 4) std::copy_n(tail, count, row + x);
+            }
+            continue;
         }
         for (int x = x0; x <= x1; x += 4) {
             const int count = std::min(4, x1 - x + 1);
-            Ints quad;
-            if (straight) {
-                const int32_t* at4 = &columns[static_cast<size_t>(x - x0)];
-                quad = Ints{static_cast<int32_t>(line[at4[0]]), static_cast<int32_t>(line[at4[1]]),
-                            static_cast<int32_t>(line[at4[2]]), static_cast<int32_t>(line[at4[3]])};
-            } else {
-                const float at = static_cast<float>(x - x0);
-                Floats us = u + (steps + at) * ux;
-                Floats vs = v + (steps + at) * vx;
-                us = us < 0.f ? Floats{} : (us > lastCol ? lastCol : us);
-                vs = vs < 0.f ? Floats{} : (vs > lastLine ? lastLine : vs);
-                const Ints at4 = __builtin_convertvector(vs, Ints) * picture.width + __builtin_convertvector(us, Ints);
-                quad = Ints{static_cast<int32_t>(texels[at4[0]]), static_cast<int32_t>(texels[at4[1]]),
-                            static_cast<int32_t>(texels[at4[2]]), static_cast<int32_t>(texels[at4[3]])};
-            }
+            const float at = static_cast<float>(x - x0);
+            Floats us = u + (steps + at) * ux;
+            Floats vs = v + (steps + at) * vx;
+            us = us < 0.f ? Floats{} : (us > lastCol ? lastCol : us);
+            vs = vs < 0.f ? Floats{} : (vs > lastLine ? lastLine : vs);
+            const Ints at4 = __builtin_convertvector(vs, Ints) * picture.width + __builtin_convertvector(us, Ints);
+            const Ints quad = {static_cast<int32_t>(texels[at4[0]]), static_cast<int32_t>(texels[at4[1]]),
+                               static_cast<int32_t>(texels[at4[2]]), static_cast<int32_t>(texels[at4[3]])};
             // One compare of the four alphas and one test of its mask, not a chain of picks.
             const Ints visible = ((quad >> 24) & 0xff) >= static_cast<int32_t>(seen);
             uint64_t anyVisible[2];
@@ -272,9 +297,9 @@ const std::vector<SDL_Rect>& ParticleLayer::fill(const Picture& picture, SDL_Ble
 
     for (const Corners& q : quads) {
         if (adds) {
-            fillQuad<true>(picture, q, _light.data(), _wide, _columns);
+            fillQuad<true>(picture, q, _light.data(), _wide, _columns, _rowLight);
         } else {
-            fillQuad<false>(picture, q, _light.data(), _wide, _columns);
+            fillQuad<false>(picture, q, _light.data(), _wide, _columns, _rowLight);
         }
     }
 
@@ -333,14 +358,7 @@ inline void lightOnto(const uint32_t* light, uint32_t* target) {
     Bytes under;
     std::memcpy(&l, light, sizeof l);
     std::memcpy(&under, target, sizeof under);
-    const auto one = [](Lanes lit, Lanes below) -> Lanes {
-        if (kAdds) {
-            const Lanes sum = below + lit;
-            return ((sum > 255 ? Lanes{} + 255 : sum) & ~lanes::kAlphaLanes) | (below & lanes::kAlphaLanes);
-        }
-        return lit + div255(below * (255 - alphaOf(lit)));
-    };
-    const Bytes out = narrow(one(low(l), low(under)), one(high(l), high(under)));
+    const Bytes out = narrow(lanes::over<kAdds>(low(l), low(under)), lanes::over<kAdds>(high(l), high(under)));
     std::memcpy(target, &out, sizeof out);
 }
 

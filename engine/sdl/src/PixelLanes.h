@@ -35,18 +35,29 @@ inline Bytes narrow(Lanes lo, Lanes hi) {
 // A tint for two pixels.
 inline Lanes tintOf(uint8_t r, uint8_t g, uint8_t b, uint8_t a) { return Lanes{b, g, r, a, b, g, r, a}; }
 
-// Two texels (straight alpha) tinted, premultiplied and put over (or added to) two pixels, in SDL's
-// arithmetic: each step rounded down; an add keeps the pixel's own alpha.
-template <bool kAdds>
-inline Lanes mix(Lanes texels, Lanes under, Lanes tint) {
+// Two texels (straight alpha) tinted, then premultiplied by their alpha, each step rounded down as
+// SDL rounds it; the alpha stays in its lane.
+inline Lanes premultiplied(Lanes texels, Lanes tint) {
     const Lanes tinted = div255(texels * tint);
     const Lanes alpha = alphaOf(tinted);
-    const Lanes light = (div255(tinted * alpha) & ~kAlphaLanes) | (alpha & kAlphaLanes);
+    return (div255(tinted * alpha) & ~kAlphaLanes) | (alpha & kAlphaLanes);
+}
+
+// Two pixels of premultiplied light over (or added to) two pixels, in SDL's arithmetic; an add keeps
+// the pixel's own alpha.
+template <bool kAdds>
+inline Lanes over(Lanes light, Lanes under) {
     if (kAdds) {
         const Lanes sum = under + light;
         return ((sum > 255 ? Lanes{} + 255 : sum) & ~kAlphaLanes) | (under & kAlphaLanes);
     }
-    return light + div255(under * (255 - alpha));
+    return light + div255(under * (255 - alphaOf(light)));
+}
+
+// Two texels tinted, premultiplied and put over (or added to) two pixels.
+template <bool kAdds>
+inline Lanes mix(Lanes texels, Lanes under, Lanes tint) {
+    return over<kAdds>(premultiplied(texels, tint), under);
 }
 
 }  // namespace lanes

@@ -79,6 +79,7 @@ private:
     std::vector<SDL_Rect> _filled;  // in filled pixels
     std::vector<SDL_Rect> _rects;   // the same, handed on
     std::vector<int32_t> _columns;  // a quad's texel columns, when it is not turned
+    std::vector<uint32_t> _rowLight;  // the premultiplied light of those texels in one texel row
     SDL_Rect _box{0, 0, 0, 0};
     bool _adds = false;
     bool _handedOn = true;  // _out holds the last fill's rectangles
