@@ -17,6 +17,7 @@
 #include "engine/Random.h"
 #include "engine/RefPtr.h"
 #include "engine/Scene.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 #include "levels/LevelsFactory.h"
 #include "player/HeadlessPlayer.h"
@@ -82,7 +83,9 @@ void GamePlayer::onFrame(engine::HeadlessRunner& runner, engine::Scene* running)
     // Forgotten once away from it: the map built on the way back may reuse the old one's address.
     if (!dynamic_cast<LevelsMapLayer*>(content)) _map = nullptr;
     if (auto* loading = dynamic_cast<LoadingScene*>(content); loading && !_pressedPlay) {
-        if (loading->getPlayButton()) {
+        // A notice of the saved game opens with the buttons: read and answered first.
+        if (answerError(runner, loading)) return;
+        if (loading->getPlayButton() && !loading->isPopupOpen()) {
             runner.tap(CentreOf(loading->getPlayButton()));
             _pressedPlay = true;
         }
@@ -204,7 +207,10 @@ bool GamePlayer::answerError(engine::HeadlessRunner& runner, engine::Node* paren
         engine::Node* ok = error->getChildByName("ok_btn");
         if (!ok) ok = error->getCloseButton();
         if (!ok) continue;
-        taps(runner, "error", "OK", ok);
+        // Its title, as the player reads it: a failed purchase, or what became of the saved game.
+        const auto* title = dynamic_cast<const engine::ui::Text*>(error->getChildByName("error_title"));
+        const std::string what = title ? "error \"" + title->getString() + "\"" : std::string("error");
+        taps(runner, what.c_str(), "OK", ok);
         return true;
     }
     return false;

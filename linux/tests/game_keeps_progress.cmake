@@ -31,3 +31,27 @@ string(REGEX MATCH "[0-9]+$" level "${last}")
 if(NOT second MATCHES "level ${level}: [1-9][0-9]* shots, Go")
   message(FATAL_ERROR "the second run did not go on with level ${level}: ${second}")
 endif()
+
+# The store emptied behind the game's back: the third run says that progress came back from the
+# store's last good copy, as the player answers that notice before Play, and the map opens where it stood.
+string(REGEX MATCHALL "map: next level [0-9]+" maps "${second}")
+list(GET maps -1 left)
+file(WRITE "${WORK}/data/UserDefault.sqlite" "")
+execute_process(COMMAND "${GAME}" --levels 1 RESULT_VARIABLE rc OUTPUT_VARIABLE third ERROR_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "run on the emptied store: exit ${rc}: ${third}")
+endif()
+if(NOT third MATCHES "error \"Progress restored\": OK\n([^\n]*\n)* *${left}\n")
+  message(FATAL_ERROR "the run on the emptied store did not tell of the restore before the map (${left}): ${third}")
+endif()
+
+# A file where the data folder should be: nothing can be saved, and the player is told before Play.
+file(WRITE "${WORK}/not-a-folder" "")
+set(ENV{BUBBLES_DATA_DIR} "${WORK}/not-a-folder")
+execute_process(COMMAND "${GAME}" --levels 1 RESULT_VARIABLE rc OUTPUT_VARIABLE fourth ERROR_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "run on a file for a data folder: exit ${rc}: ${fourth}")
+endif()
+if(NOT fourth MATCHES "error \"Progress not saved\": OK\n([^\n]*\n)* *map: next level 1\n([^\n]*\n)* *level 1 result: ")
+  message(FATAL_ERROR "the run on a file for a data folder did not tell that nothing is saved: ${fourth}")
+endif()

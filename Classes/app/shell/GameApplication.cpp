@@ -46,8 +46,9 @@ bool GameApplication::applicationDidFinishLaunching() {
     engine::UserDefault* store = engine::UserDefault::getInstance();
     if (const auto& salvage = store->getSalvage()) {
         engine::log(engine::LogLevel::Warning, "app",
-                    "saved progress was damaged: %zu values recovered, the damaged file kept as '%s'",
-                    salvage->salvagedValues, salvage->damagedCopy.c_str());
+                    "saved progress was damaged: %zu values recovered, %zu restored from its last good copy, "
+                    "the damaged file kept as '%s'",
+                    salvage->salvagedValues, salvage->restoredValues, salvage->damagedCopy.c_str());
     }
     const std::string lastUser = store->getStringForKey("last_logged_user", "");
     FBUserDefault::getInstance()->setUser(lastUser.c_str());

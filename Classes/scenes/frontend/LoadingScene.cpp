@@ -168,8 +168,17 @@ void LoadingScene::createInnerScene() {
     if (!RestoredProgressNotice::ShowIfDue(this)) UnsavedProgressNotice::ShowIfDue(this);
 }
 
+bool LoadingScene::isPopupOpen() const {
+    for (const engine::Node* child : getChildren()) {
+        if (const auto* popup = dynamic_cast<const BasePopUp*>(child); popup && popup->m_isOpen) return true;
+    }
+    return false;
+}
+
 void LoadingScene::playClicked(engine::Ref*) {
-    if (!m_mapScene || m_leaving) return;
+    // A notice opens with the buttons and slides in over them: a tap before it covers them would
+    // carry the player off to the map with the notice unread.
+    if (!m_mapScene || m_leaving || isPopupOpen()) return;
     m_leaving = true;
     if (LevelsFactory::getInstance()->GetGreatestLevel() > 0 && CrossPromoter::getInstance()->hasAdForUnit("starter")) {
         SPromotionalAd ad;
@@ -180,7 +189,7 @@ void LoadingScene::playClicked(engine::Ref*) {
 }
 
 void LoadingScene::connectFcebookButtonClicked(engine::Ref*) {
-    if (m_connectPopup) return;
+    if (m_connectPopup || isPopupOpen()) return;
     engine::Texture2D::setDefaultAlphaPixelFormat(engine::PixelFormat::RGBA8888);
     m_connectPopup = BasePopUp::CreateHorizontal(this, WelcomeScreen::kConnectLayout, "x_btn",
                                                  [this] { FacebookPopupClosed(); }, &m_connectPopup, false, false);

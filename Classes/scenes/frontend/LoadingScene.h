@@ -43,6 +43,8 @@ public:
     BasePopUp* getConnectPopup() const { return m_connectPopup; }
     ZerarozIvivirOdevIvod* getPlayButton() const { return m_playButton; }
     ZerarozIvivirOdevIvod* getConnectButton() const { return m_connectButton; }
+    // A popup is open over the screen, or on its way in: its buttons wait for it.
+    bool isPopupOpen() const;
 
 private:
     engine::Scene* m_mapScene = nullptr;

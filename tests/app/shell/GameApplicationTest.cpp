@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -64,14 +65,31 @@ TEST_F(GameApplicationTest, LaunchRestoresTheLastLoggedUser) {
 }
 
 TEST_F(GameApplicationTest, LaunchOnADamagedStoreSaysWhatWasRecovered) {
-    engine::UserDefault::resetInstance();
-    const std::string path = engine::FileUtils::getInstance()->getWritablePath() + "/UserDefault.sqlite";
-    std::ofstream(path, std::ios::binary) << std::string(4096, '#');
-    engine::testing::LogCapture log;
-    ASSERT_TRUE(runner.launch());
-    EXPECT_TRUE(log.contains("saved progress was damaged: 0 values recovered, the damaged file kept as '" + path +
-                             ".damaged'"));
-    EXPECT_TRUE(engine::UserDefault::getInstance()->isPersistent());
+    const struct Case {
+        const char* what;
+        bool keepCopy;  // the last good copy of a store of two values beside the damaged file
+        const char* told;
+    } cases[] = {
+        {"garbage, no copy", false, "0 values recovered, 0 restored from its last good copy"},
+        {"garbage beside the copy", true, "0 values recovered, 2 restored from its last good copy"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        engine::UserDefault::getInstance()->setIntegerForKey("level_reached", 7);
+        engine::UserDefault::getInstance()->setIntegerForKey("coins", 55);
+        engine::UserDefault::resetInstance();
+        const std::string path = engine::FileUtils::getInstance()->getWritablePath() + "/UserDefault.sqlite";
+        if (!c.keepCopy) std::filesystem::remove(path + ".backup");
+        std::ofstream(path, std::ios::binary) << std::string(4096, '#');
+        engine::testing::LogCapture log;
+        ASSERT_TRUE(runner.launch());
+        EXPECT_TRUE(log.contains(std::string("saved progress was damaged: ") + c.told + ", the damaged file kept as '" +
+                                 path + ".damaged'"));
+        EXPECT_TRUE(engine::UserDefault::getInstance()->isPersistent());
+        EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("level_reached", 0), c.keepCopy ? 7 : 0);
+    }
 }
 
 TEST_F(GameApplicationTest, SplashShowsOneSecondThenFadesToLoadingInAThirdOfASecond) {

@@ -22,6 +22,7 @@
 #include "services/FakeGameServer.h"
 #include "ui/ErrorPopup.h"
 #include "engine/EventDispatcher.h"
+#include "engine/RefPtr.h"
 #include <thread>
 #include "services/ServiceSettings.h"
 #include "TestHttpServer.h"
@@ -111,6 +112,57 @@ TEST_F(LoadingSceneTest, ASecondConnectPressWhileThePopupIsOpenIsIgnored) {
     popup->CloseWithPresetCallback();
     runner.advance(1.f);
     EXPECT_EQ(loading->getConnectPopup(), nullptr);
+}
+
+// A popup opens over the screen as its buttons appear (the notice of a restored or unsaved store
+// does): a tap in the moment it slides in, before it covers them, leaves the popup up, and the
+// screen's buttons work again once it is closed.
+TEST_F(LoadingSceneTest, PlayAndConnectWaitForThePopupOverTheScreen) {
+    const struct Case {
+        const char* what;
+        bool connectPopup;  // else an error, as the store's notices are
+        bool tapConnect;    // else Play
+    } cases[] = {
+        {"Play under an error", false, false},
+        {"Connect under an error", false, true},
+        {"Play under the connect popup", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        runner.advance(1.1f);
+        engine::Scene* screen = engine::Director::getInstance()->getRunningScene();
+        BasePopUp* popup = nullptr;
+        if (c.connectPopup) {
+            loading->connectFcebookButtonClicked(nullptr);
+            popup = loading->getConnectPopup();
+        } else {
+            popup = ErrorPopup::Create(loading, "Progress not saved", "text", [] {}, false, true);
+            if (popup) popup->Open();
+        }
+        ASSERT_TRUE(popup);
+        const engine::RefPtr<BasePopUp> held(popup);
+        runner.step();
+        ZerarozIvivirOdevIvod* button = c.tapConnect ? loading->getConnectButton() : loading->getPlayButton();
+        runner.tap(centreOf(button));
+        runner.advance(1.f);
+        ASSERT_EQ(engine::Director::getInstance()->getRunningScene(), screen);
+        EXPECT_TRUE(popup->m_isOpen);
+        EXPECT_EQ(loading->getConnectPopup() != nullptr, c.connectPopup);
+
+        popup->CloseWithPresetCallback();
+        runner.advance(1.f);
+        ASSERT_FALSE(popup->m_isOpen);
+        engine::Scene* map = loading->getMapScene();
+        runner.tap(centreOf(button));
+        runner.advance(1.f);
+        if (c.tapConnect) {
+            EXPECT_TRUE(loading->getConnectPopup());
+        } else {
+            EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), map);
+        }
+    }
 }
 
 TEST_F(LoadingSceneTest, TheConnectPopupsLoginButtonHoldsStillEvenWhenItsLayoutPulsesIt) {
