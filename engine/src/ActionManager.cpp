@@ -70,6 +70,11 @@ void ActionManager::detach(TargetEntry& entry, size_t index) {
     entry.actions[index] = nullptr;
     _needsPurge = true;
     if (action->isRunning()) action->stop();
+    // The action taking its step is let go of when its step returns, not under its feet.
+    if (action == _stepping) {
+        ++_lettingGoOfStepping;
+        return;
+    }
     action->release();
 }
 
@@ -157,12 +162,15 @@ void ActionManager::update(float dt) {
         for (size_t i = 0; i < entry.actions.size(); ++i) {
             Action* action = entry.actions[i];
             if (!action) continue;
-            // Held for the step: a callback inside it may stop this very action.
-            action->retain();
+            // A callback inside the step may stop this very action: the manager's own reference
+            // then goes when the step is over (see detach), which spares a hold and a release of
+            // every action each tick.
+            _stepping = action;
             if (!action->isRunning()) action->startWithTarget(entry.target);
             action->step(dt);
+            _stepping = nullptr;
             if (entry.actions[i] == action && action->isDone()) detach(entry, i);
-            action->release();
+            for (; _lettingGoOfStepping > 0; --_lettingGoOfStepping) action->release();
             if (entry.paused) break;
         }
     }

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "ActionTestSupport.h"
 #include "EngineTest.h"
 #include "engine/ActionManager.h"
@@ -113,6 +119,51 @@ TEST_F(ActionTiming, CallbackMayStopAndFreeAnotherTargetLaterInTheTick) {
     EXPECT_EQ(log, (std::vector<std::string>{"first"}));
     EXPECT_EQ(scene->getChildrenCount(), 2u);  // the fixture's node and the first
 }
+
+// Sets its flag when it goes: captured by an action's function, it goes with the action.
+struct GoneFlag {
+    explicit GoneFlag(bool* flag) : gone(flag) {}
+    ~GoneFlag() { *gone = true; }
+    bool* gone;
+};
+
+struct SelfStopCase {
+    std::string name;
+    std::function<void(Node& node, Action& self)> stop;
+};
+void PrintTo(const SelfStopCase& c, std::ostream* os) { *os << c.name; }
+
+class ActionStoppedInItsOwnStep : public ActionTiming, public ::testing::WithParamInterface<SelfStopCase> {};
+
+// However it is stopped from inside its own step, the action lives until the step returns, and then goes.
+TEST_P(ActionStoppedInItsOwnStep, LivesUntilTheStepReturnsThenGoes) {
+    bool gone = false;
+    bool goneDuringStep = true;
+    Action* self = nullptr;
+    auto flag = std::make_shared<GoneFlag>(&gone);
+    self = node->runAction(Call::create([this, flag, &self, &gone, &goneDuringStep] {
+        GetParam().stop(*node, *self);
+        goneDuringStep = gone;
+    }));
+    self->setTag(7);
+    flag.reset();
+    AutoreleasePool::getInstance().drain();  // only the manager holds the action now
+    EXPECT_FALSE(gone);
+    runner.step();
+    EXPECT_FALSE(goneDuringStep);
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, ActionStoppedInItsOwnStep,
+    ::testing::Values(SelfStopCase{"AllOfItsNodesActions", [](Node& node, Action&) { node.stopAllActions(); }},
+                      SelfStopCase{"Itself", [](Node& node, Action& self) { node.stopAction(&self); }},
+                      SelfStopCase{"ByItsTag", [](Node& node, Action&) { node.stopActionByTag(7); }},
+                      SelfStopCase{"ItsNodeRemovedWithCleanup",
+                                   [](Node& node, Action&) { node.removeFromParentAndCleanup(true); }},
+                      SelfStopCase{"TheManagerReset", [](Node&, Action&) { ActionManager::getInstance().reset(); }}),
+    [](const ::testing::TestParamInfo<SelfStopCase>& info) { return info.param.name; });
 
 TEST_F(ActionTiming, ActionsStartedInsideACallbackBeginAtTheNextTick) {
     std::vector<float> later;

@@ -16,7 +16,9 @@ public:
     virtual void startWithTarget(Node* target);
     virtual void stop();
     virtual void step(float dt) = 0;
-    virtual bool isDone() const = 0;
+    // A flag, not a virtual call: the manager and the composites ask it after every step. An action
+    // that ends marks itself done; one that never ends never does. Starting clears it.
+    bool isDone() const { return _done; }
 
     Node* getTarget() const { return _target; }
     Node* getOriginalTarget() const { return _originalTarget; }
@@ -26,11 +28,13 @@ public:
 
 protected:
     Action() = default;
+    void markDone() { _done = true; }
 
 private:
     Node* _target = nullptr;
     Node* _originalTarget = nullptr;
     int _tag = kInvalidTag;
+    bool _done = false;
 };
 
 }  // namespace engine

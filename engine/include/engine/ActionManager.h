@@ -28,6 +28,7 @@ public:
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
 
+    // Not re-entrant: no action's step runs the manager's update again.
     void update(float dt);
 
     // Targets kept alive by their actions (leak checks).
@@ -49,6 +50,10 @@ private:
     bool _needsPurge = false;
     // Some action was added during an update and waits in an entry's `pending`.
     bool _hasPending = false;
+    // The action taking its step, and how many of the manager's references to it were taken away
+    // during the step (released when it returns).
+    Action* _stepping = nullptr;
+    unsigned _lettingGoOfStepping = 0;
 };
 
 }  // namespace engine

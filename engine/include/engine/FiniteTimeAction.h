@@ -10,21 +10,15 @@ public:
     float getDuration() const { return _duration; }
     void setDuration(float duration) { _duration = duration; }
 
-    void startWithTarget(Node* target) override;
     void step(float dt) final { advance(dt); }
-    // Final so that composites asking their steps, and a step asking itself, read the flag directly:
-    // repeated sequences ask it many times a tick.
-    bool isDone() const final { return _done; }
 
     virtual float advance(float dt) = 0;
 
 protected:
     FiniteTimeAction() = default;
-    void markDone() { _done = true; }
 
 private:
     float _duration = 0.f;
-    bool _done = false;
 };
 
 }  // namespace engine

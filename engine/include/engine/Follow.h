@@ -15,7 +15,6 @@ public:
     Node* getFollowedNode() const { return _followed.get(); }
 
     void step(float dt) override;
-    bool isDone() const override { return false; }
 
 private:
     explicit Follow(Node* followed);

@@ -15,7 +15,6 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void step(float dt) override;
-    bool isDone() const override { return false; }
     FiniteTimeAction* getInnerAction() const { return _inner.get(); }
 
 private:
