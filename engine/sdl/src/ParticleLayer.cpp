@@ -32,6 +32,7 @@ ParticleLayer::Picture ParticleLayer::Picture::fromSurface(SDL_Surface* surface)
     picture.height = argb->h;
     picture.pixels = std::move(rows);
     SDL_FreeSurface(argb);
+    picture.findSpans();
     return picture;
 }
 
@@ -41,7 +42,24 @@ ParticleLayer::Picture ParticleLayer::Picture::fromArgb(int width, int height, c
     picture.width = width;
     picture.height = height;
     picture.pixels.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height));
+    picture.findSpans();
     return picture;
+}
+
+void ParticleLayer::Picture::findSpans() {
+    seenFrom.assign(static_cast<size_t>(height), 0u);
+    seenTo.assign(static_cast<size_t>(height), 0u);
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row = &pixels[static_cast<size_t>(y) * static_cast<size_t>(width)];
+        int first = 0;
+        while (first < width && (row[first] >> 24) == 0) ++first;
+        int last = width;
+        while (last > first && (row[last - 1] >> 24) == 0) --last;
+        if (first < last) {
+            seenFrom[static_cast<size_t>(y)] = static_cast<uint32_t>(first);
+            seenTo[static_cast<size_t>(y)] = static_cast<uint32_t>(last);
+        }
+    }
 }
 
 ParticleLayer::ParticleLayer(int wide, int high, int shrink)

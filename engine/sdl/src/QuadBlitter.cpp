@@ -74,8 +74,10 @@ inline void four(const uint32_t* texels, uint32_t* under, Lanes tint, bool tinte
     const uint32_t alphas = texels[0] >> 24 | (texels[1] >> 24) << 8 | (texels[2] >> 24) << 16 | (texels[3] >> 24) << 24;
     // Clear texels change nothing; opaque ones, untinted and blended, replace what is under them.
     if (alphas == 0) return;
-    if (kMode == SDL_BLENDMODE_BLEND && !tinted && alphas == 0xffffffffu) {
-        std::memcpy(under, texels, sizeof light);
+    if (kMode == SDL_BLENDMODE_BLEND && alphas == 0xffffffffu && tint[3] == 255) {
+        // Opaque at full opacity: the tinted texels replace what is under them.
+        if (tinted) light = lanes::narrow(lanes::div255(lanes::low(light) * tint), lanes::div255(lanes::high(light) * tint));
+        std::memcpy(under, &light, sizeof light);
         return;
     }
     Bytes below;
@@ -98,21 +100,31 @@ void rows(const ParticleLayer::Picture& picture, const QuadBlitter::Placed& plac
     uint32_t tail[4];
     for (int y = placed.shown.y; y < placed.shown.y + placed.shown.h; ++y) {
         const uint32_t at = step / 2 + step * static_cast<uint32_t>(y - placed.to.y);
-        const uint32_t* line = &picture.pixels[static_cast<size_t>(placed.from.y + static_cast<int>(at >> 16)) * picture.width];
+        const uint32_t* line = &picture.pixels[(static_cast<size_t>(placed.from.y) + (at >> 16)) * picture.width];
         uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(target.pixels) +
                                                     static_cast<ptrdiff_t>(y) * target.pitch) + placed.shown.x;
         if (kMode == SDL_BLENDMODE_NONE && !tinted && placed.from.w == placed.to.w) {
             std::memcpy(row, line + columns[0], static_cast<size_t>(count) * sizeof(uint32_t));
             continue;
         }
+        // Only the pixels whose texels lie within the texel row's span of ones that are not clear.
+        const size_t texelRow = static_cast<size_t>(placed.from.y) + (at >> 16);
         int x = 0;
-        for (; x + 4 <= count; x += 4) {
+        int end = count;
+        if (kMode != SDL_BLENDMODE_NONE) {
+            const uint32_t first = picture.seenFrom[texelRow];
+            const uint32_t last = picture.seenTo[texelRow];
+            if (first >= last) continue;
+            x = static_cast<int>(std::lower_bound(columns, columns + count, first) - columns);
+            end = static_cast<int>(std::lower_bound(columns + x, columns + count, last) - columns);
+        }
+        for (; x + 4 <= end; x += 4) {
             for (int k = 0; k < 4; ++k) texels[k] = line[columns[x + k]];
             four<kMode>(texels, row + x, tint, tinted);
         }
-        if (x == count) continue;
+        if (x >= end) continue;
         // The row's last pixels (fewer than four) through copies of their own.
-        const int left = count - x;
+        const int left = end - x;
         for (int k = 0; k < 4; ++k) texels[k] = k < left ? line[columns[x + k]] : 0u;
         std::copy_n(row + x, left, tail);
         four<kMode>(texels, tail, tint, tinted);

@@ -50,12 +50,16 @@ protected:
         ASSERT_NE(surface, nullptr);
         renderer = SDL_CreateSoftwareRenderer(surface);
         ASSERT_NE(renderer, nullptr);
-        // Clear, opaque and partly clear texels, in the byte order an image file loads in.
+        // Clear, opaque and partly clear texels, in the byte order an image file loads in; clear
+        // margins (two clear rows, clear left columns on every other row) as a button's picture has.
         std::mt19937 dice(5);
         std::vector<uint32_t> argb(kPictureWide * kPictureHigh);
         for (size_t i = 0; i < argb.size(); ++i) {
             const uint32_t kind = dice() % 4;
-            const uint32_t alpha = kind == 0 ? 0u : kind == 1 ? 255u : dice() % 256;
+            uint32_t alpha = kind == 0 ? 0u : kind == 1 ? 255u : dice() % 256;
+            const size_t x = i % kPictureWide;
+            const size_t y = i / kPictureWide;
+            if (y < 2 || (y % 2 == 0 && x < 5) || (y % 3 == 0 && x + 3 >= kPictureWide)) alpha = 0;
             argb[i] = alpha << 24 | (dice() & 0xffffffu);
         }
         picture = ParticleLayer::Picture::fromArgb(kPictureWide, kPictureHigh, argb.data());

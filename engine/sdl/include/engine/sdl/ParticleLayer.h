@@ -25,6 +25,10 @@ public:
         int width = 0;
         int height = 0;
         std::vector<uint32_t> pixels;
+        // Each row's span of texels that are not wholly clear: from its first to past its last
+        // (both 0 for a clear row), found once, so that clear margins cost nothing where drawn.
+        std::vector<uint32_t> seenFrom;
+        std::vector<uint32_t> seenTo;
         // From an image file (straight alpha, any format SDL_image reads); empty when it cannot be read.
         static Picture load(const std::string& path);
         // From a loaded image (any format; a colour key is not kept); empty when it cannot be converted.
@@ -32,6 +36,9 @@ public:
         // From 32-bit ARGB pixels with straight alpha.
         static Picture fromArgb(int width, int height, const uint32_t* pixels);
         bool empty() const { return width <= 0 || height <= 0; }
+
+    private:
+        void findSpans();
     };
 
     // A layer that hands on `wide` x `high` pixels and fills quads at 1/`shrink` of that width and
