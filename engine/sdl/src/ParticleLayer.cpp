@@ -68,7 +68,9 @@ ParticleLayer::ParticleLayer(int wide, int high, int shrink)
       _shrink(std::max(1, shrink)),
       _light(static_cast<size_t>(_wide) * static_cast<size_t>(_high)),
       _out(static_cast<size_t>(_wide) * static_cast<size_t>(_high) * static_cast<size_t>(_shrink * _shrink)),
-      _bands(static_cast<size_t>((_high + kBandRows - 1) / kBandRows)) {}
+      _bands(static_cast<size_t>((_high + kBandRows - 1) / kBandRows)),
+      _litFrom(static_cast<size_t>(_high), 0),
+      _litTo(static_cast<size_t>(_high), 0) {}
 
 namespace {
 
@@ -110,7 +112,7 @@ SDL_Vertex onWholePixels(const SDL_Vertex& v, const ParticleLayer::Picture& pict
 // alpha, then blended over (or added to) the layer, each step rounded down.
 template <bool kAdds>
 void fillQuad(const ParticleLayer::Picture& picture, const Corners& q, uint32_t* light, int wide,
-              std::vector<int32_t>& columns, std::vector<uint32_t>& rowLight) {
+              std::vector<int32_t>& columns, std::vector<uint32_t>& rowLight, int* litFrom, int* litTo) {
     // A pixel centre p is origin + across * s + up * t; it is in the quad for s and t in [0, 1).
     const float det = q.across.x * q.up.y - q.across.y * q.up.x;
     if (std::fabs(det) < 1e-6f) return;
@@ -171,6 +173,8 @@ void fillQuad(const ParticleLayer::Picture& picture, const Corners& q, uint32_t*
         const float u = (q.uv.x + q.uvAcross.x * s + q.uvUp.x * t) * pw;
         const float v = (q.uv.y + q.uvAcross.y * s + q.uvUp.y * t) * ph;
         uint32_t* row = light + static_cast<ptrdiff_t>(y) * wide;
+        litFrom[y] = std::min(litFrom[y], x0);
+        litTo[y] = std::max(litTo[y], x1 + 1);
         if (straight) {
             if (x0 != columnsFrom || x1 != columnsTo || u != columnsU) {
                 // Through the last group of four, as the steps reach past a row's end.
@@ -310,14 +314,16 @@ const std::vector<SDL_Rect>& ParticleLayer::fill(const Picture& picture, SDL_Ble
     for (const SDL_Rect& rect : _filled) {
         for (int y = rect.y; y < rect.y + rect.h; ++y) {
             std::fill_n(&_light[static_cast<size_t>(y) * _wide + rect.x], rect.w, 0u);
+            _litFrom[static_cast<size_t>(y)] = _wide;
+            _litTo[static_cast<size_t>(y)] = 0;
         }
     }
 
     for (const Corners& q : quads) {
         if (adds) {
-            fillQuad<true>(picture, q, _light.data(), _wide, _columns, _rowLight);
+            fillQuad<true>(picture, q, _light.data(), _wide, _columns, _rowLight, _litFrom.data(), _litTo.data());
         } else {
-            fillQuad<false>(picture, q, _light.data(), _wide, _columns, _rowLight);
+            fillQuad<false>(picture, q, _light.data(), _wide, _columns, _rowLight, _litFrom.data(), _litTo.data());
         }
     }
 
@@ -407,19 +413,24 @@ void ParticleLayer::blendOnto(uint32_t* target, int pitch, const SDL_Rect* clip)
         if (clip && !SDL_IntersectRect(&handed, clip, &rect)) continue;
         if (rect.w <= 0 || rect.h <= 0) continue;
         for (int y = rect.y; y < rect.y + rect.h; ++y) {
-            const uint32_t* light = &_light[static_cast<size_t>(y / _shrink) * _wide];
-            const uint32_t* from = light + rect.x;
+            // Only the columns the row's quads reached.
+            const size_t filledRow = static_cast<size_t>(y / _shrink);
+            const int x0 = std::max(rect.x, _litFrom[filledRow] * _shrink);
+            const int x1 = std::min(rect.x + rect.w, _litTo[filledRow] * _shrink);
+            if (x0 >= x1) continue;
+            const uint32_t* light = &_light[filledRow * _wide];
+            const uint32_t* from = light + x0;
             if (_shrink > 1) {
                 // Each filled pixel as `shrink` pixels across.
-                widened.resize(static_cast<size_t>(rect.w));
-                for (int x = 0; x < rect.w; ++x) widened[static_cast<size_t>(x)] = light[(rect.x + x) / _shrink];
+                widened.resize(static_cast<size_t>(x1 - x0));
+                for (int x = x0; x < x1; ++x) widened[static_cast<size_t>(x - x0)] = light[x / _shrink];
                 from = widened.data();
             }
-            uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(target) + static_cast<ptrdiff_t>(y) * pitch) + rect.x;
+            uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(target) + static_cast<ptrdiff_t>(y) * pitch) + x0;
             if (_adds) {
-                rowOnto<true>(from, row, rect.w);
+                rowOnto<true>(from, row, x1 - x0);
             } else {
-                rowOnto<false>(from, row, rect.w);
+                rowOnto<false>(from, row, x1 - x0);
             }
         }
     }

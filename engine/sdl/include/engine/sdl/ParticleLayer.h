@@ -83,6 +83,9 @@ private:
     std::vector<uint32_t> _light;  // premultiplied ARGB per filled pixel
     std::vector<uint32_t> _out;  // what the rectangles hand on
     std::vector<Span> _bands;
+    // Per filled row, the columns the last fill's quads reached (from, past the last).
+    std::vector<int> _litFrom;
+    std::vector<int> _litTo;
     std::vector<SDL_Rect> _filled;  // in filled pixels
     std::vector<SDL_Rect> _rects;   // the same, handed on
     std::vector<int32_t> _columns;  // a quad's texel columns, when it is not turned
