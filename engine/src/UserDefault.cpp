@@ -271,7 +271,8 @@ void UserDefault::writerLoop() {
             _queue.pop_front();
             _writing = true;
             lock.unlock();
-            const bool written = commit(changes);
+            bool written = commit(changes);
+            if (written && storeGone()) written = putBack();
             const bool deletes =
                 std::any_of(changes.begin(), changes.end(), [](const auto& change) { return !change.second; });
             if (written && deletes) keepBackup();

@@ -535,15 +535,51 @@ void UserDefault::retryOpen() {
 void UserDefault::commitRestored(const std::string& path, long long copyGeneration) {
     if (!openFresh(path)) return;
     _generation = std::max(_generation, copyGeneration);
-    for (auto entry = _values.begin(); entry != _values.end(); ++entry) markDirty(entry);
-    const Changes all = takeChanges();
     // Left to the next flush when it fails; the copy, the only place that holds them, stays as it is till then.
-    if (!commit(all)) {
-        for (auto entry = _values.begin(); entry != _values.end(); ++entry) markDirty(entry);
+    if (!commitEverything()) {
         _saveFailing = true;
         return;
     }
     _backupDue = true;
+}
+
+bool UserDefault::commitEverything() {
+    Changes all;
+    {
+        std::lock_guard<std::mutex> values(_mutex);
+        for (auto entry = _values.begin(); entry != _values.end(); ++entry) markDirty(entry);
+        all = takeChanges();
+    }
+    if (commit(all)) return true;
+    std::lock_guard<std::mutex> values(_mutex);
+    for (auto entry = _values.begin(); entry != _values.end(); ++entry) markDirty(entry);
+    return false;
+}
+
+bool UserDefault::storeGone() const {
+    std::error_code error;
+    return std::filesystem::symlink_status(_path, error).type() == std::filesystem::file_type::not_found;
+}
+
+bool UserDefault::putBack() {
+    const std::filesystem::path folder = std::filesystem::path(_path).parent_path();
+    std::error_code error;
+    if (std::filesystem::create_directories(folder, error)) {
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
+    }
+    // The old lock went with the folder: another instance started meanwhile holds the new one.
+    if (_lockFd >= 0) ::close(_lockFd);
+    _lockFd = -1;
+    const Lock lock = lockStore(_path, &_lockFd);
+    if (lock != Lock::Held || !openFresh(_path)) {
+        log(LogLevel::Error, kTag, "%s was removed while the game ran and cannot be written again (%s)", _path.c_str(),
+            lock == Lock::Busy ? "another instance uses the folder" : "the folder cannot be made");
+        return false;
+    }
+    if (!commitEverything()) return false;
+    log(LogLevel::Warning, kTag, "%s was removed while the game ran; every value is written into it again",
+        _path.c_str());
+    return true;
 }
 
 size_t UserDefault::salvageRows(Database damaged, const std::string& path) {

@@ -297,6 +297,41 @@ const Fault kFaults[] = {
          EXPECT_EQ(fileBytes(r.test.copyPath() + ".moved/notes"), "mine");
      },
      nothing, 7, Nothing, 7, 90, 0},
+    {"FolderDeletedDuringPlayIsWrittenAgain", "rm -r <data folder>  (while the game runs)", nothing,
+     [](GameRun& r) {
+         std::filesystem::remove_all(r.test.fresh.path());
+         r.store->setIntegerForKey("level_reached", 7);
+         r.store->flushAndWait();
+         r.look();
+         EXPECT_TRUE(r.store->canSave());
+     },
+     nothing, 7, Nothing, 7, 90, 0},
+    {"FolderEmptiedDuringPlayIsWrittenAgain", "rm UserDefault.sqlite*  (while the game runs)", nothing,
+     [](GameRun& r) {
+         for (const auto& entry : std::filesystem::directory_iterator(r.test.fresh.path())) {
+             std::filesystem::remove(entry.path());
+         }
+         r.store->setIntegerForKey("level_reached", 7);
+         r.store->flushAndWait();
+         r.look();
+         EXPECT_TRUE(std::filesystem::is_regular_file(r.test.storePath()));
+     },
+     nothing, 7, Nothing, 7, 90, 0},
+    {"FolderMadeAFileDuringPlayIsToldAndRetried", "rm -r <data folder>; touch <data folder>  (while the game runs)",
+     nothing,
+     [](GameRun& r) {
+         std::filesystem::remove_all(r.test.fresh.path());
+         writeBytes(r.test.fresh.path(), "");
+         r.store->setIntegerForKey("level_reached", 7);
+         r.store->flushAndWait();
+         r.look();
+         EXPECT_FALSE(r.store->canSave());
+         // The folder back: the next flush writes everything played into it.
+         std::filesystem::remove(r.test.fresh.path());
+         r.store->flushAndWait();
+         EXPECT_TRUE(r.store->canSave());
+     },
+     nothing, 7, Unsaved, 7, 90, 0},
     {"EverythingLostIsTold", "head -c 40960 /dev/urandom > UserDefault.sqlite; rm UserDefault.sqlite.backup",
      [](GameRun& r) {
          std::string garbage(40960, '\0');

@@ -141,6 +141,14 @@ private:
     void restore(Database damaged, const std::string& path, long long lineage, const std::string& why);
     // Writes the values into a fresh store; the copy beside it is refreshed only once that commit is in.
     void commitRestored(const std::string& path, long long copyGeneration);
+    // Every value into the store just opened; when the commit fails they all wait for the next flush.
+    bool commitEverything();
+    // The store's file gone from its place while the game runs (the data folder deleted or emptied):
+    // commits would go on into a file no later start can find. Writes every value into a fresh store
+    // at its place, the folder made again; false when it cannot be (another instance took the folder,
+    // or it cannot be made). Run by the writer.
+    bool storeGone() const;
+    bool putBack();
     // For a file that cannot be written: its values serve the run from memory, or else the copy's,
     // and each flush tries the file again.
     void serveReadOnly(sqlite3* db, const std::string& path, const std::string& why);
