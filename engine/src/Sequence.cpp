@@ -16,6 +16,7 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
 
 bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
     float duration = 0.f;
+    _actions.reserve(actions.size());
     for (FiniteTimeAction* action : actions) {
         ENGINE_CHECK(action, "null action in a sequence");
         if (!action) return false;
