@@ -61,22 +61,39 @@ namespace {
 using lanes::Bytes;
 using lanes::Lanes;
 
+typedef uint32_t Words __attribute__((vector_size(16)));
+
+// Four texels gathered by their columns, kept in registers.
+inline Words gather(const uint32_t* line, const uint32_t* columns) {
+    return Words{line[columns[0]], line[columns[1]], line[columns[2]], line[columns[3]]};
+}
+
+// Whether every one of four words has all the bits of `mask` clear (or, `all`, set).
+inline bool none(Words w, uint32_t mask) {
+    const Words m = w & mask;
+    uint64_t halves[2];
+    std::memcpy(halves, &m, sizeof halves);
+    return (halves[0] | halves[1]) == 0;
+}
+inline bool all(Words w, uint32_t mask) { return none(~w, mask); }
+
+inline Bytes tinted(Bytes light, Lanes tint) {
+    return lanes::narrow(lanes::div255(lanes::low(light) * tint), lanes::div255(lanes::high(light) * tint));
+}
+
 // Four texels put onto four pixels.
 template <SDL_BlendMode kMode>
-inline void four(const uint32_t* texels, uint32_t* under, Lanes tint, bool tinted) {
-    Bytes light;
-    std::memcpy(&light, texels, sizeof light);
+inline void four(Words texels, uint32_t* under, Lanes tint, bool isTinted) {
+    Bytes light = reinterpret_cast<Bytes>(texels);
     if (kMode == SDL_BLENDMODE_NONE) {
-        if (tinted) light = lanes::narrow(lanes::div255(lanes::low(light) * tint), lanes::div255(lanes::high(light) * tint));
+        if (isTinted) light = tinted(light, tint);
         std::memcpy(under, &light, sizeof light);
         return;
     }
-    const uint32_t alphas = texels[0] >> 24 | (texels[1] >> 24) << 8 | (texels[2] >> 24) << 16 | (texels[3] >> 24) << 24;
-    // Clear texels change nothing; opaque ones, untinted and blended, replace what is under them.
-    if (alphas == 0) return;
-    if (kMode == SDL_BLENDMODE_BLEND && alphas == 0xffffffffu && tint[3] == 255) {
-        // Opaque at full opacity: the tinted texels replace what is under them.
-        if (tinted) light = lanes::narrow(lanes::div255(lanes::low(light) * tint), lanes::div255(lanes::high(light) * tint));
+    // Clear texels change nothing; opaque ones at full opacity replace what is under them, tinted.
+    if (none(texels, 0xff000000u)) return;
+    if (kMode == SDL_BLENDMODE_BLEND && tint[3] == 255 && all(texels, 0xff000000u)) {
+        if (isTinted) light = tinted(light, tint);
         std::memcpy(under, &light, sizeof light);
         return;
     }
@@ -96,7 +113,6 @@ void rows(const ParticleLayer::Picture& picture, const QuadBlitter::Placed& plac
     const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
     const int count = placed.shown.w;
     const uint32_t step = (static_cast<uint32_t>(placed.from.h) << 16) / static_cast<uint32_t>(placed.to.h);
-    uint32_t texels[4];
     uint32_t tail[4];
     for (int y = placed.shown.y; y < placed.shown.y + placed.shown.h; ++y) {
         const uint32_t at = step / 2 + step * static_cast<uint32_t>(y - placed.to.y);
@@ -118,14 +134,12 @@ void rows(const ParticleLayer::Picture& picture, const QuadBlitter::Placed& plac
             x = static_cast<int>(std::lower_bound(columns, columns + count, first) - columns);
             end = static_cast<int>(std::lower_bound(columns + x, columns + count, last) - columns);
         }
-        for (; x + 4 <= end; x += 4) {
-            for (int k = 0; k < 4; ++k) texels[k] = line[columns[x + k]];
-            four<kMode>(texels, row + x, tint, tinted);
-        }
+        for (; x + 4 <= end; x += 4) four<kMode>(gather(line, columns + x), row + x, tint, tinted);
         if (x >= end) continue;
         // The row's last pixels (fewer than four) through copies of their own.
         const int left = end - x;
-        for (int k = 0; k < 4; ++k) texels[k] = k < left ? line[columns[x + k]] : 0u;
+        Words texels{};
+        for (int k = 0; k < left; ++k) texels[k] = line[columns[x + k]];
         std::copy_n(row + x, left, tail);
         four<kMode>(texels, tail, tint, tinted);
         std::copy_n(tail, left, row + x);
