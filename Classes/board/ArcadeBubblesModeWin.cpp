@@ -238,7 +238,7 @@ bool ArcadeBubblesMode::ShotRandomBall(const std::function<void()>& then) {
     f->updateSprite();
     fs->stopAllActions();
     if (b2Body* body = f->GetBody()) {
-        body->SetType(b2_dynamicBody);
+        f->SetBodyDynamic(true);
         body->SetLinearVelocity(b2Vec2(static_cast<float>((a % 20) - 10) / 20.f, static_cast<float>((b % 6) - 3) / 10.f + 7.f));
         body->SetAwake(true);
     }

@@ -5,6 +5,7 @@
 #include "app/SharedConstants.h"
 #include "app/SharedFiles.h"
 #include "board/BoardProtocol.h"
+#include "board/BubbleWorld.h"
 #include "engine/Log.h"
 #include "engine/MoveBy.h"
 #include "engine/RepeatForever.h"
@@ -123,9 +124,9 @@ int Ball::m_gnCounter = 0;
 
 int Ball::takeUid() { return m_gnCounter++; }
 
-Ball::Ball(b2World* world, float x, float y, float w, float h, int color) { Init(world, x, y, w, h, color); }
+Ball::Ball(BubbleWorld* world, float x, float y, float w, float h, int color) { Init(world, x, y, w, h, color); }
 
-Ball::Ball(b2World* world, float x, float y, float w, float h, int color, int column, int row)
+Ball::Ball(BubbleWorld* world, float x, float y, float w, float h, int color, int column, int row)
     : m_column(column), m_row(row) {
     Init(world, x, y, w, h, color);
 }
@@ -150,7 +151,11 @@ void Ball::ReleaseBody() {
     m_body = nullptr;
 }
 
-void Ball::Init(b2World* world, float x, float y, float w, float h, int color) {
+void Ball::SetBodyDynamic(bool dynamic) {
+    if (m_body) m_world->SetBodyType(m_body, dynamic ? b2_dynamicBody : b2_staticBody);
+}
+
+void Ball::Init(BubbleWorld* world, float x, float y, float w, float h, int color) {
     m_uid = takeUid();
     m_board = nullptr;
     m_world = world;

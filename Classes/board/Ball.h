@@ -13,7 +13,7 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
 
-class b2World;
+class BubbleWorld;
 class b2Body;
 class BoardProtocol;
 
@@ -24,8 +24,8 @@ public:
     static constexpr int kNoCell = -1000;
     static constexpr int kBombActionTag = 1024;
 
-    Ball(b2World* world, float x, float y, float w, float h, int color);
-    Ball(b2World* world, float x, float y, float w, float h, int color, int column, int row);
+    Ball(BubbleWorld* world, float x, float y, float w, float h, int color);
+    Ball(BubbleWorld* world, float x, float y, float w, float h, int color, int column, int row);
     ~Ball() override;
 
     virtual const int& GetUID() const;
@@ -87,6 +87,9 @@ public:
     engine::Sprite* GetUnderlaySprite() const { return m_underlaySprite.get(); }
     engine::Sprite* GetAuraSprite() const { return m_auraSprite.get(); }
     b2Body* GetBody() const { return m_body; }
+    // Makes the body (if any) dynamic or static through its world, which keeps the list of bodies
+    // that can move.
+    void SetBodyDynamic(bool dynamic);
     // Destroys the physics body now (the sprite stops tracking it); for an owner whose world goes
     // while someone may still hold the bubble. Nothing happens when it has none.
     void ReleaseBody();
@@ -99,7 +102,7 @@ public:
 
 private:
     static int takeUid();
-    void Init(b2World* world, float x, float y, float w, float h, int color);
+    void Init(BubbleWorld* world, float x, float y, float w, float h, int color);
     void OnSpriteMoved(const engine::Vec2& position);
     void OnSpriteScaled(const float& scale);
 
@@ -129,7 +132,7 @@ private:
     engine::RefPtr<engine::Sprite> m_auraSprite;
     std::string m_avatarFrameName;
     BoardProtocol* m_board = nullptr;
-    b2World* m_world = nullptr;
+    BubbleWorld* m_world = nullptr;
     b2Body* m_body = nullptr;
 
     static int m_gnCounter;

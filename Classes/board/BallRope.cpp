@@ -6,6 +6,7 @@
 #include "app/SharedConstants.h"
 #include "board/Ball.h"
 #include "board/BoardProtocol.h"
+#include "board/BubbleWorld.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ void setCollision(b2FixtureDef& fixture) {
     fixture.filter.groupIndex = 0;
 }
 
-b2Body* makeAnchor(b2World* world, const engine::Vec2& at, float radius, float r) {
+b2Body* makeAnchor(BubbleWorld* world, const engine::Vec2& at, float radius, float r) {
     b2BodyDef def;
     def.type = b2_staticBody;
     def.position.Set(at.x / r, at.y / r);
@@ -53,7 +54,7 @@ TrackableSprite* boundSprite(const char* file, b2Body* body, float r) {
     return sprite;
 }
 
-b2Joint* joinBodies(b2World* world, b2Body* a, const b2Vec2& localA, b2Body* b, const b2Vec2& localB) {
+b2Joint* joinBodies(BubbleWorld* world, b2Body* a, const b2Vec2& localA, b2Body* b, const b2Vec2& localB) {
     b2RevoluteJointDef def;
     def.bodyA = a;
     def.bodyB = b;
@@ -67,7 +68,7 @@ b2Joint* joinBodies(b2World* world, b2Body* a, const b2Vec2& localA, b2Body* b, 
 
 }  // namespace
 
-BallRope::BallRope(b2World* world, Ball* a, Ball* b, engine::Node* ropeNode, engine::Node* tieNode, BoardProtocol* board)
+BallRope::BallRope(BubbleWorld* world, Ball* a, Ball* b, engine::Node* ropeNode, engine::Node* tieNode, BoardProtocol* board)
     : m_uid1(a->GetUID()), m_uid2(b->GetUID()), m_board(board), m_world(world) {
     const float d = a->GetSprite()->getBoundingBox().size.width;
     const float r = SharedConstants::getInstance()->GetPTRatio();
@@ -148,7 +149,7 @@ BallRope::~BallRope() {
 
 void BallRope::releaseTie(TrackableSprite* tie, int uid) {
     m_board->stopFollower(uid, tie);
-    if (b2Body* body = tie->getB2Body()) body->SetType(b2_dynamicBody);
+    if (b2Body* body = tie->getB2Body()) m_world->SetBodyType(body, b2_dynamicBody);
 }
 
 void BallRope::BallShouldFall(Ball* x) {

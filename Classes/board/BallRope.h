@@ -11,11 +11,11 @@ class Ball;
 class BoardProtocol;
 class b2Body;
 class b2Joint;
-class b2World;
+class BubbleWorld;
 
 class BallRope {
 public:
-    BallRope(b2World* world, Ball* a, Ball* b, engine::Node* ropeNode, engine::Node* tieNode, BoardProtocol* board);
+    BallRope(BubbleWorld* world, Ball* a, Ball* b, engine::Node* ropeNode, engine::Node* tieNode, BoardProtocol* board);
     // Destroys the joints and every body, and takes the segment pictures off their node.
     ~BallRope();
     BallRope(const BallRope&) = delete;
@@ -45,7 +45,7 @@ private:
     int m_uid2 = 0;
     int m_released = 0;
     BoardProtocol* m_board;
-    b2World* m_world;
+    BubbleWorld* m_world;
     std::vector<b2Joint*> m_joints;
     std::vector<engine::RefPtr<TrackableSprite>> m_segments;
     engine::RefPtr<TrackableSprite> m_tie1;

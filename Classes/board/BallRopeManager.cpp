@@ -13,7 +13,7 @@
 #include "engine/RefPtr.h"
 #include "engine/Sequence.h"
 
-BallRopeManager::BallRopeManager(b2World* world, engine::Node* ropeNode, engine::Node* tieNode)
+BallRopeManager::BallRopeManager(BubbleWorld* world, engine::Node* ropeNode, engine::Node* tieNode)
     : m_world(world), m_ropeNode(ropeNode), m_tieNode(tieNode) {}
 
 BallRopeManager::~BallRopeManager() {

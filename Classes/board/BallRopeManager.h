@@ -10,11 +10,11 @@ class Ball;
 class BallRope;
 class BaseBubblesMode;
 class TrackableSprite;
-class b2World;
+class BubbleWorld;
 
 class BallRopeManager {
 public:
-    BallRopeManager(b2World* world, engine::Node* ropeNode, engine::Node* tieNode);
+    BallRopeManager(BubbleWorld* world, engine::Node* ropeNode, engine::Node* tieNode);
     ~BallRopeManager();
     BallRopeManager(const BallRopeManager&) = delete;
     BallRopeManager& operator=(const BallRopeManager&) = delete;
@@ -38,7 +38,7 @@ private:
 
     std::vector<BallRope*> m_allRopes;
     std::map<int, std::vector<BallRope*>> m_ropesByUid;
-    b2World* m_world;
+    BubbleWorld* m_world;
     engine::Node* m_ropeNode;
     engine::Node* m_tieNode;
 };

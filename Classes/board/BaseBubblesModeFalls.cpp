@@ -33,9 +33,10 @@ constexpr int kFlatWidth = kColumns + 2;
 bool sort_by_row(const Ball* a, const Ball* b) { return a->GetRow() < b->GetRow(); }
 
 // A random push for a bubble that drops off the board.
-void pushFalling(b2Body* body) {
+void pushFalling(Ball* ball) {
+    b2Body* body = ball->GetBody();
     if (!body) return;
-    body->SetType(b2_dynamicBody);
+    ball->SetBodyDynamic(true);
     const float u1 = static_cast<float>(lrand48() * std::ldexp(1.0, -31));
     const float u2 = static_cast<float>(lrand48() * std::ldexp(1.0, -31));
     body->ApplyForceToCenter(b2Vec2(u1 - 0.5f, u2 + 0.5f), true);
@@ -317,10 +318,10 @@ void BaseBubblesMode::AnimateFallingBall(Ball* ball, Ball* spare, const std::fun
                                                     b2Body* body = spare->GetBody();
                                                     if (!body) return;
                                                     if (straight) {
-                                                        body->SetType(b2_dynamicBody);
+                                                        spare->SetBodyDynamic(true);
                                                         body->SetLinearDamping(2.f);
                                                     } else {
-                                                        pushFalling(body);
+                                                        pushFalling(spare);
                                                     }
                                                 }),
                                                 engine::DelayTime::create(hold),
@@ -440,7 +441,7 @@ void BaseBubblesMode::GameIsOver() {
                                                             ball->GetSprite()->SetUsePhysics(true);
                                                             if (b2Body* body = ball->GetBody()) {
                                                                 body->SetAwake(true);
-                                                                pushFalling(body);
+                                                                pushFalling(ball);
                                                             }
                                                         })}));
             if (BallRopeManager* ropes = m_protocol->GetRopeManager()) ropes->BallRemoved(ball);

@@ -9,7 +9,7 @@ BaseBubblesModeProtocol::BaseBubblesModeProtocol() = default;
 
 void BaseBubblesModeProtocol::ParkSpareBall(Ball* spare) {
     if (b2Body* body = spare->GetBody()) {
-        body->SetType(b2_staticBody);
+        spare->SetBodyDynamic(false);
         Ball* cannon = GetMyBall();
         if (cannon && cannon->GetBody()) body->SetLinearDamping(cannon->GetBody()->GetLinearDamping());
     }

@@ -105,7 +105,7 @@ Ball* BoardProtocol::LookUpStore(int row, int col, bool create) {
     return create ? createBallAt(row, col) : nullptr;
 }
 
-engine::RefPtr<Ball> BoardProtocol::MakeCellBall(b2World* world, int row, int col) {
+engine::RefPtr<Ball> BoardProtocol::MakeCellBall(BubbleWorld* world, int row, int col) {
     const float d = static_cast<float>(SharedMembers::getInstance()->m_ballDiameter);
     const engine::Vec2 at = GetBallPosAt(row, col);
     auto ball = engine::RefPtr<Ball>::adopt(new Ball(world, at.x, at.y, d, d, 0, col, row));

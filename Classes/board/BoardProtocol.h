@@ -12,7 +12,7 @@
 #include "engine/Node.h"
 #include "engine/RefPtr.h"
 
-class b2World;
+class BubbleWorld;
 class Ball;
 class BallRopeManager;
 class BubblesNode;
@@ -106,7 +106,7 @@ protected:
     // What createBallAt makes whatever the scene: an empty bubble at the cell's centre in `world`,
     // attached to this board. The caller keeps the handle (the bubble's only reference) and puts
     // the bubble in its store and its nodes.
-    engine::RefPtr<Ball> MakeCellBall(b2World* world, int row, int col);
+    engine::RefPtr<Ball> MakeCellBall(BubbleWorld* world, int row, int col);
     // The implementer's store changes only through these two, so that the flat copy of the cells
     // stays the same as the store: files `ball` under the cell, and empties the store.
     void FileBall(BallStore& store, int row, int col, Ball* ball);

@@ -5,6 +5,7 @@
 #include "board/Ball.h"
 #include "board/BallRope.h"
 #include "board/BallRopeManager.h"
+#include "board/BubbleWorld.h"
 #include "board/DollsBubbleManager.h"
 #include "board/RandomLevelInitializer.h"
 

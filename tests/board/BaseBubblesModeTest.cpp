@@ -11,6 +11,7 @@
 #include "board/BallRope.h"
 #include "board/BallRopeManager.h"
 #include "board/BoardGeometry.h"
+#include "board/BubbleWorld.h"
 #include "board/BubblesAlgorithm.h"
 #include "board/BubblesNode.h"
 #include "codes/GridMeasures.h"

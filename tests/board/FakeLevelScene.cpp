@@ -9,6 +9,7 @@
 #include "app/SharedMembers.h"
 #include "board/Ball.h"
 #include "board/ArcadeBubblesMode.h"
+#include "board/BubbleWorld.h"
 #include "board/BaseBubblesMode.h"
 #include "board/BoardGeometry.h"
 #include "codes/GridMeasures.h"
@@ -19,7 +20,7 @@
 #include "engine/ParticleSystemQuad.h"
 #include "engine/Sequence.h"
 
-FakeLevelScene::FakeLevelScene() : m_world(std::make_unique<b2World>(b2Vec2(0.f, -10.f))) {
+FakeLevelScene::FakeLevelScene() : m_world(std::make_unique<BubbleWorld>(b2Vec2(0.f, -10.f))) {
     SharedMembers* shared = SharedMembers::getInstance();
     const engine::Size window = engine::Director::getInstance()->getWinSize();
     m_root = engine::Node::create();

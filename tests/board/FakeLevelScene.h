@@ -16,7 +16,7 @@
 #include "engine/RefPtr.h"
 #include "engine/SpriteBatchNode.h"
 
-class b2World;
+class BubbleWorld;
 class BaseBubblesMode;
 
 class FakeLevelScene final : public BaseBubblesModeProtocol, public ArcadeBubblesModeProtocol, public PlayedLevelScene {
@@ -126,7 +126,7 @@ public:
     // colours, the water its patches, and the board scrolls in with input locked until it is there.
     void BeginPlay();
 
-    b2World* GetWorld() const { return m_world.get(); }
+    BubbleWorld* GetWorld() const { return m_world.get(); }
     engine::Node* GetRoot() const { return m_root.get(); }
     void SetCannonPosition(const engine::Vec2& p) { m_cannonPosition = p; }
     // The rules engine whose input lock the board scroll sets and releases (not owned).
@@ -180,7 +180,7 @@ private:
     Ball* makeLooseBall(int color);
     void light(bool& lantern, const char* name);
 
-    std::unique_ptr<b2World> m_world;
+    std::unique_ptr<BubbleWorld> m_world;
     engine::RefPtr<engine::Node> m_root;
     engine::RefPtr<BubblesNode> m_bubblesNode;
     engine::RefPtr<engine::Node> m_dollsNode;

@@ -27,7 +27,7 @@ TEST_F(FakeLevelSceneTest, FallingPoolReusesReleasedSpares) {
     scene().AllocBallsToFall(2, spares);
     ASSERT_EQ(spares.size(), 2u);
     spares[0]->SetColor(3);
-    spares[0]->GetBody()->SetType(b2_dynamicBody);
+    spares[0]->SetBodyDynamic(true);
     const int uid = spares[0]->GetUID();
     scene().ReleaseBallToFall(spares[0]);
     EXPECT_EQ(spares[0]->GetBody()->GetType(), b2_staticBody);

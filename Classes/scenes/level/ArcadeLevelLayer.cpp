@@ -10,6 +10,7 @@
 #include "board/ArcadeBubblesMode.h"
 #include "board/Ball.h"
 #include "board/BallRopeManager.h"
+#include "board/BubbleWorld.h"
 #include "board/Boost.h"
 #include "board/BubblesNode.h"
 #include "board/DollsBubbleManager.h"

@@ -13,6 +13,7 @@
 #include "board/BallRopeManager.h"
 #include "board/BaseBubblesMode.h"
 #include "board/BoardGeometry.h"
+#include "board/BubbleWorld.h"
 #include "board/BubblesNode.h"
 #include "board/DollsBubbleManager.h"
 #include "board/TurnBubbleManager.h"
@@ -93,7 +94,7 @@ bool LevelLayer::init() {
     m_superAimOn = false;
     m_superSwapOn = false;
     m_magicTimeBaseScale = 0.f;
-    m_world = std::make_unique<b2World>(b2Vec2(0.f, -10.f));
+    m_world = std::make_unique<BubbleWorld>(b2Vec2(0.f, -10.f));
     m_world->SetAllowSleeping(false);
     m_world->SetContinuousPhysics(true);
     schedule(&LevelLayer::update, kPhysicsInterval);
@@ -712,13 +713,7 @@ void LevelLayer::update(float dt) {
 }
 
 bool LevelLayer::settleFallenBodies() {
-    auto anyMoves = [this] {
-        for (const b2Body* body = m_world->GetBodyList(); body; body = body->GetNext()) {
-            if (body->GetType() != b2_staticBody && body->IsAwake() && body->IsEnabled()) return true;
-        }
-        return false;
-    };
-    if (!anyMoves()) return false;
+    if (!m_world->AnyBodyMoves()) return false;
     // Bubbles touch nothing (their fixtures collide with no category) and gravity pulls down, so a
     // free one that is a screen height below the screen and not rising never comes back into view;
     // it is parked in place until its fall's time is up, instead of falling on through the world.
@@ -740,11 +735,11 @@ bool LevelLayer::settleFallenBodies() {
             lastParent = parent;
         }
         if (toWorld.apply(sprite->getPosition()).y < below) {
-            body->SetType(b2_staticBody);
+            ball->SetBodyDynamic(false);
             parked = true;
         }
     }
-    return !parked || anyMoves();
+    return !parked || m_world->AnyBodyMoves();
 }
 
 void LevelLayer::onEnterTransitionDidFinish() {

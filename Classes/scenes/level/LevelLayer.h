@@ -22,7 +22,7 @@
 #include "engine/SpriteBatchNode.h"
 #include "services/ITransactionObserver.h"
 
-class b2World;
+class BubbleWorld;
 class BaseBubblesMode;
 class BubblesNode;
 
@@ -134,7 +134,7 @@ public:
 
     // --- read access for the derived scenes, tests and benchmarks ---
     BaseBubblesMode* GetRulesEngine() const { return m_rulesEngine.get(); }
-    b2World* GetWorld() const { return m_world.get(); }
+    BubbleWorld* GetWorld() const { return m_world.get(); }
     const std::map<std::string, SParticleEntry>& GetParticleRegistry() const { return m_particleRegistry; }
     const std::map<Ball*, bool>& GetFallBallPool() const { return m_fallBallPool; }
     const std::vector<engine::Node*>& GetFollowerNodes() const { return m_followerNodes; }
@@ -252,7 +252,7 @@ protected:
     engine::MotionStreak* m_motionStreak = nullptr;
     BallStore m_boardIndex;
     std::map<Ball*, bool> m_fallBallPool;
-    std::unique_ptr<b2World> m_world;
+    std::unique_ptr<BubbleWorld> m_world;
     float m_cannonInitialScale = 1.f;
     float m_magicTimeBaseScale = 0.f;
     BubblesNode* m_cannonBallsNode = nullptr;

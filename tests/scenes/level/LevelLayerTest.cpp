@@ -240,14 +240,14 @@ TEST_F(LevelLayerTest, PhysicsStepIsSixTimesTheFrameCappedAtAFifth) {
     Ball* probe = scene->GetFallBallPool().begin()->first;
     b2Body* body = probe->GetBody();
     for (const auto& [dt, step] : std::vector<std::pair<float, float>>{{0.05f, 0.2f}, {0.02f, 0.12f}}) {
-        body->SetType(b2_dynamicBody);
+        probe->SetBodyDynamic(true);
         body->SetGravityScale(0.f);
         body->SetLinearDamping(0.f);
         body->SetTransform(b2Vec2(0, 0), 0);
         body->SetLinearVelocity(b2Vec2(1.f, 0.f));
         scene->update(dt);
         EXPECT_NEAR(body->GetPosition().x, step, 1e-4) << dt;
-        body->SetType(b2_staticBody);
+        probe->SetBodyDynamic(false);
     }
 }
 
@@ -268,9 +268,8 @@ TEST_F(LevelLayerTest, AFallenBubbleFarBelowTheScreenIsParkedWhileOthersFallOn) 
         TrackableSprite* sprite = spares[i]->GetSprite();
         sprite->SetUsePhysics(true);
         sprite->setPosition(sprite->getParent()->convertToNodeSpace(engine::Vec2(100.f, cases[i].worldY)));
-        b2Body* body = spares[i]->GetBody();
-        body->SetType(b2_dynamicBody);
-        body->SetLinearVelocity(b2Vec2(0.f, cases[i].upward));
+        spares[i]->SetBodyDynamic(true);
+        spares[i]->GetBody()->SetLinearVelocity(b2Vec2(0.f, cases[i].upward));
     }
     scene->update(0.02f);
     for (size_t i = 0; i < cases.size(); ++i) {
