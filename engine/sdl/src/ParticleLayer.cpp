@@ -173,8 +173,6 @@ void fillQuad(const ParticleLayer::Picture& picture, const Corners& q, uint32_t*
         const float u = (q.uv.x + q.uvAcross.x * s + q.uvUp.x * t) * pw;
         const float v = (q.uv.y + q.uvAcross.y * s + q.uvUp.y * t) * ph;
         uint32_t* row = light + static_cast<ptrdiff_t>(y) * wide;
-        litFrom[y] = std::min(litFrom[y], x0);
-        litTo[y] = std::max(litTo[y], x1 + 1);
         if (straight) {
             if (x0 != columnsFrom || x1 != columnsTo || u != columnsU) {
                 // Through the last group of four, as the steps reach past a row's end.
@@ -193,12 +191,37 @@ void fillQuad(const ParticleLayer::Picture& picture, const Corners& q, uint32_t*
             }
             const float vs = v < 0.f ? 0.f : (v > ph - 1.f ? ph - 1.f : v);
             const int32_t texelRow = static_cast<int32_t>(vs);
+            // Only the row's pixels whose texels are not clear can show: a soft particle's picture is
+            // clear at its corners and margins. Columns run one way along a row (left to right, or
+            // right to left for a mirrored quad), so the pixels that show are one run, found by halves.
+            const uint32_t seenFrom = picture.seenFrom[static_cast<size_t>(texelRow)];
+            const uint32_t seenTo = picture.seenTo[static_cast<size_t>(texelRow)];
+            if (seenFrom >= seenTo) continue;
+            const auto first = columns.begin();
+            const auto end = first + (x1 - x0 + 1);
+            size_t from;
+            size_t to;
+            const int32_t lo = static_cast<int32_t>(seenFrom);
+            const int32_t hi = static_cast<int32_t>(seenTo);
+            if (ux >= 0.f) {
+                from = static_cast<size_t>(std::lower_bound(first, end, lo) - first);
+                to = static_cast<size_t>(std::lower_bound(first, end, hi) - first);
+            } else {
+                from = static_cast<size_t>(std::partition_point(first, end, [hi](int32_t c) { return c >= hi; }) - first);
+                to = static_cast<size_t>(std::partition_point(first, end, [lo](int32_t c) { return c >= lo; }) - first);
+            }
+            if (from >= to) continue;
+            litFrom[y] = std::min(litFrom[y], x0 + static_cast<int>(from));
+            litTo[y] = std::max(litTo[y], x0 + static_cast<int>(to));
+            // In whole groups of four from the run's first, as the blend below takes them.
+            const size_t groupsFrom = from / 4 * 4;
+            const size_t groupsTo = (to + 3) / 4 * 4;
             // A quad larger than its picture shows each texel row on several rows: its light, tinted
             // and premultiplied, is worked out once.
             if (texelRow != litLine) {
                 const uint32_t* line = texels + static_cast<ptrdiff_t>(texelRow) * picture.width;
                 rowLight.resize(columns.size());
-                for (size_t i = 0; i < columns.size(); i += 4) {
+                for (size_t i = groupsFrom; i < groupsTo; i += 4) {
                     const int32_t* at4 = &columns[i];
                     const uint32_t four[4] = {line[at4[0]], line[at4[1]], line[at4[2]], line[at4[3]]};
                     Bytes b;
@@ -208,10 +231,11 @@ void fillQuad(const ParticleLayer::Picture& picture, const Corners& q, uint32_t*
                 }
                 litLine = texelRow;
             }
-            for (int x = x0; x <= x1; x += 4) {
+            const int last = std::min(x1, x0 + static_cast<int>(groupsTo) - 1);
+            for (int x = x0 + static_cast<int>(groupsFrom); x <= last; x += 4) {
                 const uint32_t* lit = &rowLight[static_cast<size_t>(x - x0)];
                 if ((lit[0] | lit[1] | lit[2] | lit[3]) == 0) continue;
-                const int count = std::min(4, x1 - x + 1);
+                const int count = std::min(4, last - x + 1);
                 uint32_t tail[4] = {0, 0, 0, 0};
                 uint32_t* under = count == 4 ? row + x : tail;
                 if (count < 4) std::copy_n(row + x, count, tail);
@@ -225,6 +249,8 @@ void fillQuad(const ParticleLayer::Picture& picture, const Corners& q, uint32_t*
             }
             continue;
         }
+        litFrom[y] = std::min(litFrom[y], x0);
+        litTo[y] = std::max(litTo[y], x1 + 1);
         for (int x = x0; x <= x1; x += 4) {
             const int count = std::min(4, x1 - x + 1);
             const float at = static_cast<float>(x - x0);
@@ -408,6 +434,7 @@ void rowOnto(const uint32_t* light, uint32_t* target, int count) {
 
 void ParticleLayer::blendOnto(uint32_t* target, int pitch, const SDL_Rect* clip) const {
     std::vector<uint32_t> widened;
+    size_t widenedRow = SIZE_MAX;  // the filled row that `widened` holds, from its first lit column
     for (const SDL_Rect& handed : _rects) {
         SDL_Rect rect = handed;
         if (clip && !SDL_IntersectRect(&handed, clip, &rect)) continue;
@@ -421,10 +448,16 @@ void ParticleLayer::blendOnto(uint32_t* target, int pitch, const SDL_Rect* clip)
             const uint32_t* light = &_light[filledRow * _wide];
             const uint32_t* from = light + x0;
             if (_shrink > 1) {
-                // Each filled pixel as `shrink` pixels across.
-                widened.resize(static_cast<size_t>(x1 - x0));
-                for (int x = x0; x < x1; ++x) widened[static_cast<size_t>(x - x0)] = light[x / _shrink];
-                from = widened.data();
+                // Each filled pixel as `shrink` pixels across, made once for the `shrink` rows that show it.
+                const int litFrom = _litFrom[filledRow];
+                if (filledRow != widenedRow) {
+                    const int litTo = _litTo[filledRow];
+                    widened.resize(static_cast<size_t>(litTo - litFrom) * static_cast<size_t>(_shrink));
+                    uint32_t* to = widened.data();
+                    for (int x = litFrom; x < litTo; ++x, to += _shrink) std::fill_n(to, _shrink, light[x]);
+                    widenedRow = filledRow;
+                }
+                from = widened.data() + (x0 - litFrom * _shrink);
             }
             uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(target) + static_cast<ptrdiff_t>(y) * pitch) + x0;
             if (_adds) {
