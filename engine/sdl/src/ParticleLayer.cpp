@@ -108,6 +108,21 @@ SDL_Vertex onWholePixels(const SDL_Vertex& v, const ParticleLayer::Picture& pict
     return out;
 }
 
+// Where the run of `columns` (`count` texel columns u + i * step rounded down, so running one way) for
+// which `before` holds ends, `before` turning at the column `value`: a guess from u and the step, made
+// exact by the few steps along that rounding and clamping leave.
+template <typename Before>
+size_t runEnd(const int32_t* columns, size_t count, float u, float step, int32_t value, Before before) {
+    size_t at = 0;
+    if (step != 0.f) {
+        const float guess = (static_cast<float>(value) - u) / step;
+        at = !(guess > 0.f) ? 0 : (guess >= static_cast<float>(count) ? count : static_cast<size_t>(guess));
+    }
+    while (at > 0 && !before(columns[at - 1])) --at;
+    while (at < count && before(columns[at])) ++at;
+    return at;
+}
+
 // The pixels of one quad, in SDL's arithmetic: the texel tinted, then premultiplied by its
 // alpha, then blended over (or added to) the layer, each step rounded down.
 template <bool kAdds>
@@ -138,6 +153,10 @@ void fillQuad(const ParticleLayer::Picture& picture, const Corners& q, uint32_t*
     int columnsTo = 0;
     float columnsU = 0.f;
     int32_t litLine = -1;  // the texel row whose light rowLight holds
+    size_t litFromAt = 0;  // and the run of columns in it that show, from, past the last
+    size_t litToAt = 0;
+    int runFrom = 1;  // a quad that is not turned: its rows' run of pixels inside, once found
+    int runTo = 0;
     for (int y = q.y0; y <= q.y1; ++y) {
         const float dy = static_cast<float>(y) + 0.5f - q.origin.y;
         // s and t at the row's pixel x are s0 + sx * x and t0 + tx * x.
@@ -149,25 +168,39 @@ void fillQuad(const ParticleLayer::Picture& picture, const Corners& q, uint32_t*
             const float t = t0 + tx * static_cast<float>(x);
             return s >= 0.f && s < 1.f && t >= 0.f && t < 1.f;
         };
-        // The row's run of pixels inside, found from where s and t cross 0 and 1, then made exact.
-        float lo = static_cast<float>(q.x0);
-        float hi = static_cast<float>(q.x1);
-        for (const auto& [base, step] : {std::pair<float, float>{s0, sx}, {t0, tx}}) {
-            if (step == 0.f) {
-                if (base < 0.f || base >= 1.f) hi = lo - 1.f;
-                continue;
+        int x0;
+        int x1;
+        if (runFrom <= runTo) {
+            // Not turned: s does not change with y and t not with x, so a row is inside where the
+            // first one was, or nowhere.
+            if (t0 < 0.f || t0 >= 1.f) continue;
+            x0 = runFrom;
+            x1 = runTo;
+        } else {
+            // The row's run of pixels inside, found from where s and t cross 0 and 1, then made exact.
+            float lo = static_cast<float>(q.x0);
+            float hi = static_cast<float>(q.x1);
+            for (const auto& [base, step] : {std::pair<float, float>{s0, sx}, {t0, tx}}) {
+                if (step == 0.f) {
+                    if (base < 0.f || base >= 1.f) hi = lo - 1.f;
+                    continue;
+                }
+                const float a = -base / step;
+                const float b = (1.f - base) / step;
+                lo = std::max(lo, std::min(a, b) - 1.f);
+                hi = std::min(hi, std::max(a, b) + 1.f);
             }
-            const float a = -base / step;
-            const float b = (1.f - base) / step;
-            lo = std::max(lo, std::min(a, b) - 1.f);
-            hi = std::min(hi, std::max(a, b) + 1.f);
+            if (hi < lo) continue;
+            x0 = std::max(q.x0, static_cast<int>(std::floor(lo)));
+            x1 = std::min(q.x1, static_cast<int>(std::ceil(hi)));
+            while (x0 <= x1 && !inside(x0)) ++x0;
+            while (x1 >= x0 && !inside(x1)) --x1;
+            if (x0 > x1) continue;
+            if (straight) {
+                runFrom = x0;
+                runTo = x1;
+            }
         }
-        if (hi < lo) continue;
-        int x0 = std::max(q.x0, static_cast<int>(std::floor(lo)));
-        int x1 = std::min(q.x1, static_cast<int>(std::ceil(hi)));
-        while (x0 <= x1 && !inside(x0)) ++x0;
-        while (x1 >= x0 && !inside(x1)) --x1;
-        if (x0 > x1) continue;
         const float s = s0 + sx * static_cast<float>(x0);
         const float t = t0 + tx * static_cast<float>(x0);
         const float u = (q.uv.x + q.uvAcross.x * s + q.uvUp.x * t) * pw;
@@ -197,19 +230,20 @@ void fillQuad(const ParticleLayer::Picture& picture, const Corners& q, uint32_t*
             const uint32_t seenFrom = picture.seenFrom[static_cast<size_t>(texelRow)];
             const uint32_t seenTo = picture.seenTo[static_cast<size_t>(texelRow)];
             if (seenFrom >= seenTo) continue;
-            const auto first = columns.begin();
-            const auto end = first + (x1 - x0 + 1);
-            size_t from;
-            size_t to;
-            const int32_t lo = static_cast<int32_t>(seenFrom);
-            const int32_t hi = static_cast<int32_t>(seenTo);
-            if (ux >= 0.f) {
-                from = static_cast<size_t>(std::lower_bound(first, end, lo) - first);
-                to = static_cast<size_t>(std::lower_bound(first, end, hi) - first);
-            } else {
-                from = static_cast<size_t>(std::partition_point(first, end, [hi](int32_t c) { return c >= hi; }) - first);
-                to = static_cast<size_t>(std::partition_point(first, end, [lo](int32_t c) { return c >= lo; }) - first);
+            if (texelRow != litLine) {
+                const size_t count = static_cast<size_t>(x1 - x0 + 1);
+                const int32_t lo = static_cast<int32_t>(seenFrom);
+                const int32_t hi = static_cast<int32_t>(seenTo);
+                if (ux >= 0.f) {
+                    litFromAt = runEnd(columns.data(), count, u, ux, lo, [lo](int32_t c) { return c < lo; });
+                    litToAt = runEnd(columns.data(), count, u, ux, hi, [hi](int32_t c) { return c < hi; });
+                } else {
+                    litFromAt = runEnd(columns.data(), count, u, ux, hi, [hi](int32_t c) { return c >= hi; });
+                    litToAt = runEnd(columns.data(), count, u, ux, lo, [lo](int32_t c) { return c >= lo; });
+                }
             }
+            const size_t from = litFromAt;
+            const size_t to = litToAt;
             if (from >= to) continue;
             litFrom[y] = std::min(litFrom[y], x0 + static_cast<int>(from));
             litTo[y] = std::max(litTo[y], x0 + static_cast<int>(to));
