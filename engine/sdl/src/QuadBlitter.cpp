@@ -148,9 +148,75 @@ void rows(const ParticleLayer::Picture& picture, const QuadBlitter::Placed& plac
 
 }  // namespace
 
+bool QuadBlitter::ScaledKey::operator==(const ScaledKey& o) const {
+    return picture == o.picture && texels == o.texels && from.x == o.from.x && from.y == o.from.y && from.w == o.from.w &&
+           from.h == o.from.h && wide == o.wide && high == o.high && color.r == o.color.r && color.g == o.color.g &&
+           color.b == o.color.b && color.a == o.color.a;
+}
+
+const QuadBlitter::Scaled* QuadBlitter::scaledCopy(const ParticleLayer::Picture& picture, const Placed& placed,
+                                                   const Target& target) {
+    constexpr size_t kKept = 4;
+    const ScaledKey key{&picture, picture.pixels.data(), placed.from, placed.to.w, placed.to.h, placed.color};
+    ++_draws;
+    for (Scaled& s : _scaled) {
+        if (s.key == key) {
+            s.used = _draws;
+            return &s;
+        }
+    }
+    constexpr size_t kSeen = 8;
+    const auto seen = std::find(_seen.begin(), _seen.end(), key);
+    const bool again = seen != _seen.end();
+    if (again) {
+        _seen.erase(seen);
+    } else {
+        if (_seen.size() == kSeen) _seen.erase(_seen.begin());
+        _seen.push_back(key);
+    }
+    // Kept only when drawn again, and no larger than two surfaces.
+    const size_t size = static_cast<size_t>(placed.to.w) * static_cast<size_t>(placed.to.h);
+    if (!again || size > 2 * static_cast<size_t>(target.width) * static_cast<size_t>(target.height)) return nullptr;
+    Scaled* slot = nullptr;
+    if (_scaled.size() < kKept) {
+        slot = &_scaled.emplace_back();
+    } else {
+        slot = &*std::min_element(_scaled.begin(), _scaled.end(),
+                                  [](const Scaled& a, const Scaled& b) { return a.used < b.used; });
+    }
+    slot->key = key;
+    slot->used = _draws;
+    slot->pixels.resize(size);
+    // The whole copy drawn as it is drawn onto a surface of its own size.
+    Placed whole = placed;
+    whole.to = {0, 0, placed.to.w, placed.to.h};
+    whole.shown = whole.to;
+    blit(picture, SDL_BLENDMODE_NONE, whole,
+          Target{slot->pixels.data(), placed.to.w * static_cast<int>(sizeof(uint32_t)), placed.to.w, placed.to.h});
+    return slot;
+}
+
 void QuadBlitter::draw(const ParticleLayer::Picture& picture, SDL_BlendMode mode, const Placed& placed,
                        const Target& target) {
     if (placed.shown.w <= 0 || placed.shown.h <= 0) return;
+    if (mode == SDL_BLENDMODE_NONE && (placed.from.w != placed.to.w || placed.from.h != placed.to.h)) {
+        if (const Scaled* s = scaledCopy(picture, placed, target)) {
+            const size_t count = static_cast<size_t>(placed.shown.w) * sizeof(uint32_t);
+            for (int y = placed.shown.y; y < placed.shown.y + placed.shown.h; ++y) {
+                const uint32_t* from = &s->pixels[static_cast<size_t>(y - placed.to.y) * static_cast<size_t>(placed.to.w) +
+                                                  static_cast<size_t>(placed.shown.x - placed.to.x)];
+                std::memcpy(reinterpret_cast<uint8_t*>(target.pixels) + static_cast<ptrdiff_t>(y) * target.pitch +
+                                static_cast<ptrdiff_t>(placed.shown.x) * static_cast<ptrdiff_t>(sizeof(uint32_t)),
+                            from, count);
+            }
+            return;
+        }
+    }
+    blit(picture, mode, placed, target);
+}
+
+void QuadBlitter::blit(const ParticleLayer::Picture& picture, SDL_BlendMode mode, const Placed& placed,
+                        const Target& target) {
     // SDL's nearest texel: a 16.16 step from half a step in.
     const uint32_t step = (static_cast<uint32_t>(placed.from.w) << 16) / static_cast<uint32_t>(placed.to.w);
     _columns.resize(static_cast<size_t>(placed.shown.w));

@@ -210,5 +210,38 @@ TEST_F(QuadBlitterTest, RectanglesOfAnySizeAndPlaceLeaveSdlsPixels) {
     EXPECT_GT(taken, 300);
 }
 
+// Copies drawn again and again as a scrolled map draws its pieces: each scaled copy kept after its
+// second draw must land where SDL puts it, wherever it moves, whatever its tint, with other copies and
+// more copies than are kept drawn in between.
+TEST_F(QuadBlitterTest, ScaledCopiesDrawnAgainAsTheyScrollLeaveSdlsPixels) {
+    const SDL_Color warm{230, 150, 70, 255};
+    const Quad pieces[] = {
+        {0, 0, 48, 29.6f, 0.1f, 0, 0.95f, 1},           // shrunk, as wide as the surface
+        {-3.6f, 0, 55.5f, 50.2f, 0, 0, 1, 1},          // grown, over the edges
+        {-3.6f, 0, 55.5f, 50.2f, 0, 0, 1, 1, warm},    // the same, tinted
+        {5.2f, 0, 17.9f, 23.1f, 0, 0.2f, 0.6f, 0.9f},  // a part
+        {0, 0, 33.3f, 61.7f, 0.25f, 0, 1, 0.75f},      // one piece more than are kept
+    };
+    int taken = 0;
+    for (int step = 0; step < 12; ++step) {
+        for (size_t i = 0; i < std::size(pieces); ++i) {
+            // The second half draws only the first two pieces: the kept copies of the others go stale.
+            if (step >= 6 && i >= 2) continue;
+            Quad q = pieces[i];
+            // Up over the top edge, then back down.
+            q.y = 12.4f - 7.3f * static_cast<float>(step < 6 ? step : 11 - step) + 3.1f * static_cast<float>(i);
+            q.x += step % 3 == 2 ? 1.5f : 0.f;
+            SCOPED_TRACE(::testing::Message() << "step " << step << ", piece " << i);
+            const std::optional<std::vector<uint32_t>> ours = drawnByBlitter(q, SDL_BLENDMODE_NONE, nullptr);
+            ASSERT_TRUE(ours.has_value());
+            ++taken;
+            const std::vector<uint32_t> sdl = drawnBySdl(q, SDL_BLENDMODE_NONE, nullptr);
+            ASSERT_NE(differing(sdl, background), 0);
+            ASSERT_EQ(differing(*ours, sdl), 0);
+        }
+    }
+    EXPECT_EQ(taken, 6 * 5 + 6 * 2);
+}
+
 }  // namespace
 }  // namespace engine::sdl

@@ -45,11 +45,34 @@ public:
     static bool place(const ParticleLayer::Picture& picture, SDL_BlendMode mode, const SDL_Vertex* vertices,
                       const int* indices, const SDL_Rect* clip, const Target& target, Placed& out);
 
-    // Puts a placed rectangle of `picture` onto the target with `mode`.
+    // Puts a placed rectangle of `picture` onto the target with `mode`. A copy scaled to the same size
+    // again soon (a scrolled map's pieces) is kept scaled, and later frames copy its rows: the
+    // pictures drawn keep their texels for the blitter's life.
     void draw(const ParticleLayer::Picture& picture, SDL_BlendMode mode, const Placed& placed, const Target& target);
 
 private:
+    // A copy's picture, texels, size and tint.
+    struct ScaledKey {
+        const ParticleLayer::Picture* picture = nullptr;
+        const uint32_t* texels = nullptr;
+        SDL_Rect from{0, 0, 0, 0};
+        int wide = 0;
+        int high = 0;
+        SDL_Color color{255, 255, 255, 255};
+        bool operator==(const ScaledKey& o) const;
+    };
+    struct Scaled {
+        ScaledKey key;
+        std::vector<uint32_t> pixels;  // wide x high, as the copy puts them
+        uint64_t used = 0;
+    };
+    const Scaled* scaledCopy(const ParticleLayer::Picture& picture, const Placed& placed, const Target& target);
+    void blit(const ParticleLayer::Picture& picture, SDL_BlendMode mode, const Placed& placed, const Target& target);
+
     std::vector<uint32_t> _columns;  // the texel column of each shown pixel column
+    std::vector<ScaledKey> _seen;    // the scaled copies drawn lately, kept once drawn again
+    std::vector<Scaled> _scaled;     // the few kept, the least recently drawn replaced
+    uint64_t _draws = 0;
 };
 
 }  // namespace sdl
