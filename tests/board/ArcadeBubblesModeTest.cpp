@@ -10,6 +10,7 @@
 #include "board/BallRope.h"
 #include "board/BallRopeManager.h"
 #include "codes/BoostTable.h"
+#include "codes/TestBoostRow.h"
 #include "codes/GridMeasures.h"
 #include "engine/AudioEngine.h"
 
@@ -530,10 +531,16 @@ TEST_F(ArcadeBubblesModeTest, ABoostAddedAsARowPlaysByItsRow) {
         SCOPED_TRACE(k.name);
         TearDown();
         SetUp();
-        const ExtraBoostRow row({extra, "20_boost", kBoostNotSold, "star.png", "", "", nullptr,
-                                 "cannon_multicolor.png", nullptr, nullptr, BoostSlot::None, BoostArming::Aimed, false,
-                                 "", nullptr, k.shot, k.take, k.removal, k.sound, k.burns, BoostDots::ShotColour, 0,
-                                 k.sight, false, {}});
+        BoostRow added = TestBoostRow(extra);
+        added.cannon = "cannon_multicolor.png";
+        added.arming = BoostArming::Aimed;
+        added.shot = k.shot;
+        added.take = k.take;
+        added.removal = k.removal;
+        added.sound = k.sound;
+        added.burns = k.burns;
+        added.sight = k.sight;
+        const ExtraBoostRow row(added);
         Boost count(extra, nullptr, "20_boost");
         count.SetCount(1);
         moreCounts[extra] = &count;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "codes/BoostTable.h"
+#include "codes/TestBoostRow.h"
 
 namespace {
 
@@ -38,10 +39,9 @@ TEST(BoostTableTest, ProductsAndPlacesAreNeverShared) {
 TEST(BoostTableTest, AnExtraRowLastsAsLongAsItsHandle) {
     const auto extra = static_cast<BoostTypes>(20);
     {
-        const ExtraBoostRow row({extra, "20_boost", ProductMoreShots, "star.png", "", "", nullptr, nullptr, nullptr,
-                                 nullptr, BoostSlot::None, BoostArming::Instant, false, "", nullptr, BoostShot::None,
-                                 BoostTake::Match, BoostRemoval::Combo, BoostSound::None, false, BoostDots::ShotColour, 0,
-                                 nullptr, false, {}});
+        BoostRow added = TestBoostRow(extra);
+        added.product = ProductMoreShots;
+        const ExtraBoostRow row(added);
         ASSERT_NE(FindBoostRow(extra), nullptr);
         EXPECT_STREQ(BoostImage(extra), "star.png");
     }

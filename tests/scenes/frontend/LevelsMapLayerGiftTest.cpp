@@ -9,6 +9,7 @@
 #include "app/FBUserDefault.h"
 #include "app/SharedMembers.h"
 #include "codes/BoostTable.h"
+#include "codes/TestBoostRow.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
@@ -269,10 +270,10 @@ TEST_F(LevelsMapLayerGiftTest, TheGiftChoosesTheTextThePicturesAndTheAchievement
 TEST_F(LevelsMapLayerGiftTest, ABoostAddedAsARowIsGivenWithItsTitleItsPictureAndItsAchievement) {
     LevelsMapLayer* map = buildMap();
     const auto extra = static_cast<BoostTypes>(20);
-    const ExtraBoostRow row({extra, "20_boost", kBoostNotSold, "star.png", "", "", nullptr, nullptr, nullptr, nullptr,
-                             BoostSlot::None, BoostArming::Instant, false, "A test boost!", nullptr, BoostShot::None,
-                             BoostTake::Match, BoostRemoval::Combo, BoostSound::None, false, BoostDots::ShotColour, 0,
-                             nullptr, false, ACH_BUBBLE_DROP_1});
+    BoostRow added = TestBoostRow(extra);
+    added.title = "A test boost!";
+    added.unlockAchievement = ACH_BUBBLE_DROP_1;
+    const ExtraBoostRow row(added);
     achievements.clear();
     PopupGift gift;
     gift.kind = extra;

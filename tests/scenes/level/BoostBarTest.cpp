@@ -12,6 +12,7 @@
 #include "board/Ball.h"
 #include "board/Boost.h"
 #include "codes/BoostTable.h"
+#include "codes/TestBoostRow.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
@@ -118,11 +119,12 @@ TEST_F(BoostBarTest, AClickArmsFromTheLanternOrTheStockOrOffersOne) {
 // with none a click opens the shop on its product and panel.
 TEST_F(BoostBarTest, ABoostAddedAsARowGetsItsLanternAndItsShop) {
     const auto extra = static_cast<BoostTypes>(20);
-    const ExtraBoostRow row({extra, "20_boost", ProductMoreShots, "deathrow_empty.png", "deathrow_full.png",
-                             "deathrow_shine.png", nullptr, nullptr, "pressed_on_extra_lantern", "boost4_panel",
-                             BoostSlot::UpperRight, BoostArming::Lantern, true, "", nullptr, BoostShot::ShotColour,
-                             BoostTake::Blast, BoostRemoval::AllOneFigure, BoostSound::CottonExplode, true,
-                             BoostDots::Fixed, 0x123456, nullptr, false, {}});
+    BoostRow added = TestLanternRow(extra);
+    added.onEveryBar = true;
+    added.take = BoostTake::Blast;
+    added.dots = BoostDots::Fixed;
+    added.dotColour = 0x123456;
+    const ExtraBoostRow row(added);
     play(1);
     ZerarozIvivirOdevIvod* button = scene->GetBoostButton(extra);
     ZerarozIvivirOdevIvod* fireball = scene->GetBoostButton(BoostFireball);
@@ -158,10 +160,9 @@ TEST_F(BoostBarTest, ABoostAddedAsARowGetsItsLanternAndItsShop) {
 // death row's pictures and place), and the lanterns keep theirs.
 TEST_F(BoostBarTest, ABoostWithoutALanternGetsNoButton) {
     const auto extra = static_cast<BoostTypes>(20);
-    const ExtraBoostRow row({extra, "20_boost", kBoostNotSold, "star.png", "", "", nullptr, nullptr, nullptr,
-                             nullptr, BoostSlot::None, BoostArming::Instant, true, "", nullptr, BoostShot::None,
-                             BoostTake::Match, BoostRemoval::Combo, BoostSound::None, false, BoostDots::ShotColour, 0,
-                             nullptr, false, {}});
+    BoostRow added = TestBoostRow(extra);
+    added.onEveryBar = true;
+    const ExtraBoostRow row(added);
     play(1);
     EXPECT_EQ(scene->GetBoostButton(extra), nullptr);
     EXPECT_EQ(scene->GetMeter(extra), nullptr);
@@ -174,11 +175,9 @@ TEST_F(BoostBarTest, ABoostWithoutALanternGetsNoButton) {
 // its stored stock, and the rules can arm it from there.
 TEST_F(BoostBarTest, ALanternOffTheBarKeepsItsStockForTheRules) {
     const auto extra = static_cast<BoostTypes>(20);
-    const ExtraBoostRow row({extra, "20_boost", ProductMoreShots, "deathrow_empty.png", "deathrow_full.png",
-                             "deathrow_shine.png", nullptr, nullptr, "pressed_on_extra_lantern", "boost4_panel",
-                             BoostSlot::UpperRight, BoostArming::Lantern, false, "", nullptr, BoostShot::ShotColour,
-                             BoostTake::Row, BoostRemoval::AllOneFigure, BoostSound::CottonExplode, true,
-                             BoostDots::ShotColour, 0, nullptr, false, {}});
+    BoostRow added = TestLanternRow(extra);
+    added.take = BoostTake::Row;
+    const ExtraBoostRow row(added);
     {
         Boost bought(extra, nullptr, Boost::KeyFor(extra));
         bought.SetCount(2);
